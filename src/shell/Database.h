@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <stdexcept>
+
+namespace vardolin {
+
+class Prompter;
+
+// Where and as whom a connection logs in.
+struct DbConfig {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 3307;
+    QString database = QStringLiteral("vardolin");
+    QString user = QStringLiteral("kvix");
+    QString password = QStringLiteral("wube");
+    int connectTimeoutSeconds = 5;
+    int readTimeoutSeconds = 600;
+};
+
+// A failed connect or statement. what() and userMessage() are Danish and carry
+// the server's own text.
+class DbError : public std::runtime_error {
+public:
+    enum class Kind { Statement, Connect, ConnectionLost };
+
+    DbError(Kind kind, QString userMessage, QString serverText, int serverCode,
+            QString statement = {});
+
+    Kind kind() const { return kind_; }
+    const QString& userMessage() const { return userMessage_; }
+    const QString& serverText() const { return serverText_; }
+    // The server's error number (1146 no such table, 1054 unknown column, ...); 0 when none.
+    int serverCode() const { return serverCode_; }
+    const QString& statement() const { return statement_; }
+
+private:
+    Kind kind_;
+    QString userMessage_;
+    QString serverText_;
+    int serverCode_;
+    QString statement_;
+};
+
+// One connection to a MySQL/MariaDB database: utf8mb4, a strict sql_mode and
+// connect timeouts. Every statement takes its values as bound parameters and
+// throws DbError when it fails. A connection lost between statements is opened
+// again once and the statement repeated; inside a transaction the loss ends the
+// action instead, since the server has rolled the transaction back.
+class Database {
+public:
+    explicit Database(DbConfig config);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const DbConfig& config() const { return config_; }
+
+    // Opens the connection; throws DbError (Kind::Connect) naming server, port and database.
+    void open();
+    bool isOpen() const;
+    void close();
+
+    // Runs one statement. Values bind to the "?" placeholders in order; a null
+    // QVariant is written as NULL.
+    QSqlQuery exec(const QString& sql, const QVariantList& values = {});
+    // Rows changed by a statement.
+    int execAffected(const QString& sql, const QVariantList& values = {});
+    // First column of the first row; an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& values = {});
+    // The key given by the last INSERT (or LAST_INSERT_ID(expr)) on this connection.
+    qint64 lastInsertId();
+
+    bool inTransaction() const { return transactionDepth_ > 0; }
+    QSqlDatabase& handle() { return db_; }
+    const QString& connectionName() const { return name_; }
+
+private:
+    friend class Transaction;
+    void begin();
+    void commit();
+    void rollback() noexcept;
+    void configureSession();
+    bool tryExec(QSqlQuery& query, const QString& sql, const QVariantList& values);
+    [[noreturn]] void fail(const QSqlError& error, const QString& sql);
+    bool reopen();
+
+    DbConfig config_;
+    QString name_;
+    QSqlDatabase db_;
+    int transactionDepth_ = 0;
+    bool rollbackOnly_ = false;
+};
+
+// Groups writes that belong together: BEGIN on construction, ROLLBACK on
+// destruction unless commit() was called. Nested guards join the outermost
+// transaction; a failure anywhere inside rolls the whole of it back.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+// Runs one user action. A database error ends it and is shown in Danish with
+// the server's text; returns false then. Any open Transaction has rolled back
+// by the time the message is shown.
+bool runAction(Prompter& prompter, const std::function<void()>& action);
+
+// Typed values for columns: an empty text for a number or date column is NULL.
+QVariant textOrNull(const QString& text);
+QVariant dateOrNull(const QDate& date);
+QVariant dateTimeOrNull(const QDateTime& dateTime);
+
+} // namespace vardolin

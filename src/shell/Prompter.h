@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace vardolin {
+
+// Every question and message the program puts to the user goes through this
+// interface, so that rules can be tested with a scripted prompter.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    // A Yes/No question with a question icon; true on Yes.
+    virtual bool askYesNo(const QString& caption, const QString& text) = 0;
+    virtual void information(const QString& caption, const QString& text) = 0;
+    virtual void warning(const QString& caption, const QString& text) = 0;
+    virtual void error(const QString& caption, const QString& text) = 0;
+};
+
+// The prompter of the running program: modal message boxes over a parent window.
+class MessageBoxPrompter final : public Prompter {
+public:
+    explicit MessageBoxPrompter(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    bool askYesNo(const QString& caption, const QString& text) override;
+    void information(const QString& caption, const QString& text) override;
+    void warning(const QString& caption, const QString& text) override;
+    void error(const QString& caption, const QString& text) override;
+
+private:
+    QWidget* parent_;
+};
+
+} // namespace vardolin
