@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+namespace vardolin {
+
+// The program state shared by the screens: one object, owned by the main
+// window and handed to whoever needs it by reference. The values are those
+// the program starts with; the start-up fills in the rest.
+struct AppState {
+    // The program folder, ending with "/"; data/ lies below it.
+    QString pathToFile;
+    // Keys this workstation's rows in the database.
+    QString workstationId;
+    // "Vardolin 2.19", with the first command-line argument when given.
+    QString programTitle;
+    // The main database's server and name, from the settings file.
+    QString dbServer;
+    QString dbName;
+    // From section set of the settings file: 1 makes the order
+    // confirmation's preview a one-pass report; this workstation's department.
+    int printpass = 1;
+    QString afdelingStr;
+    // The company's name and the picture folder, from the settings row.
+    QString firma;
+    QString pictureRoot;
+    // Today's day index in the forecast.
+    int forecastCurrentDay = 0;
+    // The price list shown in the item browser: always 1.
+    int priceListNo = 1;
+    // The web shop is in use.
+    bool ws = true;
+    // False until the start-up has finished.
+    bool startet = false;
+    // The order editor's mode; "" when no order is being edited.
+    QString orderEditMode;
+    // A web order is on the order screen.
+    bool webordre = false;
+    // A print action was started by the save of an order.
+    bool fra = false;
+    // The supplier editor edits an existing supplier.
+    bool ret = false;
+    // The employee editor's mode: "ny", "ret" or "".
+    QString medarbstatus;
+    // 1 once the idle timer closes the program.
+    int idleClose = 0;
+    // 1 when the item picked by Enter is a reference item with a tally row.
+    int referenceItemPicked = 0;
+    // 1 when the order's dates were set explicitly in the dates dialog.
+    int orderDatesChanged = 0;
+    // 1 makes "Ok" the confirmation dialog's default button.
+    int confirmDefaultOk = 0;
+    // 1 while the order save's employee pick is open (and after it was
+    // closed without a choice).
+    int employeePickOpen = 0;
+    // The list column last clicked.
+    int lastColumnIndex = 1;
+};
+
+// The program folder with a trailing "/": VARDOLIN_HOME when it is set,
+// otherwise the folder of the program file.
+QString programFolder();
+
+} // namespace vardolin

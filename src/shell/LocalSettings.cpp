@@ -1,0 +1,166 @@
+#include "shell/LocalSettings.h"
+
+#include "shell/IniFile.h"
+#include "shell/MailPassword.h"
+#include "shell/TextFile.h"
+
+#include <functional>
+
+namespace vardolin {
+
+namespace {
+
+const QString kIpad = QStringLiteral("IPAD");
+const QString kSprog = QStringLiteral("SPROG");
+const QString kPost = QStringLiteral("POST");
+const QString kPlas = QStringLiteral("PLAS");
+const QString kSet = QStringLiteral("set");
+
+QString trueFalse(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// Reads the file, lets `change` edit it and writes it back.
+bool updateSettings(const QString& path, const std::function<void(IniFile&)>& change,
+                    QString* errorText)
+{
+    QString reason;
+    auto file = IniFile::load(path, &reason);
+    if (!file) {
+        if (errorText)
+            *errorText = QStringLiteral("Indstillingsfilen %1 kunne ikke læses: %2").arg(path, reason);
+        return false;
+    }
+    change(*file);
+    if (!file->save(path, &reason)) {
+        if (errorText)
+            *errorText = QStringLiteral("Indstillingsfilen %1 kunne ikke gemmes: %2").arg(path, reason);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString settingsFilePath(const QString& programFolder)
+{
+    return programFolder + QStringLiteral("data/setings.ini");
+}
+
+LocalSettings loadLocalSettings(const QString& path)
+{
+    LocalSettings s;
+    const IniFile file = IniFile::load(path).value_or(IniFile());
+
+    s.dbServer = file.value(kIpad, QStringLiteral("ip"), s.dbServer);
+    s.dbPort = file.intValue(kIpad, QStringLiteral("port"), s.dbPort);
+    s.dbName = file.value(kIpad, QStringLiteral("server"), s.dbName);
+
+    s.languageFile = file.value(kSprog, QStringLiteral("fil"), s.languageFile);
+
+    MailAccountSettings& m = s.mail;
+    m.senderName = file.value(kPost, QStringLiteral("navn"));
+    m.senderAddress = file.value(kPost, QStringLiteral("email"));
+    m.smtpServer = file.value(kPost, QStringLiteral("smtp"));
+    m.userName = file.value(kPost, QStringLiteral("unavn"));
+    // Only the exact texts count, as they are written.
+    m.ownMailForm = file.value(kPost, QStringLiteral("cxc8"), QStringLiteral("False"))
+        == QLatin1String("True");
+    m.loginNeeded = file.value(kPost, QStringLiteral("cxc7"), QStringLiteral("False"))
+        == QLatin1String("True");
+    m.secondAccount = file.value(kPost, QStringLiteral("cxr1"), QStringLiteral("True"))
+        == QLatin1String("False");
+    m.password = unscrambleMailPassword(file.value(kPost, QStringLiteral("passw")));
+    m.userName2 = file.value(kPost, QStringLiteral("unavn2"));
+    m.password2 = unscrambleMailPassword(file.value(kPost, QStringLiteral("passw2")));
+
+    s.window.height = file.intValue(kPlas, QStringLiteral("hoj"), s.window.height);
+    s.window.width = file.intValue(kPlas, QStringLiteral("bred"), s.window.width);
+    s.window.left = file.intValue(kPlas, QStringLiteral("venstre"), s.window.left);
+    s.window.top = file.intValue(kPlas, QStringLiteral("top"), s.window.top);
+
+    s.printpass = file.intValue(kSet, QStringLiteral("printpass"), s.printpass);
+    s.afdeling = file.value(kSet, QStringLiteral("afdeling"), s.afdeling);
+    return s;
+}
+
+bool saveMailSettings(const QString& path, const MailAccountSettings& mail, QString* errorText)
+{
+    QChar bad;
+    const auto passw = scrambleMailPassword(mail.password, &bad);
+    const auto passw2 = passw ? scrambleMailPassword(mail.password2, &bad) : std::nullopt;
+    if (!passw || !passw2) {
+        if (errorText)
+            *errorText = QStringLiteral("Adgangskoden kan ikke gemmes, fordi den indeholder "
+                                        "tegnet \"%1\". Brug kun bogstaver, tal og tegn fra "
+                                        "det vesteuropæiske tegnsæt.")
+                             .arg(bad);
+        return false;
+    }
+    // The file is Windows-1252: a text it cannot hold would come back changed.
+    for (const QString* text : {&mail.senderName, &mail.senderAddress, &mail.smtpServer,
+                                &mail.userName, &mail.userName2}) {
+        bool lossless = true;
+        encodeWindows1252(*text, &lossless);
+        if (!lossless) {
+            if (errorText)
+                *errorText = QStringLiteral("Teksten \"%1\" indeholder tegn, som ikke kan gemmes "
+                                            "i indstillingsfilen.")
+                                 .arg(*text);
+            return false;
+        }
+    }
+    return updateSettings(
+        path,
+        [&](IniFile& f) {
+            f.setValue(kPost, QStringLiteral("cxc8"), trueFalse(mail.ownMailForm));
+            f.setValue(kPost, QStringLiteral("navn"), mail.senderName);
+            f.setValue(kPost, QStringLiteral("email"), mail.senderAddress);
+            f.setValue(kPost, QStringLiteral("smtp"), mail.smtpServer);
+            f.setValue(kPost, QStringLiteral("unavn"), mail.userName);
+            f.setValue(kPost, QStringLiteral("passw"), *passw);
+            f.setValue(kPost, QStringLiteral("cxc7"), trueFalse(mail.loginNeeded));
+            f.setValue(kPost, QStringLiteral("cxr1"), trueFalse(!mail.secondAccount));
+            f.setValue(kPost, QStringLiteral("cxr2"), trueFalse(mail.secondAccount));
+            f.setValue(kPost, QStringLiteral("unavn2"), mail.userName2);
+            f.setValue(kPost, QStringLiteral("passw2"), *passw2);
+        },
+        errorText);
+}
+
+bool saveWorkstationSettings(const QString& path, int printpass, const QString& afdeling,
+                             QString* errorText)
+{
+    return updateSettings(
+        path,
+        [&](IniFile& f) {
+            f.setInt(kSet, QStringLiteral("printpass"), printpass);
+            f.setValue(kSet, QStringLiteral("afdeling"), afdeling);
+        },
+        errorText);
+}
+
+bool saveWindowSize(const QString& path, int height, int width, QString* errorText)
+{
+    return updateSettings(
+        path,
+        [&](IniFile& f) {
+            f.setInt(kPlas, QStringLiteral("hoj"), height);
+            f.setInt(kPlas, QStringLiteral("bred"), width);
+        },
+        errorText);
+}
+
+bool saveWindowPlace(const QString& path, int left, int top, QString* errorText)
+{
+    return updateSettings(
+        path,
+        [&](IniFile& f) {
+            f.setInt(kPlas, QStringLiteral("venstre"), left);
+            f.setInt(kPlas, QStringLiteral("top"), top);
+        },
+        errorText);
+}
+
+} // namespace vardolin

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QChar>
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace vardolin {
+
+// Amounts are shown with two decimals and a decimal comma, and dates as
+// dd-MM-yyyy, whatever the machine's locale.
+
+// Puts `separator` before each group of three digits left of the decimal
+// mark of an amount text with two decimals ("1234567,89" -> "1.234.567,89").
+// Meant for amounts above 999.99.
+QString insertThousandSeparators(const QString& text, QChar separator);
+
+// "%3.2f" with a decimal comma: "1234,50", "-0,75", "0,00". Halves round
+// away from zero as the amount reads in decimals (2.675 -> "2,68").
+QString formatTwoDecimals(double value);
+
+// formatTwoDecimals, with "." before each group of three digits when the
+// amount is above 999.99: "1.234,50". Amounts below that, negative ones
+// included, have no separators.
+QString formatAmount(double value);
+
+// An amount typed or stored as text: "," or "." as the decimal mark, "." as
+// the thousands separator ("1.234,50", "1234.5", "1234,5", "-12,00", " 7 ").
+// A single "." followed by exactly three digits after one to three leading
+// digits ("1.234") is a thousands separator, as a Danish reader means it.
+// Anything else gives nothing - never a silent 0.
+std::optional<double> parseAmount(const QString& text);
+
+// "dd-MM-yyyy"; an invalid date gives the empty text.
+QString formatDate(const QDate& date);
+
+// d-M-yyyy or d-M-yy (a two-digit year is 20yy), with "-", "." or "/"
+// between the parts; nothing when the text is not such a date.
+std::optional<QDate> parseDate(const QString& text);
+
+} // namespace vardolin

@@ -1,0 +1,56 @@
+#include "shell/AppState.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace vardolin;
+
+namespace {
+
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved = qgetenv("VARDOLIN_HOME"); had = qEnvironmentVariableIsSet("VARDOLIN_HOME"); }
+    void TearDown() override
+    {
+        if (had)
+            qputenv("VARDOLIN_HOME", saved);
+        else
+            qunsetenv("VARDOLIN_HOME");
+    }
+    QByteArray saved;
+    bool had = false;
+};
+
+TEST_F(ProgramFolderTest, IsVardolinHomeWhenSetWithATrailingSlash)
+{
+    qputenv("VARDOLIN_HOME", "/srv/vardolin");
+    EXPECT_EQ(programFolder(), QStringLiteral("/srv/vardolin/"));
+    qputenv("VARDOLIN_HOME", "/srv/vardolin/");
+    EXPECT_EQ(programFolder(), QStringLiteral("/srv/vardolin/"));
+}
+
+TEST_F(ProgramFolderTest, IsTheProgramFilesFolderOtherwise)
+{
+    qunsetenv("VARDOLIN_HOME");
+    EXPECT_EQ(programFolder(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    qputenv("VARDOLIN_HOME", "");
+    EXPECT_EQ(programFolder(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+}
+
+TEST(AppState, StartValues)
+{
+    const AppState state;
+    EXPECT_TRUE(state.orderEditMode.isEmpty());
+    EXPECT_FALSE(state.startet);
+    EXPECT_TRUE(state.ws);
+    EXPECT_FALSE(state.webordre || state.fra || state.ret);
+    EXPECT_EQ(state.priceListNo, 1);
+    EXPECT_EQ(state.lastColumnIndex, 1);
+    EXPECT_EQ(state.idleClose + state.referenceItemPicked + state.orderDatesChanged
+                  + state.confirmDefaultOk + state.employeePickOpen,
+              0);
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+#include "shell/Numbers.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+using namespace vardolin;
+
+namespace {
+
+TEST(Numbers, InsertThousandSeparators)
+{
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1234567,89", "1.234.567,89"},
+        {"1000,00", "1.000,00"},
+        {"999,99", "999,99"},
+        {"12345,00", "12.345,00"},
+        {"123456,00", "123.456,00"},
+        {"1234567890,12", "1.234.567.890,12"},
+        {"-1234,00", "-1.234,00"},
+        {"0,50", "0,50"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(insertThousandSeparators(QString::fromLatin1(c.text), QLatin1Char('.')),
+                  QString::fromLatin1(c.expected))
+            << c.text;
+    }
+}
+
+TEST(Numbers, FormatAmountRoundsHalvesAwayFromZeroWithADecimalComma)
+{
+    struct Case {
+        double value;
+        const char* plain;
+        const char* amount;
+    };
+    const Case cases[] = {
+        {0, "0,00", "0,00"},
+        {-0.0, "0,00", "0,00"},
+        {0.004, "0,00", "0,00"},
+        {-0.004, "0,00", "0,00"},
+        {0.005, "0,01", "0,01"},
+        {-0.005, "-0,01", "-0,01"},
+        {2.675, "2,68", "2,68"},
+        {1.005, "1,01", "1,01"},
+        {1.015, "1,02", "1,02"},
+        {0.125, "0,13", "0,13"},
+        {-2.675, "-2,68", "-2,68"},
+        {0.1 + 0.2, "0,30", "0,30"},
+        {12.5, "12,50", "12,50"},
+        {999.99, "999,99", "999,99"},
+        {999.994, "999,99", "999,99"},
+        {999.995, "1000,00", "1.000,00"},
+        {1000, "1000,00", "1.000,00"},
+        {1234567.891, "1234567,89", "1.234.567,89"},
+        {-1234.5, "-1234,50", "-1234,50"},
+        {99999999.995, "100000000,00", "100.000.000,00"},
+        {1e15, "1000000000000000,00", "1.000.000.000.000.000,00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(formatTwoDecimals(c.value), QString::fromLatin1(c.plain)) << c.value;
+        EXPECT_EQ(formatAmount(c.value), QString::fromLatin1(c.amount)) << c.value;
+    }
+}
+
+TEST(Numbers, FormatAmountIgnoresTheMachineLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(formatAmount(1234.5), QStringLiteral("1.234,50"));
+    QLocale::setDefault(QLocale(QLocale::Danish, QLocale::Denmark));
+    EXPECT_EQ(formatAmount(1234.5), QStringLiteral("1.234,50"));
+    QLocale::setDefault(before);
+}
+
+TEST(Numbers, ParseAmount)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {"1.234,50", 1234.5},
+        {"1234.5", 1234.5},
+        {"1234,5", 1234.5},
+        {"-12,00", -12.0},
+        {" 7 ", 7.0},
+        {"+3", 3.0},
+        {"0,5", 0.5},
+        {",5", 0.5},
+        {".5", 0.5},
+        {"0.125", 0.125},
+        {"1.5", 1.5},
+        {"1.234", 1234.0},
+        {"12.345.678", 12345678.0},
+        {"1.234.567,89", 1234567.89},
+        {"-1.000,00", -1000.0},
+        {"0", 0.0},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"-", std::nullopt},
+        {"abc", std::nullopt},
+        {"12abc", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"12.34,5", std::nullopt},
+        {"1234.567,00", std::nullopt},
+        {"0.123,00", std::nullopt},
+        {"1,234.56", std::nullopt},
+        {"1e5", std::nullopt},
+        {"1 234,00", std::nullopt},
+        {"7.", std::nullopt},
+        {"7,", std::nullopt},
+        {"--1", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto value = parseAmount(QString::fromLatin1(c.text));
+        ASSERT_EQ(value.has_value(), c.expected.has_value()) << '"' << c.text << '"';
+        if (value) {
+            EXPECT_DOUBLE_EQ(*value, *c.expected) << c.text;
+        }
+    }
+}
+
+TEST(Numbers, ShownAmountsParseBack)
+{
+    for (double v : {0.0, 0.01, 12.5, 999.99, 1000.0, 1234567.89, -42.42, -1234.5}) {
+        const auto back = parseAmount(formatAmount(v));
+        ASSERT_TRUE(back.has_value()) << formatAmount(v).toStdString();
+        EXPECT_DOUBLE_EQ(*back, v);
+    }
+}
+
+TEST(Numbers, Dates)
+{
+    EXPECT_EQ(formatDate(QDate(2024, 3, 5)), QStringLiteral("05-03-2024"));
+    EXPECT_EQ(formatDate(QDate()), QString());
+
+    struct Case {
+        const char* text;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {"05-03-2024", QDate(2024, 3, 5)},
+        {"5-3-2024", QDate(2024, 3, 5)},
+        {"05.03.2024", QDate(2024, 3, 5)},
+        {"05/03/2024", QDate(2024, 3, 5)},
+        {"05-03-24", QDate(2024, 3, 5)},
+        {"31-12-99", QDate(2099, 12, 31)},
+        {" 29-02-2024 ", QDate(2024, 2, 29)},
+        {"29-02-2023", QDate()},
+        {"32-01-2024", QDate()},
+        {"01-13-2024", QDate()},
+        {"05-03/2024", QDate()},
+        {"2024-03-05", QDate()},
+        {"05-03-024", QDate()},
+        {"", QDate()},
+        {"i dag", QDate()},
+    };
+    for (const Case& c : cases) {
+        const auto date = parseDate(QString::fromLatin1(c.text));
+        ASSERT_EQ(date.has_value(), c.expected.isValid()) << c.text;
+        if (date) {
+            EXPECT_EQ(*date, c.expected) << c.text;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,344 @@
+#include "shell/IniFile.h"
+#include "shell/LocalSettings.h"
+#include "shell/MailControls.h"
+#include "shell/MailPassword.h"
+#include "shell/TextFile.h"
+
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vardolin;
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(MailPassword, ScramblesWithTheKeyAndReadsBack)
+{
+    struct Case {
+        const char* what;
+        QString password;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"empty", QString(), QString()},
+        {"one character", QStringLiteral("a"), QStringLiteral("AE")},
+        {"short", QStringLiteral("Hemmelig1"), QStringLiteral("95C6DFD992C2D2D595")},
+        // Characters 15 to 17 use the key from its first character again.
+        {"longer than the key", QStringLiteral("abcdefghijklmnopq"),
+         QStringLiteral("AEC3D5D092BCD0D6CDCFCDDBDFD5BCD1E3")},
+        // 255 + 77 and 248 + 97 pass 255: stored as the sum less 255.
+        {"sum passes 255", QStringLiteral("ÿø"), QStringLiteral("4D5A")},
+        {"Danish letters", QStringLiteral("Æbleø!"), QStringLiteral("14C3DED12677")},
+        {"lowest code", QString(QChar(1)), QStringLiteral("4E")},
+    };
+    for (const Case& c : cases) {
+        const auto stored = scrambleMailPassword(c.password);
+        ASSERT_TRUE(stored.has_value()) << c.what;
+        EXPECT_EQ(*stored, c.stored) << c.what;
+        bool valid = false;
+        EXPECT_EQ(unscrambleMailPassword(c.stored, &valid), c.password) << c.what;
+        EXPECT_TRUE(valid) << c.what;
+    }
+}
+
+TEST(MailPassword, EveryCodeFrom1To255ReadsBackInEveryKeyPosition)
+{
+    for (int position = 0; position < 14; ++position) {
+        QString password(position, QLatin1Char('x'));
+        for (int code = 1; code <= 255; ++code) {
+            const QString text = password + QChar(code);
+            const auto stored = scrambleMailPassword(text);
+            ASSERT_TRUE(stored.has_value());
+            ASSERT_EQ(stored->size(), text.size() * 2);
+            ASSERT_EQ(unscrambleMailPassword(*stored), text) << position << " " << code;
+        }
+    }
+}
+
+TEST(MailPassword, StoredValuesThatAreNotHexPairs)
+{
+    // A trailing odd character is ignored.
+    EXPECT_EQ(unscrambleMailPassword(QStringLiteral("AE4")), QStringLiteral("a"));
+    EXPECT_EQ(unscrambleMailPassword(QStringLiteral("X")), QString());
+    // Lower-case digits read as well.
+    EXPECT_EQ(unscrambleMailPassword(QStringLiteral("ae")), QStringLiteral("a"));
+    // Anything else gives the empty text and says so.
+    for (const char* bad : {"AEZZ", "hemmelig", "A E ", "-1AE"}) {
+        bool valid = true;
+        EXPECT_EQ(unscrambleMailPassword(QString::fromLatin1(bad), &valid), QString()) << bad;
+        EXPECT_FALSE(valid) << bad;
+    }
+}
+
+TEST(MailPassword, CharactersAbove255AreRefused)
+{
+    QChar bad;
+    EXPECT_FALSE(scrambleMailPassword(QStringLiteral("pris€"), &bad).has_value());
+    EXPECT_EQ(bad, QChar(0x20AC));
+    EXPECT_FALSE(scrambleMailPassword(QString(QChar(0))).has_value());
+}
+
+TEST(LocalSettings, NoFileGivesTheDefaults)
+{
+    QTemporaryDir dir;
+    const LocalSettings s = loadLocalSettings(settingsFilePath(dir.path() + QLatin1Char('/')));
+    EXPECT_EQ(s.dbServer, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(s.dbPort, 3307);
+    EXPECT_EQ(s.dbName, QStringLiteral("vardolin"));
+    EXPECT_EQ(s.languageFile, QStringLiteral("Ikke fundet"));
+    EXPECT_EQ(s.window.height, 750);
+    EXPECT_EQ(s.window.width, 1100);
+    EXPECT_EQ(s.window.left, 455);
+    EXPECT_EQ(s.window.top, 236);
+    EXPECT_EQ(s.printpass, 1);
+    EXPECT_EQ(s.afdeling, QString());
+    EXPECT_FALSE(s.mail.ownMailForm);
+    EXPECT_FALSE(s.mail.loginNeeded);
+    EXPECT_FALSE(s.mail.secondAccount);
+    EXPECT_TRUE(s.mail.senderName.isEmpty());
+    EXPECT_TRUE(s.mail.password.isEmpty());
+    EXPECT_TRUE(s.mail.userName2.isEmpty());
+    EXPECT_TRUE(s.mail.password2.isEmpty());
+}
+
+TEST(LocalSettings, SettingsFileLiesInTheDataFolder)
+{
+    EXPECT_EQ(settingsFilePath(QStringLiteral("/opt/vardolin/")),
+              QStringLiteral("/opt/vardolin/data/setings.ini"));
+}
+
+TEST(LocalSettings, ReadsEveryKeyOfTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("setings.ini"));
+    writeBytes(path, QByteArray("[IPAD]\r\nip=db.firma.dk\r\nport=3306\r\nserver=udlejning\r\n"
+                                "[SPROG]\r\nfil=Dansk.lng\r\n"
+                                "[POST]\r\nnavn=Udlejning A/S\r\nemail=ordre@firma.dk\r\n"
+                                "smtp=smtp.firma.dk\r\nunavn=ordre\r\npassw=95C6DFD992C2D2D595\r\n"
+                                "cxc8=True\r\ncxc7=True\r\ncxr1=False\r\ncxr2=True\r\n"
+                                "unavn2=konto2\r\npassw2=AE\r\n"
+                                "[PLAS]\r\nhoj=900\r\nbred=1400\r\nventre=1\r\nvenstre=10\r\ntop=20\r\n"
+                                "[set]\r\nprintpass=0\r\nafdeling=K\xF8" "benhavn\r\n"));
+    const LocalSettings s = loadLocalSettings(path);
+    EXPECT_EQ(s.dbServer, QStringLiteral("db.firma.dk"));
+    EXPECT_EQ(s.dbPort, 3306);
+    EXPECT_EQ(s.dbName, QStringLiteral("udlejning"));
+    EXPECT_EQ(s.languageFile, QStringLiteral("Dansk.lng"));
+    EXPECT_EQ(s.mail.senderName, QStringLiteral("Udlejning A/S"));
+    EXPECT_EQ(s.mail.senderAddress, QStringLiteral("ordre@firma.dk"));
+    EXPECT_EQ(s.mail.smtpServer, QStringLiteral("smtp.firma.dk"));
+    EXPECT_EQ(s.mail.userName, QStringLiteral("ordre"));
+    EXPECT_EQ(s.mail.password, QStringLiteral("Hemmelig1"));
+    EXPECT_TRUE(s.mail.ownMailForm);
+    EXPECT_TRUE(s.mail.loginNeeded);
+    EXPECT_TRUE(s.mail.secondAccount);
+    EXPECT_EQ(s.mail.userName2, QStringLiteral("konto2"));
+    EXPECT_EQ(s.mail.password2, QStringLiteral("a"));
+    EXPECT_EQ(s.window.height, 900);
+    EXPECT_EQ(s.window.width, 1400);
+    EXPECT_EQ(s.window.left, 10);
+    EXPECT_EQ(s.window.top, 20);
+    EXPECT_EQ(s.printpass, 0);
+    EXPECT_EQ(s.afdeling, QStringLiteral("København"));
+}
+
+TEST(LocalSettings, MailFlagsCountOnlyTheirExactTexts)
+{
+    struct Case {
+        const char* line; // POST line, or nothing
+        bool ownMailForm;
+        bool loginNeeded;
+        bool secondAccount;
+    };
+    const Case cases[] = {
+        {nullptr, false, false, false},
+        {"cxc8=True", true, false, false},
+        {"cxc8=true", false, false, false},
+        {"cxc8=TRUE", false, false, false},
+        {"cxc8=1", false, false, false},
+        {"cxc7=True", false, true, false},
+        {"cxc7=Yes", false, false, false},
+        {"cxr1=False", false, false, true},
+        {"cxr1=false", false, false, false},
+        {"cxr1=", false, false, false},
+        {"cxr1=True", false, false, false},
+        {"cxr1=0", false, false, false},
+        // cxr2 is written for the record, never read.
+        {"cxr2=True", false, false, false},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("setings.ini"));
+    for (const Case& c : cases) {
+        QByteArray text("[POST]\r\n");
+        if (c.line)
+            text += QByteArray(c.line) + "\r\n";
+        writeBytes(path, text);
+        const LocalSettings s = loadLocalSettings(path);
+        const char* what = c.line ? c.line : "(missing)";
+        EXPECT_EQ(s.mail.ownMailForm, c.ownMailForm) << what;
+        EXPECT_EQ(s.mail.loginNeeded, c.loginNeeded) << what;
+        EXPECT_EQ(s.mail.secondAccount, c.secondAccount) << what;
+    }
+}
+
+TEST(LocalSettings, MailSaveWritesEveryKeyAndKeepsTheSecondAccount)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("setings.ini"));
+    writeBytes(path, QByteArray("[IPAD]\r\nip=10.0.0.1\r\n[POST]\r\nnavn=gammel\r\n[Fremmed]\r\na=b=c;d,e\r\n"));
+
+    MailAccountSettings mail;
+    mail.ownMailForm = true;
+    mail.senderName = QStringLiteral("Søren Ærø");
+    mail.senderAddress = QStringLiteral("soren@firma.dk");
+    mail.smtpServer = QStringLiteral("smtp.firma.dk");
+    mail.userName = QStringLiteral("soren");
+    mail.password = QStringLiteral("Hemmelig1");
+    mail.loginNeeded = true;
+    mail.secondAccount = true;
+    mail.userName2 = QStringLiteral("relay");
+    mail.password2 = QStringLiteral("abcdefghijklmnopq");
+    QString error;
+    ASSERT_TRUE(saveMailSettings(path, mail, &error)) << error.toStdString();
+
+    const auto ini = IniFile::load(path);
+    ASSERT_TRUE(ini.has_value());
+    const QString post = QStringLiteral("POST");
+    EXPECT_EQ(ini->value(post, QStringLiteral("cxc8")), QStringLiteral("True"));
+    EXPECT_EQ(ini->value(post, QStringLiteral("navn")), QStringLiteral("Søren Ærø"));
+    EXPECT_EQ(ini->value(post, QStringLiteral("passw")), QStringLiteral("95C6DFD992C2D2D595"));
+    EXPECT_EQ(ini->value(post, QStringLiteral("cxc7")), QStringLiteral("True"));
+    EXPECT_EQ(ini->value(post, QStringLiteral("cxr1")), QStringLiteral("False"));
+    EXPECT_EQ(ini->value(post, QStringLiteral("cxr2")), QStringLiteral("True"));
+    EXPECT_EQ(ini->value(post, QStringLiteral("unavn2")), QStringLiteral("relay"));
+    // The second password is stored scrambled, like the first.
+    EXPECT_EQ(ini->value(post, QStringLiteral("passw2")),
+              QStringLiteral("AEC3D5D092BCD0D6CDCFCDDBDFD5BCD1E3"));
+    EXPECT_EQ(ini->value(QStringLiteral("IPAD"), QStringLiteral("ip")), QStringLiteral("10.0.0.1"));
+    EXPECT_EQ(ini->value(QStringLiteral("Fremmed"), QStringLiteral("a")), QStringLiteral("b=c;d,e"));
+
+    // Everything, the second account included, comes back at the next start.
+    const LocalSettings s = loadLocalSettings(path);
+    EXPECT_TRUE(s.mail.ownMailForm);
+    EXPECT_EQ(s.mail.senderName, mail.senderName);
+    EXPECT_EQ(s.mail.senderAddress, mail.senderAddress);
+    EXPECT_EQ(s.mail.smtpServer, mail.smtpServer);
+    EXPECT_EQ(s.mail.userName, mail.userName);
+    EXPECT_EQ(s.mail.password, mail.password);
+    EXPECT_TRUE(s.mail.loginNeeded);
+    EXPECT_TRUE(s.mail.secondAccount);
+    EXPECT_EQ(s.mail.userName2, mail.userName2);
+    EXPECT_EQ(s.mail.password2, mail.password2);
+
+    // Choosing the first account again writes both radio keys.
+    mail.secondAccount = false;
+    ASSERT_TRUE(saveMailSettings(path, mail));
+    const auto after = IniFile::load(path);
+    EXPECT_EQ(after->value(post, QStringLiteral("cxr1")), QStringLiteral("True"));
+    EXPECT_EQ(after->value(post, QStringLiteral("cxr2")), QStringLiteral("False"));
+    EXPECT_FALSE(loadLocalSettings(path).mail.secondAccount);
+}
+
+TEST(LocalSettings, MailSaveRefusesWhatTheFileCannotHoldAndWritesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("setings.ini"));
+    const QByteArray before("[POST]\r\npassw=AE\r\n");
+    writeBytes(path, before);
+
+    MailAccountSettings mail;
+    mail.password = QStringLiteral("kode€");
+    QString error;
+    EXPECT_FALSE(saveMailSettings(path, mail, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("€"))) << error.toStdString();
+
+    mail.password.clear();
+    mail.password2 = QStringLiteral("\u4E2D");
+    EXPECT_FALSE(saveMailSettings(path, mail, &error));
+
+    mail.password2.clear();
+    mail.senderName = QStringLiteral("Zoë \u4E2D");
+    EXPECT_FALSE(saveMailSettings(path, mail, &error));
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST(LocalSettings, SaveToAFolderThatIsNotThereFailsWithADanishText)
+{
+    QTemporaryDir dir;
+    const QString notAFolder = dir.filePath(QStringLiteral("fil"));
+    writeBytes(notAFolder, "x");
+    QString error;
+    EXPECT_FALSE(saveWorkstationSettings(notAFolder + QStringLiteral("/setings.ini"), 1,
+                                         QString(), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Indstillingsfilen"))) << error.toStdString();
+}
+
+TEST(LocalSettings, ShippedSettingsFilePointsAtThePrivateServer)
+{
+    const QString path = test::sourceDir() + QStringLiteral("/data/setings.ini");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("\r\n"));
+    EXPECT_FALSE(bytes.contains("\n\n")) << "LF without CR";
+
+    const LocalSettings s = loadLocalSettings(path);
+    EXPECT_EQ(s.dbServer, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(s.dbPort, 3307);
+    EXPECT_EQ(s.dbName, QStringLiteral("vardolin"));
+    EXPECT_EQ(s.languageFile, QStringLiteral("Dansk.lng"));
+    EXPECT_NE(s.languageFile.toLower(), QStringLiteral("dansk.ini"));
+    EXPECT_EQ(s.window.height, 750);
+    EXPECT_EQ(s.window.width, 1100);
+    EXPECT_EQ(s.window.left, 455);
+    EXPECT_EQ(s.window.top, 236);
+    EXPECT_EQ(s.printpass, 1);
+    EXPECT_TRUE(s.afdeling.isEmpty());
+    EXPECT_FALSE(s.mail.ownMailForm);
+    EXPECT_FALSE(s.mail.secondAccount);
+}
+
+TEST(MailControls, EnablingAfterLoading)
+{
+    struct Case {
+        bool login, second, own;
+        MailControlsState expected;
+    };
+    //                                 mail   login  choice first  second fields
+    const Case cases[] = {
+        {false, false, false, {false, false, false, true, false, false}},
+        {true, false, true, {true, true, true, true, false, false}},
+        {true, true, true, {true, true, true, false, true, true}},
+        {false, true, true, {true, false, false, false, true, true}},
+        {false, false, true, {true, false, false, true, false, false}},
+        // Without the own mail form, the login part is disabled whatever cxc7 says.
+        {true, false, false, {false, false, false, true, false, false}},
+        {true, true, false, {false, false, false, false, true, true}},
+    };
+    for (const Case& c : cases) {
+        const MailControlsState s = mailControlsAtStart(c.login, c.second, c.own);
+        const auto what = ::testing::Message() << c.login << c.second << c.own;
+        EXPECT_EQ(s.mailPanelEnabled, c.expected.mailPanelEnabled) << what;
+        EXPECT_EQ(s.loginPanelEnabled, c.expected.loginPanelEnabled) << what;
+        EXPECT_EQ(s.accountChoiceEnabled, c.expected.accountChoiceEnabled) << what;
+        EXPECT_EQ(s.firstAccountChecked, c.expected.firstAccountChecked) << what;
+        EXPECT_EQ(s.secondAccountChecked, c.expected.secondAccountChecked) << what;
+        EXPECT_EQ(s.secondAccountFieldsEnabled, c.expected.secondAccountFieldsEnabled) << what;
+    }
+}
+
+} // namespace
