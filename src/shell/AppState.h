@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace vardolin {
@@ -48,6 +49,32 @@ struct AppState {
     int referenceItemPicked = 0;
     // 1 when the order's dates were set explicitly in the dates dialog.
     int orderDatesChanged = 0;
+    // The order editor. First and last forecast day (day index) of the
+    // rental period of the order on screen.
+    int forecastFromDay = 0;
+    int forecastToDay = 0;
+    // The order number of the document opened from the list.
+    QString mainnumglobal;
+    // "aa" when the order's use date held a value as its field was entered.
+    QString tom;
+    // The order-screen field left last ("adveditbtn1", "PlannerDatePicker1", ...).
+    QString lastOrderField;
+    // This workstation's work lines are listed by line number (a document
+    // opened from the list) instead of by item number (a new or copied one).
+    bool workLinesByLineNumber = false;
+    // The reference-item tally: per reference item, the sum of the
+    // quantities of the work lines that count towards it. Found by the
+    // exact item number.
+    struct ReferenceTally {
+        QString itemNumber;
+        double quantity = 0;
+    };
+    QList<ReferenceTally> referenceTally;
+    // The customer filter last set by the "Søg Kunde" search: the column
+    // ("custnr" or "navn"; empty when none) and the text its values begin
+    // with, taken literally.
+    QString listFilterColumn;
+    QString listFilterText;
     // 1 makes "Ok" the confirmation dialog's default button.
     int confirmDefaultOk = 0;
     // 1 while the order save's employee pick is open (and after it was
