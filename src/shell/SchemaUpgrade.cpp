@@ -1,0 +1,332 @@
+#include "shell/SchemaUpgrade.h"
+
+#include "shell/Database.h"
+#include "shell/Prompter.h"
+#include "shell/TextFile.h"
+
+#include <QDir>
+
+namespace vardolin {
+
+namespace {
+
+const QString starLine = QStringLiteral("-*******************************-");
+
+SchemaStep column(const char* table, const char* name, const char* type)
+{
+    return {SchemaStep::Kind::Column, QString::fromLatin1(table), QString::fromLatin1(name),
+            QString::fromLatin1(type), {}, {}, {}};
+}
+
+SchemaStep table(const char* name, const char* create, const char* title, const char* existed)
+{
+    return {SchemaStep::Kind::Table, QString::fromLatin1(name), {}, {}, QString::fromLatin1(create),
+            QString::fromLatin1(title), QString::fromLatin1(existed)};
+}
+
+std::vector<SchemaSection> buildSections()
+{
+    std::vector<SchemaSection> s;
+    s.push_back({QStringLiteral("2.0.62.9"),
+                 {column("setup", "folanled", "int(1)"), column("setup", "email_fol", "varchar(250)"),
+                  column("setup", "email_fol_em", "varchar(250)")}});
+    s.push_back({QStringLiteral("2.0.64.10"), {column("cust", "export", "varchar(1)")}});
+    s.push_back({QStringLiteral("2.1.0.19"),
+                 {column("setup", "returdage", "int(4)"), column("setup", "shopserver", "varchar(250)"),
+                  column("mainordre", "printsti", "varchar(200)")}});
+    s.push_back({QStringLiteral("2.1.13.xxxx"),
+                 {column("setup", "bt", "int(4)"), column("setup", "ftpnavn", "varchar(200)"),
+                  column("setup", "ftppass", "varchar(200)"),
+                  column("setup", "ftpserver", "varchar(200)")}});
+    s.push_back({QStringLiteral("2.1.15.xxx"),
+                 {column("vare", "kdato", "date"), column("setup", "exmoms", "varchar(1)")}});
+    s.push_back({QStringLiteral("2.2.6.xxxx"),
+                 {table("mail",
+                        "create table mail (ID int primary key auto_increment,dato date,tid time,"
+                        "modtagernavn varchar(250),navn varchar(250),pcnavn varchar(250),"
+                        "konto varchar(250),til varchar(250),cc varchar(250),emne text,body text,"
+                        "atc text,index (ID))",
+                        " Opretter Mail Tabel", "Mail tabel var oprettet"),
+                  column("mail", "modtagernavn", "varchar(250)"),
+                  column("mail", "ordrenr", "varchar(25)"), column("mail", "faknr", "varchar(25)")}});
+    s.push_back({QStringLiteral("2.3.3.xxxx"),
+                 {column("setup", "levcus", "varchar(50)"), column("setup", "hidevnr", "varchar(1)"),
+                  column("setup", "hidefod", "varchar(1)")}});
+    s.push_back({QStringLiteral("2.8.3.xxxx"),
+                 {column("vare", "stort_billede", "varchar(50)"),
+                  column("vare", "lager_optalt", "date"), column("setup", "fra_postnr", "varchar(10)"),
+                  column("setup", "til_postnr", "varchar(10)"),
+                  column("setup", "nywebshop", "varchar(3)")}});
+    s.push_back({QStringLiteral("2.9.2.xxxx"),
+                 {column("setup", "fakmonth", "varchar(3)"), column("ordre", "varelok", "varchar(200)"),
+                  column("gemvare", "varelok", "varchar(200)")}});
+    s.push_back({QStringLiteral("2.9.4.xxxx"), {column("setup", "printlok", "varchar(3)")}});
+    s.push_back({QStringLiteral("2.9.5.xxxx"),
+                 {column("ordre", "export", "int(2)"), column("setup", "bilagsnr", "int(9)")}});
+    s.push_back({QStringLiteral("2.9.8.xxxx"),
+                 {column("pakkegruppe", "varelok", "varchar(200)"),
+                  column("pakkevare", "varelok", "varchar(200)"),
+                  column("pakkegruppe", "finansnr", "varchar(200)"),
+                  column("pakkevare", "finansnr", "varchar(200)")}});
+    s.push_back({QStringLiteral("2.10.1.xxxx"),
+                 {column("setup", "autovask", "int(2)"), column("mainordre", "retur", "int(2)"),
+                  column("akivmain", "retur", "int(2)")}});
+    s.push_back({QStringLiteral("2.11.3.xxxx"),
+                 {column("mainordre", "ver", "varchar(29)"), column("setup", "opvask", "varchar(30)")}});
+    s.push_back({QStringLiteral("2.12.10.xxxx"),
+                 {column("pakkevare", "fragt", "varchar(29)"), column("gemvare", "fragt", "varchar(29)"),
+                  column("vare", "fragt", "varchar(29)")}});
+    s.push_back({QStringLiteral("2.13.1.xxxx"),
+                 {column("mainordre", "bokreturdag", "varchar(2)"),
+                  column("akivmain", "bokreturdag", "varchar(2)"), column("vare", "plasnr", "int(3)"),
+                  column("gruppe", "plasnr", "int(3)"), column("ordre", "erstat", "varchar(2)"),
+                  column("akivordre", "erstat", "varchar(2)"), column("gemvare", "erstat", "varchar(2)"),
+                  column("vare", "addgroup1", "varchar(15)"), column("vare", "addgroup2", "varchar(15)"),
+                  column("vare", "addgroup3", "varchar(15)"), column("vare", "addgroup4", "varchar(15)"),
+                  column("vare", "addgroup5", "varchar(15)"), column("vare", "webkat1", "varchar(15)"),
+                  column("vare", "webkat2", "varchar(15)"), column("vare", "webkat3", "varchar(15)"),
+                  column("vare", "webkat4", "varchar(15)"), column("vare", "webkat5", "varchar(15)"),
+                  column("vare", "ren", "varchar(15)"), column("setup", "gpsadr", "varchar(250)"),
+                  column("setup", "gpskm", "varchar(10)"), column("setup", "useplasnr", "varchar(2)"),
+                  column("cust", "info", "text"),
+                  // The order total is money: double precision, since a single-
+                  // precision float loses the cents above about 100,000.
+                  column("mainordre", "total", "double"),
+                  table("laasvare",
+                        "create table laasvare (ID int primary key auto_increment,vare int(1),"
+                        "varenr int(1),varenavn int(1),antal int(1),web int(1),pris1 int(1),"
+                        "pris2 int(1),pris3 int(1),pris4 int(1),pris5 int(1),indkpris int(1),"
+                        "erstat int(1),moms  int(1),finans int(1),vaegt int(1),webg int(1),"
+                        "varetil int(1),varetype int(1),lev int(1),levlink int(1),enhed int(1),"
+                        "koeb int(1),optalt int(1),levvare int(1),varelok int(1),billed int(1),"
+                        "index (ID))",
+                        "-  Opretter laas vare Tabel", "- laas vare tabel var oprettet")}});
+    s.push_back({QStringLiteral("2.14.4.xxxx"), {column("setup", "gpsadr", "varchar(250)")}});
+    s.push_back({QStringLiteral("2.18.1.xxxx"),
+                 {column("setup", "afdeling", "int(1)"), column("mainordre", "afdeling", "varchar(200)"),
+                  column("setup", "defafdeling", "int(1)"),
+                  table("afdelinger",
+                        "create table afdelinger (ID int primary key auto_increment,"
+                        "afdeling varchar(200),afhent text,index (ID))",
+                        "-  Opretter Afdelinger Tabel", "- Afdelinger tabel var oprettet")}});
+    s.push_back({QStringLiteral("2.18.2.xxxx"), {}});
+    s.push_back({QStringLiteral("2.19.1.xxxx"),
+                 {column("cust", "ktype", "varchar(20)"), column("cust", "kat", "varchar(20)"),
+                  column("cust", "cvr", "varchar(20)"), column("mainordre", "fakaf", "varchar(20)")}});
+    s.push_back({QStringLiteral("2.19.1.xxxx"),
+                 {column("mainordre", "handellast", "varchar(20)"),
+                  column("mainordre", "ikpak", "varchar(1)"), column("mainordre", "pak", "varchar(1)"),
+                  column("mainordre", "fak", "varchar(1)")}});
+    s.push_back({QStringLiteral("2.19.15.xxxx"),
+                 {column("setup", "folge2", "varchar(200)"), column("setup", "pak2", "varchar(200)")}});
+    s.push_back({QStringLiteral("2.19.16.xxxx"),
+                 {column("ordre", "UseTillDate", "Date"), column("ordre", "UsefromDate", "Date"),
+                  column("ordre", "DeliveryDate", "Date"), column("ordre", "ReturnDate", "Date"),
+                  column("ordre", "UseTil", "Date"), column("ordre", "Usefrom", "Date"),
+                  column("ordre", "DeliveryD", "Date"), column("ordre", "ReturnD", "Date")}});
+    return s;
+}
+
+QString quoteColumn(const QString& table, const QString& column)
+{
+    return QLatin1Char('"') + table + QLatin1Char('.') + column + QLatin1Char('"');
+}
+
+QString identifier(const QString& name)
+{
+    // The names come from the fixed list above, never from user text.
+    return QLatin1Char('`') + name + QLatin1Char('`');
+}
+
+enum class ColumnStatus { Added = 0, Existed = 2, Failed = 4 };
+
+ColumnStatus addTableColumn(Database& db, const SchemaStep& step)
+{
+    if (columnExists(db, step.table, step.column))
+        return ColumnStatus::Existed;
+    try {
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                    .arg(identifier(step.table), identifier(step.column), step.type));
+        return ColumnStatus::Added;
+    } catch (const DbError&) {
+        // Another workstation starting at the same time may have added it.
+        return columnExists(db, step.table, step.column) ? ColumnStatus::Existed
+                                                         : ColumnStatus::Failed;
+    }
+}
+
+// A named lock that keeps two workstations from altering the same database
+// at once. It only avoids duplicate work: every step is checked again anyway.
+class UpgradeLock {
+public:
+    explicit UpgradeLock(Database& db) : db_(db)
+    {
+        try {
+            held_ = db_.scalar(QStringLiteral("SELECT GET_LOCK(%1, ?)").arg(nameExpr), {waitSeconds})
+                        .toInt()
+                    == 1;
+        } catch (const DbError&) {
+            held_ = false;
+        }
+    }
+    ~UpgradeLock()
+    {
+        if (!held_)
+            return;
+        try {
+            db_.exec(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(nameExpr));
+        } catch (const DbError&) {
+            // The connection went away, and the lock with it.
+        }
+    }
+    UpgradeLock(const UpgradeLock&) = delete;
+    UpgradeLock& operator=(const UpgradeLock&) = delete;
+
+private:
+    static constexpr int waitSeconds = 120;
+    static inline const QString nameExpr =
+        QStringLiteral("LEFT(CONCAT('vardolin.upgrade.', IFNULL(DATABASE(), '')), 64)");
+    Database& db_;
+    bool held_ = false;
+};
+
+} // namespace
+
+const std::vector<SchemaSection>& schemaSections()
+{
+    static const std::vector<SchemaSection> sections = buildSections();
+    return sections;
+}
+
+void UpgradeLog::add(const QString& text)
+{
+    while (lines_.size() > 1000)
+        lines_.removeFirst();
+    if (!versionOut_) {
+        lines_.append(QString());
+        lines_.append(QStringLiteral("Opdatere fra version ") + currentVersion_
+                      + QStringLiteral(" til version ") + versionStr_);
+        versionOut_ = true;
+        tabSize_ = 4;
+    }
+    lines_.append(QString(tabSize_, QLatin1Char(' ')) + text.trimmed());
+}
+
+void UpgradeLog::newVersion(const QString& version)
+{
+    currentVersion_ = versionStr_;
+    versionStr_ = version;
+    versionOut_ = false;
+    lastSectionIndex_ = -1;
+    tabSize_ = 0;
+}
+
+void UpgradeLog::newSection()
+{
+    if (versionOut_ && lastSectionIndex_ < lines_.size()) {
+        add(QString());
+        lastSectionIndex_ = lines_.size();
+    }
+}
+
+bool columnExists(Database& db, const QString& table, const QString& column)
+{
+    try {
+        db.exec(QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(identifier(column), identifier(table)));
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool tableExists(Database& db, const QString& table)
+{
+    try {
+        db.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(identifier(table)));
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+SchemaUpgradeResult runSchemaUpgrade(Database& db, const QString& programFolder, Prompter& prompter)
+{
+    UpgradeLog log;
+    bool failed = false;
+    {
+        UpgradeLock lock(db);
+        for (const SchemaSection& section : schemaSections()) {
+            log.newSection();
+            log.newVersion(section.version);
+            for (const SchemaStep& step : section.steps) {
+                if (step.kind == SchemaStep::Kind::Column) {
+                    switch (addTableColumn(db, step)) {
+                    case ColumnStatus::Added:
+                        log.add(QStringLiteral("  Opretter ") + quoteColumn(step.table, step.column));
+                        break;
+                    case ColumnStatus::Existed:
+                        log.add(quoteColumn(step.table, step.column) + QStringLiteral("  Var Oprettet "));
+                        break;
+                    case ColumnStatus::Failed:
+                        log.add(QStringLiteral("! Kan ikke oprette ")
+                                + quoteColumn(step.table, step.column));
+                        failed = true;
+                        break;
+                    }
+                    continue;
+                }
+                log.add(QString());
+                log.add(starLine);
+                log.add(step.title);
+                log.add(starLine);
+                try {
+                    db.exec(step.create);
+                } catch (const DbError&) {
+                    // Normally the table is there already; anything else is a failure.
+                    if (tableExists(db, step.table)) {
+                        log.add(step.existed);
+                    } else {
+                        log.add(QStringLiteral("! Kan ikke oprette tabellen \"%1\"").arg(step.table));
+                        failed = true;
+                    }
+                }
+            }
+        }
+    }
+
+    SchemaUpgradeResult result;
+    result.succeeded = !failed;
+    if (failed) {
+        for (const QString& line :
+             {QString(), starLine, QStringLiteral("Der opstod fejl under opdateringen."), QString(),
+              QStringLiteral("Programmet vil ikke kunne bruges"),
+              QStringLiteral("før opdateringen er foretaget !"), QString(),
+              QStringLiteral("Tag kontakt til Quellmark for at"),
+              QStringLiteral("få problemet udbedret."), starLine, QString()})
+            log.add(line);
+        result.log = log.lines();
+        return result;
+    }
+
+    for (const QString& line :
+         {QString(), QStringLiteral("------------------------------"),
+          QStringLiteral("Programmet er opdateret til ") + log.version(), starLine,
+          QStringLiteral("Opdateringen er vellykket."), QString(), QStringLiteral("Den nye version af"),
+          QStringLiteral("Vardolin 2.19 kan nu bruges"), starLine, QString()})
+        log.add(line);
+    result.log = log.lines();
+
+    result.logFile = QDir(programFolder).filePath(QString::fromLatin1(upgradeLogFileName));
+    QString errorText;
+    result.logSaved = writeTextLines(result.logFile, result.log, &errorText);
+    if (!result.logSaved) {
+        // The database is up to date; only the record of it is missing.
+        prompter.warning(QStringLiteral("Opdatering"),
+                         QStringLiteral("Opdateringsloggen kunne ikke gemmes i %1.\n%2\n\n"
+                                        "Databasen er opdateret, og programmet kan bruges.")
+                             .arg(QDir::toNativeSeparators(result.logFile), errorText));
+    }
+    return result;
+}
+
+} // namespace vardolin
