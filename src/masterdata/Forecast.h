@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace vardolin {
+
+class Database;
+
+// The availability forecast: table `forcast`, one row per item (`vnr`) and one
+// column per day, a1 ... a365, counted from the base date-time kept in
+// `forcast` of `setup`. A value is how many units of the item are free that
+// day. Every screen that reads or changes availability goes through these
+// rules, so that a row always equals what a rebuild computes.
+
+// The last day of the window; day 0 is the base date itself.
+inline constexpr int ForecastDays = 365;
+
+// The day index of a date: the signed number of whole days from the base
+// date-time to the date, a part day dropped (towards zero), counted on the
+// wall-clock values (no time zone, no daylight-saving shifts). Day N is
+// column "a<N>".
+int forecastDayIndex(const QDateTime& base, const QDateTime& date);
+int forecastDayIndex(const QDateTime& base, const QDate& date);
+
+// A range of forecast days, both ends included. Empty when last < first.
+struct ForecastPeriod {
+    int first = 1;
+    int last = 0;
+
+    bool isEmpty() const { return last < first; }
+    int days() const { return isEmpty() ? 0 : last - first + 1; }
+    // Both ends lie on columns a1 ... a365.
+    bool insideWindow() const { return !isEmpty() && first >= 1 && last <= ForecastDays; }
+    friend bool operator==(const ForecastPeriod&, const ForecastPeriod&) = default;
+};
+
+// The days an order delivered at `delivery` and returned at `returnDate`
+// occupies: index(delivery) ... index(returnDate) - 1, the return day being
+// free again; index(delivery) alone when both fall on the same day. An order
+// returned on a later day always occupies at least its delivery day. A return
+// before the delivery gives an empty period.
+ForecastPeriod rentalPeriod(const QDateTime& base, const QDateTime& delivery,
+                            const QDateTime& returnDate);
+
+// The period an order reserves in the forecast, or nothing when it reserves
+// nothing: the delivery must lie after the base date-time, the first day be at
+// least 1 and the last at most 365. A period that runs past day 365 is not cut
+// at the window's end: it reserves nothing at all. The same limit holds for
+// every kind of order, web orders included.
+std::optional<ForecastPeriod> reservedPeriod(const QDateTime& base, const QDateTime& delivery,
+                                             const QDateTime& returnDate);
+
+// The column name of a day: "a1" ... "a365". Throws std::out_of_range for any
+// other day, so that no other text ever becomes part of a statement.
+QString forecastDayColumn(int day);
+
+// Whether a document of this status occupies availability: orders and quotes
+// do, credit notes (6 entered, 8 numbered) never do.
+bool statusOccupiesForecast(int status);
+bool statusOccupiesForecast(const QString& status);
+
+// Whether an order line of this type occupies its item: every type but
+// package heads (8), driving lines (9), group headings (10) and text lines
+// (30, 31). A package member line (19) occupies its item with the quantity it
+// carries, which is the per-package quantity times the packages ordered.
+bool lineTypeOccupiesForecast(int lineType);
+bool lineTypeOccupiesForecast(const QString& lineType);
+
+// The base date-time of the forecast, `forcast` of `setup`.
+enum class ForecastBaseLock {
+    None,
+    // A shared lock on the settings row until the transaction ends: a save
+    // that computes periods from the base takes it, so that a rebuild (which
+    // moves the base) waits for the save to commit, or the save for the
+    // rebuild. Only meaningful inside a Transaction.
+    Share,
+};
+// Nothing when no forecast has been built yet (NULL) or there is no settings row.
+std::optional<QDateTime> loadForecastBase(Database& db,
+                                          ForecastBaseLock lock = ForecastBaseLock::None);
+
+// The base a new build writes: `daysBack` days before `today`, at 00:00.
+QDateTime forecastBaseBefore(const QDate& today, int daysBack);
+
+// The units of one item that a change moves.
+struct ForecastQuantity {
+    QString itemNumber;
+    double quantity = 0;
+};
+
+// Reserves: subtracts each quantity from its item's row on every day of the
+// period. Gives back: adds it. One UPDATE statement per item number (the
+// quantities of lines with the same number are summed first), in item-number
+// order so that two saves touching the same items take their row locks in the
+// same order. An item number without a row changes nothing and creates none.
+// An empty period changes nothing; a period outside a1 ... a365 is a caller's
+// error (std::invalid_argument): test it with reservedPeriod first. Run
+// inside the action's transaction.
+void reserveForecast(Database& db, const ForecastPeriod& period,
+                     const QList<ForecastQuantity>& quantities);
+void giveBackForecast(Database& db, const ForecastPeriod& period,
+                      const QList<ForecastQuantity>& quantities);
+
+// An item's stock changed by `delta` (new stock less old): every day from
+// `fromDay` (today's index) to a365 changes by delta. A fromDay below 1 starts
+// at a1; above 365 nothing changes. An item without a row is skipped.
+void shiftForecastFromDay(Database& db, const QString& itemNumber, int fromDay, double delta);
+
+// The row of a newly created item with stock `stock`: every day holds the
+// stock less what saved orders already reserve of that item number (normally
+// nothing). A row left by an earlier item with the same number is replaced,
+// so the number never gets a second row. Run inside the item save's
+// transaction, after the item row is written.
+void addForecastItemRow(Database& db, const QString& itemNumber, double stock);
+
+} // namespace vardolin

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+namespace vardolin {
+
+class Database;
+class Prompter;
+
+// Progress of a build: `done` of `total` item rows written (0 of total once
+// the stock and the orders are read). Called on the calling thread; a screen
+// shows it in a progress bar. An exception thrown from it aborts the build
+// and rolls it back.
+using ForecastProgress = std::function<void(int done, int total)>;
+
+// The question both builds ask, with its caption.
+QString forecastQuestionCaption();
+QString forecastQuestionText();
+
+struct ForecastBuildSummary {
+    QDateTime base;       // the base date-time written to setup
+    int rows = 0;         // item rows written
+    int reservingLines = 0; // order lines that reserved days
+};
+
+// Computes the whole table against `base` and writes it together with the
+// base date, in one transaction: the item rows of `vare` (in their ID order,
+// IDs 1, 2, 3 ...), each day holding the item's stock less the quantities of
+// the saved order and quote lines whose reserved period covers that day. A
+// failure rolls everything back: the old table and base date stay whole, and
+// other workstations never see a half-built table. Orders saved while the
+// build runs are counted exactly once. Throws DbError.
+ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
+                                          const ForecastProgress& progress = {});
+
+// The rebuild the user starts from the setup ribbon: asks the question and,
+// on Yes, rebuilds with the base 14 days before `today`, at 00:00. A database
+// error is shown in Danish and leaves everything as it was. Returns true when
+// the table was rebuilt. Gives no message of its own at the end.
+bool buildForecast(Database& db, Prompter& prompter, const ForecastProgress& progress = {},
+                   const QDate& today = QDate::currentDate());
+
+// The ribbon command "Forcast": the rebuild, nothing else.
+bool forcastExecute(Database& db, Prompter& prompter, const ForecastProgress& progress = {});
+
+// True when `forcast` has no row (it reads one row at most).
+bool forecastTableEmpty(Database& db);
+
+enum class FirstForecastBuild {
+    NotNeeded,      // the table has rows: no question asked
+    Declined,       // the user answered No: nothing changed, asked again next start
+    Built,          // built here
+    BuiltElsewhere, // another workstation built it while we asked or waited
+    Failed,         // a database error, shown to the user; nothing changed
+};
+
+// The start-up's check: when the table is empty, asks the question and, on
+// Yes, builds it like the rebuild (stock less the saved orders) with the base
+// 10 days before `today`, at 00:00. A named lock keeps two workstations that
+// start on an empty table at once from building it twice; under it the table
+// is checked again and left alone when another workstation has filled it.
+FirstForecastBuild firstForecastBuild(Database& db, Prompter& prompter,
+                                      const ForecastProgress& progress = {},
+                                      const QDate& today = QDate::currentDate());
+
+} // namespace vardolin
