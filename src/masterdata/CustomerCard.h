@@ -1,0 +1,144 @@
+#pragma once
+
+#include "masterdata/Customers.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace vardolin {
+
+class Database;
+class Prompter;
+
+inline const QString businessCustomer = QStringLiteral("Erhvervskunde");
+inline const QString privateCustomer = QStringLiteral("Privatkunde");
+
+// The customer block of the order on screen: the order-head fields that the
+// customer look-up and the customer card fill.
+struct OrderCustomer {
+    QString number;              // "Kunde Nr."
+    QString name;                // the number's hint: the customer's name
+    QString rowId;               // the cust row chosen for the order (hidden)
+    QString discount;            // "R/T. "
+    QString priceList = QStringLiteral("1"); // "Prisliste", "1" .. "5"
+    int paymentTerm = 0;         // "Betaling": index of the payment term, 0 .. 15
+    bool paymentTermEnabled = true;
+    QString contact;             // "Att.", the order's contact person
+    QString drivingCharge;       // digits and a decimal comma
+    bool delivers = true;        // "Kørsel" (the business delivers) or "Afhenter"
+};
+
+inline constexpr int paymentTermCount = 16;
+
+// The "Attention" dialog that belongs to the customer card, and its twin of
+// the customer-data check: a contact's name (an editable list of the
+// customer's contact names), e-mail and phone.
+struct ContactFields {
+    QStringList names;
+    QString name;
+    QString email;
+    QString phone;
+};
+
+// The customer card: the customer of the order on screen as the card shows
+// it. Its fields are also the order's customer block when the order is saved.
+struct CustomerCard {
+    QString caption;             // "Kunde data" or "Opret ny kunde"
+    QString number;              // "Kunde Nr." / "CVR."
+    QString invoiceEmail;        // "Fak. E-mail"
+    QString ean;                 // "EAN"
+    QString requisition;         // "Rek. Nr.", saved with the order only
+    QString name;                // "Navn" / "Firma"
+    QString co;                  // "c/o"
+    QString address;             // "Adresse"
+    QString postCode;            // "Post Nr."
+    QString town;                // "By"
+    QString customerType;        // "KundeType": businessCustomer, privateCustomer or empty
+    QString category;            // "Kunde Kategori": "A", "B", "C"
+    QString contact;             // "Att " box text
+    QStringList contactNames;    // "Att " box list
+    // Not shown: they carry the customer's values through to the save.
+    QString phone;
+    QString fax;
+    QString mobile;
+    QString email;
+    QString cvr;
+    // The cust row the card was filled from or saved to; a save updates it.
+    std::optional<qint64> loadedId;
+
+    bool isBusiness() const { return customerType == businessCustomer; }
+    // "Kunde Kategori" is shown for a business only.
+    bool categoryVisible() const { return isBusiness(); }
+    QString numberLabel() const;
+    QString nameLabel() const;
+
+    // Every field of the customer emptied, hidden ones and the row included.
+    void clearCustomer();
+    // Every customer field from `row`: the card now shows that customer.
+    void fillFrom(const CustomerRow& row);
+};
+
+// The rules of the customer card. It works on the card, the contact dialog
+// that belongs to it and the customer block of the order on screen.
+class CustomerCardService {
+public:
+    CustomerCardService(Database& db, Prompter& prompter, CustomerCard& card, ContactFields& contact,
+                        OrderCustomer& order);
+
+    // Numbered texts (the customer number's check on save); the default
+    // gives the Danish text.
+    void setTextLookup(std::function<QString(int)> textById) { textById_ = std::move(textById); }
+
+    // The card made ready for a number that is not a customer yet: every
+    // field emptied, then the number and the phone set to `number`.
+    void prepareForNewCustomer(const QString& number);
+
+    // "Søg": the customers with the card's number, among which the user
+    // picks (the pick list filters these rows).
+    QList<CustomerRow> customersWithCardNumber() const;
+    // The user picked customer `id` in the pick list: the card and the order
+    // take that customer. False when the row no longer exists.
+    bool takePickedCustomer(qint64 id);
+
+    // The name search: the rows to choose among. Shows a message and gives
+    // nothing when the name is empty.
+    QList<CustomerRow> searchByName();
+    // Fills the card (not the order) from a row the name search found.
+    void takeNameSearchRow(const CustomerRow& row);
+
+    // Leaving "Post Nr.": the town of the code, empty when there is none.
+    void postCodeLeft();
+    // Leaving "EAN": the EAN-13 check's notice.
+    void eanLeft();
+    // "KundeType" changed: category, payment term and its state.
+    void customerTypeChanged();
+    // A contact name chosen on the card: the contact dialog shows it.
+    void contactChosen();
+    // The contact button: fills the contact dialog and says whether to show
+    // it (not without a customer number).
+    bool prepareContactDialog();
+    // "Søg på internettet": false, with a message, without a number.
+    bool phoneLookupAllowed();
+
+    // "Gem": checks, then writes the customer. `orderEditMode` decides
+    // whether a changed driving price is asked about. True when the card is
+    // to close.
+    bool save(const QString& orderEditMode);
+
+private:
+    QString text(int number, const QString& fallback) const;
+    void fillOrderDrivingPriceIfEmpty(const QString& postCode);
+
+    Database& db_;
+    Prompter& prompter_;
+    CustomerCard& card_;
+    ContactFields& contact_;
+    OrderCustomer& order_;
+    std::function<QString(int)> textById_;
+};
+
+} // namespace vardolin

@@ -1,0 +1,562 @@
+#include "orders/OrderEditor.h"
+
+#include "masterdata/Customers.h"
+#include "masterdata/ItemGroups.h"
+#include "masterdata/PostCodeLookup.h"
+#include "masterdata/SqlText.h"
+#include "orders/OrderForecast.h"
+#include "orders/UseDate.h"
+#include "shell/AppState.h"
+#include "shell/Database.h"
+#include "shell/Numbers.h"
+#include "shell/Prompter.h"
+#include "shell/Screens.h"
+#include "shell/Texts.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+namespace vardolin {
+
+namespace {
+
+const QString orderCaption = QStringLiteral("Ordre");
+const QString customerCardCaption = QStringLiteral("Kunde data");
+const QString drivingPriceQuestion =
+    QStringLiteral("Vil du ændre pris for kørsel, til den gældende postpris?");
+const QString useDateField = QStringLiteral("PlannerDatePicker1");
+
+// The washing items that follow the dish-wash item of the settings.
+const QStringList washingItems{QStringLiteral("90-200"), QStringLiteral("90-300"),
+                               QStringLiteral("90-400"), QStringLiteral("90-500")};
+
+struct StartSettings {
+    std::optional<int> paymentTerm; // bt
+    bool washing = false;           // autovask = 1
+    QString dishWashItem;           // opvask
+};
+
+StartSettings readStartSettings(Database& db)
+{
+    StartSettings settings;
+    QSqlQuery query = db.exec(QStringLiteral("SELECT bt, autovask, opvask FROM setup LIMIT 1"));
+    if (!query.next())
+        return settings;
+    bool ok = false;
+    const int term = query.value(0).toString().trimmed().toInt(&ok);
+    if (ok && term >= 0 && term < paymentTermCount)
+        settings.paymentTerm = term;
+    settings.washing = !query.value(1).isNull() && query.value(1).toInt() == 1;
+    settings.dishWashItem = query.value(2).toString();
+    return settings;
+}
+
+// The item columns a fee or washing line copies; all empty for an item
+// that does not exist.
+struct StartItem {
+    QString number, name, price, group, reference, vat, noDiscount;
+};
+
+StartItem readStartItem(const QSqlQuery& q)
+{
+    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+            q.value(4).toString(), q.value(5).toString(), q.value(6).toString()};
+}
+
+const QString startItemColumns = QStringLiteral("vnr, vnavn, price1, gruppe, refnr1, moms, norabat");
+
+void insertStartLine(Database& db, const QString& workstationId, int lineNo, const StartItem& item,
+                     const QString& quantity)
+{
+    db.exec(QStringLiteral("INSERT INTO gemvare (pcnr, linienr, vnr, vnavn, price1, gruppe, refnr1, moms, "
+                           "norabat, antal, rt, chang, status, varetype, kuvert) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', '0', '0', '3', '0')"),
+            {textValue(workstationId), lineNo, textValue(item.number), textValue(item.name),
+             textValue(item.price), textValue(item.group), textValue(item.reference), textValue(item.vat),
+             textValue(item.noDiscount), quantity});
+}
+
+} // namespace
+
+OrderEditor::OrderEditor(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
+                         OrderEntry& entry)
+    : db_(db)
+    , state_(state)
+    , prompter_(prompter)
+    , texts_(texts)
+    , entry_(entry)
+    , routines_(&defaultRoutines_)
+    , today_([] { return QDate::currentDate(); })
+    , cardService_(std::make_unique<CustomerCardService>(db, prompter, entry.card, entry.contact,
+                                                         entry.head.customer))
+    , datesEditor_(std::make_unique<OrderDatesEditor>(
+          state, entry.dates,
+          [this](const QDate& delivery, const QDate& returnDate) { return forecastPeriod(delivery, returnDate); }))
+{
+    cardService_->setTextLookup([this](int number) { return texts_.textById(number); });
+}
+
+OrderEditor::~OrderEditor() = default;
+
+void OrderEditor::setRoutines(OrderScreenRoutines* routines)
+{
+    routines_ = routines ? routines : &defaultRoutines_;
+}
+
+QString OrderEditor::captionOfMode(const QString& mode) const
+{
+    int number = 0;
+    if (mode == QLatin1String("ny"))
+        number = 1196;
+    else if (mode == QLatin1String("kopi") || mode == QLatin1String("ret"))
+        number = 1197;
+    else if (mode == QLatin1String("nytilbud"))
+        number = 1198;
+    else if (mode == QLatin1String("rettilbud"))
+        number = 1199;
+    else if (mode == QLatin1String("nykredit"))
+        number = 1202;
+    else if (mode == QLatin1String("retkred"))
+        number = 1203;
+    return number ? texts_.textById(number) : QString();
+}
+
+std::pair<int, int> OrderEditor::forecastPeriod(const QDate& delivery, const QDate& returnDate)
+{
+    return orderForecastPeriod(db_, delivery, returnDate);
+}
+
+void OrderEditor::updateTotal()
+{
+    if (const std::optional<QString> total = routines_->calcOrderTotal())
+        entry_.head.total = *total;
+}
+
+// ---------------------------------------------------------------------------
+// Starting a new document
+
+void OrderEditor::startNewDocument(NewDocumentKind kind)
+{
+    const StartSettings settings = readStartSettings(db_);
+    if (kind == NewDocumentKind::Quote)
+        routines_->ensureQuoteList();
+    routines_->unfilterOrderList();
+
+    OrderEntry& e = entry_;
+    OrderHead& head = e.head;
+    OrderCustomer& customer = head.customer;
+
+    // The dialogs that belong to the order screen.
+    e.contact = ContactFields{};
+    CustomerCard& card = e.card;
+    const QString type = card.customerType;
+    const QString category = card.category;
+    card.clearCustomer();
+    card.customerType = type;
+    card.category = category;
+    e.deliveryAddress.clear();
+    if (kind == NewDocumentKind::Quote)
+        e.packingSlipNote.clear();
+    if (kind == NewDocumentKind::Order)
+        e.dates.wholeDay = false;
+
+    // The screen's fields.
+    head.customerInfo.clear();
+    head.orderText.clear();
+    head.history.clear();
+    head.historyVisible = false;
+    head.department = kind == NewDocumentKind::CreditNote ? state_.afdelingStr : QString();
+    if (settings.paymentTerm)
+        customer.paymentTerm = *settings.paymentTerm;
+    head.useDate.clear();
+    head.covers = QStringLiteral("0");
+    customer.discount.clear();
+    head.occasion.clear();
+    customer.contact.clear();
+    if (kind == NewDocumentKind::Order)
+        customer.rowId.clear();
+    head.groupGridShown = true;
+
+    if (host_)
+        host_->hideAllPanels();
+    state_.webordre = false;
+    state_.referenceTally.clear();
+    state_.orderDatesChanged = 0;
+    customer.drivingCharge.clear();
+
+    switch (kind) {
+    case NewDocumentKind::Order:
+        state_.orderEditMode = QStringLiteral("ny");
+        break;
+    case NewDocumentKind::Quote:
+        state_.orderEditMode = QStringLiteral("nytilbud");
+        break;
+    case NewDocumentKind::CreditNote:
+        state_.orderEditMode = QStringLiteral("nykredit");
+        break;
+    }
+    head.caption = captionOfMode(state_.orderEditMode);
+    customer.number.clear();
+    customer.name.clear();
+    head.separateAddress = false;
+    customer.delivers = true;
+    customer.priceList = QStringLiteral("1");
+    if (host_)
+        host_->showScreen(Screen::OrderEditor);
+
+    {
+        Transaction transaction(db_);
+        deleteWorkLines(db_, state_.workstationId);
+        int lineNo = 0;
+        QSqlQuery fees = db_.exec(
+            QStringLiteral("SELECT %1 FROM vare WHERE varetype = 3 ORDER BY ID").arg(startItemColumns));
+        while (fees.next())
+            insertStartLine(db_, state_.workstationId, ++lineNo, readStartItem(fees), QStringLiteral("1"));
+        if (kind != NewDocumentKind::CreditNote && settings.washing) {
+            QStringList numbers{settings.dishWashItem};
+            numbers += washingItems;
+            for (const QString& number : numbers) {
+                QSqlQuery item = db_.exec(
+                    QStringLiteral("SELECT %1 FROM vare WHERE vnr = ? ORDER BY ID LIMIT 1").arg(startItemColumns),
+                    {textValue(number)});
+                insertStartLine(db_, state_.workstationId, ++lineNo, item.next() ? readStartItem(item) : StartItem{},
+                                QStringLiteral("0"));
+            }
+        }
+        transaction.commit();
+    }
+    state_.workLinesByLineNumber = false;
+
+    head.groups = loadItemGroups(db_);
+    routines_->fillOrderLinesView();
+    updateTotal();
+}
+
+QList<WorkLine> OrderEditor::workLines()
+{
+    return loadWorkLines(db_, state_.workstationId, state_.workLinesByLineNumber);
+}
+
+// ---------------------------------------------------------------------------
+// The customer
+
+void OrderEditor::fillFromCustomer(const CustomerRow& row)
+{
+    OrderCustomer& customer = entry_.head.customer;
+    CustomerCard& card = entry_.card;
+    ContactFields& contact = entry_.contact;
+
+    customer.rowId = QString::number(row.id);
+    customer.discount = row.discount;
+    customer.priceList = row.priceList;
+    // The term's code as an integer text; anything else leaves the term as it is.
+    bool termOk = false;
+    const int term = row.paymentTerm.trimmed().toInt(&termOk);
+    if (termOk && term >= 0 && term < paymentTermCount)
+        customer.paymentTerm = term;
+
+    card.contactNames.clear();
+    contact.names.clear();
+    for (const ContactRow& person : contactsOf(db_, customer.number)) {
+        card.contactNames.append(person.name);
+        contact.names.append(person.name);
+    }
+
+    card.caption = customerCardCaption;
+    card.fillFrom(row);
+    card.customerType = row.type;
+    card.category = row.category;
+    entry_.head.customerInfo = (entry_.head.customerInfo + QLatin1Char('\n') + row.info).trimmed();
+
+    if (const std::optional<ContactRow> person = contactById(db_, row.contactId)) {
+        card.contact = person->name;
+        contact.name = person->name;
+        contact.email = person->email;
+        contact.phone = person->phone;
+        customer.contact = person->name;
+    } else {
+        contact.email.clear();
+        contact.phone.clear();
+    }
+}
+
+void OrderEditor::customerNumberLeft()
+{
+    state_.lastOrderField.clear();
+    OrderCustomer& customer = entry_.head.customer;
+    if (!state_.webordre && !customer.number.isEmpty() && state_.orderEditMode != QLatin1String("ret")
+        && !entry_.customerButtonPressed) {
+        const QList<CustomerRow> rows = customersByNumber(db_, customer.number);
+        if (rows.isEmpty()) {
+            cardService_->prepareForNewCustomer(customer.number);
+            if (dialogs_)
+                dialogs_->showCustomerCard();
+            // The name of the customer the card ended on, if it ended on one.
+            std::optional<CustomerRow> shown;
+            if (entry_.card.loadedId)
+                shown = customerById(db_, *entry_.card.loadedId);
+            customer.name = shown ? shown->name : QString();
+        } else {
+            const CustomerRow& row = rows.front();
+            if (customer.contact.isEmpty())
+                fillFromCustomer(row);
+            if (customer.drivingCharge.trimmed().isEmpty()) {
+                if (const std::optional<PostCode> code = locatePostCode(db_, row.postCode))
+                    customer.drivingCharge = code->price ? drivingChargeText(*code->price) : QString();
+            }
+            customer.name = row.name;
+        }
+        updateTotal();
+        state_.lastOrderField = QStringLiteral("adveditbtn1");
+    }
+    if (entry_.card.customerType.trimmed().isEmpty() && dialogs_)
+        dialogs_->showCustomerCard();
+    entry_.customerButtonPressed = false;
+}
+
+void OrderEditor::customerButtonClicked()
+{
+    CustomerCard& card = entry_.card;
+    ContactFields& contact = entry_.contact;
+    OrderCustomer& customer = entry_.head.customer;
+
+    card.contactNames.clear();
+    contact.names.clear();
+    contact.email.clear();
+    contact.phone.clear();
+    entry_.customerButtonPressed = true;
+
+    if (!state_.webordre) {
+        const QList<CustomerRow> rows = customersByNumber(db_, customer.number);
+        if (rows.isEmpty()) {
+            // Another customer from here on: what the card carries unseen goes.
+            card.caption = QStringLiteral("Opret ny kunde");
+            card.number = customer.number;
+            card.phone = customer.number;
+            card.fax.clear();
+            card.mobile.clear();
+            card.email.clear();
+            card.cvr.clear();
+            card.loadedId.reset();
+            card.customerType.clear();
+            card.category.clear();
+        } else {
+            const CustomerRow& row = rows.front();
+            const QList<ContactRow> people = contactsOf(db_, row.number);
+            for (const ContactRow& person : people) {
+                card.contactNames.append(person.name);
+                contact.names.append(person.name);
+            }
+            card.caption = customerCardCaption;
+            const QString requisition = card.requisition;
+            const QString type = card.customerType;
+            const QString category = card.category;
+            card.fillFrom(row);
+            card.requisition = requisition;
+            card.customerType = type;
+            card.category = category;
+            entry_.head.customerInfo = (entry_.head.customerInfo + QLatin1Char('\n') + row.info).trimmed();
+            contact.name = card.contact;
+            contact.email = people.isEmpty() ? QString() : people.back().email;
+            contact.phone = people.isEmpty() ? QString() : people.back().phone;
+        }
+    }
+    if (dialogs_)
+        dialogs_->showCustomerCard();
+}
+
+void OrderEditor::deliveryToggleClicked()
+{
+    OrderCustomer& customer = entry_.head.customer;
+    if (customer.delivers) {
+        customer.delivers = false;
+        customer.drivingCharge.clear();
+    } else {
+        customer.delivers = true;
+        std::optional<PostCode> code;
+        if (!entry_.deliveryAddress.postCode.trimmed().isEmpty())
+            code = locatePostCode(db_, entry_.deliveryAddress.postCode);
+        else if (!entry_.card.postCode.trimmed().isEmpty())
+            code = locatePostCode(db_, entry_.card.postCode);
+        if (code)
+            customer.drivingCharge = code->price ? drivingChargeText(*code->price) : QString();
+    }
+    if (!state_.webordre)
+        updateTotal();
+}
+
+// ---------------------------------------------------------------------------
+// The delivery address
+
+void OrderEditor::deliveryAddressButtonClicked()
+{
+    entry_.head.separateAddress = true;
+    entry_.deliveryAddress.caption = QStringLiteral("Opret ny lev adresse");
+    if (dialogs_)
+        dialogs_->showDeliveryAddress();
+    if (entry_.deliveryAddress.isEmpty())
+        entry_.head.separateAddress = false;
+}
+
+void OrderEditor::deliveryPostCodeLeft()
+{
+    if (const std::optional<PostCode> code = locatePostCode(db_, entry_.deliveryAddress.postCode))
+        entry_.deliveryAddress.town = code->town;
+}
+
+bool OrderEditor::deliveryAddressSearch()
+{
+    DeliveryAddress& address = entry_.deliveryAddress;
+    const QList<CustomerRow> rows = customersByNumber(db_, address.customerNumber);
+    if (rows.isEmpty()) {
+        prompter_.information(QStringLiteral("Leverings Adresse"), QStringLiteral("Fandt ingen med det kunde nr"));
+        return false;
+    }
+    const CustomerRow& row = rows.front();
+    address.caption = customerCardCaption;
+    address.customerNumber = row.number;
+    address.postCode = row.postCode;
+    address.town = row.town;
+    address.name = row.name;
+    address.fax = row.fax;
+    address.phone = row.phone;
+    address.mobile = row.mobile;
+    address.email = row.email;
+    address.address = row.address;
+    address.co = row.co;
+    return true;
+}
+
+void OrderEditor::deliveryAddressOk()
+{
+    if (!entry_.deliveryAddress.isEmpty())
+        entry_.head.separateAddress = true;
+    if (const std::optional<PostCode> code = locatePostCode(db_, entry_.deliveryAddress.postCode)) {
+        if (prompter_.askYesNo(QStringLiteral("Leverings Adresse"), drivingPriceQuestion))
+            entry_.head.customer.drivingCharge = code->price ? drivingChargeText(*code->price) : QString();
+    }
+}
+
+void OrderEditor::deliveryAddressDelete()
+{
+    if (!prompter_.askYesNo(QStringLiteral("Leverings Adresse"),
+                            QStringLiteral("Er du HELT sikker på at du vil slette lev. adressen???")))
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    db_.exec(QStringLiteral("INSERT INTO log (time, dato, ordrenr, tlfnr, pc, hvad) VALUES (?, ?, '', ?, ?, ?)"),
+             {now, now, textValue(entry_.head.customer.number), textValue(state_.workstationId),
+              QStringLiteral("Slet lev.adr.")});
+    entry_.deliveryAddress.clear();
+}
+
+// ---------------------------------------------------------------------------
+// The use date and the dates dialog
+
+void OrderEditor::useDateEntered()
+{
+    state_.tom = entry_.head.useDate.isEmpty() ? QString() : QStringLiteral("aa");
+    entry_.useDateOnEntry = entry_.head.useDate;
+    entry_.useDateModified = false;
+}
+
+void OrderEditor::useDateEdited()
+{
+    entry_.useDateModified = true;
+}
+
+bool OrderEditor::useDateEnterPressed()
+{
+    if (!entry_.head.useDate.isEmpty())
+        return false;
+    entry_.head.useDate = formatDate(today_());
+    return true;
+}
+
+QString OrderEditor::useDateCalendarText() const
+{
+    QString text = entry_.head.useDate;
+    text.replace(QLatin1Char(','), QLatin1Char('-'));
+    if (text == QLatin1String("01-01-0001"))
+        text = QStringLiteral("01-01-2016");
+    return text;
+}
+
+void OrderEditor::useDateTextChanged()
+{
+    entry_.head.groupGridShown = true;
+}
+
+std::optional<QDate> OrderEditor::completeUseDate()
+{
+    const std::optional<QDate> date = completeDateText(entry_.head.useDate, today_());
+    if (!date) {
+        prompter_.information(orderCaption, QStringLiteral("Ikke gyldig Dato"));
+        entry_.head.useDate.clear();
+        return std::nullopt;
+    }
+    entry_.head.useDate = formatDate(*date);
+    entry_.head.datesButtonEnabled = true;
+    return date;
+}
+
+void OrderEditor::useDateLeft()
+{
+    OrderHead& head = entry_.head;
+    const bool changed = (state_.tom.isEmpty() && !head.useDate.isEmpty()) || entry_.useDateModified;
+    state_.lastOrderField.clear();
+    head.useDate.replace(QLatin1Char(','), QLatin1Char('-'));
+
+    if (!head.useDate.isEmpty() && changed && state_.orderDatesChanged == 0) {
+        if (const std::optional<QDate> use = completeUseDate()) {
+            const RentalDates period = defaultPeriodByWeekday(*use);
+            datesEditor_->setUse(*use);
+            entry_.dates.useTill = *use;
+            datesEditor_->setDelivery(period.delivery);
+            datesEditor_->setReturn(period.returnDate);
+            entry_.dates.deliveryWeekday = texts_.textById(6000 + period.delivery.dayOfWeek());
+            entry_.dates.useWeekday = texts_.textById(6000 + use->dayOfWeek());
+            entry_.dates.returnWeekday = texts_.textById(6000 + period.returnDate.dayOfWeek());
+            const auto [from, to] = forecastPeriod(period.delivery, period.returnDate);
+            state_.forecastFromDay = from;
+            state_.forecastToDay = to;
+            state_.lastOrderField = useDateField;
+        }
+    }
+
+    if (head.useDate != entry_.useDateOnEntry && state_.orderEditMode == QLatin1String("ret")) {
+        completeUseDate();
+        state_.lastOrderField = useDateField;
+        entry_.useDateOnEntry = head.useDate;
+        if (dialogs_)
+            dialogs_->showDatesDialog();
+    }
+    entry_.useDateModified = false;
+}
+
+void OrderEditor::datesButtonClicked(bool useDateHasFocus)
+{
+    if (useDateHasFocus)
+        useDateLeft();
+    OrderHead& head = entry_.head;
+    if (head.useDate == QLatin1String("01-01-0001"))
+        head.useDate = QStringLiteral("01-01-2019");
+    if (const std::optional<QDate> use = parseDate(head.useDate))
+        datesEditor_->setUse(*use);
+    if (state_.orderDatesChanged == 0)
+        useDateLeft();
+    if (!head.useDate.trimmed().isEmpty() && dialogs_)
+        dialogs_->showDatesDialog();
+}
+
+std::optional<QString> OrderEditor::datesDialogOk()
+{
+    const std::optional<QString> refusal = datesEditor_->ok();
+    if (refusal) {
+        prompter_.information(QStringLiteral("Datoer"), *refusal);
+        return refusal;
+    }
+    entry_.head.useDate = formatDate(entry_.dates.use);
+    return std::nullopt;
+}
+
+} // namespace vardolin

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "masterdata/CustomerCard.h"
+#include "orders/OrderDatesEditor.h"
+#include "orders/OrderEntry.h"
+#include "orders/WorkLines.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vardolin {
+
+class Database;
+class LanguageTexts;
+class Prompter;
+class ScreenHost;
+struct AppState;
+
+// Routines of the order screen and the order list that other parts of the
+// order editor complete. The defaults stand in until they do: the screen
+// lists the work lines plainly and "Total" stays empty.
+class OrderScreenRoutines {
+public:
+    virtual ~OrderScreenRoutines() = default;
+    // Rebuilds the line list from this workstation's work lines.
+    virtual void fillOrderLinesView() {}
+    // The order total as text; nothing while a web order is on screen (the
+    // caller then leaves "Total" as it is).
+    virtual std::optional<QString> calcOrderTotal() { return QString(); }
+    // Makes the order list the quote list unless it already is, so that the
+    // quote list returns after a new quote is saved.
+    virtual void ensureQuoteList() {}
+    // Switches off the customer filter of the order list.
+    virtual void unfilterOrderList() {}
+};
+
+// The modal dialogs of the order screen, shown over the entry they work on.
+class OrderDialogs {
+public:
+    virtual ~OrderDialogs() = default;
+    virtual void showCustomerCard() = 0;
+    virtual void showDatesDialog() = 0;
+    virtual void showDeliveryAddress() = 0;
+};
+
+// The kinds of document the new-document commands start.
+enum class NewDocumentKind { Order, Quote, CreditNote };
+
+// The order screen's rules: the commands that start a document, the
+// customer, the delivery and the dates. Works on the entry (the screen and
+// its dialogs), the program state and the database; widgets call it and
+// show what it leaves in the entry.
+class OrderEditor {
+public:
+    OrderEditor(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
+                OrderEntry& entry);
+    ~OrderEditor();
+
+    void setRoutines(OrderScreenRoutines* routines);
+    void setDialogs(OrderDialogs* dialogs) { dialogs_ = dialogs; }
+    // Hides the other screens and shows the order screen; optional.
+    void setScreenHost(ScreenHost* host) { host_ = host; }
+    // Today, for the use date (tests fix it).
+    void setToday(std::function<QDate()> today) { today_ = std::move(today); }
+
+    OrderEntry& entry() { return entry_; }
+    AppState& state() { return state_; }
+    CustomerCardService& cardService() { return *cardService_; }
+    OrderDatesEditor& datesEditor() { return *datesEditor_; }
+
+    // "Ny Ordre", "Nyt Tilbud", "Ny  Kredit Nota": clear the screen and its
+    // dialogs, put the fee lines (and for orders and quotes the washing
+    // lines) on the new document, and set the mode.
+    void startNewDocument(NewDocumentKind kind);
+    // This workstation's work lines, in the order the screen lists them.
+    QList<WorkLine> workLines();
+    // The forecast day range of a rental period.
+    std::pair<int, int> forecastPeriod(const QDate& delivery, const QDate& returnDate);
+
+    // The customer number left: the order takes the customer's terms; a
+    // number that is no customer yet opens the customer card.
+    void customerNumberLeft();
+    // The customer number's button: the customer card.
+    void customerButtonClicked();
+    // "Kørsel" / "Afhenter".
+    void deliveryToggleClicked();
+
+    // "Samme" / "Anden": the delivery-address dialog.
+    void deliveryAddressButtonClicked();
+    void deliveryPostCodeLeft();
+    // "Søg": false (with a message) when the number is no customer.
+    bool deliveryAddressSearch();
+    // "Ok": the dialog closes.
+    void deliveryAddressOk();
+    // "Slet": asks, then empties the address and logs it. The dialog stays.
+    void deliveryAddressDelete();
+
+    // The use date.
+    void useDateEntered();
+    // Typed into or a day picked.
+    void useDateEdited();
+    // Enter in the field; true when the field was empty and got today's date.
+    // The caller moves the focus to "Anledning " either way.
+    bool useDateEnterPressed();
+    // The text to give the calendar before it drops down.
+    QString useDateCalendarText() const;
+    void useDateTextChanged();
+    void useDateLeft();
+    // "D".
+    void datesButtonClicked(bool useDateHasFocus);
+    // The dates dialog's "OK": nothing when it closes, else the message shown.
+    std::optional<QString> datesDialogOk();
+
+    // The screen caption of a mode ("" when the mode has none).
+    QString captionOfMode(const QString& mode) const;
+
+private:
+    void clearForNewDocument(NewDocumentKind kind);
+    void writeStartLines(NewDocumentKind kind);
+    void fillFromCustomer(const CustomerRow& row);
+    void updateTotal();
+    std::optional<QDate> completeUseDate();
+
+    Database& db_;
+    AppState& state_;
+    Prompter& prompter_;
+    const LanguageTexts& texts_;
+    OrderEntry& entry_;
+    OrderScreenRoutines defaultRoutines_;
+    OrderScreenRoutines* routines_;
+    OrderDialogs* dialogs_ = nullptr;
+    ScreenHost* host_ = nullptr;
+    std::function<QDate()> today_;
+    std::unique_ptr<CustomerCardService> cardService_;
+    std::unique_ptr<OrderDatesEditor> datesEditor_;
+};
+
+} // namespace vardolin

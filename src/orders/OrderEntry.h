@@ -1,0 +1,94 @@
+#pragma once
+
+#include "masterdata/CustomerCard.h"
+#include "masterdata/ItemGroups.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace vardolin {
+
+// The delivery address of the order ("Leverings Adresse"): empty when the
+// goods go to the customer's own address.
+struct DeliveryAddress {
+    QString caption;
+    QString customerNumber; // "Kunde Nr."
+    QString phone;          // "Telefon"
+    QString fax;            // "Fax"
+    QString email;          // "E-mail" (not shown)
+    QString mobile;         // "Mobil"
+    QString name;           // "Navn"
+    QString co;             // "c/o"
+    QString address;        // "Adresse"
+    QString postCode;       // "Post Nr."
+    QString town;           // "By"
+
+    // True when all ten fields are empty.
+    bool isEmpty() const;
+    // Empties the ten fields.
+    void clear();
+};
+
+// The dates dialog ("Datoer"): delivery, use and return dates of the order,
+// the use date of the last derivation, the weekday labels and the ISO week of
+// the delivery. A null date is a blank field.
+struct OrderDates {
+    QDate delivery;       // "Lev. dato"
+    QDate use;            // "Brugsdato"
+    QDate returnDate;     // "Retur dato"
+    QDate useTill;        // "Ibrug til" (not shown): saved as the order's use-till date
+    bool wholeDay = false; // "Heldag"
+    QString deliveryWeekday;
+    QString useWeekday;
+    QString returnWeekday;
+    int deliveryWeek = 0; // "Uge: ", 0 while unknown
+};
+
+// The head of the order screen.
+struct OrderHead {
+    // The screen's caption: the mode's numbered text, centred.
+    QString caption;
+    // Customer number and hint, row, "R/T. ", "Prisliste", "Betaling",
+    // "Att.", the driving charge and the delivery toggle.
+    OrderCustomer customer;
+    // "Samme" (false) or "Anden" (true): a delivery address of its own.
+    bool separateAddress = false;
+    QString department;   // "Afdeling"
+    QString useDate;      // "Brugsdato", as typed (dd-MM-yyyy once read)
+    QString covers = QStringLiteral("0"); // "kuvert"
+    QString occasion;     // "Anledning "
+    QString total;        // "Total"
+    QString copiedOrderNumber; // order number of a copied or opened document (not shown)
+    QString customerInfo; // "Kunde info"
+    QString orderText;    // the order's text (HTML)
+    // Who created, last changed and invoiced an opened document.
+    QString history;
+    bool historyVisible = false;
+    // "D": the dates dialog, once a use date has been read.
+    bool datesButtonEnabled = false;
+    // The pick list shows the group grid (true) or a group's items.
+    bool groupGridShown = true;
+    // The groups of the group grid.
+    QList<ItemGroup> groups;
+};
+
+// Everything the order screen and its dialogs hold about the document
+// being entered. The save reads it; the commands clear and fill it.
+struct OrderEntry {
+    OrderHead head;
+    CustomerCard card;
+    ContactFields contact;       // the customer card's "Attention" dialog
+    DeliveryAddress deliveryAddress;
+    OrderDates dates;
+    QString packingSlipNote;     // "PakkeSeddel tekst " (HTML)
+
+    // 1 from a press of the customer number's button until the field is left.
+    bool customerButtonPressed = false;
+    // The use date's text when its field was entered, and whether it was
+    // typed into or picked since.
+    QString useDateOnEntry;
+    bool useDateModified = false;
+};
+
+} // namespace vardolin

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace vardolin {
+
+class Database;
+
+// A line of the document on screen, kept in gemvare under this
+// workstation's id until the save moves it to the order. Values are texts as
+// the order lines keep them.
+struct WorkLine {
+    qint64 id = 0;
+    int lineNo = 0;          // linienr
+    QString itemNumber;      // vnr
+    QString text;            // vnavn
+    QString quantity;        // antal
+    QString discount;        // rt
+    QString change;          // chang: quantity still to reserve or release on save
+    QString status;          // "0": follows the reference tally; "1": typed
+    QString prices[5];       // price1 .. price5; price1 is the line's price
+    QString type;            // varetype
+    QString group;           // gruppe
+    QString reference;       // refnr1
+    QString vat;             // moms
+    QString noDiscount;      // norabat
+    QString covers;          // kuvert
+    QString orderNumber;     // ordrenr (copied and opened lines)
+    QDateTime date;          // dato (copied and opened lines)
+    qint64 orderLineId = 0;  // idid: the order line an opened line came from
+};
+
+// Line types of order and work lines.
+namespace LineType {
+inline constexpr int Rental = 0;
+inline constexpr int Sale = 1;
+inline constexpr int Service = 2;
+inline constexpr int Fee = 3;
+inline constexpr int PackageHead = 8;
+inline constexpr int Driving = 9;
+inline constexpr int GroupHeading = 10;
+inline constexpr int PackageMember = 19;
+inline constexpr int OrderText = 30;
+inline constexpr int FollowText = 31;
+inline constexpr int ReplacementPrice = 1234;
+} // namespace LineType
+
+// This workstation's work lines: by item number (a new or copied document)
+// or by line number (a document opened from the list).
+QList<WorkLine> loadWorkLines(Database& db, const QString& workstationId, bool byLineNumber);
+
+// Deletes this workstation's work lines; other workstations' stay.
+void deleteWorkLines(Database& db, const QString& workstationId);
+
+} // namespace vardolin

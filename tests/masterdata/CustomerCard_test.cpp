@@ -1,0 +1,343 @@
+#include "masterdata/CustomerCard.h"
+
+#include "masterdata/CustomerPickList.h"
+#include "support/Fixtures.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabase.h"
+
+#include <QSqlQuery>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+class CustomerCardTest : public DatabaseTest {
+protected:
+    CustomerCardTest()
+    {
+        service.setTextLookup([](int number) { return QStringLiteral("tekst %1").arg(number); });
+    }
+
+    // The card filled as the user would before "Gem".
+    void fillCard(const QString& number)
+    {
+        card.number = number;
+        card.name = QStringLiteral("Hansen Fest");
+        card.address = QStringLiteral("Vej 1");
+        card.postCode = QStringLiteral("5000");
+        card.town = QStringLiteral("Odense C");
+        card.customerType = privateCustomer;
+        contact = {{}, QStringLiteral("Jens"), QStringLiteral("j@x.dk"), QStringLiteral("11")};
+    }
+
+    QString column(qint64 id, const QString& name)
+    {
+        return db().scalar(QStringLiteral("SELECT %1 FROM cust WHERE id = ?").arg(name), {id}).toString();
+    }
+
+    ScriptedPrompter prompter;
+    CustomerCard card;
+    ContactFields contact;
+    OrderCustomer order;
+    CustomerCardService service{db(), prompter, card, contact, order};
+};
+
+TEST_F(CustomerCardTest, SaveChecksTheFieldsInOrder)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CustomerCard&, ContactFields&)> spoil;
+        QString message;
+    };
+    const Case cases[] = {
+        {"number", [](CustomerCard& c, ContactFields&) { c.number = QStringLiteral("  "); }, "tekst 271"},
+        {"contact name", [](CustomerCard&, ContactFields& k) { k.name.clear(); },
+         "ALLE 3 felter under Att. SKAL udfyldes!"},
+        {"contact mail", [](CustomerCard&, ContactFields& k) { k.email = QStringLiteral(" "); },
+         "ALLE 3 felter under Att. SKAL udfyldes!"},
+        {"contact phone", [](CustomerCard&, ContactFields& k) { k.phone.clear(); },
+         "ALLE 3 felter under Att. SKAL udfyldes!"},
+        {"name", [](CustomerCard& c, ContactFields&) { c.name = QStringLiteral(" "); },
+         "Der er ikke indtastet et kunde/firma navn"},
+        {"address", [](CustomerCard& c, ContactFields&) { c.address.clear(); }, "Der er ikke indtastet en adresse"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fillCard(QStringLiteral("20304050"));
+        c.spoil(card, contact);
+        prompter.clear();
+        EXPECT_FALSE(service.save(QStringLiteral("ny")));
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(prompter.shown().front().text, c.message);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM cust")).toInt(), 0);
+}
+
+TEST_F(CustomerCardTest, SaveInsertsANewCustomerWithItsContact)
+{
+    const qint64 jens = addContact(db(), QStringLiteral("20304050"), QStringLiteral("Jens"));
+    fillCard(QStringLiteral("20304050"));
+    card.phone = QStringLiteral("20304050");
+    card.contact = QStringLiteral("jens");
+    card.requisition = QStringLiteral("R1");
+    ASSERT_TRUE(service.save(QStringLiteral("ny")));
+    ASSERT_TRUE(card.loadedId.has_value());
+    EXPECT_EQ(column(*card.loadedId, "custnr"), "20304050");
+    EXPECT_EQ(column(*card.loadedId, "navn"), "Hansen Fest");
+    EXPECT_EQ(column(*card.loadedId, "tlf"), "20304050");
+    EXPECT_EQ(column(*card.loadedId, "fax"), "");
+    EXPECT_EQ(column(*card.loadedId, "attnr"), QString::number(jens));
+    EXPECT_EQ(card.caption, "Kunde data");
+    EXPECT_EQ(order.name, "Hansen Fest");
+    EXPECT_EQ(order.contact, "jens");
+}
+
+TEST_F(CustomerCardTest, SaveUpdatesTheRowTheCardWasFilledFrom)
+{
+    const qint64 first = addCustomer(db(), {.custnr = "20304050", .name = "Første", .address = "A"});
+    const qint64 second = addCustomer(db(), {.custnr = "20304050", .name = "Anden", .address = "B"});
+    db().exec(QStringLiteral("UPDATE cust SET attnr = '77' WHERE id = ?"), {second});
+    ASSERT_TRUE(service.takePickedCustomer(second));
+    card.name = QStringLiteral("Anden rettet");
+    contact = {{}, QStringLiteral("Jens"), QStringLiteral("j@x.dk"), QStringLiteral("11")};
+    ASSERT_TRUE(service.save(QStringLiteral("ny")));
+    EXPECT_EQ(card.loadedId, second);
+    EXPECT_EQ(column(second, "navn"), "Anden rettet");
+    EXPECT_EQ(column(second, "attnr"), "77"); // no contact chosen: left as it was
+    EXPECT_EQ(column(first, "navn"), "Første");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM cust")).toInt(), 2);
+
+    // With another number typed on the card, the number decides again.
+    card.number = QStringLiteral("11112222");
+    ASSERT_TRUE(service.save(QStringLiteral("ny")));
+    EXPECT_NE(card.loadedId, second);
+    EXPECT_EQ(column(second, "custnr"), "20304050");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM cust")).toInt(), 3);
+
+    // A card that was not filled from a row updates the first row with its number.
+    card.loadedId.reset();
+    card.number = QStringLiteral("20304050");
+    card.name = QStringLiteral("Første rettet");
+    ASSERT_TRUE(service.save(QStringLiteral("ny")));
+    EXPECT_EQ(card.loadedId, first);
+    EXPECT_EQ(column(first, "navn"), "Første rettet");
+    EXPECT_EQ(column(second, "navn"), "Anden rettet");
+}
+
+TEST_F(CustomerCardTest, FillingTheCardFromAnotherCustomerDropsTheHiddenValues)
+{
+    const qint64 a = addCustomer(db(), {.custnr = "1", .name = "A", .address = "Vej", .phone = "111",
+                                        .cvr = "DK1"});
+    db().exec(QStringLiteral("UPDATE cust SET fax = '222', mobil = '333' WHERE id = ?"), {a});
+    const qint64 b = addCustomer(db(), {.custnr = "2", .name = "B", .address = "Vej"});
+    ASSERT_TRUE(service.takePickedCustomer(a));
+    EXPECT_EQ(card.fax, "222");
+    EXPECT_EQ(card.cvr, "DK1");
+    ASSERT_TRUE(service.takePickedCustomer(b));
+    EXPECT_EQ(card.phone, "");
+    EXPECT_EQ(card.fax, "");
+    EXPECT_EQ(card.mobile, "");
+    EXPECT_EQ(card.email, "");
+    EXPECT_EQ(card.cvr, "");
+    contact = {{}, QStringLiteral("Jens"), QStringLiteral("j@x.dk"), QStringLiteral("11")};
+    ASSERT_TRUE(service.save(QStringLiteral("ny")));
+    EXPECT_EQ(column(b, "fax"), "");
+    EXPECT_EQ(column(b, "cvr"), "");
+
+    service.prepareForNewCustomer(QStringLiteral("3"));
+    EXPECT_EQ(card.caption, "Opret ny kunde");
+    EXPECT_EQ(card.phone, "3");
+    EXPECT_EQ(card.fax, "");
+    EXPECT_FALSE(card.loadedId.has_value());
+}
+
+TEST_F(CustomerCardTest, TheDrivingPriceFollowsModeToggleAndPostCodeRows)
+{
+    struct Case {
+        const char* what;
+        QString mode;
+        bool delivers;
+        int postCodeRows;
+        std::optional<bool> answer; // the question asked, and its answer
+        QString charge;
+    };
+    const Case cases[] = {
+        {"new order, one row", "ny", true, 1, std::nullopt, "350"},
+        {"edit, one row, yes", "ret", true, 1, true, "350"},
+        {"edit, one row, no", "ret", true, 1, false, "100"},
+        {"no row", "ny", true, 0, std::nullopt, "100"},
+        {"two rows", "ret", true, 2, std::nullopt, "100"},
+        {"customer collects", "ny", false, 1, std::nullopt, "100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QStringLiteral("DELETE FROM postnr"));
+        for (int i = 0; i < c.postCodeRows; ++i)
+            addPostCode(db(), QStringLiteral("5000"), QStringLiteral("Odense C"), 350);
+        fillCard(QStringLiteral("20304050"));
+        order.delivers = c.delivers;
+        order.drivingCharge = QStringLiteral("100");
+        prompter.clear();
+        if (c.answer)
+            prompter.answer({*c.answer});
+        ASSERT_TRUE(service.save(c.mode));
+        EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Question), c.answer ? 1 : 0);
+        EXPECT_EQ(order.drivingCharge, c.charge);
+    }
+}
+
+TEST_F(CustomerCardTest, TheCustomerTypeSetsPaymentTermAndLabels)
+{
+    db().exec(QStringLiteral("UPDATE setup SET ebt = 5, pbt = 0"));
+    card.customerType = businessCustomer;
+    service.customerTypeChanged();
+    EXPECT_EQ(order.paymentTerm, 5);
+    EXPECT_TRUE(order.paymentTermEnabled);
+    EXPECT_TRUE(card.categoryVisible());
+    EXPECT_EQ(card.numberLabel(), "CVR.");
+    EXPECT_EQ(card.nameLabel(), "Firma");
+    card.customerType = privateCustomer;
+    service.customerTypeChanged();
+    EXPECT_EQ(order.paymentTerm, 0);
+    EXPECT_FALSE(order.paymentTermEnabled);
+    EXPECT_FALSE(card.categoryVisible());
+    EXPECT_EQ(card.numberLabel(), "Kunde Nr.");
+}
+
+TEST_F(CustomerCardTest, PickingACustomerFillsTheCardAndTheOrder)
+{
+    addPostCode(db(), QStringLiteral("7100"), QStringLiteral("Vejle"), 412.5);
+    const qint64 jens = addContact(db(), QStringLiteral("20304050"), QStringLiteral("Jens"));
+    addContact(db(), QStringLiteral("20304050"), QStringLiteral("Karen"));
+    const qint64 id = addCustomer(db(), {.custnr = "20304050", .name = "Hansen", .address = "Vej", .postnr = "7100",
+                                         .town = "Vejle", .type = "Erhvervskunde", .priceList = "4",
+                                         .discount = "-5%"});
+    db().exec(QStringLiteral("UPDATE cust SET attnr = ?, kat = 'A' WHERE id = ?"), {QString::number(jens), id});
+    contact.names = {QStringLiteral("Gammel")};
+    ASSERT_TRUE(service.takePickedCustomer(id));
+    EXPECT_EQ(order.number, "20304050");
+    EXPECT_EQ(order.name, "Hansen");
+    EXPECT_EQ(order.discount, "-5%");
+    EXPECT_EQ(order.priceList, "4");
+    EXPECT_EQ(order.contact, "Jens");
+    EXPECT_EQ(order.drivingCharge, "412,5");
+    EXPECT_EQ(card.contact, "Jens");
+    EXPECT_EQ(card.category, "A");
+    EXPECT_EQ(card.customerType, businessCustomer);
+    EXPECT_EQ(contact.names, QStringList({"Gammel", "Jens", "Karen"}));
+
+    order.drivingCharge = QStringLiteral("1");
+    ASSERT_TRUE(service.takePickedCustomer(id));
+    EXPECT_EQ(order.drivingCharge, "1");
+    EXPECT_FALSE(service.takePickedCustomer(id + 100));
+}
+
+TEST_F(CustomerCardTest, NameSearchTakesTheTypedTextAsItsPattern)
+{
+    addCustomer(db(), {.custnr = "1", .name = "Hansen"});
+    addCustomer(db(), {.custnr = "2", .name = "Hansens Fest"});
+    addCustomer(db(), {.custnr = "3", .name = "O'Brien"});
+    addCustomer(db(), {.custnr = "4", .name = "Hans_en"});
+    struct Case {
+        QString typed;
+        QStringList numbers;
+    };
+    const Case cases[] = {
+        {"Hansen", {"1"}},          {"hansen", {"1"}},           {"Hansen%", {"1", "2"}},
+        {"Hanse_", {"1"}},         {"Hans_en", {"4"}},    {"O'Brien", {"3"}},          {"%'%", {"3"}},
+        {"Hans", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        card.name = c.typed;
+        QStringList numbers;
+        for (const CustomerRow& row : service.searchByName())
+            numbers << row.number;
+        EXPECT_EQ(numbers, c.numbers);
+    }
+    card.name = QStringLiteral("  ");
+    prompter.clear();
+    EXPECT_TRUE(service.searchByName().isEmpty());
+    EXPECT_EQ(prompter.shown().front().text, "Der kan ikke søges på kundenavn når feltet er tomt!!");
+}
+
+TEST_F(CustomerCardTest, ThePickListFiltersLiterally)
+{
+    for (const char* name : {"100% Fest", "100 Fester", "A_B", "AXB", "O'Hara", "Ohara"})
+        addCustomer(db(), {.custnr = "20304050", .name = QString::fromUtf8(name)});
+    addCustomer(db(), {.custnr = "99", .name = "100% Andet nummer"});
+    card.number = QStringLiteral("20304050");
+    CustomerPickList list;
+    list.setCandidates(service.customersWithCardNumber());
+    list.setSortColumn(2);
+    struct Case {
+        QString typed;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"", {"100% Fest", "100 Fester", "A_B", "AXB", "O'Hara", "Ohara"}},
+        {"100%", {"100% Fest"}},
+        {"A_", {"A_B"}},
+        {"O'", {"O'Hara"}},
+        {"o'h", {"O'Hara"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        list.search(c.typed);
+        QStringList names;
+        for (const CustomerPickLine& line : list.lines())
+            names << line.name;
+        EXPECT_EQ(names, c.names);
+    }
+    EXPECT_EQ(list.filter().sqlCondition(), "navn LIKE ? ESCAPE '!'");
+    EXPECT_EQ(list.filter().sqlValue(), "o'h%");
+
+    // The filter as the order lists apply it, on the database.
+    list.search(QStringLiteral("100%"));
+    const QVariant count = db().scalar(
+        QStringLiteral("SELECT COUNT(*) FROM cust WHERE %1").arg(list.filter().sqlCondition()),
+        {list.filter().sqlValue()});
+    EXPECT_EQ(count.toInt(), 2);
+
+    // Sorted by another column, the filter stays as it was.
+    list.setSortColumn(3);
+    list.search(QStringLiteral("zzz"));
+    EXPECT_EQ(list.lines().size(), 1);
+    list.setSortColumn(1);
+    EXPECT_TRUE(list.numericSearch());
+    list.search(QStringLiteral("2030"));
+    EXPECT_EQ(list.lines().size(), 6);
+}
+
+TEST_F(CustomerCardTest, TownAndContactLookUps)
+{
+    addPostCode(db(), QStringLiteral("5000"), QStringLiteral("Odense C"), 350);
+    card.postCode = QStringLiteral("5000");
+    service.postCodeLeft();
+    EXPECT_EQ(card.town, "Odense C");
+    card.postCode = QStringLiteral("50");
+    service.postCodeLeft();
+    EXPECT_EQ(card.town, "");
+
+    addContact(db(), QStringLiteral("1"), QStringLiteral("Jens"), QStringLiteral("j@x.dk"), QStringLiteral("11"));
+    card.number.clear();
+    EXPECT_FALSE(service.prepareContactDialog());
+    EXPECT_EQ(prompter.shown().back().text, "Der er ikke indtastet noget kundenr");
+    card.number = QStringLiteral("1");
+    card.contact = QStringLiteral("Jens");
+    EXPECT_TRUE(service.prepareContactDialog());
+    EXPECT_EQ(contact.email, "j@x.dk");
+    card.contact = QStringLiteral("jens"); // found by the database, but not the same spelling
+    EXPECT_TRUE(service.prepareContactDialog());
+    EXPECT_EQ(contact.email, "");
+    service.contactChosen();
+    EXPECT_EQ(contact.name, "jens");
+    EXPECT_EQ(contact.phone, "11");
+
+    card.number.clear();
+    EXPECT_FALSE(service.phoneLookupAllowed());
+    EXPECT_EQ(prompter.shown().back().text, "Du skal indtaste telefon nr");
+}
+
+} // namespace

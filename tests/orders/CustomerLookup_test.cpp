@@ -1,0 +1,222 @@
+#include "OrderTestSupport.h"
+
+#include <QSqlQuery>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+class CustomerLookup : public OrderEditorTest {
+protected:
+    CustomerLookup()
+    {
+        state.orderEditMode = QStringLiteral("ny");
+        insertRow(db(), QStringLiteral("postnr"), {{"postnr", "5000"}, {"Byen", "Odense C"}, {"pris", 350.0}});
+        insertRow(db(), QStringLiteral("postnr"), {{"postnr", "50001"}, {"Byen", "Forkert"}, {"pris", 999.0}});
+        insertRow(db(), QStringLiteral("postnr"), {{"postnr", "7100"}, {"Byen", "Vejle"}, {"pris", 412.5}});
+        jensId = insertRow(db(), QStringLiteral("att"), {{"custnr", "66554433"}, {"navn", "Jens"},
+                                                         {"email", "jens@x.dk"}, {"tlf", "11"}});
+        insertRow(db(), QStringLiteral("att"), {{"custnr", "66554433"}, {"navn", "Karen"}, {"email", "k@x.dk"}, {"tlf", "22"}});
+        insertRow(db(), QStringLiteral("att"), {{"custnr", "99"}, {"navn", "Fremmed"}});
+        customerId = insertRow(db(), QStringLiteral("cust"),
+                               {{"custnr", "66554433"}, {"navn", "Hansen Fest"}, {"adresse", "Vej 1"}, {"postnr", "5000"},
+                                {"postby", "Odense C"}, {"tlf", "66554433"}, {"fax", "12"}, {"mobil", "13"},
+                                {"email", "h@x.dk"}, {"fakmail", "f@x.dk"}, {"ean", "5790000000005"}, {"co", "c/o A"},
+                                {"cvr", "DK123"}, {"ktype", "Erhvervskunde"}, {"kat", "B"}, {"rt", "-10%"},
+                                {"Price1", "3"}, {"betaling", "5"}, {"attnr", QString::number(jensId)},
+                                {"info", "Ring før levering"}});
+        entry.head.customer.number = QStringLiteral("66554433");
+        entry.head.customer.paymentTerm = 1;
+    }
+    qint64 jensId = 0;
+    qint64 customerId = 0;
+};
+
+TEST_F(CustomerLookup, AnOrderWithoutContactTakesTheCustomersTermsAndContact)
+{
+    entry.head.customerInfo = QStringLiteral("  ");
+    editor.customerNumberLeft();
+
+    const OrderCustomer& c = entry.head.customer;
+    EXPECT_EQ(c.rowId, QString::number(customerId));
+    EXPECT_EQ(c.discount, "-10%");
+    EXPECT_EQ(c.priceList, "3");
+    EXPECT_EQ(c.paymentTerm, 5);
+    EXPECT_EQ(c.contact, "Jens");
+    EXPECT_EQ(c.drivingCharge, "350");
+    EXPECT_EQ(c.name, "Hansen Fest");
+    EXPECT_EQ(entry.head.customerInfo, "Ring før levering");
+    EXPECT_EQ(entry.card.caption, "Kunde data");
+    EXPECT_EQ(entry.card.name, "Hansen Fest");
+    EXPECT_EQ(entry.card.fax, "12");
+    EXPECT_EQ(entry.card.cvr, "DK123");
+    EXPECT_EQ(entry.card.customerType, "Erhvervskunde");
+    EXPECT_EQ(entry.card.category, "B");
+    EXPECT_EQ(entry.card.contact, "Jens");
+    EXPECT_EQ(entry.card.contactNames, QStringList({"Jens", "Karen"}));
+    EXPECT_EQ(entry.card.loadedId, customerId);
+    EXPECT_EQ(entry.contact.names, QStringList({"Jens", "Karen"}));
+    EXPECT_EQ(entry.contact.name, "Jens");
+    EXPECT_EQ(entry.contact.email, "jens@x.dk");
+    EXPECT_EQ(entry.contact.phone, "11");
+    EXPECT_EQ(state.lastOrderField, "adveditbtn1");
+    EXPECT_EQ(dialogs.customerCardShown, 0);
+    EXPECT_FALSE(entry.customerButtonPressed);
+}
+
+TEST_F(CustomerLookup, AnOrderWithAContactKeepsItsTermsAndOnlyGetsAnEmptyDrivingCharge)
+{
+    OrderCustomer& c = entry.head.customer;
+    c.contact = QStringLiteral("Karen");
+    c.discount = QStringLiteral("5%");
+    c.priceList = QStringLiteral("2");
+    entry.card.customerType = privateCustomer;
+    editor.customerNumberLeft();
+    EXPECT_EQ(c.discount, "5%");
+    EXPECT_EQ(c.priceList, "2");
+    EXPECT_EQ(c.paymentTerm, 1);
+    EXPECT_EQ(c.contact, "Karen");
+    EXPECT_EQ(c.drivingCharge, "350");
+    EXPECT_EQ(c.name, "Hansen Fest");
+
+    c.drivingCharge = QStringLiteral("100");
+    editor.customerNumberLeft();
+    EXPECT_EQ(c.drivingCharge, "100");
+}
+
+TEST_F(CustomerLookup, AFilledDrivingChargeStays)
+{
+    entry.head.customer.drivingCharge = QStringLiteral("0");
+    editor.customerNumberLeft();
+    EXPECT_EQ(entry.head.customer.drivingCharge, "0");
+    EXPECT_EQ(entry.head.customer.contact, "Jens");
+}
+
+TEST_F(CustomerLookup, NothingIsLookedUpWhileAnOrderIsEdited)
+{
+    state.orderEditMode = QStringLiteral("ret");
+    entry.card.customerType = privateCustomer;
+    editor.customerNumberLeft();
+    EXPECT_EQ(entry.head.customer.discount, "");
+    EXPECT_EQ(entry.head.customer.drivingCharge, "");
+    EXPECT_EQ(entry.head.customer.name, "");
+    EXPECT_EQ(state.lastOrderField, "");
+    EXPECT_EQ(dialogs.customerCardShown, 0);
+}
+
+TEST_F(CustomerLookup, APaymentTermThatIsNoNumberIsIgnored)
+{
+    db().exec(QStringLiteral("UPDATE cust SET betaling = 'x1' WHERE id = ?"), {customerId});
+    editor.customerNumberLeft();
+    EXPECT_EQ(entry.head.customer.paymentTerm, 1);
+    EXPECT_EQ(entry.head.customer.contact, "Jens");
+    EXPECT_EQ(entry.head.customer.drivingCharge, "350");
+}
+
+TEST_F(CustomerLookup, ANumberWithAnApostropheIsFound)
+{
+    insertRow(db(), QStringLiteral("cust"), {{"custnr", "O'Neil"}, {"navn", "Pub"}, {"postnr", "7100"},
+                                             {"ktype", "Privatkunde"}, {"rt", "0"}, {"Price1", "2"}});
+    entry.head.customer.number = QStringLiteral("O'Neil");
+    editor.customerNumberLeft();
+    EXPECT_EQ(entry.head.customer.name, "Pub");
+    EXPECT_EQ(entry.head.customer.priceList, "2");
+    EXPECT_EQ(entry.head.customer.drivingCharge, "412,5");
+    EXPECT_EQ(dialogs.customerCardShown, 0);
+}
+
+TEST_F(CustomerLookup, ANewNumberOpensTheCardForANewCustomerAndAgainWhileItHasNoType)
+{
+    entry.card.name = QStringLiteral("Forrige kunde");
+    entry.card.fax = QStringLiteral("99");
+    entry.card.cvr = QStringLiteral("DK9");
+    entry.card.loadedId = customerId;
+    entry.contact.email = QStringLiteral("old@x.dk");
+    entry.head.customer.number = QStringLiteral("20304050");
+    QList<QString> captions;
+    dialogs.onCustomerCard = [&] {
+        captions << entry.card.caption;
+        EXPECT_EQ(entry.card.number, "20304050");
+        EXPECT_EQ(entry.card.phone, "20304050");
+    };
+    editor.customerNumberLeft();
+    EXPECT_EQ(dialogs.customerCardShown, 2); // cancelled, and "KundeType" still empty
+    EXPECT_EQ(captions.front(), "Opret ny kunde");
+    EXPECT_EQ(entry.card.name, "");
+    EXPECT_EQ(entry.card.fax, "");
+    EXPECT_EQ(entry.card.cvr, "");
+    EXPECT_EQ(entry.contact.email, "");
+    EXPECT_EQ(entry.head.customer.name, "");
+}
+
+TEST_F(CustomerLookup, ANewCustomerSavedOnTheCardGivesTheOrdersHint)
+{
+    entry.head.customer.number = QStringLiteral("20304050");
+    dialogs.onCustomerCard = [&] {
+        entry.card.name = QStringLiteral("Ny Kunde");
+        entry.card.address = QStringLiteral("Gade 2");
+        entry.card.customerType = privateCustomer;
+        entry.contact = {{}, "Ole", "o@x.dk", "33"};
+        EXPECT_TRUE(editor.cardService().save(state.orderEditMode));
+    };
+    editor.customerNumberLeft();
+    EXPECT_EQ(dialogs.customerCardShown, 1);
+    EXPECT_EQ(entry.head.customer.name, "Ny Kunde");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM cust WHERE custnr = '20304050'")).toInt(), 1);
+}
+
+TEST_F(CustomerLookup, TheButtonOpensTheCardAndTheFollowingExitOnlyChecksTheType)
+{
+    entry.card.customerType = privateCustomer;
+    entry.card.requisition = QStringLiteral("R1");
+    editor.customerButtonClicked();
+    EXPECT_EQ(dialogs.customerCardShown, 1);
+    EXPECT_TRUE(entry.customerButtonPressed);
+    EXPECT_EQ(entry.card.caption, "Kunde data");
+    EXPECT_EQ(entry.card.name, "Hansen Fest");
+    EXPECT_EQ(entry.card.cvr, "DK123");
+    EXPECT_EQ(entry.card.customerType, privateCustomer); // not touched by the button
+    EXPECT_EQ(entry.card.requisition, "R1");
+    EXPECT_EQ(entry.contact.email, "k@x.dk"); // the last contact read
+    editor.customerNumberLeft();
+    EXPECT_EQ(entry.head.customer.discount, ""); // no look-up
+    EXPECT_FALSE(entry.customerButtonPressed);
+}
+
+TEST_F(CustomerLookup, TheButtonForANewNumberDropsWhatTheCardCarriedUnseen)
+{
+    editor.customerNumberLeft(); // the card now carries Hansen Fest
+    entry.head.customer.number = QStringLiteral("20304050");
+    editor.customerButtonClicked();
+    EXPECT_EQ(entry.card.caption, "Opret ny kunde");
+    EXPECT_EQ(entry.card.number, "20304050");
+    EXPECT_EQ(entry.card.phone, "20304050");
+    EXPECT_EQ(entry.card.fax, "");
+    EXPECT_EQ(entry.card.mobile, "");
+    EXPECT_EQ(entry.card.email, "");
+    EXPECT_EQ(entry.card.cvr, "");
+    EXPECT_FALSE(entry.card.loadedId.has_value());
+    EXPECT_EQ(entry.card.customerType, "");
+    EXPECT_FALSE(entry.card.categoryVisible());
+}
+
+TEST_F(CustomerLookup, CollectingEmptiesTheChargeAndDeliveringLooksItUpAgain)
+{
+    entry.card.postCode = QStringLiteral("7100");
+    entry.head.customer.drivingCharge = QStringLiteral("200");
+    editor.deliveryToggleClicked();
+    EXPECT_FALSE(entry.head.customer.delivers);
+    EXPECT_EQ(entry.head.customer.drivingCharge, "");
+    editor.deliveryToggleClicked();
+    EXPECT_TRUE(entry.head.customer.delivers);
+    EXPECT_EQ(entry.head.customer.drivingCharge, "412,5");
+
+    // The delivery address's post code comes first.
+    entry.deliveryAddress.postCode = QStringLiteral("5000");
+    editor.deliveryToggleClicked();
+    editor.deliveryToggleClicked();
+    EXPECT_EQ(entry.head.customer.drivingCharge, "350");
+}
+
+} // namespace
