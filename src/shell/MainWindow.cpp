@@ -1,0 +1,171 @@
+#include "shell/MainWindow.h"
+
+#include "platform/Version.h"
+#include "shell/AppState.h"
+#include "shell/LocalSettings.h"
+#include "shell/MainWindowFrame.h"
+#include "shell/MainWindowStatusBar.h"
+#include "shell/ProgramClose.h"
+#include "shell/Ribbon.h"
+#include "shell/RibbonIcons.h"
+#include "shell/ScreenStack.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QTimer>
+
+namespace vardolin {
+
+MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent)
+    , state_(state)
+    , prompter_(prompter)
+    , ribbon_(new Ribbon(this))
+    , screens_(new ScreenStack(this))
+    , statusBar_(new MainWindowStatusBar(this))
+    , idleTimer_(new QTimer(this))
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowIcon(applicationIcon());
+    setMenuWidget(ribbon_);
+    setCentralWidget(screens_);
+    setStatusBar(statusBar_);
+    setStyleSheet(QStringLiteral("QMainWindow#mainWindow { background: #e9edf3; }"));
+
+    const WindowPlacement placement;
+    resize(placement.width, placement.height);
+    setWindowTitle(mainWindowCaption(state_.programTitle.isEmpty()
+                                         ? programTitle(majorMinorVersionText(), QString())
+                                         : state_.programTitle));
+
+    connect(ribbon_, &Ribbon::commandTriggered, this, [this](Command command) {
+        runCommand(command);
+    });
+    connect(ribbon_, &Ribbon::tabActivated, this, &MainWindow::onTabActivated);
+    registerDefaultHandlers();
+
+    idleTimer_->setInterval(kIdleCheckIntervalMs);
+    connect(idleTimer_, &QTimer::timeout, this, &MainWindow::checkIdle);
+    idleTimer_->start();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::registerDefaultHandlers()
+{
+    // A screen command's handler until its subsystem registers its own:
+    // hide all, show the screen (still its placeholder).
+    for (Command command : allCommands()) {
+        if (const std::optional<Screen> screen = commandScreen(command))
+            commands_.set(command, [this, s = *screen] { openScreen(s); });
+    }
+    commands_.set(Command::ShowSetupTab, [this] { ribbon_->setCurrentTab(RibbonTab::Setup); });
+}
+
+bool MainWindow::runCommand(Command command)
+{
+    return commands_.run(command);
+}
+
+void MainWindow::setProgramTitle(const QString& title)
+{
+    state_.programTitle = title;
+    setWindowTitle(mainWindowCaption(title));
+}
+
+void MainWindow::onTabActivated(RibbonTab tab)
+{
+    // During the start-up a tab change opens nothing.
+    if (!state_.startet)
+        return;
+    if (const std::optional<Command> command = defaultCommandForTab(tab))
+        runCommand(*command);
+}
+
+void MainWindow::hideAllPanels()
+{
+    state_.webordre = false;
+    state_.medarbstatus.clear();
+    state_.lastOrderField.clear();
+    // Steps of the screens themselves: the order screen enables its "Gem".
+    for (const auto& step : hideAllSteps_)
+        step();
+    screens_->hideAll();
+}
+
+void MainWindow::showScreen(Screen screen)
+{
+    screens_->showScreen(screen);
+}
+
+std::optional<Screen> MainWindow::visibleScreen() const
+{
+    return screens_->visibleScreen();
+}
+
+QWidget* MainWindow::screenWidget(Screen screen) const
+{
+    return screens_->screenWidget(screen);
+}
+
+void MainWindow::setScreenWidget(Screen screen, QWidget* widget)
+{
+    screens_->setScreenWidget(screen, widget);
+}
+
+void MainWindow::addHideAllPanelsStep(std::function<void()> step)
+{
+    if (step)
+        hideAllSteps_.push_back(std::move(step));
+}
+
+void MainWindow::bindFullScreenBox(QCheckBox* box)
+{
+    fullScreenBox_ = box;
+    updateFullScreenBox();
+}
+
+void MainWindow::updateFullScreenBox()
+{
+    if (fullScreenBox_)
+        fullScreenBox_->setChecked(isMaximized());
+}
+
+void MainWindow::setIdleSource(std::function<qint64()> idleSeconds)
+{
+    idleSeconds_ = std::move(idleSeconds);
+}
+
+void MainWindow::checkIdle()
+{
+    if (!idleSeconds_ || !shouldIdleClose(idleSeconds_()))
+        return;
+    state_.idleClose = 1;
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Without a program folder there is no settings file to write to.
+    if (!state_.pathToFile.isEmpty()) {
+        saveSettingsAtClose(settingsFilePath(state_.pathToFile), normalGeometry(),
+                            state_.idleClose != 0, state_.printpass, state_.afdelingStr,
+                            prompter_);
+    }
+    event->accept();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        updateFullScreenBox();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    updateFullScreenBox();
+}
+
+} // namespace vardolin

@@ -1,0 +1,131 @@
+#include "shell/ScreenStack.h"
+
+#include <QLabel>
+#include <QTextDocumentFragment>
+#include <QVBoxLayout>
+
+namespace vardolin {
+
+ScreenPanel::ScreenPanel(const QString& caption, QWidget* parent)
+    : QWidget(parent)
+    , captionLabel_(new QLabel(this))
+    , body_(new QWidget(this))
+{
+    captionLabel_->setObjectName(QStringLiteral("screenCaption"));
+    captionLabel_->setTextFormat(Qt::AutoText);
+    captionLabel_->setMinimumHeight(28);
+    captionLabel_->setContentsMargins(10, 0, 10, 0);
+    captionLabel_->setStyleSheet(QStringLiteral(
+        "QLabel#screenCaption {"
+        "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7f9fc, stop:1 #d8e0ea);"
+        "  border-bottom: 1px solid #9eadc2;"
+        "  color: #15428b; font-weight: bold; font-size: 11pt; }"));
+    body_->setObjectName(QStringLiteral("screenBody"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(captionLabel_);
+    layout->addWidget(body_, 1);
+
+    setCaption(caption);
+}
+
+void ScreenPanel::setCaption(const QString& caption)
+{
+    captionLabel_->setText(caption);
+    captionLabel_->setVisible(!caption.isEmpty());
+    if (!caption.isEmpty()) {
+        const QString plain = Qt::mightBeRichText(caption)
+            ? QTextDocumentFragment::fromHtml(caption).toPlainText()
+            : caption;
+        setAccessibleName(plain.trimmed());
+    }
+}
+
+QString ScreenPanel::caption() const
+{
+    return captionLabel_->text();
+}
+
+QString ScreenPanel::centred(const QString& text)
+{
+    return QStringLiteral("<P align=\"center\">%1</P>").arg(text);
+}
+
+QString ScreenPanel::blueCentred(const QString& text)
+{
+    return QStringLiteral("<FONT color=\"#0000FF\">%1</FONT>").arg(centred(text));
+}
+
+ScreenStack::ScreenStack(QWidget* parent)
+    : QStackedWidget(parent)
+    , blank_(new QWidget(this))
+{
+    setObjectName(QStringLiteral("screenStack"));
+    blank_->setObjectName(QStringLiteral("noScreen"));
+    addWidget(blank_);
+    for (Screen screen : allScreens()) {
+        auto* page = new ScreenPanel(screenCaption(screen));
+        page->setObjectName(QStringLiteral("screen") + screenName(screen));
+        page->setAccessibleName(screenCaption(screen).trimmed().isEmpty()
+                                    ? screenDescription(screen)
+                                    : screenCaption(screen).trimmed());
+        page->setAccessibleDescription(screenDescription(screen));
+        addWidget(page);
+        pages_[screen] = page;
+        placeholder_[screen] = true;
+    }
+    setCurrentWidget(blank_);
+}
+
+QWidget* ScreenStack::screenWidget(Screen screen) const
+{
+    return pages_.at(screen);
+}
+
+void ScreenStack::setScreenWidget(Screen screen, QWidget* widget)
+{
+    Q_ASSERT(widget);
+    QWidget* old = pages_.at(screen);
+    if (old == widget)
+        return;
+    const bool wasVisible = currentWidget() == old;
+    if (widget->objectName().isEmpty())
+        widget->setObjectName(QStringLiteral("screen") + screenName(screen));
+    insertWidget(indexOf(old), widget);
+    pages_[screen] = widget;
+    placeholder_[screen] = false;
+    if (wasVisible)
+        setCurrentWidget(widget);
+    removeWidget(old);
+    old->deleteLater();
+}
+
+void ScreenStack::showScreen(Screen screen)
+{
+    setCurrentWidget(pages_.at(screen));
+    Q_EMIT screenShown(screen);
+}
+
+void ScreenStack::hideAll()
+{
+    setCurrentWidget(blank_);
+}
+
+std::optional<Screen> ScreenStack::visibleScreen() const
+{
+    const QWidget* current = currentWidget();
+    for (const auto& [screen, page] : pages_) {
+        if (page == current)
+            return screen;
+    }
+    return std::nullopt;
+}
+
+bool ScreenStack::isPlaceholder(Screen screen) const
+{
+    return placeholder_.at(screen);
+}
+
+} // namespace vardolin

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "shell/Screens.h"
+
+#include <QStackedWidget>
+#include <QWidget>
+
+#include <map>
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace vardolin {
+
+// A full-size screen with the caption bar the program's screens share: a
+// caption (rich text allowed, so a numbered text can be set centred or in
+// blue) above the screen's own body.
+class ScreenPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScreenPanel(const QString& caption = {}, QWidget* parent = nullptr);
+
+    // The caption bar is hidden while the caption is empty.
+    void setCaption(const QString& caption);
+    QString caption() const;
+
+    // The area below the caption bar; a screen puts its layout here.
+    QWidget* body() const { return body_; }
+
+    // Caption markup as the program's screens use it.
+    static QString centred(const QString& text);
+    static QString blueCentred(const QString& text);
+
+private:
+    QLabel* captionLabel_;
+    QWidget* body_;
+};
+
+// The stack of full-size screens in the main window's client area: one page
+// per screen, of which at most one is visible, and an empty page for "all
+// hidden". A screen's page is a placeholder until its subsystem puts its own
+// widget in.
+class ScreenStack final : public QStackedWidget {
+    Q_OBJECT
+public:
+    explicit ScreenStack(QWidget* parent = nullptr);
+
+    QWidget* screenWidget(Screen screen) const;
+    // Puts `widget` in place of the screen's page and deletes the old page;
+    // the stack owns `widget`. A visible screen stays visible.
+    void setScreenWidget(Screen screen, QWidget* widget);
+
+    void showScreen(Screen screen);
+    // Shows the empty page: no screen is visible.
+    void hideAll();
+    std::optional<Screen> visibleScreen() const;
+
+    // True while the screen's page is still the placeholder.
+    bool isPlaceholder(Screen screen) const;
+
+Q_SIGNALS:
+    void screenShown(vardolin::Screen screen);
+
+private:
+    QWidget* blank_;
+    std::map<Screen, QWidget*> pages_;
+    std::map<Screen, bool> placeholder_;
+};
+
+} // namespace vardolin

@@ -1,0 +1,435 @@
+#include "shell/AppState.h"
+#include "shell/IniFile.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowFrame.h"
+#include "shell/MainWindowStatusBar.h"
+#include "shell/Ribbon.h"
+#include "shell/ScreenStack.h"
+
+#include "support/ScriptedPrompter.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace vardolin;
+using test::ScriptedPrompter;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Title and caption
+
+struct CaptionCase {
+    const char* name;
+    const char* argument;
+    const char* caption;
+};
+
+void PrintTo(const CaptionCase& c, std::ostream* os)
+{
+    *os << '"' << c.argument << '"';
+}
+
+class CaptionTable : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(CaptionTable, CaptionFollowsTheFirstArgument)
+{
+    const CaptionCase& c = GetParam();
+    const QString title = programTitle(QStringLiteral("2.19"), QString::fromUtf8(c.argument));
+    EXPECT_EQ(mainWindowCaption(title), QString::fromUtf8(c.caption));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CaptionTable,
+    ::testing::Values(CaptionCase{"NoArgument", "", "Vardolin 2.19 (32-bit)"},
+                      CaptionCase{"Argument", "Lager", "Vardolin 2.19 Lager (32-bit)"},
+                      CaptionCase{"BlanksOnly", "   ", "Vardolin 2.19 (32-bit)"},
+                      CaptionCase{"TabOnly", "\t", "Vardolin 2.19 (32-bit)"},
+                      // Not blank: added as given, blanks and all.
+                      CaptionCase{"ArgumentWithBlanks", " Kontor 2 ",
+                                  "Vardolin 2.19  Kontor 2  (32-bit)"}),
+    [](const ::testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
+
+TEST(ProgramTitle, FirstArgumentIsTheOneAfterTheProgram)
+{
+    EXPECT_EQ(firstCommandLineArgument({QStringLiteral("/opt/vardolin")}), QString());
+    EXPECT_EQ(firstCommandLineArgument(
+                  {QStringLiteral("/opt/vardolin"), QStringLiteral("Test"), QStringLiteral("x")}),
+              QStringLiteral("Test"));
+}
+
+TEST(ProgramTitle, WindowShowsTheCaptionOfItsTitle)
+{
+    AppState state;
+    ScriptedPrompter prompter;
+    MainWindow window(state, prompter);
+    window.setProgramTitle(QStringLiteral("Vardolin 2.19 Demo"));
+    EXPECT_EQ(state.programTitle, QStringLiteral("Vardolin 2.19 Demo"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Vardolin 2.19 Demo (32-bit)"));
+}
+
+// ---------------------------------------------------------------------------
+// The window with every command recorded instead of run
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() : window(state, prompter) {}
+
+    // Every command records itself instead of doing its work.
+    void recordAllCommands()
+    {
+        for (Command command : allCommands())
+            window.commands().set(command, [this, command] { ran.append(command); });
+    }
+
+    // Makes `tab` the active tab without the tab change doing anything.
+    void quietlySelect(RibbonTab tab)
+    {
+        const bool started = state.startet;
+        state.startet = false;
+        window.ribbon()->setCurrentTab(tab);
+        state.startet = started;
+    }
+
+    AppState state;
+    ScriptedPrompter prompter;
+    MainWindow window;
+    QList<Command> ran;
+};
+
+// ---------------------------------------------------------------------------
+// Tab change × startet
+
+struct TabCase {
+    RibbonTab tab;
+    bool started;
+    std::optional<Command> expected;
+};
+
+void PrintTo(const TabCase& c, std::ostream* os)
+{
+    *os << "tab " << static_cast<int>(c.tab) << (c.started ? ", started" : ", starting");
+}
+
+class TabChange : public MainWindowTest, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(TabChange, OpensTheTabsScreenOnlyOnceStarted)
+{
+    const TabCase& c = GetParam();
+    recordAllCommands();
+    // Start from a tab other than the one under test.
+    quietlySelect(c.tab == RibbonTab::Stock ? RibbonTab::Orders : RibbonTab::Stock);
+    state.startet = c.started;
+
+    window.ribbon()->setCurrentTab(c.tab);
+
+    ASSERT_EQ(window.ribbon()->currentTab(), c.tab);
+    if (c.expected)
+        EXPECT_EQ(ran, QList<Command>{*c.expected});
+    else
+        EXPECT_TRUE(ran.isEmpty());
+}
+
+std::string tabCaseName(const ::testing::TestParamInfo<TabCase>& info)
+{
+    const char* const tabs[] = {"Orders", "Stock", "Office", "Accounting", "Setup"};
+    return std::string(tabs[static_cast<int>(info.param.tab)])
+        + (info.param.started ? "_Started" : "_DuringStartUp");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TabsAndStart, TabChange,
+    ::testing::Values(TabCase{RibbonTab::Orders, false, std::nullopt},
+                      TabCase{RibbonTab::Stock, false, std::nullopt},
+                      TabCase{RibbonTab::Office, false, std::nullopt},
+                      TabCase{RibbonTab::Accounting, false, std::nullopt},
+                      TabCase{RibbonTab::Setup, false, std::nullopt},
+                      TabCase{RibbonTab::Orders, true, Command::OrderList},
+                      TabCase{RibbonTab::Stock, true, Command::ItemGroupList},
+                      TabCase{RibbonTab::Office, true, Command::Calendar},
+                      TabCase{RibbonTab::Accounting, true, std::nullopt},
+                      TabCase{RibbonTab::Setup, true, Command::ProgramSettings}),
+    tabCaseName);
+
+TEST_F(MainWindowTest, AccountingTabLeavesTheScreenThatWasShown)
+{
+    state.startet = true;
+    window.runCommand(Command::StockStatus);
+    ASSERT_EQ(window.visibleScreen(), Screen::StockStatus);
+
+    window.ribbon()->setCurrentTab(RibbonTab::Accounting);
+
+    EXPECT_EQ(window.visibleScreen(), Screen::StockStatus);
+}
+
+TEST_F(MainWindowTest, TabChangeOpensTheDefaultScreen)
+{
+    state.startet = true;
+    window.ribbon()->setCurrentTab(RibbonTab::Stock);
+    EXPECT_EQ(window.visibleScreen(), Screen::ItemList);
+    window.ribbon()->setCurrentTab(RibbonTab::Office);
+    EXPECT_EQ(window.visibleScreen(), Screen::Calendar);
+    window.ribbon()->setCurrentTab(RibbonTab::Setup);
+    EXPECT_EQ(window.visibleScreen(), Screen::ProgramSettings);
+    window.ribbon()->setCurrentTab(RibbonTab::Orders);
+    EXPECT_EQ(window.visibleScreen(), Screen::OrderList);
+}
+
+TEST_F(MainWindowTest, QuickAccessSetupSelectsTheSetupTab)
+{
+    recordAllCommands();
+    // The quick access button's own handler stays: it switches the tab.
+    window.commands().set(Command::ShowSetupTab,
+                          [this] { window.ribbon()->setCurrentTab(RibbonTab::Setup); });
+    state.startet = true;
+    QToolButton* setup = window.ribbon()->findChild<QToolButton*>(
+        QStringLiteral("ribbonQuickAccessSetup"));
+    ASSERT_NE(setup, nullptr);
+
+    setup->click();
+    EXPECT_EQ(window.ribbon()->currentTab(), RibbonTab::Setup);
+    EXPECT_EQ(ran, QList<Command>{Command::ProgramSettings});
+
+    // Already on the tab: no tab change, nothing opens.
+    ran.clear();
+    setup->click();
+    EXPECT_TRUE(ran.isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// HideAllPanels
+
+TEST_F(MainWindowTest, HideAllPanelsResetsTheScreenStateAndHidesEveryScreen)
+{
+    window.showScreen(Screen::OrderEditor);
+    state.webordre = true;
+    state.medarbstatus = QStringLiteral("ret");
+    state.lastOrderField = QStringLiteral("advedit72");
+    state.orderEditMode = QStringLiteral("ret");
+    state.ret = true;
+    int saveButtonEnabled = 0;
+    window.addHideAllPanelsStep([&] { ++saveButtonEnabled; });
+
+    window.hideAllPanels();
+
+    EXPECT_FALSE(state.webordre);
+    EXPECT_EQ(state.medarbstatus, QString());
+    EXPECT_EQ(state.lastOrderField, QString());
+    EXPECT_EQ(saveButtonEnabled, 1);
+    EXPECT_EQ(window.visibleScreen(), std::nullopt);
+    // What the routine does not reset stays.
+    EXPECT_EQ(state.orderEditMode, QStringLiteral("ret"));
+    EXPECT_TRUE(state.ret);
+}
+
+TEST_F(MainWindowTest, ShowingAScreenResetsNothing)
+{
+    state.webordre = true;
+    state.medarbstatus = QStringLiteral("ny");
+    window.showScreen(Screen::WebOrderList);
+    EXPECT_TRUE(state.webordre);
+    EXPECT_EQ(state.medarbstatus, QStringLiteral("ny"));
+    EXPECT_EQ(window.visibleScreen(), Screen::WebOrderList);
+}
+
+TEST_F(MainWindowTest, EveryScreenCommandHidesAllFirst)
+{
+    int steps = 0;
+    window.addHideAllPanelsStep([&] { ++steps; });
+    int screenCommands = 0;
+    for (Command command : allCommands()) {
+        const std::optional<Screen> screen = commandScreen(command);
+        if (!screen)
+            continue;
+        ++screenCommands;
+        state.webordre = true;
+        ASSERT_TRUE(window.runCommand(command)) << commandName(command).toStdString();
+        EXPECT_FALSE(state.webordre) << commandName(command).toStdString();
+        EXPECT_EQ(window.visibleScreen(), *screen) << commandName(command).toStdString();
+    }
+    EXPECT_EQ(steps, screenCommands);
+}
+
+// ---------------------------------------------------------------------------
+// Screen stack
+
+TEST(ScreenStack, OnePagePerScreenAndASubsystemReplacesItsPage)
+{
+    ScreenStack stack;
+    EXPECT_EQ(stack.count(), allScreens().size() + 1);
+    EXPECT_EQ(stack.visibleScreen(), std::nullopt);
+    for (Screen screen : allScreens()) {
+        EXPECT_TRUE(stack.isPlaceholder(screen));
+        EXPECT_FALSE(stack.screenWidget(screen)->accessibleName().isEmpty())
+            << screenName(screen).toStdString();
+    }
+
+    stack.showScreen(Screen::CustomerList);
+    QPointer<QWidget> placeholder = stack.screenWidget(Screen::CustomerList);
+    auto* own = new QLabel(QStringLiteral("Kunder"));
+    stack.setScreenWidget(Screen::CustomerList, own);
+
+    EXPECT_EQ(stack.screenWidget(Screen::CustomerList), own);
+    EXPECT_FALSE(stack.isPlaceholder(Screen::CustomerList));
+    EXPECT_EQ(stack.visibleScreen(), Screen::CustomerList);
+    EXPECT_EQ(stack.count(), allScreens().size() + 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(placeholder.isNull());
+}
+
+TEST(ScreenPanel, CaptionMarkupAndAccessibleName)
+{
+    ScreenPanel panel;
+    panel.setCaption(ScreenPanel::blueCentred(QStringLiteral("Program opsætning")));
+    EXPECT_EQ(panel.caption(), QStringLiteral("<FONT color=\"#0000FF\"><P align=\"center\">"
+                                              "Program opsætning</P></FONT>"));
+    EXPECT_EQ(panel.accessibleName(), QStringLiteral("Program opsætning"));
+}
+
+// ---------------------------------------------------------------------------
+// Form resize: "Fuldskærm" follows the maximised state
+
+TEST_F(MainWindowTest, FullScreenBoxFollowsTheMaximisedState)
+{
+    QCheckBox box(QStringLiteral("Fuldskærm"));
+    window.show();
+    window.bindFullScreenBox(&box);
+    EXPECT_FALSE(box.isChecked());
+
+    window.showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box.isChecked());
+
+    window.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(box.isChecked());
+}
+
+// ---------------------------------------------------------------------------
+// Close and idle close
+
+class MainWindowCloseTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("data")));
+        state.pathToFile = dir.path() + QLatin1Char('/');
+        settingsPath = dir.filePath(QStringLiteral("data/setings.ini"));
+        QFile f(settingsPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[PLAS]\r\nhoj=750\r\nbred=1100\r\nvenstre=455\r\ntop=236\r\n"
+                "[set]\r\nprintpass=1\r\nafdeling=\r\n");
+        f.close();
+        state.afdelingStr = QStringLiteral("Nord");
+        // A place and size other than the stored ones.
+        window.setGeometry(100, 120, 900, 600);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+
+    QByteArray settingsBytes() const
+    {
+        QFile f(settingsPath);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+
+    void idleFor(qint64 seconds)
+    {
+        window.setIdleSource([seconds] { return seconds; });
+    }
+
+    QTemporaryDir dir;
+    QString settingsPath;
+};
+
+TEST_F(MainWindowCloseTest, IdleCheckRunsEveryTenSeconds)
+{
+    EXPECT_EQ(window.idleTimer()->interval(), 10'000);
+    EXPECT_TRUE(window.idleTimer()->isActive());
+}
+
+TEST_F(MainWindowCloseTest, IdleForExactly17000SecondsStaysOpen)
+{
+    idleFor(17'000);
+    window.checkIdle();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(state.idleClose, 0);
+}
+
+TEST_F(MainWindowCloseTest, IdleFor17001SecondsClosesAskingAndWritingNothing)
+{
+    const QByteArray before = settingsBytes();
+    idleFor(17'001);
+    window.checkIdle();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(state.idleClose, 1);
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    EXPECT_EQ(settingsBytes(), before);
+}
+
+TEST_F(MainWindowCloseTest, UserCloseSavesTheWorkstationSettingsAndAsks)
+{
+    prompter.answer({false, false});
+    window.close();
+    EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Question), 2);
+    const IniFile ini = IniFile::load(settingsPath).value_or(IniFile());
+    EXPECT_EQ(ini.value(QStringLiteral("set"), QStringLiteral("afdeling")), QStringLiteral("Nord"));
+    EXPECT_EQ(ini.intValue(QStringLiteral("PLAS"), QStringLiteral("bred"), 0), 1100);
+}
+
+// ---------------------------------------------------------------------------
+// Status bar
+
+TEST(StatusBar, SixPanelsWithDateTimeAndTexts)
+{
+    MainWindowStatusBar bar;
+    bar.setClock([] { return QDateTime(QDate(2027, 3, 5), QTime(8, 7, 6)); });
+    bar.setCompanyText(QStringLiteral("Firma Udlejning A/S"));
+    bar.setUpdateNotice(QStringLiteral("Ny version tilgængelig"));
+
+    using P = MainWindowStatusBar;
+    EXPECT_EQ(bar.panel(P::DatePanel)->text(), QStringLiteral("05-03-2027"));
+    EXPECT_EQ(bar.panel(P::TimePanel)->text(), QStringLiteral("08:07:06"));
+    EXPECT_EQ(bar.panel(P::CapsLockPanel)->text(), QStringLiteral("CAPS"));
+    EXPECT_EQ(bar.panel(P::NumLockPanel)->text(), QStringLiteral("NUM"));
+    EXPECT_EQ(bar.panel(P::CompanyPanel)->text(), QStringLiteral("Firma Udlejning A/S"));
+    EXPECT_EQ(bar.panel(P::UpdatePanel)->text(), QStringLiteral("Ny version tilgængelig"));
+    // Left to right in panel order.
+    for (int i = 1; i < 6; ++i) {
+        EXPECT_EQ(bar.panel(P::Panel(i))->objectName(), QStringLiteral("statusPanel%1").arg(i));
+    }
+}
+
+TEST(StatusBar, LockKeysFromTheNativeModifiers)
+{
+    struct Case {
+        quint32 modifiers;
+        LockKeys keys;
+    };
+    const Case cases[] = {
+        {0x00, {false, false}},
+        {0x02, {true, false}},   // Lock
+        {0x10, {false, true}},   // Mod2
+        {0x13, {true, true}},    // Shift + Lock + Mod2
+        {0x0d, {false, false}},  // Shift + Control + Alt: no lamp
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lockKeysFromNativeModifiers(c.modifiers), c.keys) << c.modifiers;
+
+    MainWindowStatusBar bar;
+    bar.setLockKeys({true, false});
+    EXPECT_TRUE(bar.panel(MainWindowStatusBar::CapsLockPanel)->isEnabled());
+    EXPECT_FALSE(bar.panel(MainWindowStatusBar::NumLockPanel)->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+#include "shell/AppState.h"
+#include "shell/MainWindow.h"
+#include "shell/Ribbon.h"
+#include "shell/SplashWindow.h"
+
+#include "platform/Version.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace vardolin;
+using test::ScriptedPrompter;
+
+namespace {
+
+// The ribbon as the user sees it: tab caption, then per group its caption
+// and its buttons' captions, in order.
+QStringList shownRibbon(const Ribbon& ribbon)
+{
+    QStringList lines;
+    QTabWidget* tabs = ribbon.tabs();
+    for (int i = 0; i < tabs->count(); ++i) {
+        lines << tabs->tabText(i);
+        for (QWidget* group : tabs->widget(i)->findChildren<QWidget*>(QStringLiteral("ribbonGroup"))) {
+            QStringList captions;
+            for (QToolButton* button : group->findChildren<QToolButton*>()) {
+                if (button->objectName() != QStringLiteral("ribbonGroupCaptionButton"))
+                    captions << button->accessibleName();
+            }
+            lines << QStringLiteral("  ") + group->accessibleName() + QStringLiteral(": ")
+                         + captions.join(QStringLiteral(" | "));
+        }
+    }
+    return lines;
+}
+
+TEST(Ribbon, TabsGroupsAndButtonsInTheirOrder)
+{
+    Ribbon ribbon;
+    const QStringList expected{
+        QStringLiteral("Ordre Gruppe"),
+        QStringLiteral("  Ordre Menu: Liste | Ny Ordre | Udskriv | Batch udskriv | Kopi Ordre | "
+                       "View Vare"),
+        QStringLiteral("  webshop: Liste"),
+        QStringLiteral("  kunder: Liste | Ny Kunde"),
+        QStringLiteral("  Tilbud Menu: Liste | Nyt Tilbud | Udskriv Tilbud"),
+        QStringLiteral("  arkiv: Dato Faktura Liste | Fuld Faktura Liste | KreditNota Liste | "
+                       "Ny  Kredit Nota | Udskriv"),
+        QStringLiteral("  Statestik: Lager Status | Køre Liste | Retur Liste"),
+        QStringLiteral("Lager Gruppe"),
+        QStringLiteral("  Vare Menu: Liste | Ny Vare | Udskriv | Ny Gruppe"),
+        QStringLiteral("  Leverandør Menu: Liste | Ny Leverandør"),
+        QStringLiteral("  Pakke: Liste | Ny Pakke"),
+        QStringLiteral("Kontor Gruppe"),
+        QStringLiteral("  Mail: List Alle | Udskriv"),
+        QStringLiteral("  E-Mail: Sendt Post"),
+        QStringLiteral("Regnskab"),
+        QStringLiteral("  Intern: Udlejet periode | Statistik | Periode Total | Fak udskrift"),
+        QStringLiteral("  Extern: Export"),
+        QStringLiteral("  Lister: Udskrifter"),
+        QStringLiteral("  Dækningsbidrag: New Button | New SubItem"),
+        QStringLiteral("Setup Gruppe"),
+        QStringLiteral("  Medarbejder Menu: Liste | Udskriv"),
+        QStringLiteral("  Webshop Menu: Menu | Grupper | Mail | Forside | Links | Nyheder | "
+                       "Betingelser | Om Os | Diverse | Sortering"),
+        QStringLiteral("  Diverse Menu: Prog Setup | Print / E-Mail | Forcast | Hent Udskrifter | "
+                       "Links | Afdelinger"),
+    };
+    EXPECT_EQ(shownRibbon(ribbon), expected);
+    EXPECT_EQ(ribbon.currentTab(), RibbonTab::Orders);
+}
+
+TEST(Ribbon, ApplicationMenuHoldsSupportHelpAndBackup)
+{
+    Ribbon ribbon;
+    QStringList shown;
+    for (QAction* action : ribbon.applicationMenu()->actions()) {
+        QString line = action->text();
+        if (QMenu* sub = action->menu()) {
+            QStringList items;
+            for (QAction* item : sub->actions())
+                items << item->text();
+            line += QStringLiteral(": ") + items.join(QStringLiteral(" | "));
+        }
+        shown << line;
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Support: Opdater | Mail support | Nyheder"),
+                                  QStringLiteral("Hjælp: Film | Om | Manual(Online) | Hent Vardolin"),
+                                  QStringLiteral("Backup")}));
+}
+
+// Every button and menu entry the user can click reaches the handler of its
+// command through the registry, and every command has a way to be reached.
+TEST(Ribbon, EveryButtonAndMenuEntryReachesARegisteredCommand)
+{
+    AppState state;
+    ScriptedPrompter prompter;
+    MainWindow window(state, prompter);
+    Ribbon* ribbon = window.ribbon();
+    QList<Command> ran;
+    for (Command command : allCommands())
+        window.commands().set(command, [&ran, command] { ran.append(command); });
+
+    std::set<Command> reached;
+    QStringList inert;
+    for (QToolButton* button : ribbon->buttons()) {
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << button->text().toStdString();
+        const std::optional<Command> command = Ribbon::commandOf(button);
+        if (!command) {
+            EXPECT_FALSE(button->isEnabled()) << button->accessibleName().toStdString();
+            inert << button->accessibleName();
+            continue;
+        }
+        ASSERT_TRUE(button->isEnabled()) << button->accessibleName().toStdString();
+        ran.clear();
+        button->click();
+        EXPECT_EQ(ran, QList<Command>{*command}) << button->accessibleName().toStdString();
+        reached.insert(*command);
+    }
+    for (QAction* action : ribbon->menuActions()) {
+        const std::optional<Command> command = Ribbon::commandOf(action);
+        ASSERT_TRUE(command.has_value()) << action->text().toStdString();
+        ran.clear();
+        action->trigger();
+        EXPECT_EQ(ran, QList<Command>{*command}) << action->text().toStdString();
+        reached.insert(*command);
+    }
+
+    // The buttons that have no handler in the program, and only those.
+    EXPECT_EQ(inert, (QStringList{QStringLiteral("Statistik"), QStringLiteral("Periode Total"),
+                                  QStringLiteral("New SubItem")}));
+    for (Command command : allCommands())
+        EXPECT_TRUE(reached.contains(command)) << commandName(command).toStdString();
+}
+
+TEST(Ribbon, ButtonsThatShareACommand)
+{
+    Ribbon ribbon;
+    QStringList links;
+    QStringList rentals;
+    for (QToolButton* button : ribbon.buttons()) {
+        if (Ribbon::commandOf(button) == Command::WebShopLinks)
+            links << button->accessibleName();
+        if (Ribbon::commandOf(button) == Command::RentalsInPeriod)
+            rentals << button->accessibleName();
+    }
+    EXPECT_EQ(links, (QStringList{QStringLiteral("Links"), QStringLiteral("Links")}));
+    EXPECT_EQ(rentals, (QStringList{QStringLiteral("Udlejet periode"), QStringLiteral("New Button")}));
+}
+
+TEST(Ribbon, CaptionButtonOfTheOrderMenuOpensItsSetup)
+{
+    AppState state;
+    ScriptedPrompter prompter;
+    MainWindow window(state, prompter);
+    QList<Command> ran;
+    window.commands().set(Command::OrderMenuSetup, [&] { ran.append(Command::OrderMenuSetup); });
+    auto* launcher = window.ribbon()->groupWidget(RibbonGroup::OrderMenu)->findChild<QToolButton*>(
+        QStringLiteral("ribbonGroupCaptionButton"));
+    ASSERT_NE(launcher, nullptr);
+    EXPECT_EQ(launcher->toolTip(), QStringLiteral("Setup"));
+    launcher->click();
+    EXPECT_EQ(ran, QList<Command>{Command::OrderMenuSetup});
+}
+
+TEST(Ribbon, CommandsAndGroupsCanBeSwitchedOff)
+{
+    Ribbon ribbon;
+    ribbon.setCommandEnabled(Command::Departments, false);
+    EXPECT_FALSE(ribbon.isCommandEnabled(Command::Departments));
+    ribbon.setCommandEnabled(Command::Departments, true);
+    EXPECT_TRUE(ribbon.isCommandEnabled(Command::Departments));
+
+    // Both "Links" buttons follow their command.
+    ribbon.setCommandEnabled(Command::WebShopLinks, false);
+    for (QToolButton* button : ribbon.buttons()) {
+        if (Ribbon::commandOf(button) == Command::WebShopLinks) {
+            EXPECT_FALSE(button->isEnabled());
+        }
+    }
+
+    ribbon.setGroupVisible(RibbonGroup::WebShop, false);
+    EXPECT_FALSE(ribbon.isGroupVisible(RibbonGroup::WebShop));
+    ribbon.setGroupVisible(RibbonGroup::WebShop, true);
+    EXPECT_TRUE(ribbon.isGroupVisible(RibbonGroup::WebShop));
+}
+
+TEST(Ribbon, CommandsWithoutAHandlerDoNothing)
+{
+    AppState state;
+    ScriptedPrompter prompter;
+    MainWindow window(state, prompter);
+    window.commands().remove(Command::OrderList);
+    EXPECT_FALSE(window.runCommand(Command::OrderList));
+    EXPECT_EQ(window.visibleScreen(), std::nullopt);
+}
+
+// ---------------------------------------------------------------------------
+// Splash window
+
+TEST(SplashWindow, BorderlessOnTopWithVersionAndProgress)
+{
+    SplashWindow splash;
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Two blanks between the colon and the version.
+    EXPECT_EQ(splash.versionLabel()->text(), QStringLiteral("Version :  ") + fileVersionText());
+    EXPECT_EQ(splash.progressBar()->maximum(), 24);
+    EXPECT_EQ(splash.progress(), 0);
+    for (int i = 0; i < 50; ++i)
+        splash.advance();
+    EXPECT_EQ(splash.progress(), 24);
+}
+
+} // namespace
