@@ -3,6 +3,7 @@
 #include "shell/Prompter.h"
 
 #include <QAtomicInt>
+#include <QRegularExpression>
 #include <QDate>
 #include <QDateTime>
 #include <QSqlError>
@@ -45,6 +46,31 @@ QString serverText(const QSqlError& error)
 }
 
 const QString lostMessage = QStringLiteral("Tabt forbindelse til server, genstart programmet");
+const QString lostInTransactionMessage =
+    QStringLiteral("Databasefejl: Forbindelsen til serveren blev afbrudt, og handlingen er rullet tilbage.");
+
+// Errors the server or client reports before the statement ran: the server had
+// already dropped the connection (killed, idle too long) or the client could
+// not send the statement at all.
+bool isRejectedBeforeRunning(int code)
+{
+    return code == 2006 || code == 1927 || code == 4031;
+}
+
+// Statements that change nothing, or only open a transaction, and so may run
+// again on a new connection.
+bool isRepeatable(const QString& sql)
+{
+    QString head = sql.trimmed();
+    while (head.startsWith(QLatin1Char('(')))
+        head = head.mid(1).trimmed();
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    const QString word = head.section(space, 0, 0).toUpper();
+    return word == QLatin1String("SELECT") || word == QLatin1String("SHOW") || word == QLatin1String("SET")
+        || word == QLatin1String("DESCRIBE") || word == QLatin1String("EXPLAIN") || word == QLatin1String("DO")
+        || word == QLatin1String("START") || word == QLatin1String("BEGIN") || word == QLatin1String("COMMIT")
+        || word == QLatin1String("ROLLBACK");
+}
 
 } // namespace
 
@@ -93,6 +119,10 @@ void Database::open()
                           .arg(serverText(error)),
                       serverText(error), nativeCode(error));
     }
+    ++generation_;
+    transactionDepth_ = 0;
+    rollbackOnly_ = false;
+    lostInTransaction_ = false;
     configureSession();
 }
 
@@ -114,14 +144,21 @@ void Database::close()
         db_.close();
     transactionDepth_ = 0;
     rollbackOnly_ = false;
+    lostInTransaction_ = false;
 }
 
-bool Database::tryExec(QSqlQuery& query, const QString& sql, const QVariantList& values)
+bool Database::tryExec(QSqlQuery& query, const QString& sql, const QVariantList& values, Stage& stage)
 {
-    if (values.isEmpty())
+    stage = Stage::Execute;
+    // A change always goes through the server's prepare step, even without
+    // values: a connection that died while idle shows at the prepare, before
+    // anything has run, so that the change can safely be made on a new one.
+    if (values.isEmpty() && isRepeatable(sql))
         return query.exec(sql);
+    stage = Stage::Prepare;
     if (!query.prepare(sql))
         return false;
+    stage = Stage::Execute;
     for (const QVariant& value : values)
         query.addBindValue(value);
     return query.exec();
@@ -132,12 +169,16 @@ bool Database::reopen()
     db_.close();
     if (!db_.open())
         return false;
+    ++generation_;
+    reopening_ = true;
+    bool ok = true;
     try {
         configureSession();
     } catch (const DbError&) {
-        return false;
+        ok = false;
     }
-    return true;
+    reopening_ = false;
+    return ok;
 }
 
 void Database::fail(const QSqlError& error, const QString& sql)
@@ -149,30 +190,57 @@ void Database::fail(const QSqlError& error, const QString& sql)
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& values)
 {
+    if (lostInTransaction_)
+        throw DbError(DbError::Kind::Statement, lostInTransactionMessage, {}, 0, sql);
+
     QSqlQuery query(db_);
     query.setForwardOnly(true);
-    if (tryExec(query, sql, values))
+    Stage stage = Stage::Execute;
+    if (tryExec(query, sql, values, stage))
         return query;
 
     const QSqlError error = query.lastError().isValid() ? query.lastError() : db_.lastError();
-    if (!isConnectionLost(nativeCode(error)) && db_.isOpen())
+    if ((db_.isOpen() && !isConnectionLost(nativeCode(error))) || reopening_)
         fail(error, sql);
+    return retryAfterLoss(error, stage, sql, values);
+}
 
-    // The connection is gone: open it again once.
+QSqlQuery Database::retryAfterLoss(const QSqlError& error, Stage stage, const QString& sql,
+                                   const QVariantList& values)
+{
     const bool wasInTransaction = inTransaction();
     if (!reopen())
-        throw DbError(DbError::Kind::ConnectionLost, lostMessage, serverText(error),
-                      nativeCode(error), sql);
+        throw DbError(DbError::Kind::ConnectionLost, lostMessage, serverText(error), nativeCode(error), sql);
+
     if (wasInTransaction) {
-        // The server rolled the transaction back with the connection; the
+        // The server rolled the transaction back with the connection: the
         // action cannot go on, but the next one finds a working connection.
+        lostInTransaction_ = true;
         rollbackOnly_ = true;
-        fail(error, sql);
+        throw DbError(DbError::Kind::Statement,
+                      QStringLiteral("%1\n%2").arg(lostInTransactionMessage, serverText(error)),
+                      serverText(error), nativeCode(error), sql);
     }
+    const bool notRun = stage == Stage::Prepare || isRejectedBeforeRunning(nativeCode(error));
+    if (!notRun && !isRepeatable(sql)) {
+        // The change may or may not have been made before the connection
+        // broke: making it again could make it twice.
+        throw DbError(DbError::Kind::Statement,
+                      QStringLiteral("Databasefejl: Forbindelsen til serveren blev afbrudt under en ændring. "
+                                     "Kontrollér om ændringen blev gemt.\n%1")
+                          .arg(serverText(error)),
+                      serverText(error), nativeCode(error), sql);
+    }
+
     QSqlQuery retry(db_);
     retry.setForwardOnly(true);
-    if (!tryExec(retry, sql, values))
-        fail(retry.lastError(), sql);
+    Stage retryStage = Stage::Execute;
+    if (!tryExec(retry, sql, values, retryStage)) {
+        const QSqlError again = retry.lastError();
+        if (isConnectionLost(nativeCode(again)))
+            throw DbError(DbError::Kind::ConnectionLost, lostMessage, serverText(again), nativeCode(again), sql);
+        fail(again, sql);
+    }
     return retry;
 }
 
@@ -191,7 +259,14 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values)
 
 qint64 Database::lastInsertId()
 {
-    return scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+    const quint64 before = generation_;
+    const QVariant id = scalar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+    if (generation_ != before)
+        throw DbError(DbError::Kind::Statement,
+                      QStringLiteral("Databasefejl: Forbindelsen til serveren blev afbrudt, "
+                                     "før det nye nummer kunne læses."),
+                      {}, 0, QStringLiteral("SELECT LAST_INSERT_ID()"));
+    return id.toLongLong();
 }
 
 void Database::begin()
@@ -199,6 +274,7 @@ void Database::begin()
     if (transactionDepth_ == 0) {
         exec(QStringLiteral("START TRANSACTION"));
         rollbackOnly_ = false;
+        lostInTransaction_ = false;
     }
     ++transactionDepth_;
 }
@@ -212,12 +288,16 @@ void Database::commit()
         return;
     }
     if (rollbackOnly_) {
-        rollback();
+        // A nested part of the action gave up; the guard rolls everything back.
         throw DbError(DbError::Kind::Statement,
-                      QStringLiteral("Databasefejl: handlingen blev afbrudt og rullet tilbage"), {}, 0);
+                      lostInTransaction_ ? lostInTransactionMessage
+                                         : QStringLiteral("Databasefejl: Handlingen blev afbrudt og rullet tilbage."),
+                      {}, 0);
     }
-    transactionDepth_ = 0;
+    // Until COMMIT has succeeded the transaction stays open, so that a failed
+    // COMMIT is never repeated on a new connection and the guard rolls back.
     exec(QStringLiteral("COMMIT"));
+    transactionDepth_ = 0;
 }
 
 void Database::rollback() noexcept
@@ -229,6 +309,7 @@ void Database::rollback() noexcept
         return;
     }
     rollbackOnly_ = false;
+    lostInTransaction_ = false;
     if (db_.isOpen()) {
         QSqlQuery query(db_);
         query.exec(QStringLiteral("ROLLBACK"));
@@ -249,8 +330,10 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    done_ = true;
+    if (done_)
+        return;
     db_.commit();
+    done_ = true;
 }
 
 bool runAction(Prompter& prompter, const std::function<void()>& action)

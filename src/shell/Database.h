@@ -50,9 +50,17 @@ private:
 
 // One connection to a MySQL/MariaDB database: utf8mb4, a strict sql_mode and
 // connect timeouts. Every statement takes its values as bound parameters and
-// throws DbError when it fails. A connection lost between statements is opened
-// again once and the statement repeated; inside a transaction the loss ends the
-// action instead, since the server has rolled the transaction back.
+// throws DbError when it fails.
+//
+// A lost connection is opened again once. Outside a transaction the statement
+// is then repeated when it cannot have run on the lost connection (the server
+// had already dropped it) or only reads; a change whose fate is unknown is
+// reported instead of being made twice. Inside a transaction the loss ends the
+// action, since the server has rolled the transaction back; the next action
+// finds a working connection. When the connection cannot be opened again the
+// error says "Tabt forbindelse til server, genstart programmet".
+//
+// A Database belongs to the thread that made it.
 class Database {
 public:
     explicit Database(DbConfig config);
@@ -74,7 +82,9 @@ public:
     int execAffected(const QString& sql, const QVariantList& values = {});
     // First column of the first row; an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
-    // The key given by the last INSERT (or LAST_INSERT_ID(expr)) on this connection.
+    // The key given by the last INSERT (or LAST_INSERT_ID(expr)) on this
+    // connection, read with SELECT LAST_INSERT_ID(). Throws when the connection
+    // had to be opened again since, as the value belonged to the old one.
     qint64 lastInsertId();
 
     bool inTransaction() const { return transactionDepth_ > 0; }
@@ -87,7 +97,10 @@ private:
     void commit();
     void rollback() noexcept;
     void configureSession();
-    bool tryExec(QSqlQuery& query, const QString& sql, const QVariantList& values);
+    enum class Stage { Prepare, Execute };
+    bool tryExec(QSqlQuery& query, const QString& sql, const QVariantList& values, Stage& stage);
+    QSqlQuery retryAfterLoss(const QSqlError& error, Stage stage, const QString& sql,
+                             const QVariantList& values);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
     bool reopen();
 
@@ -96,6 +109,12 @@ private:
     QSqlDatabase db_;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;
+    // The connection was lost inside the running transaction: every further
+    // statement of it fails until the outermost guard has rolled back.
+    bool lostInTransaction_ = false;
+    bool reopening_ = false;
+    // Counts the times the connection was opened; see lastInsertId().
+    quint64 generation_ = 0;
 };
 
 // Groups writes that belong together: BEGIN on construction, ROLLBACK on

@@ -1,4 +1,11 @@
+#include "support/ScriptedPrompter.h"
+#include "TcpRelay.h"
 #include "support/TestDatabase.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <thread>
 
 using namespace vardolin;
 using namespace vardolin::test;
@@ -7,18 +14,236 @@ namespace {
 
 class DatabaseLayer : public DatabaseTest {
 protected:
-    DatabaseLayer() : DatabaseTest(TestDatabase::Schema::Empty) {}
+    DatabaseLayer() : DatabaseTest(TestDatabase::Schema::Empty)
+    {
+        db().exec(QStringLiteral("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, navn VARCHAR(10)) "
+                                 "ENGINE=InnoDB"));
+    }
+
+    int rows() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(); }
+    void insert(const QString& name) { db().exec(QStringLiteral("INSERT INTO t (navn) VALUES (?)"), {name}); }
+
+    // Ends this test's main connection from another connection, as a server
+    // restart or an administrator would.
+    void killMainConnection()
+    {
+        const qint64 id = db().scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+        auto other = testDb_.connect();
+        other->exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+    }
+
+    ScriptedPrompter prompter;
 };
 
 TEST_F(DatabaseLayer, TextRoundTripsThroughBoundParameters)
 {
-    db().exec(QStringLiteral("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, navn TEXT)"));
+    db().exec(QStringLiteral("CREATE TABLE names (id INT AUTO_INCREMENT PRIMARY KEY, navn TEXT)"));
     for (const QString& text : {QStringLiteral("O'Brien\\"), QStringLiteral("Ærø"),
-                                QStringLiteral("'; DROP TABLE t; --")}) {
-        db().exec(QStringLiteral("INSERT INTO t (navn) VALUES (?)"), {text});
+                                QStringLiteral("'; DROP TABLE names; --")}) {
+        db().exec(QStringLiteral("INSERT INTO names (navn) VALUES (?)"), {text});
         const qint64 id = db().lastInsertId();
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT navn FROM t WHERE id = ?"), {id}).toString(), text);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT navn FROM names WHERE id = ?"), {id}).toString(), text);
     }
+}
+
+TEST_F(DatabaseLayer, FailingStatementRollsTheWholeActionBackAndIsReportedOnce)
+{
+    const bool ok = runAction(prompter, [&] {
+        Transaction action(db());
+        insert(QStringLiteral("først"));
+        {
+            Transaction part(db());
+            insert(QStringLiteral("så"));
+            part.commit();
+        }
+        db().exec(QStringLiteral("INSERT INTO mangler (navn) VALUES (?)"), {QStringLiteral("x")});
+        action.commit();
+    });
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(rows(), 0);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown().front().kind, ScriptedPrompter::Kind::Error);
+    EXPECT_TRUE(prompter.shown().front().text.startsWith(QStringLiteral("Databasefejl")));
+    // The server's own text names the missing table.
+    EXPECT_TRUE(prompter.shown().front().text.contains(QStringLiteral("mangler")))
+        << prompter.shown().front().text.toStdString();
+}
+
+TEST_F(DatabaseLayer, AbandonedInnerPartRollsBackTheWholeAction)
+{
+    const bool ok = runAction(prompter, [&] {
+        Transaction action(db());
+        insert(QStringLiteral("a"));
+        {
+            Transaction part(db());
+            insert(QStringLiteral("b"));
+            // Left without commit.
+        }
+        action.commit();
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Error), 1);
+
+    // The connection is ready for the next action.
+    EXPECT_TRUE(runAction(prompter, [&] {
+        Transaction action(db());
+        insert(QStringLiteral("c"));
+        action.commit();
+    }));
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(DatabaseLayer, StrictModeRejectsTooLongValuesInsteadOfTruncating)
+{
+    EXPECT_THROW(insert(QStringLiteral("elleve tegn")), DbError);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_THROW(db().exec(QStringLiteral("INSERT INTO t (id) VALUES (?)"), {QStringLiteral("abc")}), DbError);
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(DatabaseLayer, KilledConnectionOutsideTransactionIsReopenedAndTheStatementRepeated)
+{
+    const qint64 before = db().scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+    killMainConnection();
+
+    insert(QStringLiteral("efter"));
+
+    EXPECT_EQ(rows(), 1);
+    EXPECT_NE(db().scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(), before);
+    // The new session has the same settings as the first.
+    EXPECT_THROW(insert(QStringLiteral("elleve tegn")), DbError);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT @@character_set_client")).toString(), QStringLiteral("utf8mb4"));
+}
+
+TEST_F(DatabaseLayer, KilledConnectionOutsideTransactionRepeatsAPlainStatement)
+{
+    killMainConnection();
+    db().exec(QStringLiteral("INSERT INTO t (navn) VALUES ('x')"));
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(DatabaseLayer, KilledConnectionOutsideTransactionRepeatsAPreparedRead)
+{
+    insert(QStringLiteral("a"));
+    killMainConnection();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT navn FROM t WHERE navn = ?"), {QStringLiteral("a")}).toString(),
+              QStringLiteral("a"));
+}
+
+TEST_F(DatabaseLayer, ChangeCutOffWhileRunningIsReportedNotMadeTwice)
+{
+    insert(QStringLiteral("a"));
+    const qint64 id = db().scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+    const DbConfig config = testDb_.config();
+    std::thread killer([config, id] {
+        Database other(config);
+        other.open();
+        QThread::msleep(300);
+        other.exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+    });
+    try {
+        db().exec(QStringLiteral("UPDATE t SET navn = CONCAT(navn, 'x') WHERE SLEEP(2) = 0"));
+        ADD_FAILURE() << "the statement survived the kill";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.userMessage().contains(QStringLiteral("Kontrollér om ændringen blev gemt")))
+            << error.userMessage().toStdString();
+    }
+    killer.join();
+    // Never made a second time; the connection works again.
+    EXPECT_NE(db().scalar(QStringLiteral("SELECT navn FROM t")).toString(), QStringLiteral("axx"));
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(DatabaseLayer, KilledConnectionInsideTransactionFailsTheActionAndTheNextActionWorks)
+{
+    const bool ok = runAction(prompter, [&] {
+        Transaction action(db());
+        insert(QStringLiteral("a"));
+        killMainConnection();
+        insert(QStringLiteral("b"));
+        action.commit();
+    });
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(prompter.count(ScriptedPrompter::Kind::Error), 1);
+    EXPECT_TRUE(prompter.shown().front().text.contains(QStringLiteral("rullet tilbage")));
+    EXPECT_EQ(rows(), 0);
+
+    EXPECT_TRUE(runAction(prompter, [&] {
+        Transaction action(db());
+        insert(QStringLiteral("c"));
+        action.commit();
+    }));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Error), 1);
+}
+
+TEST_F(DatabaseLayer, StatementsAfterALossInsideTheTransactionFailUntilItEnds)
+{
+    Transaction action(db());
+    insert(QStringLiteral("a"));
+    killMainConnection();
+    EXPECT_THROW(insert(QStringLiteral("b")), DbError);
+    // Nothing of the broken transaction may be written in autocommit mode.
+    EXPECT_THROW(insert(QStringLiteral("c")), DbError);
+    EXPECT_THROW(action.commit(), DbError);
+}
+
+TEST_F(DatabaseLayer, ServerThatStaysAwayGivesTheRestartMessage)
+{
+    auto relay = std::make_unique<TcpRelay>(testDb_.config().port);
+    DbConfig config = testDb_.config();
+    config.port = relay->port();
+    config.connectTimeoutSeconds = 2;
+    Database viaRelay(config);
+    viaRelay.open();
+    viaRelay.exec(QStringLiteral("SELECT 1"));
+
+    relay.reset(); // the server vanishes and does not come back
+
+    ScriptedPrompter p;
+    EXPECT_FALSE(runAction(p, [&] { viaRelay.exec(QStringLiteral("SELECT COUNT(*) FROM t")); }));
+    ASSERT_EQ(p.shown().size(), 1);
+    EXPECT_TRUE(p.shown().front().text.startsWith(QStringLiteral("Tabt forbindelse til server, genstart programmet")));
+}
+
+TEST(DatabaseConnect, UnreachableServerIsReportedInDanishWithServerPortAndDatabase)
+{
+    DbConfig config = TestDatabase::serverConfig();
+    config.port = closedLoopbackPort();
+    config.database = QStringLiteral("vardolin");
+    config.connectTimeoutSeconds = 3;
+    Database db(config);
+
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        db.open();
+        FAIL() << "connected to a closed port";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.kind(), DbError::Kind::Connect);
+        EXPECT_TRUE(error.userMessage().startsWith(QStringLiteral("Kan ikke forbinde")));
+        EXPECT_TRUE(error.userMessage().contains(config.host));
+        EXPECT_TRUE(error.userMessage().contains(QString::number(config.port)));
+        EXPECT_TRUE(error.userMessage().contains(QStringLiteral("vardolin")));
+    }
+    EXPECT_LT(timer.elapsed(), (config.connectTimeoutSeconds + 1) * 1000);
+}
+
+TEST(DatabaseConnect, SilentServerGivesUpWithinTheConnectTimeout)
+{
+    SilentListener silent;
+    DbConfig config = TestDatabase::serverConfig();
+    config.port = silent.port();
+    config.database = QStringLiteral("vardolin");
+    config.connectTimeoutSeconds = 2;
+    Database db(config);
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_THROW(db.open(), DbError);
+    EXPECT_LT(timer.elapsed(), 8000);
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+#include "shell/NumberSeries.h"
+
+#include "shell/Database.h"
+
+namespace vardolin {
+
+namespace {
+
+// Runs one counting UPDATE that sets LAST_INSERT_ID to the number taken, and
+// reads that number back on the same connection, inside one transaction so
+// that a lost connection can never separate the two.
+qint64 take(Database& db, const QString& update, const QVariantList& values, const QString& missingRow)
+{
+    Transaction transaction(db);
+    const int changed = db.execAffected(update, values);
+    if (changed != 1)
+        throw DbError(DbError::Kind::Statement, QStringLiteral("Databasefejl: %1").arg(missingRow), {}, 0,
+                      update);
+    const qint64 number = db.lastInsertId();
+    transaction.commit();
+    return number;
+}
+
+} // namespace
+
+qint64 takeNumber(Database& db, SetupSeries series)
+{
+    QString update;
+    switch (series) {
+    case SetupSeries::OrderNumber:
+        update = QStringLiteral("UPDATE setup SET ordrenr = LAST_INSERT_ID(COALESCE(ordrenr, 0) + 1)");
+        break;
+    case SetupSeries::InvoiceNumber:
+        update = QStringLiteral("UPDATE setup SET faknr = LAST_INSERT_ID(COALESCE(faknr, 1)) + 1");
+        break;
+    case SetupSeries::CreditNoteNumber:
+        update = QStringLiteral("UPDATE setup SET kreditnr = LAST_INSERT_ID(COALESCE(kreditnr, 1)) + 1");
+        break;
+    case SetupSeries::VoucherNumber:
+        update = QStringLiteral("UPDATE setup SET bilagsnr = LAST_INSERT_ID(COALESCE(bilagsnr, 1)) + 1");
+        break;
+    }
+    return take(db, update, {},
+                QStringLiteral("Tabellen setup skal have præcis én række med programmets indstillinger."));
+}
+
+qint64 takeCustomerOrderCounter(Database& db, qint64 customerId)
+{
+    return take(db, QStringLiteral("UPDATE cust SET unr = LAST_INSERT_ID(COALESCE(unr, 0) + 1) WHERE id = ?"),
+                {customerId}, QStringLiteral("Kunden findes ikke længere (id %1).").arg(customerId));
+}
+
+} // namespace vardolin

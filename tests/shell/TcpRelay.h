@@ -1,0 +1,49 @@
+#pragma once
+
+#include <atomic>
+#include <thread>
+
+namespace vardolin::test {
+
+// Forwards TCP connections from a port of its own on 127.0.0.1 to a port on
+// 127.0.0.1, in a thread of its own. Destroying it closes the port and every
+// relayed connection at once: to the client it looks as if the server went
+// away and does not come back.
+class TcpRelay {
+public:
+    explicit TcpRelay(int targetPort);
+    ~TcpRelay();
+    TcpRelay(const TcpRelay&) = delete;
+    TcpRelay& operator=(const TcpRelay&) = delete;
+
+    int port() const { return port_; }
+
+private:
+    void run();
+
+    int targetPort_;
+    int port_ = 0;
+    int listenFd_ = -1;
+    int wakeFds_[2] = {-1, -1};
+    std::thread thread_;
+};
+
+// A port on 127.0.0.1 where nothing listens.
+int closedLoopbackPort();
+
+// Listens on 127.0.0.1 and never answers: connections are accepted by the
+// system and then left silent, as by a host that swallows the greeting.
+class SilentListener {
+public:
+    SilentListener();
+    ~SilentListener();
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+} // namespace vardolin::test
