@@ -7,6 +7,7 @@
 #include "shell/MainWindowFrame.h"
 #include "shell/Prompter.h"
 #include "shell/SplashWindow.h"
+#include "shell/Texts.h"
 
 #include <QApplication>
 
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
     // The application's title is fixed; the window's caption carries the
     // version of the program file.
     QApplication::setApplicationName(QStringLiteral("Vardolin 2.19"));
+    // The toolkit's own texts (standard buttons, dialogs) in Danish.
+    installToolkitTranslation(&app);
 
     auto splash = std::make_unique<SplashWindow>();
     splash->showAndPaint();

@@ -30,7 +30,6 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     setMenuWidget(ribbon_);
     setCentralWidget(screens_);
     setStatusBar(statusBar_);
-    setStyleSheet(QStringLiteral("QMainWindow#mainWindow { background: #e9edf3; }"));
 
     const WindowPlacement placement;
     resize(placement.width, placement.height);
