@@ -144,14 +144,14 @@ Ribbon::Ribbon(QWidget* parent)
     tabs_->setUsesScrollButtons(true);
     tabs_->setCornerWidget(buildCornerBar(), Qt::TopLeftCorner);
 
-    for (const RibbonTabSpec& tab : ribbonLayout()) {
+    for (const RibbonTabDef& tab : ribbonLayout()) {
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("ribbonTab%1").arg(static_cast<int>(tab.id)));
         page->setAttribute(Qt::WA_TranslucentBackground);
         auto* row = new QHBoxLayout(page);
         row->setContentsMargins(3, 3, 3, 1);
         row->setSpacing(0);
-        for (const RibbonGroupSpec& group : tab.groups)
+        for (const RibbonGroupDef& group : tab.groups)
             row->addWidget(buildGroup(group));
         row->addStretch(1);
         // A window narrower than the tab's groups cuts them off at the right
@@ -202,7 +202,7 @@ QWidget* Ribbon::buildCornerBar()
     applicationMenu_ = new QMenu(applicationButton_);
     applicationMenu_->setObjectName(QStringLiteral("ribbonApplicationMenu"));
     applicationMenu_->setTitle(QStringLiteral("Programmenu"));
-    for (const AppMenuEntrySpec& entry : applicationMenuLayout()) {
+    for (const AppMenuEntryDef& entry : applicationMenuLayout()) {
         if (entry.entries.isEmpty()) {
             QAction* action = applicationMenu_->addAction(ribbonIcon(entry.glyph), entry.caption);
             bind(action, entry.command);
@@ -210,7 +210,7 @@ QWidget* Ribbon::buildCornerBar()
         }
         QMenu* sub = applicationMenu_->addMenu(ribbonIcon(entry.glyph), entry.caption);
         sub->setObjectName(QStringLiteral("ribbonMenu") + entry.caption);
-        for (const AppMenuEntrySpec& item : entry.entries) {
+        for (const AppMenuEntryDef& item : entry.entries) {
             QAction* action = sub->addAction(ribbonIcon(item.glyph), item.caption);
             bind(action, item.command);
         }
@@ -218,7 +218,7 @@ QWidget* Ribbon::buildCornerBar()
     applicationButton_->setMenu(applicationMenu_);
     row->addWidget(applicationButton_);
 
-    const RibbonButtonSpec& setup = quickAccessSetupButton();
+    const RibbonButtonDef& setup = quickAccessSetupButton();
     auto* quick = new QToolButton(bar);
     quick->setObjectName(QStringLiteral("ribbonQuickAccessSetup"));
     quick->setText(setup.caption);
@@ -233,12 +233,12 @@ QWidget* Ribbon::buildCornerBar()
     return bar;
 }
 
-QWidget* Ribbon::buildGroup(const RibbonGroupSpec& spec)
+QWidget* Ribbon::buildGroup(const RibbonGroupDef& def)
 {
     auto* frame = new QFrame;
     frame->setObjectName(QStringLiteral("ribbonGroup"));
-    frame->setAccessibleName(spec.caption);
-    groups_[spec.id] = frame;
+    frame->setAccessibleName(def.caption);
+    groups_[def.id] = frame;
 
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(3, 1, 3, 0);
@@ -246,28 +246,28 @@ QWidget* Ribbon::buildGroup(const RibbonGroupSpec& spec)
 
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(1);
-    for (const RibbonButtonSpec& button : spec.buttons)
+    for (const RibbonButtonDef& button : def.buttons)
         buttonRow->addWidget(buildLargeButton(button), 0, Qt::AlignTop);
     column->addLayout(buttonRow);
     column->addStretch(1);
 
     auto* captionRow = new QHBoxLayout;
     captionRow->setSpacing(0);
-    auto* caption = new QLabel(spec.caption);
+    auto* caption = new QLabel(def.caption);
     caption->setObjectName(QStringLiteral("ribbonGroupCaption"));
     caption->setAlignment(Qt::AlignCenter);
     captionRow->addWidget(caption, 1);
-    if (spec.captionButton) {
+    if (def.captionButton) {
         auto* launcher = new QToolButton;
         launcher->setObjectName(QStringLiteral("ribbonGroupCaptionButton"));
         launcher->setIcon(launcherIcon());
         launcher->setIconSize(QSize(12, 12));
         launcher->setFixedSize(16, 16);
         launcher->setAutoRaise(true);
-        launcher->setToolTip(spec.captionButtonHint);
+        launcher->setToolTip(def.captionButtonHint);
         // No caption of its own: it is named for the dialog it opens.
-        launcher->setAccessibleName(spec.caption + QLatin1Char(' ') + spec.captionButtonHint);
-        bind(launcher, spec.captionButton);
+        launcher->setAccessibleName(def.caption + QLatin1Char(' ') + def.captionButtonHint);
+        bind(launcher, def.captionButton);
         buttons_.append(launcher);
         captionRow->addWidget(launcher, 0, Qt::AlignBottom);
     }
@@ -275,17 +275,17 @@ QWidget* Ribbon::buildGroup(const RibbonGroupSpec& spec)
     return frame;
 }
 
-QToolButton* Ribbon::buildLargeButton(const RibbonButtonSpec& spec)
+QToolButton* Ribbon::buildLargeButton(const RibbonButtonDef& def)
 {
     auto* button = new QToolButton;
-    button->setObjectName(spec.command ? QStringLiteral("ribbon") + commandName(*spec.command)
+    button->setObjectName(def.command ? QStringLiteral("ribbon") + commandName(*def.command)
                                        : QStringLiteral("ribbonInert"));
-    button->setText(twoLineText(spec.caption));
-    button->setAccessibleName(spec.caption);
-    button->setToolTip(spec.hint.isEmpty() ? spec.caption : spec.hint);
-    if (!spec.hint.isEmpty())
-        button->setAccessibleDescription(spec.hint);
-    button->setIcon(ribbonIcon(spec.glyph, spec.badge));
+    button->setText(twoLineText(def.caption));
+    button->setAccessibleName(def.caption);
+    button->setToolTip(def.hint.isEmpty() ? def.caption : def.hint);
+    if (!def.hint.isEmpty())
+        button->setAccessibleDescription(def.hint);
+    button->setIcon(ribbonIcon(def.glyph, def.badge));
     button->setIconSize(QSize(32, 32));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
@@ -295,13 +295,13 @@ QToolButton* Ribbon::buildLargeButton(const RibbonButtonSpec& spec)
     button->setFixedHeight(70);
     button->setMinimumWidth(42);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (spec.subMenu) {
+    if (def.subMenu) {
         auto* menu = new QMenu(button);
-        menu->setTitle(spec.caption);
+        menu->setTitle(def.caption);
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
     }
-    bind(button, spec.command);
+    bind(button, def.command);
     buttons_.append(button);
     return button;
 }

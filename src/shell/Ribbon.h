@@ -56,8 +56,8 @@ Q_SIGNALS:
     void tabActivated(vardolin::RibbonTab tab);
 
 private:
-    QWidget* buildGroup(const RibbonGroupSpec& spec);
-    QToolButton* buildLargeButton(const RibbonButtonSpec& spec);
+    QWidget* buildGroup(const RibbonGroupDef& def);
+    QToolButton* buildLargeButton(const RibbonButtonDef& def);
     QWidget* buildCornerBar();
     void bind(QObject* object, std::optional<Command> command);
 

@@ -7,21 +7,21 @@ namespace {
 using C = Command;
 using G = Glyph;
 
-RibbonButtonSpec button(const char* caption, C command, Glyph glyph, Badge badge = Badge::None,
+RibbonButtonDef button(const char* caption, C command, Glyph glyph, Badge badge = Badge::None,
                         const char* hint = "")
 {
     return {QString::fromUtf8(caption), command, glyph, badge, QString::fromUtf8(hint), false};
 }
 
 // A button whose command has no handler in the program: shown, disabled.
-RibbonButtonSpec inert(const char* caption, Glyph glyph, bool subMenu = false)
+RibbonButtonDef inert(const char* caption, Glyph glyph, bool subMenu = false)
 {
     return {QString::fromUtf8(caption), std::nullopt, glyph, Badge::None, {}, subMenu};
 }
 
-QList<RibbonTabSpec> buildLayout()
+QList<RibbonTabDef> buildLayout()
 {
-    QList<RibbonTabSpec> tabs;
+    QList<RibbonTabDef> tabs;
 
     tabs.append({RibbonTab::Orders, QStringLiteral("Ordre Gruppe"), {
         {RibbonGroup::OrderMenu, QStringLiteral("Ordre Menu"), {
@@ -135,12 +135,12 @@ QList<RibbonTabSpec> buildLayout()
     return tabs;
 }
 
-AppMenuEntrySpec entry(const char* caption, C command, Glyph glyph)
+AppMenuEntryDef entry(const char* caption, C command, Glyph glyph)
 {
     return {QString::fromUtf8(caption), command, glyph, {}};
 }
 
-QList<AppMenuEntrySpec> buildApplicationMenu()
+QList<AppMenuEntryDef> buildApplicationMenu()
 {
     return {
         {QStringLiteral("Support"), std::nullopt, G::Info, {
@@ -160,23 +160,23 @@ QList<AppMenuEntrySpec> buildApplicationMenu()
 
 } // namespace
 
-const QList<RibbonTabSpec>& ribbonLayout()
+const QList<RibbonTabDef>& ribbonLayout()
 {
-    static const QList<RibbonTabSpec> layout = buildLayout();
+    static const QList<RibbonTabDef> layout = buildLayout();
     return layout;
 }
 
-const QList<AppMenuEntrySpec>& applicationMenuLayout()
+const QList<AppMenuEntryDef>& applicationMenuLayout()
 {
-    static const QList<AppMenuEntrySpec> menu = buildApplicationMenu();
+    static const QList<AppMenuEntryDef> menu = buildApplicationMenu();
     return menu;
 }
 
-const RibbonButtonSpec& quickAccessSetupButton()
+const RibbonButtonDef& quickAccessSetupButton()
 {
-    static const RibbonButtonSpec spec{QStringLiteral("Setup"), Command::ShowSetupTab, Glyph::Gear,
+    static const RibbonButtonDef def{QStringLiteral("Setup"), Command::ShowSetupTab, Glyph::Gear,
                                        Badge::None, {}, false};
-    return spec;
+    return def;
 }
 
 std::optional<Command> defaultCommandForTab(RibbonTab tab)

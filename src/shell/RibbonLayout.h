@@ -35,7 +35,7 @@ enum class RibbonGroup {
     MiscMenu,
 };
 
-struct RibbonButtonSpec {
+struct RibbonButtonDef {
     QString caption;
     // The command the button runs; none for the buttons that have no handler
     // (they are shown disabled).
@@ -47,37 +47,37 @@ struct RibbonButtonSpec {
     bool subMenu = false;
 };
 
-struct RibbonGroupSpec {
+struct RibbonGroupDef {
     RibbonGroup id;
     QString caption;
-    QList<RibbonButtonSpec> buttons;
+    QList<RibbonButtonDef> buttons;
     // The small button beside the group's caption, and its hint.
     std::optional<Command> captionButton;
     QString captionButtonHint;
 };
 
-struct RibbonTabSpec {
+struct RibbonTabDef {
     RibbonTab id;
     QString caption;
-    QList<RibbonGroupSpec> groups;
+    QList<RibbonGroupDef> groups;
 };
 
 // An entry of the application menu: a command, or a sub-menu of entries.
-struct AppMenuEntrySpec {
+struct AppMenuEntryDef {
     QString caption;
     std::optional<Command> command;
     Glyph glyph = Glyph::Document;
-    QList<AppMenuEntrySpec> entries;
+    QList<AppMenuEntryDef> entries;
 };
 
 // The ribbon's five tabs in their order, with their groups and buttons.
-const QList<RibbonTabSpec>& ribbonLayout();
+const QList<RibbonTabDef>& ribbonLayout();
 
 // The application menu, top level in order.
-const QList<AppMenuEntrySpec>& applicationMenuLayout();
+const QList<AppMenuEntryDef>& applicationMenuLayout();
 
 // The quick access bar's button.
-const RibbonButtonSpec& quickAccessSetupButton();
+const RibbonButtonDef& quickAccessSetupButton();
 
 // The command a tab runs when it becomes active (once the program has
 // started); none for the accounting tab, which leaves the screen as it is.
