@@ -1,0 +1,185 @@
+#include "webshop/WebShopDatabase.h"
+
+#include "shell/SetupRow.h"
+
+#include <QSqlRecord>
+#include <QTimeZone>
+
+namespace vardolin {
+
+namespace {
+
+std::optional<int> parsePort(const QString& text)
+{
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    for (const QChar c : text)
+        if (!c.isDigit())
+            return std::nullopt;
+    if (!ok || port < 1 || port > 65535)
+        return std::nullopt;
+    return port;
+}
+
+bool hasBlank(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.isSpace())
+            return true;
+    return false;
+}
+
+QString textOf(const QSqlQuery& query, const QSqlRecord& record, const char* column)
+{
+    const int i = record.indexOf(QLatin1String(column));
+    if (i < 0)
+        return {};
+    const QVariant v = query.value(i);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QVariant valueOf(const QSqlQuery& query, const QSqlRecord& record, const char* column)
+{
+    const int i = record.indexOf(QLatin1String(column));
+    return i < 0 ? QVariant() : query.value(i);
+}
+
+} // namespace
+
+std::optional<ShopServer> parseShopServer(const QString& text)
+{
+    const QString server = text.trimmed();
+    if (server.isEmpty() || hasBlank(server))
+        return std::nullopt;
+
+    ShopServer result;
+    if (server.startsWith(QLatin1Char('['))) {
+        const qsizetype close = server.indexOf(QLatin1Char(']'));
+        if (close < 2)
+            return std::nullopt;
+        result.host = server.mid(1, close - 1);
+        const QString rest = server.mid(close + 1);
+        if (rest.isEmpty())
+            return result;
+        if (!rest.startsWith(QLatin1Char(':')))
+            return std::nullopt;
+        const auto port = parsePort(rest.mid(1));
+        if (!port)
+            return std::nullopt;
+        result.port = *port;
+        return result;
+    }
+
+    const qsizetype colons = server.count(QLatin1Char(':'));
+    if (colons != 1) {
+        // A plain name, or an IPv6 address without brackets (and so without port).
+        result.host = server;
+        return result;
+    }
+    const qsizetype colon = server.indexOf(QLatin1Char(':'));
+    result.host = server.left(colon);
+    const auto port = parsePort(server.mid(colon + 1));
+    if (result.host.isEmpty() || !port)
+        return std::nullopt;
+    result.port = *port;
+    return result;
+}
+
+DbConfig webShopConfig(const SetupRow& setup)
+{
+    const QString serverText = setup.text(QStringLiteral("shopserver"));
+    const auto server = parseShopServer(serverText);
+    if (!server)
+        throw DbError(DbError::Kind::Connect,
+                      QStringLiteral("Kan ikke forbinde til webserveren: \"%1\" er ikke et servernavn "
+                                     "(skriv server eller server:port).")
+                          .arg(serverText.trimmed()),
+                      {}, 0);
+    DbConfig config;
+    config.host = server->host;
+    config.port = server->port;
+    config.user = setup.text(QStringLiteral("shopnavn"));
+    config.password = setup.text(QStringLiteral("shoppass"));
+    config.database = setup.text(QStringLiteral("shopdb"));
+    config.connectTimeoutSeconds = webShopConnectTimeoutSeconds;
+    return config;
+}
+
+std::unique_ptr<Database> openWebShop(const SetupRow& setup)
+{
+    auto shop = std::make_unique<Database>(webShopConfig(setup));
+    shop->open();
+    return shop;
+}
+
+QList<WebCategory> menuCategories(Database& shop)
+{
+    QSqlQuery query = shop.exec(QStringLiteral("SELECT id, katnavn, vis_menu, gr_id FROM produktkategorier "
+                                               "WHERE vis_menu = 'j' ORDER BY gr_id"));
+    QList<WebCategory> categories;
+    while (query.next()) {
+        WebCategory category;
+        category.id = query.value(0).toLongLong();
+        category.katnavn = query.value(1).toString();
+        category.vis_menu = query.value(2).toString();
+        category.gr_id = query.value(3).isNull() ? QString() : query.value(3).toString();
+        categories.append(category);
+    }
+    return categories;
+}
+
+WebOrderFilter webOrderFilter(const SetupRow& setup)
+{
+    WebOrderFilter filter;
+    filter.postCodeRange = setup.text(QStringLiteral("nywebshop")) == QLatin1String("1");
+    filter.fromPostCode = setup.text(QStringLiteral("fra_postnr"));
+    filter.toPostCode = setup.text(QStringLiteral("til_postnr"));
+    return filter;
+}
+
+QList<WebOrder> waitingWebOrders(Database& shop, const WebOrderFilter& filter)
+{
+    QString sql = QStringLiteral("SELECT * FROM ordre WHERE overfort = 'n' AND slettet = 'n'");
+    QVariantList values;
+    if (filter.postCodeRange) {
+        sql += QStringLiteral(" AND postnr_lev >= ? AND postnr_lev <= ?");
+        values = {filter.fromPostCode, filter.toPostCode};
+    }
+    QSqlQuery query = shop.exec(sql, values);
+    const QSqlRecord record = query.record();
+    QList<WebOrder> orders;
+    while (query.next()) {
+        WebOrder order;
+        order.ordrenr = valueOf(query, record, "ordrenr").toLongLong();
+        order.tlf = textOf(query, record, "tlf");
+        order.navn = textOf(query, record, "navn");
+        order.att = textOf(query, record, "att");
+        order.adresse = textOf(query, record, "adresse");
+        order.postnr = textOf(query, record, "postnr");
+        order.city = textOf(query, record, "city");
+        order.email = textOf(query, record, "email");
+        order.ean = textOf(query, record, "ean");
+        order.rekvisition = textOf(query, record, "rekvisition");
+        order.tlf_lev = textOf(query, record, "tlf_lev");
+        order.navn_lev = textOf(query, record, "navn_lev");
+        order.adresse_lev = textOf(query, record, "adresse_lev");
+        order.postnr_lev = textOf(query, record, "postnr_lev");
+        order.city_lev = textOf(query, record, "city_lev");
+        order.levering = textOf(query, record, "levering");
+        const QVariant dato = valueOf(query, record, "dato");
+        if (!dato.isNull() && dato.isValid())
+            order.dato = QDateTime::fromSecsSinceEpoch(dato.toLongLong(), QTimeZone::utc());
+        order.brugsdato = valueOf(query, record, "brugsdato").toDate();
+        order.levdato = valueOf(query, record, "levdato").toDate();
+        order.returdato = valueOf(query, record, "returdato").toDate();
+        order.samletpris = valueOf(query, record, "samletpris").toDouble();
+        order.besked = textOf(query, record, "besked");
+        order.godkendt = textOf(query, record, "godkendt");
+        order.overfort = textOf(query, record, "overfort");
+        order.slettet = textOf(query, record, "slettet");
+        orders.append(order);
+    }
+    return orders;
+}
+
+} // namespace vardolin
