@@ -1,0 +1,117 @@
+#include "orders/DeliveryAddressDialog.h"
+
+#include "masterdata/LabelledField.h"
+#include "orders/OrderEditor.h"
+#include "shell/Database.h"
+
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vardolin {
+
+DeliveryAddressDialog::DeliveryAddressDialog(OrderEditor& editor, Prompter& prompter, QWidget* parent)
+    : QDialog(parent)
+    , editor_(editor)
+    , prompter_(prompter)
+{
+    setObjectName(QStringLiteral("DeliveryAddressDialog"));
+    setWindowTitle(QStringLiteral("Leverings Adresse"));
+    auto* form = new QFormLayout;
+    auto* number = addEdit(QStringLiteral("Kunde Nr."), &DeliveryAddress::customerNumber);
+    auto* search = new QPushButton(QStringLiteral("Søg"), this);
+    search->setAutoDefault(false);
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(number, 1);
+    numberRow->addWidget(search);
+    form->addRow(labelFor(QStringLiteral("Kunde Nr."), number), numberRow);
+    const QPair<QString, QString DeliveryAddress::*> fields[] = {
+        {QStringLiteral("Navn"), &DeliveryAddress::name},       {QStringLiteral("c/o"), &DeliveryAddress::co},
+        {QStringLiteral("Adresse"), &DeliveryAddress::address}, {QStringLiteral("Post Nr."), &DeliveryAddress::postCode},
+        {QStringLiteral("By"), &DeliveryAddress::town},         {QStringLiteral("Telefon"), &DeliveryAddress::phone},
+        {QStringLiteral("Fax"), &DeliveryAddress::fax},         {QStringLiteral("Mobil"), &DeliveryAddress::mobile},
+    };
+    for (const auto& [label, field] : fields) {
+        QLineEdit* edit = addEdit(label, field);
+        form->addRow(labelFor(label, edit), edit);
+        if (field == &DeliveryAddress::postCode)
+            postCode_ = edit;
+    }
+    // Kept with the address, not shown.
+    QLineEdit* email = addEdit(QStringLiteral("E-mail"), &DeliveryAddress::email);
+    email->hide();
+    postCode_->installEventFilter(this);
+
+    auto* ok = new QPushButton(QStringLiteral("Ok"), this);
+    auto* remove = new QPushButton(QStringLiteral("Slet"), this);
+    ok->setAutoDefault(false);
+    remove->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(search, &QPushButton::clicked, this, [this] {
+        runAction(prompter_, [this] { editor_.deliveryAddressSearch(); });
+        refresh();
+    });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        runAction(prompter_, [this] { editor_.deliveryAddressOk(); });
+        accept();
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        runAction(prompter_, [this] { editor_.deliveryAddressDelete(); });
+        refresh();
+    });
+}
+
+QLineEdit* DeliveryAddressDialog::addEdit(const QString& label, QString DeliveryAddress::*field)
+{
+    auto* edit = new QLineEdit(this);
+    nameField(edit, label);
+    edits_.append({edit, field});
+    connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+        if (!refreshing_)
+            editor_.entry().deliveryAddress.*field = text;
+    });
+    return edit;
+}
+
+void DeliveryAddressDialog::refresh()
+{
+    refreshing_ = true;
+    const DeliveryAddress& address = editor_.entry().deliveryAddress;
+    setWindowTitle(address.caption.isEmpty() ? QStringLiteral("Leverings Adresse") : address.caption);
+    for (const auto& [edit, field] : edits_) {
+        if (edit->text() != address.*field)
+            edit->setText(address.*field);
+    }
+    refreshing_ = false;
+}
+
+void DeliveryAddressDialog::showEvent(QShowEvent* event)
+{
+    refresh();
+    QDialog::showEvent(event);
+}
+
+bool DeliveryAddressDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == postCode_ && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            runAction(prompter_, [this] { editor_.deliveryPostCodeLeft(); });
+            refresh();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace vardolin

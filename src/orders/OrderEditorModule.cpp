@@ -1,0 +1,24 @@
+#include "orders/OrderEditorModule.h"
+
+#include "orders/OrderScreen.h"
+#include "shell/Commands.h"
+#include "shell/Screens.h"
+
+namespace vardolin {
+
+OrderEditorModule::OrderEditorModule(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
+                                     ScreenHost& host, CommandRegistry& commands)
+    : editor_(db, state, prompter, texts, entry_)
+    , screen_(new OrderScreen(db, prompter, texts, editor_))
+{
+    editor_.setScreenHost(&host);
+    host.setScreenWidget(Screen::OrderEditor, screen_);
+    host.addHideAllPanelsStep([this] { screen_->enableSave(); });
+    commands.set(Command::NewOrder, [this] { screen_->startNewDocument(NewDocumentKind::Order); });
+    commands.set(Command::NewQuote, [this] { screen_->startNewDocument(NewDocumentKind::Quote); });
+    commands.set(Command::NewCreditNote, [this] { screen_->startNewDocument(NewDocumentKind::CreditNote); });
+}
+
+OrderEditorModule::~OrderEditorModule() = default;
+
+} // namespace vardolin

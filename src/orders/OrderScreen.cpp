@@ -1,0 +1,556 @@
+#include "orders/OrderScreen.h"
+
+#include "masterdata/CustomerCardDialog.h"
+#include "masterdata/LabelledField.h"
+#include "orders/DeliveryAddressDialog.h"
+#include "orders/OrderDatesDialog.h"
+#include "orders/PackingSlipNoteDialog.h"
+#include "shell/AppState.h"
+#include "shell/Database.h"
+#include "shell/Numbers.h"
+#include "shell/Prompter.h"
+#include "shell/Texts.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSplitter>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace vardolin {
+
+namespace {
+
+// A field really left by the user: not a switch to another window or a popup.
+bool isFieldExit(QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+bool isFieldEntry(QEvent* event)
+{
+    if (event->type() != QEvent::FocusIn)
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+void setTextIfChanged(QLineEdit* edit, const QString& text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+} // namespace
+
+OrderScreen::OrderScreen(Database& db, Prompter& prompter, const LanguageTexts& texts, OrderEditor& editor,
+                         QWidget* parent)
+    : ScreenPanel(QString(), parent)
+    , db_(db)
+    , prompter_(prompter)
+    , texts_(texts)
+    , editor_(editor)
+{
+    setObjectName(QStringLiteral("OrderScreen"));
+    setCaption(centred(QStringLiteral("Opret ny ordre")));
+
+    auto* head = new QWidget(body());
+    buildHead(head);
+
+    groupGrid_ = new QTableWidget(body());
+    groupGrid_->setObjectName(QStringLiteral("groupGrid"));
+    groupGrid_->setColumnCount(3);
+    groupGrid_->setHorizontalHeaderLabels({QStringLiteral("Gr. Nr."), QStringLiteral("Gruppenavn"), QStringLiteral("ID")});
+    groupGrid_->setColumnHidden(2, true);
+    groupGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    groupGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    groupGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    groupGrid_->verticalHeader()->setVisible(false);
+    groupGrid_->horizontalHeader()->setStretchLastSection(true);
+    groupGrid_->setAccessibleName(QStringLiteral("Varegrupper"));
+    noGroups_ = new QLabel(QStringLiteral("<Ingen grupper>"), groupGrid_->viewport());
+    noGroups_->setTextFormat(Qt::PlainText);
+    noGroups_->move(8, 8);
+
+    itemGrid_ = new QTableWidget(body());
+    itemGrid_->setObjectName(QStringLiteral("itemGrid"));
+    itemGrid_->setColumnCount(4);
+    itemGrid_->setHorizontalHeaderLabels({QStringLiteral("nr"), QStringLiteral("navn"), QStringLiteral("antal"),
+                                          QStringLiteral("pris")});
+    itemGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    itemGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    itemGrid_->verticalHeader()->setVisible(false);
+    itemGrid_->setAccessibleName(QStringLiteral("Varer i gruppen"));
+    itemGrid_->hide();
+
+    lineList_ = new QTreeWidget(body());
+    lineList_->setObjectName(QStringLiteral("lineList"));
+    lineList_->setRootIsDecorated(false);
+    lineList_->setHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Varenr."), QStringLiteral("Tekst"),
+                                QStringLiteral("Antal"), QStringLiteral("Pris"), QStringLiteral("R/T")});
+    lineList_->setAccessibleName(QStringLiteral("Ordrelinjer"));
+    lineList_->header()->setStretchLastSection(false);
+    lineList_->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+    lineList_->header()->resizeSection(0, 50);
+
+    auto* pick = new QWidget(body());
+    auto* pickLayout = new QVBoxLayout(pick);
+    pickLayout->setContentsMargins(0, 0, 0, 0);
+    pickLayout->addWidget(groupGrid_);
+    pickLayout->addWidget(itemGrid_);
+
+    auto* right = new QSplitter(Qt::Vertical, body());
+    right->addWidget(pick);
+    right->addWidget(lineList_);
+    right->setStretchFactor(0, 1);
+    right->setStretchFactor(1, 1);
+
+    auto* layout = new QHBoxLayout(body());
+    layout->addWidget(head, 0);
+    layout->addWidget(right, 1);
+
+    cardDialog_ = new CustomerCardDialog(db, prompter, &texts, editor.cardService(), editor.entry().card,
+                                         editor.entry().contact, editor.entry().head.customer, this);
+    cardDialog_->setOrderEditMode([this] { return editor_.state().orderEditMode; });
+    cardDialog_->setFilterListener([this](const CustomerFilter& filter) {
+        editor_.state().listFilterColumn = filter.columnName();
+        editor_.state().listFilterText = filter.prefix;
+    });
+    deliveryDialog_ = new DeliveryAddressDialog(editor, prompter, this);
+    cardDialog_->setDeliveryAddressOpener([this] {
+        deliveryDialog_->show();
+        deliveryDialog_->raise();
+    });
+    connect(deliveryDialog_, &QDialog::finished, this, [this] { refresh(); });
+    datesDialog_ = new OrderDatesDialog(editor, this);
+    noteDialog_ = new PackingSlipNoteDialog(editor.entry().packingSlipNote, this);
+
+    editor_.setDialogs(this);
+    editor_.setRoutines(this);
+    loadDepartments();
+    refresh();
+}
+
+OrderScreen::~OrderScreen() = default;
+
+void OrderScreen::buildHead(QWidget* head)
+{
+    head->setMinimumWidth(430);
+    auto* grid = new QGridLayout(head);
+    int row = 0;
+
+    customerNumber_ = new QLineEdit(head);
+    customerNumber_->setObjectName(QStringLiteral("customerNumber"));
+    customerButton_ = new QToolButton(head);
+    customerButton_->setText(QStringLiteral("…"));
+    customerButton_->setToolTip(QStringLiteral("Kunde data"));
+    customerButton_->setAccessibleName(QStringLiteral("Kunde data"));
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(customerNumber_, 1);
+    numberRow->addWidget(customerButton_);
+    grid->addWidget(labelFor(QStringLiteral("Kunde Nr."), customerNumber_), row, 0);
+    grid->addLayout(numberRow, row++, 1);
+
+    otherAddress_ = new QLineEdit(head);
+    nameField(otherAddress_, QStringLiteral("Lev. adresse"));
+    otherAddress_->setEnabled(false);
+    otherAddress_->hide();
+
+    contact_ = new QLineEdit(head);
+    contact_->setReadOnly(true);
+    grid->addWidget(labelFor(QStringLiteral("Att."), contact_), row, 0);
+    grid->addWidget(contact_, row++, 1);
+
+    payment_ = new QComboBox(head);
+    for (int i = 0; i < paymentTermCount; ++i)
+        payment_->addItem(texts_.textById(1331 + i));
+    grid->addWidget(labelFor(QStringLiteral("Betaling"), payment_), row, 0);
+    grid->addWidget(payment_, row++, 1);
+
+    priceList_ = new QComboBox(head);
+    priceList_->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                          QStringLiteral("5")});
+    grid->addWidget(labelFor(QStringLiteral("Prisliste"), priceList_), row, 0);
+    grid->addWidget(priceList_, row++, 1);
+
+    discount_ = new QLineEdit(head);
+    discount_->setMaxLength(10);
+    grid->addWidget(labelFor(QStringLiteral("R/T. "), discount_), row, 0);
+    grid->addWidget(discount_, row++, 1);
+
+    department_ = new QComboBox(head);
+    department_->setEditable(true);
+    departmentLabel_ = labelFor(QStringLiteral("Afdeling"), department_);
+    grid->addWidget(departmentLabel_, row, 0);
+    grid->addWidget(department_, row++, 1);
+
+    useDate_ = new QLineEdit(head);
+    useDate_->setObjectName(QStringLiteral("useDate"));
+    useDate_->setPlaceholderText(QStringLiteral("dd-mm-åååå"));
+    calendarButton_ = new QToolButton(head);
+    calendarButton_->setText(QStringLiteral("▾"));
+    calendarButton_->setAccessibleName(QStringLiteral("Kalender"));
+    calendarButton_->setToolTip(QStringLiteral("Kalender"));
+    calendarMenu_ = new QMenu(calendarButton_);
+    calendar_ = new QCalendarWidget(calendarMenu_);
+    calendar_->setFirstDayOfWeek(Qt::Monday);
+    calendar_->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    calendar_->setAccessibleName(QStringLiteral("Brugsdato"));
+    auto* calendarAction = new QWidgetAction(calendarMenu_);
+    calendarAction->setDefaultWidget(calendar_);
+    calendarMenu_->addAction(calendarAction);
+    datesButton_ = new QToolButton(head);
+    datesButton_->setText(QStringLiteral("D"));
+    datesButton_->setToolTip(QStringLiteral("Datoer"));
+    datesButton_->setAccessibleName(QStringLiteral("Datoer"));
+    datesButton_->setEnabled(false);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(useDate_, 1);
+    dateRow->addWidget(calendarButton_);
+    dateRow->addWidget(datesButton_);
+    grid->addWidget(labelFor(QStringLiteral("Brugsdato"), useDate_), row, 0);
+    grid->addLayout(dateRow, row++, 1);
+
+    occasion_ = new QLineEdit(head);
+    grid->addWidget(labelFor(QStringLiteral("Anledning "), occasion_), row, 0);
+    grid->addWidget(occasion_, row++, 1);
+
+    covers_ = new QLineEdit(head);
+    covers_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), covers_));
+    grid->addWidget(labelFor(QStringLiteral("kuvert"), covers_), row, 0);
+    grid->addWidget(covers_, row++, 1);
+
+    deliveryToggle_ = new QPushButton(QStringLiteral("Kørsel"), head);
+    drivingCharge_ = new QLineEdit(head);
+    drivingCharge_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), drivingCharge_));
+    nameField(drivingCharge_, QStringLiteral("Pris for kørsel"));
+    auto* deliveryRow = new QHBoxLayout;
+    deliveryRow->addWidget(deliveryToggle_);
+    deliveryRow->addWidget(drivingCharge_, 1);
+    addressToggle_ = new QPushButton(QStringLiteral("Samme"), head);
+    addressToggle_->setToolTip(QStringLiteral("Leverings Adresse"));
+    deliveryRow->addWidget(addressToggle_);
+    grid->addLayout(deliveryRow, row++, 0, 1, 2);
+
+    total_ = new QLineEdit(head);
+    total_->setReadOnly(true);
+    total_->setAlignment(Qt::AlignRight);
+    grid->addWidget(labelFor(QStringLiteral("Total"), total_), row, 0);
+    grid->addWidget(total_, row++, 1);
+
+    copiedOrderNumber_ = new QLineEdit(head);
+    copiedOrderNumber_->hide();
+    nameField(copiedOrderNumber_, QStringLiteral("Ordrenr."));
+    customerRow_ = new QLineEdit(head);
+    customerRow_->hide();
+    nameField(customerRow_, QStringLiteral("Kunde id"));
+
+    history_ = new QLabel(head);
+    history_->setWordWrap(true);
+    history_->hide();
+    grid->addWidget(history_, row++, 0, 1, 2);
+
+    customerInfo_ = new QPlainTextEdit(head);
+    customerInfo_->setMaximumHeight(70);
+    grid->addWidget(labelFor(QStringLiteral("Kunde info"), customerInfo_), row, 0, Qt::AlignTop);
+    grid->addWidget(customerInfo_, row++, 1);
+
+    orderText_ = new QTextEdit(head);
+    orderText_->setAcceptRichText(true);
+    grid->addWidget(labelFor(QStringLiteral("Ordre tekst"), orderText_), row, 0, Qt::AlignTop);
+    grid->addWidget(orderText_, row++, 1);
+
+    packingNoteButton_ = new QPushButton(QStringLiteral("Pakke seddel vigtigt"), head);
+    saveButton_ = new QPushButton(texts_.textById(104), head);
+    saveButton_->hide();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(packingNoteButton_);
+    buttons->addStretch();
+    buttons->addWidget(saveButton_);
+    grid->addLayout(buttons, row++, 0, 1, 2);
+    grid->setRowStretch(row, 1);
+
+    for (QWidget* field : {static_cast<QWidget*>(customerNumber_), static_cast<QWidget*>(useDate_),
+                           static_cast<QWidget*>(deliveryToggle_)})
+        field->installEventFilter(this);
+
+    OrderEntry& entry = editor_.entry();
+    auto track = [this](QLineEdit* edit, QString* target) {
+        connect(edit, &QLineEdit::textChanged, this, [this, target](const QString& text) {
+            if (!refreshing_)
+                *target = text;
+        });
+    };
+    track(customerNumber_, &entry.head.customer.number);
+    track(discount_, &entry.head.customer.discount);
+    track(occasion_, &entry.head.occasion);
+    track(covers_, &entry.head.covers);
+    track(drivingCharge_, &entry.head.customer.drivingCharge);
+    connect(useDate_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (refreshing_)
+            return;
+        editor_.entry().head.useDate = text;
+        editor_.useDateTextChanged();
+        itemGrid_->hide();
+        groupGrid_->show();
+    });
+    connect(useDate_, &QLineEdit::textEdited, this, [this] { editor_.useDateEdited(); });
+    connect(payment_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!refreshing_ && index >= 0)
+            editor_.entry().head.customer.paymentTerm = index;
+    });
+    connect(priceList_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        if (!refreshing_)
+            editor_.entry().head.customer.priceList = text;
+    });
+    connect(department_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        if (!refreshing_)
+            editor_.entry().head.department = text;
+    });
+    connect(customerInfo_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!refreshing_)
+            editor_.entry().head.customerInfo = customerInfo_->toPlainText();
+    });
+    connect(orderText_, &QTextEdit::textChanged, this, [this] {
+        if (!refreshing_)
+            editor_.entry().head.orderText = orderText_->document()->isEmpty() ? QString() : orderText_->toHtml();
+    });
+
+    connect(customerButton_, &QToolButton::clicked, this, [this] {
+        if (!isVisible())
+            return;
+        runAction(prompter_, [this] { editor_.customerButtonClicked(); });
+        refresh();
+    });
+    connect(deliveryToggle_, &QPushButton::clicked, this, [this] {
+        runAction(prompter_, [this] { editor_.deliveryToggleClicked(); });
+        refresh();
+    });
+    connect(addressToggle_, &QPushButton::clicked, this, [this] {
+        runAction(prompter_, [this] { editor_.deliveryAddressButtonClicked(); });
+        refresh();
+    });
+    connect(packingNoteButton_, &QPushButton::clicked, this, [this] {
+        noteDialog_->show();
+        noteDialog_->raise();
+    });
+    connect(calendarButton_, &QToolButton::clicked, this, &OrderScreen::openCalendar);
+    connect(calendar_, &QCalendarWidget::clicked, this, [this](const QDate& date) {
+        calendarMenu_->close();
+        useDate_->setFocus(Qt::OtherFocusReason);
+        useDate_->setText(formatDate(date));
+        editor_.useDateEdited();
+    });
+    connect(datesButton_, &QToolButton::clicked, this, [this] {
+        const bool focus = useDate_->hasFocus();
+        runAction(prompter_, [this, focus] { editor_.datesButtonClicked(focus); });
+        refresh();
+    });
+    connect(saveButton_, &QPushButton::clicked, this, [this] {
+        if (save_)
+            save_();
+    });
+}
+
+void OrderScreen::openCalendar()
+{
+    const QString text = editor_.useDateCalendarText();
+    if (text != useDate_->text())
+        useDate_->setText(text);
+    if (const std::optional<QDate> date = parseDate(text))
+        calendar_->setSelectedDate(*date);
+    calendarMenu_->popup(useDate_->mapToGlobal(QPoint(0, useDate_->height())));
+}
+
+void OrderScreen::setSaveHandler(std::function<void()> save)
+{
+    save_ = std::move(save);
+    saveButton_->setVisible(bool(save_));
+}
+
+void OrderScreen::enableSave()
+{
+    saveButton_->setEnabled(true);
+}
+
+void OrderScreen::loadDepartments()
+{
+    bool inUse = false;
+    QStringList names;
+    runAction(prompter_, [&] {
+        inUse = db_.scalar(QStringLiteral("SELECT afdeling FROM setup LIMIT 1")).toString().trimmed()
+            == QLatin1String("1");
+        if (!inUse)
+            return;
+        QSqlQuery query = db_.exec(QStringLiteral("SELECT afdeling FROM afdelinger ORDER BY ID"));
+        while (query.next())
+            names << query.value(0).toString();
+    });
+    refreshing_ = true;
+    department_->clear();
+    department_->addItems(names);
+    department_->setCurrentIndex(-1);
+    department_->setEditText(editor_.entry().head.department);
+    refreshing_ = false;
+    department_->setVisible(inUse);
+    departmentLabel_->setVisible(inUse);
+}
+
+void OrderScreen::startNewDocument(NewDocumentKind kind)
+{
+    runAction(prompter_, [&] { editor_.startNewDocument(kind); });
+    refresh();
+    customerNumber_->setFocus(Qt::OtherFocusReason);
+}
+
+void OrderScreen::refresh()
+{
+    refreshing_ = true;
+    const OrderEntry& entry = editor_.entry();
+    const OrderHead& head = entry.head;
+    const OrderCustomer& customer = head.customer;
+    setCaption(centred(head.caption.isEmpty() ? QStringLiteral("Opret ny ordre") : head.caption));
+    setTextIfChanged(customerNumber_, customer.number);
+    customerNumber_->setToolTip(customer.name);
+    setTextIfChanged(customerRow_, customer.rowId);
+    setTextIfChanged(contact_, customer.contact);
+    payment_->setCurrentIndex(customer.paymentTerm);
+    payment_->setEnabled(customer.paymentTermEnabled);
+    priceList_->setCurrentIndex(priceList_->findText(customer.priceList));
+    if (department_->currentText() != head.department)
+        department_->setEditText(head.department);
+    setTextIfChanged(discount_, customer.discount);
+    setTextIfChanged(useDate_, head.useDate);
+    datesButton_->setEnabled(head.datesButtonEnabled);
+    setTextIfChanged(occasion_, head.occasion);
+    setTextIfChanged(covers_, head.covers);
+    setTextIfChanged(drivingCharge_, customer.drivingCharge);
+    drivingCharge_->setEnabled(customer.delivers);
+    deliveryToggle_->setText(customer.delivers ? QStringLiteral("Kørsel") : QStringLiteral("Afhenter"));
+    addressToggle_->setText(head.separateAddress ? QStringLiteral("Anden") : QStringLiteral("Samme"));
+    setTextIfChanged(total_, head.total);
+    setTextIfChanged(copiedOrderNumber_, head.copiedOrderNumber);
+    history_->setText(head.history);
+    history_->setVisible(head.historyVisible);
+    if (customerInfo_->toPlainText() != head.customerInfo)
+        customerInfo_->setPlainText(head.customerInfo);
+    if (head.orderText.isEmpty())
+        orderText_->clear();
+    else if (orderText_->toHtml() != head.orderText)
+        orderText_->setHtml(head.orderText);
+    groupGrid_->setVisible(head.groupGridShown);
+    itemGrid_->setVisible(!head.groupGridShown);
+    refreshing_ = false;
+    fillGroups();
+    noteDialog_->refresh();
+}
+
+void OrderScreen::fillGroups()
+{
+    const QList<ItemGroup>& groups = editor_.entry().head.groups;
+    groupGrid_->setUpdatesEnabled(false);
+    groupGrid_->setRowCount(int(groups.size()));
+    for (int r = 0; r < groups.size(); ++r) {
+        auto* nr = new QTableWidgetItem;
+        nr->setData(Qt::DisplayRole, groups[r].nr);
+        groupGrid_->setItem(r, 0, nr);
+        groupGrid_->setItem(r, 1, new QTableWidgetItem(groups[r].name));
+        groupGrid_->setItem(r, 2, new QTableWidgetItem(QString::number(groups[r].id)));
+    }
+    groupGrid_->setUpdatesEnabled(true);
+    noGroups_->setVisible(groups.isEmpty());
+    noGroups_->adjustSize();
+    if (!groups.isEmpty())
+        groupGrid_->setCurrentCell(0, 0);
+}
+
+void OrderScreen::fillOrderLinesView()
+{
+    QList<WorkLine> lines;
+    runAction(prompter_, [&] { lines = editor_.workLines(); });
+    lineList_->clear();
+    for (const WorkLine& line : lines) {
+        auto* item = new QTreeWidgetItem(lineList_, {QString::number(line.lineNo), line.itemNumber, line.text,
+                                                     line.quantity, line.prices[0], line.discount});
+        item->setData(0, Qt::UserRole, line.id);
+    }
+}
+
+void OrderScreen::showCustomerCard()
+{
+    refresh();
+    cardDialog_->exec();
+    refresh();
+}
+
+void OrderScreen::showDatesDialog()
+{
+    refresh();
+    datesDialog_->exec();
+    refresh();
+}
+
+void OrderScreen::showDeliveryAddress()
+{
+    deliveryDialog_->exec();
+    refresh();
+}
+
+void OrderScreen::readBack()
+{
+    OrderHead& head = editor_.entry().head;
+    head.customer.number = customerNumber_->text();
+    head.useDate = useDate_->text();
+}
+
+bool OrderScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == customerNumber_ && isFieldExit(event)) {
+        readBack();
+        runAction(prompter_, [this] { editor_.customerNumberLeft(); });
+        refresh();
+    } else if (watched == useDate_) {
+        if (isFieldEntry(event)) {
+            readBack();
+            editor_.useDateEntered();
+        } else if (isFieldExit(event)) {
+            readBack();
+            runAction(prompter_, [this] { editor_.useDateLeft(); });
+            refresh();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                readBack();
+                editor_.useDateEnterPressed();
+                refresh();
+                occasion_->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    } else if (watched == deliveryToggle_ && isFieldExit(event)) {
+        editor_.state().lastOrderField.clear();
+    }
+    return ScreenPanel::eventFilter(watched, event);
+}
+
+} // namespace vardolin

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "orders/OrderEditor.h"
+#include "shell/ScreenStack.h"
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QCalendarWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTextEdit;
+class QToolButton;
+class QTreeWidget;
+
+namespace vardolin {
+
+class CustomerCardDialog;
+class Database;
+class DeliveryAddressDialog;
+class LanguageTexts;
+class OrderDatesDialog;
+class PackingSlipNoteDialog;
+class Prompter;
+
+// The order screen ("Opret ny ordre"): the head of the order (customer,
+// terms, delivery, use date, occasion), the pick list's group grid and the
+// order's lines. A thin window over OrderEditor; it owns the order's dialogs
+// and lists the work lines plainly until the line list is completed.
+class OrderScreen final : public ScreenPanel, public OrderDialogs, public OrderScreenRoutines {
+    Q_OBJECT
+public:
+    OrderScreen(Database& db, Prompter& prompter, const LanguageTexts& texts, OrderEditor& editor,
+                QWidget* parent = nullptr);
+    ~OrderScreen() override;
+
+    // "Ny Ordre", "Nyt Tilbud", "Ny  Kredit Nota".
+    void startNewDocument(NewDocumentKind kind);
+    // The controls again from the order on screen.
+    void refresh();
+    // Fills the department box from the departments in use; hides it when
+    // departments are not in use.
+    void loadDepartments();
+    // The save ("Gem"); the button shows once it is set.
+    void setSaveHandler(std::function<void()> save);
+    void enableSave();
+
+    // OrderDialogs
+    void showCustomerCard() override;
+    void showDatesDialog() override;
+    void showDeliveryAddress() override;
+    // OrderScreenRoutines: the plain line list.
+    void fillOrderLinesView() override;
+
+    CustomerCardDialog* customerCard() const { return cardDialog_; }
+    DeliveryAddressDialog* deliveryAddressDialog() const { return deliveryDialog_; }
+    OrderDatesDialog* datesDialog() const { return datesDialog_; }
+    PackingSlipNoteDialog* packingSlipNoteDialog() const { return noteDialog_; }
+    QTableWidget* itemGrid() const { return itemGrid_; }
+    QTableWidget* groupGrid() const { return groupGrid_; }
+    QTreeWidget* lineList() const { return lineList_; }
+    QLineEdit* customerNumberField() const { return customerNumber_; }
+    QLineEdit* useDateField() const { return useDate_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildHead(QWidget* head);
+    void readBack();
+    void fillGroups();
+    void openCalendar();
+
+    Database& db_;
+    Prompter& prompter_;
+    const LanguageTexts& texts_;
+    OrderEditor& editor_;
+    std::function<void()> save_;
+    bool refreshing_ = false;
+
+    QLineEdit* customerNumber_ = nullptr;
+    QToolButton* customerButton_ = nullptr;
+    QLineEdit* otherAddress_ = nullptr;
+    QComboBox* payment_ = nullptr;
+    QComboBox* priceList_ = nullptr;
+    QLabel* departmentLabel_ = nullptr;
+    QComboBox* department_ = nullptr;
+    QLineEdit* useDate_ = nullptr;
+    QToolButton* calendarButton_ = nullptr;
+    QMenu* calendarMenu_ = nullptr;
+    QCalendarWidget* calendar_ = nullptr;
+    QToolButton* datesButton_ = nullptr;
+    QLineEdit* covers_ = nullptr;
+    QLineEdit* discount_ = nullptr;
+    QLineEdit* occasion_ = nullptr;
+    QLineEdit* contact_ = nullptr;
+    QLineEdit* drivingCharge_ = nullptr;
+    QLineEdit* total_ = nullptr;
+    QLineEdit* copiedOrderNumber_ = nullptr;
+    QLineEdit* customerRow_ = nullptr;
+    QPushButton* deliveryToggle_ = nullptr;
+    QPushButton* addressToggle_ = nullptr;
+    QPushButton* packingNoteButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QLabel* history_ = nullptr;
+    QPlainTextEdit* customerInfo_ = nullptr;
+    QTextEdit* orderText_ = nullptr;
+    QTableWidget* groupGrid_ = nullptr;
+    QLabel* noGroups_ = nullptr;
+    QTableWidget* itemGrid_ = nullptr;
+    QTreeWidget* lineList_ = nullptr;
+
+    CustomerCardDialog* cardDialog_ = nullptr;
+    DeliveryAddressDialog* deliveryDialog_ = nullptr;
+    OrderDatesDialog* datesDialog_ = nullptr;
+    PackingSlipNoteDialog* noteDialog_ = nullptr;
+};
+
+} // namespace vardolin
