@@ -254,7 +254,7 @@ void CustomerCardDialog::searchByNumber()
     if (!runAction(prompter_, [&] { rows = service_.customersWithCardNumber(); }))
         return;
     pickDialog_->list().setCandidates(rows);
-    if (pickDialog_->exec() != QDialog::Accepted || rows.isEmpty() || !pickDialog_->picked())
+    if (pickDialog_->exec() != QDialog::Accepted || !pickDialog_->picked())
         return;
     const qint64 id = *pickDialog_->picked();
     runAction(prompter_, [&] { service_.takePickedCustomer(id); });

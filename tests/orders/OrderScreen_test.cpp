@@ -2,6 +2,7 @@
 
 #include "masterdata/ContactDialog.h"
 #include "masterdata/CustomerCardDialog.h"
+#include "masterdata/CustomerPickDialog.h"
 #include "orders/DeliveryAddressDialog.h"
 #include "orders/OrderDatesDialog.h"
 #include "orders/OrderEditorModule.h"
@@ -38,7 +39,7 @@ T* byName(QWidget* parent, const QString& name)
 
 QPushButton* buttonNamed(QWidget* parent, const QString& text)
 {
-    for (QPushButton* button : parent->findChildren<QPushButton*>()) {
+    for (QPushButton* button : parent->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (button->text() == text)
             return button;
     }
@@ -186,6 +187,40 @@ TEST_F(OrderScreenTest, ANewCustomerIsCreatedOnTheCard)
     EXPECT_EQ(module.entry().head.customer.name, "Ny Kunde");
     EXPECT_EQ(module.entry().head.customer.drivingCharge, "350");
     EXPECT_EQ(screen->customerNumberField()->toolTip(), "Ny Kunde");
+}
+
+TEST_F(OrderScreenTest, TheCardsSearchPicksAmongCustomersSharingANumberAndSavesThatOne)
+{
+    const qint64 first = insertRow(db(), QStringLiteral("cust"), {{"custnr", "555"}, {"navn", "Første"},
+                                                                  {"adresse", "A"}, {"ktype", "Privatkunde"}});
+    const qint64 second = insertRow(db(), QStringLiteral("cust"), {{"custnr", "555"}, {"navn", "Anden"},
+                                                                   {"adresse", "B"}, {"ktype", "Privatkunde"}});
+    window.show();
+    window.runCommand(Command::NewOrder);
+    CustomerCardDialog* card = module.screen()->customerCard();
+    module.entry().card.number = QStringLiteral("555");
+    onNextModal([&](QWidget* modal) {
+        ASSERT_EQ(modal, card);
+        onNextModal([&](QWidget* pick) {
+            CustomerPickDialog* dialog = card->pickDialog();
+            ASSERT_EQ(pick, dialog);
+            buttonNamed(dialog, QStringLiteral("Søg"))->click();
+            ASSERT_EQ(dialog->view()->topLevelItemCount(), 2);
+            QTreeWidgetItem* anden = dialog->view()->findItems(QStringLiteral("Anden"), Qt::MatchExactly, 2).value(0);
+            ASSERT_NE(anden, nullptr);
+            Q_EMIT dialog->view()->itemDoubleClicked(anden, 0);
+        });
+        buttonNamed(card, QStringLiteral("Søg"))->click();
+        EXPECT_EQ(byName<QLineEdit>(card, QStringLiteral("Navn"))->text(), "Anden");
+        byName<QLineEdit>(card, QStringLiteral("Navn"))->setText(QStringLiteral("Anden rettet"));
+        module.entry().contact = {{}, QStringLiteral("Ole"), QStringLiteral("o@x.dk"), QStringLiteral("33")};
+        buttonNamed(card, QStringLiteral("Gem"))->click();
+    });
+    module.screen()->showCustomerCard();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT navn FROM cust WHERE id = ?"), {second}).toString(), "Anden rettet");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT navn FROM cust WHERE id = ?"), {first}).toString(), "Første");
+    EXPECT_EQ(module.entry().head.customer.number, "555");
+    EXPECT_EQ(module.entry().head.customer.name, "Anden rettet");
 }
 
 TEST_F(OrderScreenTest, TheDeliveryAddressDialogDeletesWithALogRow)
