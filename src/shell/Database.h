@@ -53,9 +53,10 @@ private:
 // throws DbError when it fails.
 //
 // A lost connection is opened again once. Outside a transaction the statement
-// is then repeated when it cannot have run on the lost connection (the server
-// had already dropped it) or only reads; a change whose fate is unknown is
-// reported instead of being made twice. Inside a transaction the loss ends the
+// is then repeated when it only reads, or when it cannot have run on the lost
+// connection: a change always passes the server's prepare step first, where a
+// connection that died while idle shows. A change cut off while it ran is
+// reported ("Kontrollér om ændringen blev gemt") instead of being made twice. Inside a transaction the loss ends the
 // action, since the server has rolled the transaction back; the next action
 // finds a working connection. When the connection cannot be opened again the
 // error says "Tabt forbindelse til server, genstart programmet".
@@ -119,7 +120,8 @@ private:
 
 // Groups writes that belong together: BEGIN on construction, ROLLBACK on
 // destruction unless commit() was called. Nested guards join the outermost
-// transaction; a failure anywhere inside rolls the whole of it back.
+// transaction, whose commit() alone commits; a nested guard left without
+// commit() makes the outer commit() throw, so the whole action rolls back.
 class Transaction {
 public:
     explicit Transaction(Database& db);
