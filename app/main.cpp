@@ -1,19 +1,66 @@
+#include "masterdata/ForecastStartUp.h"
 #include "platform/IdleTracker.h"
-#include "platform/Version.h"
 #include "shell/AppState.h"
 #include "shell/Commands.h"
-#include "shell/LocalSettings.h"
 #include "shell/MainWindow.h"
-#include "shell/MainWindowFrame.h"
 #include "shell/Prompter.h"
 #include "shell/SplashWindow.h"
+#include "shell/StartUp.h"
 #include "shell/Texts.h"
+#include "webshop/WebShopStartUp.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QProgressDialog>
 
 #include <memory>
 
 using namespace vardolin;
+
+namespace {
+
+// While the splash window is up it stays on top of everything: a message of
+// the start-up would be hidden behind it. It steps aside while one is shown.
+class SplashAwarePrompter final : public Prompter {
+public:
+    explicit SplashAwarePrompter(Prompter& inner) : inner_(inner) {}
+    void setSplash(SplashWindow* splash) { splash_ = splash; }
+
+    bool askYesNo(const QString& caption, const QString& text) override
+    {
+        return aside([&] { return inner_.askYesNo(caption, text); });
+    }
+    void information(const QString& caption, const QString& text) override
+    {
+        aside([&] { inner_.information(caption, text); return true; });
+    }
+    void warning(const QString& caption, const QString& text) override
+    {
+        aside([&] { inner_.warning(caption, text); return true; });
+    }
+    void error(const QString& caption, const QString& text) override
+    {
+        aside([&] { inner_.error(caption, text); return true; });
+    }
+
+private:
+    template <typename Show>
+    bool aside(Show show)
+    {
+        const bool hide = splash_ && splash_->isVisible();
+        if (hide)
+            splash_->hide();
+        const bool result = show();
+        if (hide)
+            splash_->showAndPaint();
+        return result;
+    }
+
+    Prompter& inner_;
+    QPointer<SplashWindow> splash_;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -30,31 +77,50 @@ int main(int argc, char** argv)
     IdleTracker idle;
     idle.watch(&app);
 
+    // The connections outlive the window and every screen that uses them.
+    Connections connections;
     AppState state;
-    MessageBoxPrompter prompter;
+    LanguageTexts texts;
+    MessageBoxPrompter messageBoxes;
+    SplashAwarePrompter prompter(messageBoxes);
+    prompter.setSplash(splash.get());
     MainWindow window(state, prompter);
-    prompter.setParent(&window);
+    messageBoxes.setParent(&window);
     window.setIdleSource([&idle] { return idle.idleSeconds(); });
 
-    // The start-up as far as it stands: program folder, title, the window's
-    // place from the settings file, the order list.
-    state.pathToFile = programFolder();
-    splash->advance();
-    window.setProgramTitle(
-        programTitle(majorMinorVersionText(), firstCommandLineArgument(app.arguments())));
-    splash->advance();
-    const LocalSettings settings = loadLocalSettings(settingsFilePath(state.pathToFile));
-    state.dbServer = settings.dbServer;
-    state.dbName = settings.dbName;
-    state.printpass = settings.printpass;
-    state.afdelingStr = settings.afdeling;
-    window.setGeometry(settings.window.left, settings.window.top, settings.window.width,
-                       settings.window.height);
-    splash->advance();
-    window.hideAllPanels();
-    window.runCommand(Command::OrderList);
-    state.startet = true;
+    // What the start-up needs of the subsystems.
+    ForecastStartUp forecast;
+    WebShopStartUp webShop;
+    StartUpScreenHooks screens;
+    // No update server is configured: no update check is made.
+
+    StartUp startUp(window, state, texts, prompter, connections, forecast, webShop, screens);
+    StartUpEnvironment environment;
+    environment.programFolder = programFolder();
+    environment.arguments = QApplication::arguments();
+    environment.progress = [&splash] { splash->advance(); };
+    const StartUp::Result started = startUp.run(environment);
     splash.reset();
+    if (started == StartUp::Result::EndProgram)
+        return 1;
+    Database& db = *connections.main;
+
+    // The ribbon's "Forcast": the rebuild, with today's day index from its new base.
+    window.commands().set(Command::BuildForecast, [&] {
+        // Shown once the question is answered Yes and the build has begun.
+        std::unique_ptr<QProgressDialog> progress;
+        rebuildForecastAndRefresh(db, prompter, state, [&](int done, int total) {
+            if (!progress) {
+                progress = std::make_unique<QProgressDialog>(QStringLiteral("Opretter forcast ..."),
+                                                             QString(), 0, total, &window);
+                progress->setWindowTitle(QStringLiteral("Opret forcast"));
+                progress->setWindowModality(Qt::WindowModal);
+                progress->setMinimumDuration(0);
+            }
+            progress->setMaximum(total);
+            progress->setValue(done);
+        });
+    });
 
     window.show();
     return QApplication::exec();

@@ -12,7 +12,10 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontDatabase>
+#include <QListWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace vardolin {
 
@@ -23,13 +26,29 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     , ribbon_(new Ribbon(this))
     , screens_(new ScreenStack(this))
     , statusBar_(new MainWindowStatusBar(this))
+    , upgradeLog_(new QListWidget(this))
     , idleTimer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowIcon(applicationIcon());
     setMenuWidget(ribbon_);
-    setCentralWidget(screens_);
     setStatusBar(statusBar_);
+
+    // The client area: the stack of screens, and below it the upgrade log,
+    // hidden unless the schema upgrade has something the user must see.
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("clientArea"));
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(screens_, 1);
+    upgradeLog_->setObjectName(QStringLiteral("upgradeLog"));
+    upgradeLog_->setAccessibleName(QStringLiteral("Opdateringslog"));
+    upgradeLog_->setMinimumHeight(220);
+    upgradeLog_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    upgradeLog_->hide();
+    layout->addWidget(upgradeLog_);
+    setCentralWidget(client);
 
     const WindowPlacement placement;
     resize(placement.width, placement.height);
@@ -116,6 +135,26 @@ void MainWindow::addHideAllPanelsStep(std::function<void()> step)
 {
     if (step)
         hideAllSteps_.push_back(std::move(step));
+}
+
+void MainWindow::setUpgradeLog(const QStringList& lines)
+{
+    upgradeLog_->clear();
+    upgradeLog_->addItems(lines);
+    if (upgradeLog_->count() > 0) {
+        upgradeLog_->setCurrentRow(upgradeLog_->count() - 1);
+        upgradeLog_->scrollToBottom();
+    }
+}
+
+void MainWindow::setUpgradeLogVisible(bool visible)
+{
+    upgradeLog_->setVisible(visible);
+}
+
+bool MainWindow::isUpgradeLogVisible() const
+{
+    return !upgradeLog_->isHidden();
 }
 
 void MainWindow::bindFullScreenBox(QCheckBox* box)

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QCheckBox;
+class QListWidget;
 class QTimer;
 
 namespace vardolin {
@@ -57,6 +58,14 @@ public:
     void setScreenWidget(Screen screen, QWidget* widget) override;
     void addHideAllPanelsStep(std::function<void()> step) override;
 
+    // The schema upgrade's log list below the screens: hidden until the
+    // upgrade fails, then shown with its error block.
+    QListWidget* upgradeLogList() const { return upgradeLog_; }
+    // The log's lines; the last one is selected, so the list shows the end.
+    void setUpgradeLog(const QStringList& lines);
+    void setUpgradeLogVisible(bool visible);
+    bool isUpgradeLogVisible() const;
+
     // The settings screen's "Fuldskærm" box: checked exactly while the
     // window is maximised, from now on.
     void bindFullScreenBox(QCheckBox* box);
@@ -85,6 +94,7 @@ private:
     Ribbon* ribbon_;
     ScreenStack* screens_;
     MainWindowStatusBar* statusBar_;
+    QListWidget* upgradeLog_;
     QTimer* idleTimer_;
     std::function<qint64()> idleSeconds_;
     std::vector<std::function<void()>> hideAllSteps_;

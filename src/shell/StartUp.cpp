@@ -1,0 +1,362 @@
+#include "shell/StartUp.h"
+
+#include "platform/Version.h"
+#include "platform/Workstation.h"
+#include "shell/AppState.h"
+#include "shell/Files.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowFrame.h"
+#include "shell/MainWindowStatusBar.h"
+#include "shell/Prompter.h"
+#include "shell/Ribbon.h"
+#include "shell/SchemaUpgrade.h"
+#include "shell/ScreenStack.h"
+#include "shell/Texts.h"
+
+#include <QDir>
+#include <QSqlQuery>
+
+#include <utility>
+
+namespace vardolin {
+
+namespace {
+
+const QString messageCaption = QStringLiteral("Vardolin");
+const QString endText = QStringLiteral("\n\nProgrammet lukkes.");
+
+// The screens whose captions are numbered texts.
+struct NumberedCaption {
+    Screen screen;
+    QString (*caption)(const LanguageTexts&);
+};
+
+const NumberedCaption numberedCaptions[] = {
+    {Screen::CustomerEditor, [](const LanguageTexts& t) { return ScreenPanel::centred(t.textById(175)); }},
+    {Screen::ItemGroupEditor, [](const LanguageTexts& t) { return ScreenPanel::centred(t.textById(176)); }},
+    {Screen::CustomerList, [](const LanguageTexts& t) { return ScreenPanel::centred(t.textById(357)); }},
+    {Screen::ProgramSettings,
+     [](const LanguageTexts& t) { return ScreenPanel::blueCentred(t.textById(1010)); }},
+    {Screen::WebShopMenu,
+     [](const LanguageTexts& t) { return ScreenPanel::centred(t.textById(337) + QStringLiteral(" Menu")); }},
+    {Screen::PackageGroupEditor,
+     [](const LanguageTexts& t) {
+         return ScreenPanel::centred(t.textById(543) + QLatin1Char(' ') + t.textById(2113));
+     }},
+};
+
+} // namespace
+
+QString webShopUnreachableText()
+{
+    return QStringLiteral("Kan ikke forbinde til webserveren");
+}
+
+StartUp::StartUp(MainWindow& window, AppState& state, LanguageTexts& texts, Prompter& prompter,
+                 Connections& connections, StartUpForecast& forecast, StartUpWebShop& webShop,
+                 StartUpScreenHooks screens)
+    : window_(window)
+    , state_(state)
+    , texts_(texts)
+    , prompter_(prompter)
+    , connections_(connections)
+    , forecast_(forecast)
+    , webShop_(webShop)
+    , screens_(std::move(screens))
+{
+}
+
+void StartUp::step()
+{
+    if (progress_)
+        progress_();
+}
+
+StartUp::Result StartUp::run(const StartUpEnvironment& environment)
+{
+    progress_ = environment.progress;
+    step();
+
+    // The program folder and the state every start begins with.
+    state_.pathToFile = environment.programFolder;
+    if (!state_.pathToFile.isEmpty() && !state_.pathToFile.endsWith(QLatin1Char('/')))
+        state_.pathToFile += QLatin1Char('/');
+    state_.startet = false;
+    state_.confirmDefaultOk = 0;
+    state_.employeePickOpen = 0;
+    state_.idleClose = 0;
+    state_.referenceItemPicked = 0;
+    state_.afdelingStr.clear();
+    step();
+
+    state_.workstationId = environment.workstationId
+        ? environment.workstationId()
+        : workstationId(volumeSerialText(), localIPAddress());
+    step();
+
+    // The orders tab is active; during the start-up its change opens nothing.
+    window_.ribbon()->setCurrentTab(RibbonTab::Orders);
+    state_.fra = false;
+    window_.setProgramTitle(
+        programTitle(majorMinorVersionText(), firstCommandLineArgument(environment.arguments)));
+    state_.medarbstatus.clear();
+    state_.orderEditMode.clear();
+    state_.webordre = false;
+    state_.ws = false;
+    state_.ret = false;
+    step();
+
+    // This workstation's settings file.
+    settings_ = loadLocalSettings(settingsFilePath(state_.pathToFile));
+    state_.dbServer = settings_.dbServer;
+    state_.dbName = settings_.dbName;
+    state_.printpass = settings_.printpass;
+    state_.afdelingStr = settings_.afdeling;
+    window_.setGeometry(settings_.window.left, settings_.window.top, settings_.window.width,
+                        settings_.window.height);
+    step();
+
+    if (!loadLanguageFile())
+        return Result::EndProgram;
+    step();
+
+    QDir().mkpath(state_.pathToFile + QStringLiteral("data/log"));
+    step();
+
+    window_.hideAllPanels();
+    step();
+
+    if (!connectMainDatabase())
+        return Result::EndProgram;
+    step();
+
+    // From here on the main database is open. A failure of it leaves the
+    // start half done: the user is told, and the program ends rather than
+    // open a window that cannot work.
+    try {
+        upgradeSchema();
+        step();
+
+        readSetup();
+        step();
+
+        state_.pictureRoot = setup_.text(QStringLiteral("billedsti"));
+        createPictureFolders();
+        step();
+
+        forecastOutcome_ = forecast_.firstBuild(*connections_.main, prompter_, progress_);
+        // Today's day index from the base as it is now, after a first build moved it.
+        state_.forecastCurrentDay = forecast_.currentDay(*connections_.main);
+        if (forecastOutcome_ == StartUpForecast::Outcome::Built)
+            setup_ = SetupRow::read(*connections_.main);
+        step();
+
+        // The shared lists are not loaded here: each screen queries what it shows.
+        texts_.translateForm(&window_);
+        step();
+        translateCaptions();
+        step();
+
+        connectWebShop();
+        step();
+        if (connections_.webShop)
+            fillWebShopScreens();
+        step();
+
+        loadDepartments();
+        step();
+
+        loadWorkstationWindowState();
+        step();
+
+        fillStatusBar();
+        step();
+
+        // The settings row every later reader starts from.
+        setup_ = SetupRow::read(*connections_.main);
+        step();
+
+        fillPaymentTerms();
+        step();
+    } catch (const DbError& error) {
+        prompter_.error(messageCaption, error.userMessage() + endText);
+        return Result::EndProgram;
+    }
+
+    state_.orderDatesChanged = 0;
+    showStartScreen();
+    step();
+
+    state_.lastColumnIndex = 1;
+    state_.startet = true;
+    // The upgrade log stays in sight only when the upgrade failed: the user
+    // must see that the program cannot be used before the database is mended.
+    if (upgradeSucceeded_)
+        window_.setUpgradeLogVisible(false);
+    step();
+    return Result::Started;
+}
+
+bool StartUp::loadLanguageFile()
+{
+    const QString folder = state_.pathToFile + QStringLiteral("data");
+    QString path = findFileCaseInsensitive(folder, settings_.languageFile);
+    if (path.isEmpty())
+        path = QDir(folder).filePath(settings_.languageFile);
+    QString errorText;
+    if (texts_.load(path, &errorText))
+        return true;
+    prompter_.error(messageCaption, errorText + endText);
+    return false;
+}
+
+bool StartUp::connectMainDatabase()
+{
+    DbConfig config;
+    config.host = settings_.dbServer;
+    config.port = settings_.dbPort;
+    config.database = settings_.dbName;
+    connections_.webShop.reset();
+    connections_.main = std::make_unique<Database>(config);
+    try {
+        connections_.main->open();
+        return true;
+    } catch (const DbError& error) {
+        connections_.main.reset();
+        prompter_.error(messageCaption, error.userMessage() + endText);
+        return false;
+    }
+}
+
+void StartUp::upgradeSchema()
+{
+    const SchemaUpgradeResult result =
+        runSchemaUpgrade(*connections_.main, state_.pathToFile, prompter_);
+    upgradeSucceeded_ = result.succeeded;
+    window_.setUpgradeLog(result.log);
+    if (!result.succeeded) {
+        window_.hideAllPanels();
+        window_.setUpgradeLogVisible(true);
+    }
+}
+
+void StartUp::readSetup()
+{
+    setup_ = SetupRow::read(*connections_.main);
+    state_.priceListNo = 1;
+    if (setup_.text(QStringLiteral("shopserver")).trimmed().isEmpty()) {
+        const QString server = QString::fromLatin1(defaultShopServer);
+        setSetupValue(*connections_.main, QStringLiteral("shopserver"), server);
+        setup_.setValue(QStringLiteral("shopserver"), server);
+    }
+}
+
+void StartUp::createPictureFolders()
+{
+    const QString root = state_.pictureRoot.trimmed();
+    // No folder set, or a Windows path from an older installation: nothing
+    // to create here; the picture screens report such a path when used.
+    if (root.isEmpty() || root.contains(QLatin1Char('\\'))
+        || (root.size() >= 2 && root.at(1) == QLatin1Char(':')))
+        return;
+    const QDir dir(root);
+    dir.mkpath(QStringLiteral("pic/original"));
+    dir.mkpath(QStringLiteral("pic/thumb"));
+}
+
+void StartUp::translateCaptions()
+{
+    for (const NumberedCaption& numbered : numberedCaptions) {
+        if (auto* panel = qobject_cast<ScreenPanel*>(window_.screenWidget(numbered.screen)))
+            panel->setCaption(numbered.caption(texts_));
+    }
+}
+
+void StartUp::connectWebShop()
+{
+    state_.firma = setup_.text(QStringLiteral("navn"));
+    state_.ws = true;
+    window_.ribbon()->setGroupVisible(RibbonGroup::WebShop, true);
+    window_.ribbon()->setGroupVisible(RibbonGroup::WebShopMenu, true);
+    try {
+        connections_.webShop = webShop_.connect(setup_);
+    } catch (const DbError& error) {
+        connections_.webShop.reset();
+        webShopFailed_ = true;
+        const QString detail = error.userMessage();
+        prompter_.error(messageCaption, detail.startsWith(webShopUnreachableText())
+                                            ? detail
+                                            : webShopUnreachableText() + QStringLiteral("\n\n") + detail);
+    }
+}
+
+void StartUp::fillWebShopScreens()
+{
+    try {
+        webShop_.fillCategories(*connections_.webShop);
+        webShop_.fillWebOrderList(*connections_.webShop, setup_);
+        window_.showScreen(Screen::WebOrderList);
+    } catch (const DbError& error) {
+        // The shop answers but its tables do not: the start goes on without it.
+        connections_.webShop.reset();
+        webShopFailed_ = true;
+        prompter_.error(messageCaption, error.userMessage());
+    }
+}
+
+void StartUp::loadDepartments()
+{
+    Ribbon* ribbon = window_.ribbon();
+    ribbon->setCommandEnabled(Command::Departments, false);
+    DepartmentChoice choice;
+    choice.inUse = setup_.text(QStringLiteral("afdeling")).trimmed() == QLatin1String("1");
+    if (choice.inUse) {
+        ribbon->setCommandEnabled(Command::Departments, true);
+        QSqlQuery query = connections_.main->exec(
+            QStringLiteral("SELECT afdeling FROM afdelinger ORDER BY ID"));
+        while (query.next())
+            choice.departments.append(query.value(0).toString());
+        choice.defaultIndex = int(setup_.integer(QStringLiteral("defafdeling"), -1));
+        choice.workstationDepartment = state_.afdelingStr;
+    }
+    if (screens_.departments)
+        screens_.departments(choice);
+}
+
+void StartUp::loadWorkstationWindowState()
+{
+    // This workstation's own row, read by its own query: the settings row
+    // stays what every later reader of setup sees.
+    const QVariant fullScreen = connections_.main->scalar(
+        QStringLiteral("SELECT fullsc FROM msetup WHERE pcid = ? ORDER BY ID LIMIT 1"),
+        {state_.workstationId});
+    if (fullScreen.isValid() && !fullScreen.isNull()
+        && fullScreen.toString().trimmed() == QLatin1String("1"))
+        window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
+}
+
+void StartUp::fillStatusBar()
+{
+    MainWindowStatusBar* bar = window_.statusPanels();
+    if (screens_.updateAvailable && screens_.updateAvailable())
+        bar->setUpdateNotice(QStringLiteral("Ny version tilgængelig"));
+    bar->setCompanyText(texts_.textById(4405) + QLatin1Char(' ') + state_.firma);
+}
+
+void StartUp::fillPaymentTerms()
+{
+    QStringList terms;
+    for (int number = 1331; number <= 1346; ++number)
+        terms.append(texts_.textById(number));
+    const int defaultIndex = int(setup_.integer(QStringLiteral("bt"), 0));
+    if (screens_.paymentTerms)
+        screens_.paymentTerms(terms, defaultIndex);
+}
+
+void StartUp::showStartScreen()
+{
+    if (!connections_.webShop)
+        window_.runCommand(Command::OrderList);
+}
+
+} // namespace vardolin
