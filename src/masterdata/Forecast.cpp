@@ -4,6 +4,7 @@
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -46,6 +47,18 @@ QString daysAssignment(int first, int last, QChar op)
     return parts.join(QStringLiteral(", "));
 }
 
+[[noreturn]] void statementFailed(const QSqlQuery& query, const QString& sql)
+{
+    const QSqlError error = query.lastError();
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    throw DbError(DbError::Kind::Statement, QStringLiteral("Databasefejl: %1").arg(text), text,
+                  ok ? code : 0, sql);
+}
+
 void changeDays(Database& db, const ForecastPeriod& period,
                 const QList<ForecastQuantity>& quantities, QChar op)
 {
@@ -60,15 +73,35 @@ void changeDays(Database& db, const ForecastPeriod& period,
 
     const QString sql = QStringLiteral("UPDATE forcast SET %1 WHERE vnr = ?")
                             .arg(daysAssignment(period.first, period.last, op));
-    for (const auto& [itemNumber, quantity] : perItem) {
-        if (quantity == 0)
-            continue;
+    auto valuesFor = [&](const QString& itemNumber, double quantity) {
         QVariantList values;
         values.reserve(period.days() + 1);
         for (int i = 0; i < period.days(); ++i)
             values << quantity;
         values << itemNumber;
-        db.exec(sql, values);
+        return values;
+    };
+
+    if (!db.inTransaction()) {
+        for (const auto& [itemNumber, quantity] : perItem) {
+            if (quantity != 0)
+                db.exec(sql, valuesFor(itemNumber, quantity));
+        }
+        return;
+    }
+    // Inside the action's transaction every item runs the same statement:
+    // prepared once, executed per item.
+    QSqlQuery statement(db.handle());
+    statement.setForwardOnly(true);
+    if (!statement.prepare(sql))
+        statementFailed(statement, sql);
+    for (const auto& [itemNumber, quantity] : perItem) {
+        if (quantity == 0)
+            continue;
+        for (const QVariant& value : valuesFor(itemNumber, quantity))
+            statement.addBindValue(value);
+        if (!statement.exec())
+            statementFailed(statement, sql);
     }
 }
 
@@ -268,12 +301,15 @@ std::vector<ReservingLine> readReservingLines(Database& db, const QDateTime& bas
     QString sql;
     QVariantList values;
     if (itemNumber) {
-        sql = QStringLiteral("SELECT 0, o.antal, o.varetype, m.status, m.DeliveryDate, m.ReturnDate "
+        sql = QStringLiteral("SELECT STRAIGHT_JOIN 0, o.antal, o.varetype, m.status, m.DeliveryDate, m.ReturnDate "
                              "FROM ordre o JOIN mainordre m ON m.ordrenr = o.ordrenr "
                              "WHERE o.vnr = ? AND m.DeliveryDate > ? AND m.DeliveryDate < ?");
         values = {*itemNumber, after, before};
     } else {
-        sql = QStringLiteral("SELECT v.ID, o.antal, o.varetype, m.status, m.DeliveryDate, m.ReturnDate "
+        // The orders of the window first, then their lines, then the items:
+        // the one order that stays fast whatever the tables' statistics say.
+        sql = QStringLiteral("SELECT STRAIGHT_JOIN v.ID, o.antal, o.varetype, m.status, "
+                             "m.DeliveryDate, m.ReturnDate "
                              "FROM mainordre m "
                              "JOIN ordre o ON o.ordrenr = m.ordrenr "
                              "JOIN vare v ON v.vnr = o.vnr "

@@ -6,10 +6,14 @@
 #include "shell/Prompter.h"
 
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <mysql.h>
+
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace vardolin {
@@ -23,8 +27,8 @@ constexpr int RowsPerInsert = 150;
 // How long a starting workstation waits for another one that is building.
 constexpr int FirstBuildLockSeconds = 300;
 
-// The named lock of the first build, one per database on the server.
-const QString firstBuildLockName =
+// The name of the first build's named lock, one per database on the server.
+const QString firstBuildLockExpression =
     QStringLiteral("CONCAT('vardolin-forcast-', MD5(DATABASE()))");
 
 struct ItemRow {
@@ -45,26 +49,123 @@ QString insertStatement(int rows)
              QStringList(rows, row).join(QStringLiteral(", ")));
 }
 
+// A prepared statement of the MariaDB client library underneath Qt's driver,
+// bound straight to the values in memory. Qt's own binding costs about a
+// microsecond per value, seconds for the 3.65 million values of a full table.
+class NativeStatement {
+public:
+    NativeStatement(MYSQL* connection, const QString& sql)
+        : sql_(sql)
+        , utf8_(sql.toUtf8())
+        , statement_(mysql_stmt_init(connection))
+    {
+        if (!statement_)
+            throw DbError(DbError::Kind::Statement,
+                          QStringLiteral("Databasefejl: %1").arg(QString::fromUtf8(mysql_error(connection))),
+                          QString::fromUtf8(mysql_error(connection)),
+                          static_cast<int>(mysql_errno(connection)), sql_);
+        if (mysql_stmt_prepare(statement_, utf8_.constData(), static_cast<unsigned long>(utf8_.size())))
+            fail();
+    }
+    ~NativeStatement() { mysql_stmt_close(statement_); }
+    NativeStatement(const NativeStatement&) = delete;
+    NativeStatement& operator=(const NativeStatement&) = delete;
+
+    void execute(MYSQL_BIND* binds)
+    {
+        if (mysql_stmt_bind_param(statement_, binds) || mysql_stmt_execute(statement_))
+            fail();
+    }
+
+private:
+    [[noreturn]] void fail()
+    {
+        const QString text = QString::fromUtf8(mysql_stmt_error(statement_));
+        throw DbError(DbError::Kind::Statement, QStringLiteral("Databasefejl: %1").arg(text), text,
+                      static_cast<int>(mysql_stmt_errno(statement_)), sql_);
+    }
+
+    QString sql_;
+    QByteArray utf8_;
+    MYSQL_STMT* statement_;
+};
+
+// The client library's connection under Qt's MariaDB/MySQL driver, or null
+// when the database runs on another driver.
+MYSQL* nativeConnection(Database& db)
+{
+    const QSqlDriver* driver = db.handle().driver();
+    if (!driver)
+        return nullptr;
+    const QVariant handle = driver->handle();
+    const char* type = handle.typeName();
+    if (!handle.isValid() || !type
+        || (qstrcmp(type, "MYSQL*") != 0 && qstrcmp(type, "st_mysql*") != 0))
+        return nullptr;
+    return *static_cast<MYSQL* const*>(handle.constData());
+}
+
 // Writes the rows with multi-row INSERTs; IDs 1, 2, 3 ... in item order.
 void writeRows(Database& db, const std::vector<ItemRow>& items, const std::vector<double>& days,
                const ForecastProgress& progress)
 {
+    constexpr int valuesPerRow = ForecastDays + 2;
     const int total = static_cast<int>(items.size());
-    QString fullBatch;
+    MYSQL* connection = nativeConnection(db);
+
+    std::vector<int> ids(items.size());
+    std::vector<QByteArray> numbers(items.size());
+    std::vector<unsigned long> numberLengths(items.size());
+    for (int i = 0; i < total; ++i) {
+        ids[i] = i + 1;
+        numbers[i] = items[i].number.toString().toUtf8();
+        numberLengths[i] = static_cast<unsigned long>(numbers[i].size());
+    }
+    static my_bool isNull = 1;
+
+    std::unique_ptr<NativeStatement> fullBatch;
+    std::vector<MYSQL_BIND> binds;
     QVariantList values;
     for (int start = 0; start < total; start += RowsPerInsert) {
         const int count = std::min(RowsPerInsert, total - start);
-        values.clear();
-        values.reserve(count * (ForecastDays + 2));
-        for (int i = start; i < start + count; ++i) {
-            values << i + 1 << items[i].number;
-            const double* row = days.data() + static_cast<size_t>(i) * ForecastDays;
-            for (int day = 0; day < ForecastDays; ++day)
-                values << row[day];
+        if (connection) {
+            binds.assign(static_cast<size_t>(count) * valuesPerRow, MYSQL_BIND{});
+            for (int i = start; i < start + count; ++i) {
+                MYSQL_BIND* row = binds.data() + static_cast<size_t>(i - start) * valuesPerRow;
+                row[0].buffer_type = MYSQL_TYPE_LONG;
+                row[0].buffer = &ids[i];
+                row[1].buffer_type = MYSQL_TYPE_STRING;
+                if (items[i].number.isNull()) {
+                    row[1].is_null = &isNull;
+                } else {
+                    row[1].buffer = numbers[i].data();
+                    row[1].buffer_length = numberLengths[i];
+                    row[1].length = &numberLengths[i];
+                }
+                double* rowDays = const_cast<double*>(days.data()) + static_cast<size_t>(i) * ForecastDays;
+                for (int day = 0; day < ForecastDays; ++day) {
+                    row[2 + day].buffer_type = MYSQL_TYPE_DOUBLE;
+                    row[2 + day].buffer = rowDays + day;
+                }
+            }
+            if (count == RowsPerInsert) {
+                if (!fullBatch)
+                    fullBatch = std::make_unique<NativeStatement>(connection, insertStatement(count));
+                fullBatch->execute(binds.data());
+            } else {
+                NativeStatement(connection, insertStatement(count)).execute(binds.data());
+            }
+        } else {
+            values.clear();
+            values.reserve(count * valuesPerRow);
+            for (int i = start; i < start + count; ++i) {
+                values << ids[i] << items[i].number;
+                const double* row = days.data() + static_cast<size_t>(i) * ForecastDays;
+                for (int day = 0; day < ForecastDays; ++day)
+                    values << row[day];
+            }
+            db.exec(insertStatement(count), values);
         }
-        if (count == RowsPerInsert && fullBatch.isEmpty())
-            fullBatch = insertStatement(RowsPerInsert);
-        db.exec(count == RowsPerInsert ? fullBatch : insertStatement(count), values);
         if (progress)
             progress(start + count, total);
     }
@@ -78,13 +179,13 @@ public:
     explicit FirstBuildLock(Database& db)
         : db_(db)
     {
-        db_.scalar(QStringLiteral("SELECT GET_LOCK(%1, ?)").arg(firstBuildLockName),
+        db_.scalar(QStringLiteral("SELECT GET_LOCK(%1, ?)").arg(firstBuildLockExpression),
                    {FirstBuildLockSeconds});
     }
     ~FirstBuildLock()
     {
         try {
-            db_.scalar(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(firstBuildLockName));
+            db_.scalar(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(firstBuildLockExpression));
         } catch (const DbError&) {
             // The connection is gone, and the lock with it.
         }
