@@ -1,4 +1,5 @@
 #include "masterdata/ForecastStartUp.h"
+#include "orders/OrderEditorModule.h"
 #include "platform/IdleTracker.h"
 #include "shell/AppState.h"
 #include "shell/Commands.h"
@@ -104,6 +105,9 @@ int main(int argc, char** argv)
     if (started == StartUp::Result::EndProgram)
         return 1;
     Database& db = *connections.main;
+
+    // The order screen with its dialogs and the ribbon's new-document commands.
+    OrderEditorModule orders(db, state, prompter, texts, window, window.commands());
 
     // The ribbon's "Forcast": the rebuild, with today's day index from its new base.
     window.commands().set(Command::BuildForecast, [&] {
