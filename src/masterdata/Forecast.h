@@ -72,12 +72,21 @@ bool lineTypeOccupiesForecast(int lineType);
 bool lineTypeOccupiesForecast(const QString& lineType);
 
 // The base date-time of the forecast, `forcast` of `setup`.
+//
+// Every action that changes forecast rows (save, edit, delete, item stock)
+// must hold a lock on the settings row from before it reads the base until it
+// commits, so that a rebuild, which locks that row first and moves the base,
+// either waits for the action or the action for the rebuild; then the action
+// is counted exactly once and always against the base its rows belong to. An
+// action that takes a number from `setup` (an order number) already holds
+// that row's lock: it takes the number first and reads the base after it
+// (taking the shared lock first and then the number's exclusive one can
+// deadlock against another save). An action that takes no number reads the
+// base with ForecastBaseLock::Share.
 enum class ForecastBaseLock {
     None,
-    // A shared lock on the settings row until the transaction ends: a save
-    // that computes periods from the base takes it, so that a rebuild (which
-    // moves the base) waits for the save to commit, or the save for the
-    // rebuild. Only meaningful inside a Transaction.
+    // A shared lock on the settings row until the transaction ends. Only
+    // meaningful inside a Transaction.
     Share,
 };
 // Nothing when no forecast has been built yet (NULL) or there is no settings row.
@@ -100,14 +109,16 @@ struct ForecastQuantity {
 // same order. An item number without a row changes nothing and creates none.
 // An empty period changes nothing; a period outside a1 ... a365 is a caller's
 // error (std::invalid_argument): test it with reservedPeriod first. Run
-// inside the action's transaction.
+// inside the action's transaction, holding the settings row's lock (see
+// ForecastBaseLock).
 void reserveForecast(Database& db, const ForecastPeriod& period,
                      const QList<ForecastQuantity>& quantities);
 void giveBackForecast(Database& db, const ForecastPeriod& period,
                       const QList<ForecastQuantity>& quantities);
 
 // An item's stock changed by `delta` (new stock less old): every day from
-// `fromDay` (today's index) to a365 changes by delta. A fromDay below 1 starts
+// `fromDay` (today's index, from a base read under the settings row's lock)
+// to a365 changes by delta. A fromDay below 1 starts
 // at a1; above 365 nothing changes. An item without a row is skipped.
 void shiftForecastFromDay(Database& db, const QString& itemNumber, int fromDay, double delta);
 

@@ -33,7 +33,8 @@ struct ForecastBuildSummary {
 // the saved order and quote lines whose reserved period covers that day. A
 // failure rolls everything back: the old table and base date stay whole, and
 // other workstations never see a half-built table. Orders saved while the
-// build runs are counted exactly once. Throws DbError.
+// build runs are counted exactly once, since every forecast change holds the
+// settings row's lock (see ForecastBaseLock). Throws DbError.
 ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
                                           const ForecastProgress& progress = {});
 

@@ -203,6 +203,51 @@ TEST_F(ForecastBuildTest, OtherWorkstationsSeeTheOldTableUntilTheCommit)
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM forcast")).toInt(), 400);
 }
 
+TEST_F(ForecastBuildTest, AnOrderSavedWhileTheRebuildRunsCountsOnceOnTheNewBase)
+{
+    addItem("A", 10);
+    setBase(rebuildBase.addDays(-5));
+    db().exec(QStringLiteral("INSERT INTO forcast (vnr) VALUES ('A')"));
+
+    // Another workstation saves an order once the rebuild has read the orders:
+    // its lines go in, then it reads the base under the settings row's lock
+    // (waiting for the rebuild) and reserves against the base it gets.
+    std::atomic<bool> saved = false;
+    auto save = [&] {
+        Database own(testDb_.config());
+        own.open();
+        Transaction transaction(own);
+        own.exec(QStringLiteral("INSERT INTO mainordre (ordrenr, status, DeliveryDate, ReturnDate) "
+                                "VALUES ('77', '0', ?, ?)"),
+                 {day(10), day(13)});
+        own.exec(QStringLiteral("INSERT INTO ordre (ordrenr, vnr, antal, varetype) "
+                                "VALUES ('77', 'A', '2', '0')"));
+        const auto base = loadForecastBase(own, ForecastBaseLock::Share);
+        const auto period = reservedPeriod(*base, day(10), day(13));
+        ASSERT_TRUE(period);
+        reserveForecast(own, *period, {{QStringLiteral("A"), 2}});
+        transaction.commit();
+        saved = true;
+    };
+    std::thread other;
+    ScriptedPrompter prompter;
+    prompter.answer({true});
+    const bool built = buildForecast(
+        db(), prompter,
+        [&](int done, int) {
+            if (done == 0 && !other.joinable()) {
+                other = std::thread(save);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+        },
+        today);
+    if (other.joinable())
+        other.join();
+    ASSERT_TRUE(built);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(row("A"), expectedRow(10, {{10, 12, -2}}));
+}
+
 TEST_F(ForecastBuildTest, FirstBuildAsksOnlyOnAnEmptyTableAndCountsOpenOrders)
 {
     addItem("A", 4);
