@@ -133,19 +133,24 @@ protected:
 
 TEST_F(ForecastRowChanges, ReserveAndGiveBackChangeOnlyThePeriod)
 {
+    // Inside an action's transaction one prepared statement serves every item.
+    Transaction transaction(db());
     reserveForecast(db(), {10, 12},
                     {{QStringLiteral("A"), 2}, {QStringLiteral("a"), 1.5},
                      {QStringLiteral("A-a"), 4}, {QStringLiteral("Z"), 4},
                      {QStringLiteral("O'Brien"), 1}});
+    transaction.commit();
     EXPECT_EQ(row(QStringLiteral("A")), expectedRow(0, {{1, 1, 10}, {10, 12, 6.5}, {13, 13, 10},
                                                         {99, 100, 10}, {365, 365, 10}}));
     EXPECT_EQ(row(QStringLiteral("O'Brien"))[11], 9);
     EXPECT_EQ(row(QStringLiteral("B"))[10], 10);
     EXPECT_EQ(rowCount(), 3) << "item numbers without a row get none";
 
-    giveBackForecast(db(), {10, 12}, {{QStringLiteral("A"), 3.5}});
+    // Outside one, each item's statement runs on its own.
+    giveBackForecast(db(), {10, 12}, {{QStringLiteral("A"), 3.5}, {QStringLiteral("O'Brien"), 1}});
     EXPECT_EQ(row(QStringLiteral("A"))[9], 10);
     EXPECT_EQ(row(QStringLiteral("A"))[12], 10);
+    EXPECT_EQ(row(QStringLiteral("O'Brien"))[11], 10);
 
     reserveForecast(db(), {12, 11}, {{QStringLiteral("A"), 5}});
     EXPECT_EQ(row(QStringLiteral("A"))[10], 10) << "an empty period changes nothing";
