@@ -1,6 +1,7 @@
 #include "masterdata/Forecast.h"
 
 #include "masterdata/ForecastLines.h"
+#include "masterdata/NativeStatement.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 
@@ -89,8 +90,36 @@ void changeDays(Database& db, const ForecastPeriod& period,
         }
         return;
     }
-    // Inside the action's transaction every item runs the same statement:
-    // prepared once, executed per item.
+    // Inside the action's transaction every item runs the same statement,
+    // prepared once; the client library takes all items in one round trip.
+    if (MYSQL* connection = forecastdetail::nativeConnection(db)) {
+        std::vector<double> itemQuantities;
+        std::vector<QByteArray> numbers;
+        for (const auto& [itemNumber, quantity] : perItem) {
+            if (quantity == 0)
+                continue;
+            itemQuantities.push_back(quantity);
+            numbers.push_back(itemNumber.toUtf8());
+        }
+        std::vector<char*> numberData;
+        std::vector<unsigned long> numberLengths;
+        for (QByteArray& number : numbers) {
+            numberData.push_back(number.data());
+            numberLengths.push_back(static_cast<unsigned long>(number.size()));
+        }
+        const unsigned int parameters = static_cast<unsigned int>(period.days()) + 1;
+        std::vector<MYSQL_BIND> binds(parameters, MYSQL_BIND{});
+        for (unsigned int day = 0; day + 1 < parameters; ++day) {
+            binds[day].buffer_type = MYSQL_TYPE_DOUBLE;
+            binds[day].buffer = itemQuantities.data();
+        }
+        binds.back().buffer_type = MYSQL_TYPE_STRING;
+        binds.back().buffer = numberData.data();
+        binds.back().length = numberLengths.data();
+        forecastdetail::NativeStatement(connection, sql)
+            .executeRows(binds.data(), parameters, static_cast<unsigned int>(numbers.size()));
+        return;
+    }
     QSqlQuery statement(db.handle());
     statement.setForwardOnly(true);
     if (!statement.prepare(sql))

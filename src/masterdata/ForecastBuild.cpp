@@ -2,15 +2,13 @@
 
 #include "masterdata/Forecast.h"
 #include "masterdata/ForecastLines.h"
+#include "masterdata/NativeStatement.h"
 #include "shell/Database.h"
 #include "shell/Prompter.h"
 
 #include <QHash>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStringList>
-
-#include <mysql.h>
 
 #include <algorithm>
 #include <memory>
@@ -19,6 +17,9 @@
 namespace vardolin {
 
 namespace {
+
+using forecastdetail::NativeStatement;
+using forecastdetail::nativeConnection;
 
 // Rows per INSERT statement: 367 values a row stays well below the server's
 // limit of 65,535 placeholders in one statement.
@@ -47,62 +48,6 @@ QString insertStatement(int rows)
     return QStringLiteral("INSERT INTO forcast (%1) VALUES %2")
         .arg(columns.join(QStringLiteral(", ")),
              QStringList(rows, row).join(QStringLiteral(", ")));
-}
-
-// A prepared statement of the MariaDB client library underneath Qt's driver,
-// bound straight to the values in memory. Qt's own binding costs about a
-// microsecond per value, seconds for the 3.65 million values of a full table.
-class NativeStatement {
-public:
-    NativeStatement(MYSQL* connection, const QString& sql)
-        : sql_(sql)
-        , utf8_(sql.toUtf8())
-        , statement_(mysql_stmt_init(connection))
-    {
-        if (!statement_)
-            throw DbError(DbError::Kind::Statement,
-                          QStringLiteral("Databasefejl: %1").arg(QString::fromUtf8(mysql_error(connection))),
-                          QString::fromUtf8(mysql_error(connection)),
-                          static_cast<int>(mysql_errno(connection)), sql_);
-        if (mysql_stmt_prepare(statement_, utf8_.constData(), static_cast<unsigned long>(utf8_.size())))
-            fail();
-    }
-    ~NativeStatement() { mysql_stmt_close(statement_); }
-    NativeStatement(const NativeStatement&) = delete;
-    NativeStatement& operator=(const NativeStatement&) = delete;
-
-    void execute(MYSQL_BIND* binds)
-    {
-        if (mysql_stmt_bind_param(statement_, binds) || mysql_stmt_execute(statement_))
-            fail();
-    }
-
-private:
-    [[noreturn]] void fail()
-    {
-        const QString text = QString::fromUtf8(mysql_stmt_error(statement_));
-        throw DbError(DbError::Kind::Statement, QStringLiteral("Databasefejl: %1").arg(text), text,
-                      static_cast<int>(mysql_stmt_errno(statement_)), sql_);
-    }
-
-    QString sql_;
-    QByteArray utf8_;
-    MYSQL_STMT* statement_;
-};
-
-// The client library's connection under Qt's MariaDB/MySQL driver, or null
-// when the database runs on another driver.
-MYSQL* nativeConnection(Database& db)
-{
-    const QSqlDriver* driver = db.handle().driver();
-    if (!driver)
-        return nullptr;
-    const QVariant handle = driver->handle();
-    const char* type = handle.typeName();
-    if (!handle.isValid() || !type
-        || (qstrcmp(type, "MYSQL*") != 0 && qstrcmp(type, "st_mysql*") != 0))
-        return nullptr;
-    return *static_cast<MYSQL* const*>(handle.constData());
 }
 
 // Writes the rows with multi-row INSERTs; IDs 1, 2, 3 ... in item order.

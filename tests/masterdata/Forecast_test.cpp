@@ -159,6 +159,23 @@ TEST_F(ForecastRowChanges, ReserveAndGiveBackChangeOnlyThePeriod)
                  std::invalid_argument);
 }
 
+TEST_F(ForecastRowChanges, ARefusedChangeFailsWithTheServersTextAndRollsBack)
+{
+    db().exec(QStringLiteral("ALTER TABLE forcast ADD CONSTRAINT forcast_test_floor CHECK (a11 > -100)"));
+    try {
+        Transaction transaction(db());
+        reserveForecast(db(), {10, 12}, {{QStringLiteral("A"), 1}, {QStringLiteral("B"), 500}});
+        transaction.commit();
+        FAIL() << "the server's refusal must end the action";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.userMessage().startsWith(QStringLiteral("Databasefejl: ")));
+        EXPECT_TRUE(error.serverText().contains(QStringLiteral("forcast_test_floor")))
+            << error.serverText().toStdString();
+    }
+    EXPECT_EQ(row(QStringLiteral("A"))[10], 10);
+    EXPECT_EQ(row(QStringLiteral("B"))[10], 10);
+}
+
 TEST_F(ForecastRowChanges, StockChangeShiftsFromTodayToTheLastDay)
 {
     shiftForecastFromDay(db(), QStringLiteral("A"), 100, 4);
