@@ -48,6 +48,9 @@ QString serverText(const QSqlError& error)
 const QString lostMessage = QStringLiteral("Tabt forbindelse til server, genstart programmet");
 const QString lostInTransactionMessage =
     QStringLiteral("Databasefejl: Forbindelsen til serveren blev afbrudt, og handlingen er rullet tilbage.");
+const QString lostDuringCommitMessage =
+    QStringLiteral("Databasefejl: Forbindelsen til serveren blev afbrudt, mens handlingen blev gemt. "
+                   "Kontrollér om ændringen blev gemt.");
 
 // Errors the server or client reports before the statement ran: the server had
 // already dropped the connection (killed, idle too long) or the client could
@@ -212,16 +215,21 @@ QSqlQuery Database::retryAfterLoss(const QSqlError& error, Stage stage, const QS
     if (!reopen())
         throw DbError(DbError::Kind::ConnectionLost, lostMessage, serverText(error), nativeCode(error), sql);
 
+    const bool notRun = stage == Stage::Prepare || isRejectedBeforeRunning(nativeCode(error));
     if (wasInTransaction) {
         // The server rolled the transaction back with the connection: the
         // action cannot go on, but the next one finds a working connection.
+        // Only a COMMIT that reached the server may have been made all the same.
         lostInTransaction_ = true;
         rollbackOnly_ = true;
+        const bool commitMayHaveRun
+            = !notRun && sql.trimmed().compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0;
         throw DbError(DbError::Kind::Statement,
-                      QStringLiteral("%1\n%2").arg(lostInTransactionMessage, serverText(error)),
+                      QStringLiteral("%1\n%2").arg(commitMayHaveRun ? lostDuringCommitMessage
+                                                                   : lostInTransactionMessage,
+                                                  serverText(error)),
                       serverText(error), nativeCode(error), sql);
     }
-    const bool notRun = stage == Stage::Prepare || isRejectedBeforeRunning(nativeCode(error));
     if (!notRun && !isRepeatable(sql)) {
         // The change may or may not have been made before the connection
         // broke: making it again could make it twice.

@@ -179,6 +179,34 @@ TEST_F(DatabaseLayer, KilledConnectionInsideTransactionFailsTheActionAndTheNextA
     EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Error), 1);
 }
 
+TEST_F(DatabaseLayer, CommitCutOffWhileRunningIsReportedAsUncertainNotAsRolledBack)
+{
+    // The COMMIT reaches the server, and the connection breaks before its answer.
+    TcpRelay relay(testDb_.config().port, "COMMIT");
+    DbConfig config = testDb_.config();
+    config.port = relay.port();
+    Database viaRelay(config);
+    viaRelay.open();
+
+    ScriptedPrompter p;
+    const bool ok = runAction(p, [&] {
+        Transaction action(viaRelay);
+        viaRelay.exec(QStringLiteral("INSERT INTO t (navn) VALUES (?)"), {QStringLiteral("gemt?")});
+        action.commit();
+    });
+
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(p.shown().size(), 1);
+    const QString message = p.shown().front().text;
+    EXPECT_TRUE(message.contains(QStringLiteral("Kontrollér om ændringen blev gemt"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("rullet tilbage"))) << message.toStdString();
+    // The server did make it: telling the user it was rolled back would
+    // have them enter it a second time.
+    EXPECT_EQ(rows(), 1);
+    // The connection works for the next action.
+    EXPECT_EQ(viaRelay.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
+}
+
 TEST_F(DatabaseLayer, StatementsAfterALossInsideTheTransactionFailUntilItEnds)
 {
     Transaction action(db());

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace vardolin::test {
@@ -23,13 +24,15 @@ sockaddr_in loopback(int port)
 }
 
 // Copies what is waiting on one socket to the other; false when the
-// connection has ended.
-bool pump(int from, int to)
+// connection has ended. *seen tells whether the piece held `marker`.
+bool pump(int from, int to, const std::string& marker = {}, bool* seen = nullptr)
 {
     char buffer[16384];
     const ssize_t n = ::read(from, buffer, sizeof buffer);
     if (n <= 0)
         return false;
+    if (seen && !marker.empty())
+        *seen = std::string_view(buffer, static_cast<size_t>(n)).find(marker) != std::string_view::npos;
     ssize_t sent = 0;
     while (sent < n) {
         const ssize_t w = ::write(to, buffer + sent, static_cast<size_t>(n - sent));
@@ -74,7 +77,13 @@ SilentListener::~SilentListener()
 }
 
 TcpRelay::TcpRelay(int targetPort)
+    : TcpRelay(targetPort, std::string())
+{
+}
+
+TcpRelay::TcpRelay(int targetPort, std::string cutAfter)
     : targetPort_(targetPort)
+    , cutAfter_(std::move(cutAfter))
 {
     listenFd_ = listenOnLoopback(port_);
     if (::pipe(wakeFds_) != 0)
@@ -128,8 +137,14 @@ void TcpRelay::run()
             const pollfd& c = fds[2 + 2 * i];
             const pollfd& s = fds[3 + 2 * i];
             bool ok = true;
-            if (c.revents != 0)
-                ok = pump(pairs[i].client, pairs[i].server);
+            if (c.revents != 0) {
+                bool cut = false;
+                ok = pump(pairs[i].client, pairs[i].server, cutAfter_, &cut);
+                if (cut) {
+                    cutAfter_.clear();
+                    ok = false;
+                }
+            }
             if (ok && s.revents != 0)
                 ok = pump(pairs[i].server, pairs[i].client);
             if (ok) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 namespace vardolin::test {
@@ -12,6 +13,10 @@ namespace vardolin::test {
 class TcpRelay {
 public:
     explicit TcpRelay(int targetPort);
+    // Also cuts one connection once: the first piece a client sends that
+    // holds `cutAfter` is passed on to the server, and then both sides of
+    // that connection are closed before the server's answer comes back.
+    TcpRelay(int targetPort, std::string cutAfter);
     ~TcpRelay();
     TcpRelay(const TcpRelay&) = delete;
     TcpRelay& operator=(const TcpRelay&) = delete;
@@ -22,6 +27,7 @@ private:
     void run();
 
     int targetPort_;
+    std::string cutAfter_;
     int port_ = 0;
     int listenFd_ = -1;
     int wakeFds_[2] = {-1, -1};
