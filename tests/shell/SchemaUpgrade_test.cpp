@@ -301,6 +301,30 @@ void removeUpgradeColumns(Database& db)
         db.exec(QStringLiteral("ALTER TABLE `%1` %2").arg(it.key(), it.value().join(QStringLiteral(", "))));
 }
 
+TEST(UpgradeLog, KeepsTheNewestThousandLinesOrSo)
+{
+    UpgradeLog log;
+    log.newVersion(QStringLiteral("2.19.16.xxxx"));
+    for (int i = 0; i < 1500; ++i)
+        log.add(QString::number(i));
+
+    // Before each line is added the oldest go while more than 1000 are held:
+    // the list ends at 1001 lines, the newest last.
+    ASSERT_EQ(log.lines().size(), 1001);
+    EXPECT_EQ(log.lines().last(), QStringLiteral("    1499"));
+    EXPECT_EQ(log.lines().first(), QStringLiteral("    499"));
+
+    // A new section's header and lines still come in after the oldest went.
+    log.newSection();
+    log.newVersion(QStringLiteral("2.20.0.xxxx"));
+    log.add(QStringLiteral("  Opretter \"setup.x\""));
+    EXPECT_EQ(log.lines().size(), 1003);
+    EXPECT_EQ(log.lines().mid(log.lines().size() - 4),
+              (QStringList{QStringLiteral("    "), QString(),
+                           QStringLiteral("Opdatere fra version 2.19.16.xxxx til version 2.20.0.xxxx"),
+                           QStringLiteral("    Opretter \"setup.x\"")}));
+}
+
 class SchemaUpgrade : public DatabaseTest {
 protected:
     SchemaUpgradeResult run(Database& database)

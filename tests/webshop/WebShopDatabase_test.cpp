@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QMap>
+#include <QSqlQuery>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -198,6 +200,67 @@ TEST_F(WebShopTest, WebOrderColumnsAreRead)
     EXPECT_DOUBLE_EQ(o.samletpris, 1234.5);
     EXPECT_EQ(o.levering, QStringLiteral("j"));
     EXPECT_EQ(o.godkendt, QStringLiteral("j"));
+}
+
+// Every column the program uses in the shop's tables, with the value form it
+// relies on: t text, i whole number, d decimal, D date.
+TEST(WebShopSchema, EveryTableHasEveryColumnTheProgramUses)
+{
+    struct TableColumns {
+        const char* table;
+        const char* columns;
+    };
+    const TableColumns tables[] = {
+        {"ordre",
+         "ordrenr:i tlf:t navn:t att:t adresse:t postnr:t city:t email:t ean:t rekvisition:t "
+         "tlf_lev:t navn_lev:t adresse_lev:t postnr_lev:t city_lev:t levering:t dato:i "
+         "brugsdato:D levdato:D returdato:D samletpris:d besked:t godkendt:t overfort:t slettet:t"},
+        {"bestilt",
+         "ID:i ordrenr:i linienr:i varenr:t varenavn:t stk:i varepris:d varetype:i gruppe:t "
+         "kundeid:t tilbud:t"},
+        {"produkter",
+         "varenr:t varenavn:t korttekst:t varebeskrivelse:t pris:d gruppe:t kat:t subkat1:t "
+         "subkat2:t subkat3:t subkat4:t bonus_id:i billede:t gram:d lager:i skaf:t enhed:t "
+         "stort_billede:t vis_vare:t refnr1:t sortnr:i"},
+        {"produktkategorier",
+         "ID:i gr_id:i katnavn:t gruppe_tekst:t vis_menu:t under_gr:i under_gr2:i menubillede:t "
+         "sortnr:i"},
+        {"setup_shoppen",
+         "menu6:t nyheder:t forside_tekst:t omos:t betingelser:t ordretekst:t ordreb_bund:t "
+         "godkendt_tekst:t bundtekst:t mail_Subject:t paging:i vis_lev_tid:t vare_levering:t "
+         "lev_tid:t master_rabat:t bonus_id:i"},
+    };
+    const auto formOf = [](const QString& type) {
+        if (type.endsWith(QLatin1String("char")) || type.endsWith(QLatin1String("text")))
+            return QStringLiteral("t");
+        if (type.endsWith(QLatin1String("int")))
+            return QStringLiteral("i");
+        if (type == QLatin1String("decimal") || type == QLatin1String("double"))
+            return QStringLiteral("d");
+        if (type == QLatin1String("date"))
+            return QStringLiteral("D");
+        return QStringLiteral("?") + type;
+    };
+
+    TestDatabase shop(TestDatabase::Schema::WebShop);
+    QMap<QString, QString> types;
+    QSqlQuery query = shop.db().exec(QStringLiteral(
+        "SELECT table_name, column_name, data_type FROM information_schema.columns "
+        "WHERE table_schema = DATABASE()"));
+    while (query.next())
+        types.insert((query.value(0).toString() + QLatin1Char('.') + query.value(1).toString()).toLower(),
+                     query.value(2).toString().toLower());
+
+    for (const TableColumns& table : tables) {
+        for (const QString& entry : QString::fromLatin1(table.columns).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString key = (QLatin1String(table.table) + QLatin1Char('.') + entry.section(QLatin1Char(':'), 0, 0)).toLower();
+            ASSERT_TRUE(types.contains(key)) << "missing column " << key.toStdString();
+            EXPECT_EQ(formOf(types.value(key)), entry.section(QLatin1Char(':'), 1, 1))
+                << key.toStdString() << " is " << types.value(key).toStdString();
+        }
+    }
+    // One row of shop settings.
+    EXPECT_EQ(shop.db().scalar(QStringLiteral("SELECT COUNT(*) FROM setup_shoppen")).toInt(), 1);
 }
 
 } // namespace
