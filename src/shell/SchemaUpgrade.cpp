@@ -132,9 +132,11 @@ QString quoteColumn(const QString& table, const QString& column)
     return QLatin1Char('"') + table + QLatin1Char('.') + column + QLatin1Char('"');
 }
 
-QString identifier(const QString& name)
+// A quoted name: the upgrade's names come from the fixed list above, and a
+// backtick in any other name is doubled, so a name can never end the quote.
+QString identifier(QString name)
 {
-    // The names come from the fixed list above, never from user text.
+    name.replace(QLatin1Char('`'), QLatin1String("``"));
     return QLatin1Char('`') + name + QLatin1Char('`');
 }
 

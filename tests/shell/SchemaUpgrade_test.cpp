@@ -358,6 +358,32 @@ TEST_F(SchemaUpgrade, UpToDateDatabaseLogsEverySectionAndSavesTheLog)
     EXPECT_TRUE(prompter_.shown().isEmpty());
 }
 
+TEST_F(SchemaUpgrade, ProbesTellColumnsAndTablesApartAndKeepNamesQuoted)
+{
+    struct Case {
+        const char* table;
+        const char* column; // nullptr: the table alone
+        bool exists;
+    };
+    const Case cases[] = {
+        {"setup", "folanled", true},
+        {"SETUP", "FolAnled", true}, // names compare without regard to case
+        {"setup", "findes_ikke", false},
+        {"findes_ikke", "navn", false},
+        {"mainordre", nullptr, true},
+        {"findes_ikke", nullptr, false},
+        {"setup", "navn` FROM setup; DROP TABLE cust; -- ", false},
+        {"cust`; DROP TABLE cust; -- ", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        const QString table = QString::fromLatin1(c.table);
+        const bool found = c.column ? columnExists(db(), table, QString::fromLatin1(c.column))
+                                    : tableExists(db(), table);
+        EXPECT_EQ(found, c.exists) << c.table << "." << (c.column ? c.column : "");
+    }
+    EXPECT_TRUE(tableExists(db(), QStringLiteral("cust")));
+}
+
 TEST_F(SchemaUpgrade, FreshDatabaseHasEveryUpgradeColumnWithTheUpgradesType)
 {
     const QMap<QString, QString> types = columnTypes(db());
