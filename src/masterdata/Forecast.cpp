@@ -5,7 +5,6 @@
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -48,18 +47,6 @@ QString daysAssignment(int first, int last, QChar op)
     return parts.join(QStringLiteral(", "));
 }
 
-[[noreturn]] void statementFailed(const QSqlQuery& query, const QString& sql)
-{
-    const QSqlError error = query.lastError();
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.driverText().trimmed();
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    throw DbError(DbError::Kind::Statement, QStringLiteral("Databasefejl: %1").arg(text), text,
-                  ok ? code : 0, sql);
-}
-
 void changeDays(Database& db, const ForecastPeriod& period,
                 const QList<ForecastQuantity>& quantities, QChar op)
 {
@@ -83,55 +70,42 @@ void changeDays(Database& db, const ForecastPeriod& period,
         return values;
     };
 
-    if (!db.inTransaction()) {
+    // Inside the action's transaction every item runs the same statement,
+    // prepared once; the client library takes all items in one round trip.
+    // Outside one (or on another driver) each item is its own statement.
+    MYSQL* connection = db.inTransaction() ? forecastdetail::nativeConnection(db) : nullptr;
+    if (!connection) {
         for (const auto& [itemNumber, quantity] : perItem) {
             if (quantity != 0)
                 db.exec(sql, valuesFor(itemNumber, quantity));
         }
         return;
     }
-    // Inside the action's transaction every item runs the same statement,
-    // prepared once; the client library takes all items in one round trip.
-    if (MYSQL* connection = forecastdetail::nativeConnection(db)) {
-        std::vector<double> itemQuantities;
-        std::vector<QByteArray> numbers;
-        for (const auto& [itemNumber, quantity] : perItem) {
-            if (quantity == 0)
-                continue;
-            itemQuantities.push_back(quantity);
-            numbers.push_back(itemNumber.toUtf8());
-        }
-        std::vector<char*> numberData;
-        std::vector<unsigned long> numberLengths;
-        for (QByteArray& number : numbers) {
-            numberData.push_back(number.data());
-            numberLengths.push_back(static_cast<unsigned long>(number.size()));
-        }
-        const unsigned int parameters = static_cast<unsigned int>(period.days()) + 1;
-        std::vector<MYSQL_BIND> binds(parameters, MYSQL_BIND{});
-        for (unsigned int day = 0; day + 1 < parameters; ++day) {
-            binds[day].buffer_type = MYSQL_TYPE_DOUBLE;
-            binds[day].buffer = itemQuantities.data();
-        }
-        binds.back().buffer_type = MYSQL_TYPE_STRING;
-        binds.back().buffer = numberData.data();
-        binds.back().length = numberLengths.data();
-        forecastdetail::NativeStatement(connection, sql)
-            .executeRows(binds.data(), parameters, static_cast<unsigned int>(numbers.size()));
-        return;
-    }
-    QSqlQuery statement(db.handle());
-    statement.setForwardOnly(true);
-    if (!statement.prepare(sql))
-        statementFailed(statement, sql);
+    std::vector<double> itemQuantities;
+    std::vector<QByteArray> numbers;
     for (const auto& [itemNumber, quantity] : perItem) {
         if (quantity == 0)
             continue;
-        for (const QVariant& value : valuesFor(itemNumber, quantity))
-            statement.addBindValue(value);
-        if (!statement.exec())
-            statementFailed(statement, sql);
+        itemQuantities.push_back(quantity);
+        numbers.push_back(itemNumber.toUtf8());
     }
+    std::vector<char*> numberData;
+    std::vector<unsigned long> numberLengths;
+    for (QByteArray& number : numbers) {
+        numberData.push_back(number.data());
+        numberLengths.push_back(static_cast<unsigned long>(number.size()));
+    }
+    const unsigned int parameters = static_cast<unsigned int>(period.days()) + 1;
+    std::vector<MYSQL_BIND> binds(parameters, MYSQL_BIND{});
+    for (unsigned int day = 0; day + 1 < parameters; ++day) {
+        binds[day].buffer_type = MYSQL_TYPE_DOUBLE;
+        binds[day].buffer = itemQuantities.data();
+    }
+    binds.back().buffer_type = MYSQL_TYPE_STRING;
+    binds.back().buffer = numberData.data();
+    binds.back().length = numberLengths.data();
+    forecastdetail::NativeStatement(connection, sql)
+        .executeRows(binds.data(), parameters, static_cast<unsigned int>(numbers.size()));
 }
 
 } // namespace

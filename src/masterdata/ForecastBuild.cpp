@@ -222,11 +222,6 @@ bool buildForecast(Database& db, Prompter& prompter, const ForecastProgress& pro
     });
 }
 
-bool forcastExecute(Database& db, Prompter& prompter, const ForecastProgress& progress)
-{
-    return buildForecast(db, prompter, progress);
-}
-
 bool forecastTableEmpty(Database& db)
 {
     return !db.scalar(QStringLiteral("SELECT 1 FROM forcast LIMIT 1")).isValid();

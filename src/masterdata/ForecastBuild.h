@@ -45,9 +45,6 @@ ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
 bool buildForecast(Database& db, Prompter& prompter, const ForecastProgress& progress = {},
                    const QDate& today = QDate::currentDate());
 
-// The ribbon command "Forcast": the rebuild, nothing else.
-bool forcastExecute(Database& db, Prompter& prompter, const ForecastProgress& progress = {});
-
 // True when `forcast` has no row (it reads one row at most).
 bool forecastTableEmpty(Database& db);
 

@@ -128,7 +128,7 @@ TEST_F(ForecastBuildTest, QuestionTextsAndAnswerNoChangesNothing)
     putOldTable();
     ScriptedPrompter prompter;
     prompter.answer({false});
-    EXPECT_FALSE(forcastExecute(db(), prompter));
+    EXPECT_FALSE(buildForecast(db(), prompter, {}, today));
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.shown()[0].kind, ScriptedPrompter::Kind::Question);
     EXPECT_EQ(prompter.shown()[0].caption, QStringLiteral("Opret forcast"));
