@@ -125,11 +125,40 @@ TEST(ShippedLanguageFile, TextsOtherFilesAndRulesRelyOn)
     for (int day = 1; day <= 7; ++day)
         EXPECT_EQ(texts.textById(6000 + day).toLower(), danish.dayName(day).toLower()) << day;
 
-    // The delete questions are built as text + an ending.
-    EXPECT_EQ(texts.textById(1121) + QStringLiteral("n slettes"), QStringLiteral("Skal ordren slettes"));
-    EXPECT_EQ(texts.textById(1133) + QStringLiteral("et slettes"), QStringLiteral("Skal tilbuddet slettes"));
-    EXPECT_EQ(texts.textById(1140) + QStringLiteral("en slettes"), QStringLiteral("Skal kreditnotaen slettes"));
-    EXPECT_EQ(texts.textById(1137) + QStringLiteral("n slettes"), QStringLiteral("Skal fakturaen slettes"));
+    // Texts that the program completes with an ending or a second text.
+    struct Composed {
+        int number;
+        const char* ending; // UTF-8
+        const char* reads;  // UTF-8
+    };
+    const Composed composed[] = {
+        {1121, "n slettes", "Skal ordren slettes"},
+        {1133, "et slettes", "Skal tilbuddet slettes"},
+        {1140, "en slettes", "Skal kreditnotaen slettes"},
+        {1137, "n slettes", "Skal fakturaen slettes"},
+        {1136, "n slettes", "Skal webordren slettes"},
+        {1170, "n slettes", "Skal kunden slettes"},
+        {1090, "n slettes", "Skal varen slettes"},
+        {1092, "n slettes", "Skal varegruppen slettes"},
+        {1111, "n Festpakke slettes", "Skal pakken Festpakke slettes"},
+        {250, " Service", "Er du sikker på, at du vil slette Service"},
+        {337, " Menu", "Webshop Menu"},
+        {3401, " Jens Hansen", "Tidligere ordrer for Jens Hansen"},
+        {4405, " Fest & Telt ApS", "Firma: Fest & Telt ApS"},
+        {786, " ordre.rtm", "Kan ikke indlæse skabelonen ordre.rtm"},
+        {312, " 5000", "FAKTURA NR. 5000"},
+        {319, " 17 KOPI", "KREDITNOTA NR. 17 KOPI"},
+    };
+    for (const Composed& c : composed) {
+        EXPECT_EQ(texts.textById(c.number) + QString::fromUtf8(c.ending), QString::fromUtf8(c.reads))
+            << c.number;
+    }
+    // The package group screen's caption is two texts; an invoice credited
+    // shows two statuses.
+    EXPECT_EQ(texts.textById(543) + QLatin1Char(' ') + texts.textById(2113),
+              QStringLiteral("Rediger pakkegrupper"));
+    EXPECT_EQ(texts.textById(420) + QLatin1Char('/') + texts.textById(423),
+              QStringLiteral("Faktureret/Krediteret"));
 }
 
 } // namespace
