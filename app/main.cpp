@@ -85,8 +85,9 @@ int main(int argc, char** argv)
     MessageBoxPrompter messageBoxes;
     SplashAwarePrompter prompter(messageBoxes);
     prompter.setSplash(splash.get());
+    // Until the start-up has ended the main window is not on screen: the
+    // start-up's messages stand on their own, centred on the screen.
     MainWindow window(state, prompter);
-    messageBoxes.setParent(&window);
     window.setIdleSource([&idle] { return idle.idleSeconds(); });
 
     // What the start-up needs of the subsystems.
@@ -104,6 +105,7 @@ int main(int argc, char** argv)
     splash.reset();
     if (started == StartUp::Result::EndProgram)
         return 1;
+    messageBoxes.setParent(&window);
     Database& db = *connections.main;
 
     // The order screen with its dialogs and the ribbon's new-document commands.
