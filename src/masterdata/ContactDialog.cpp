@@ -16,18 +16,6 @@
 
 namespace vardolin {
 
-namespace {
-
-QString numbered(const LanguageTexts* texts, int number, const QString& fallback)
-{
-    QString text;
-    if (texts && texts->lookupText(number, &text))
-        return text;
-    return fallback;
-}
-
-} // namespace
-
 ContactDialog::ContactDialog(Database& db, Prompter& prompter, const LanguageTexts* texts,
                              ContactEditor::Variant variant, ContactFields& fields, QWidget* parent)
     : QDialog(parent)
@@ -37,7 +25,7 @@ ContactDialog::ContactDialog(Database& db, Prompter& prompter, const LanguageTex
     , editor_(db, prompter, variant, fields)
 {
     const bool card = variant == ContactEditor::Variant::CustomerCard;
-    setWindowTitle(card ? QStringLiteral("Attention") : numbered(texts, 11, QStringLiteral("att")));
+    setWindowTitle(card ? QStringLiteral("Attention") : numberedText(texts, 11, QStringLiteral("att")));
     setObjectName(card ? QStringLiteral("ContactDialog") : QStringLiteral("ContactCheckDialog"));
 
     name_ = new QComboBox(this);
@@ -47,14 +35,14 @@ ContactDialog::ContactDialog(Database& db, Prompter& prompter, const LanguageTex
     phone_ = new QLineEdit(this);
 
     auto* form = new QFormLayout;
-    form->addRow(labelFor(card ? QStringLiteral("Att") : numbered(texts, 11, QStringLiteral("att")), name_), name_);
-    form->addRow(labelFor(card ? QStringLiteral("E-mail") : numbered(texts, 20, QStringLiteral("Email")), email_),
+    form->addRow(labelFor(card ? QStringLiteral("Att") : numberedText(texts, 11, QStringLiteral("att")), name_), name_);
+    form->addRow(labelFor(card ? QStringLiteral("E-mail") : numberedText(texts, 20, QStringLiteral("Email")), email_),
                  email_);
-    form->addRow(labelFor(numbered(texts, 45, QStringLiteral("Telefon")), phone_), phone_);
+    form->addRow(labelFor(numberedText(texts, 45, QStringLiteral("Telefon")), phone_), phone_);
 
-    auto* ok = new QPushButton(numbered(texts, 104, QStringLiteral("Gem")), this);
+    auto* ok = new QPushButton(numberedText(texts, 104, QStringLiteral("Gem")), this);
     auto* remove = new QPushButton(QStringLiteral("Slet !!"), this);
-    auto* cancel = new QPushButton(numbered(texts, 91, QStringLiteral("Afbryd")), this);
+    auto* cancel = new QPushButton(numberedText(texts, 91, QStringLiteral("Afbryd")), this);
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);

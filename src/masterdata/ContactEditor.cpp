@@ -30,8 +30,7 @@ void ContactEditor::nameChanged(const QString& customerNumber)
             }
         }
     }
-    dialog_.email = found ? found->email : QString();
-    dialog_.phone = found ? found->phone : QString();
+    dialog_.showMailAndPhone(found ? &*found : nullptr);
 }
 
 bool ContactEditor::ok(const QString& customerNumber, CallerBox caller)
@@ -74,8 +73,7 @@ void ContactEditor::remove(const QString& customerNumber, CallerBox caller)
             caller.text.clear();
         }
     }
-    dialog_.email.clear();
-    dialog_.phone.clear();
+    dialog_.showMailAndPhone(nullptr);
     if (variant_ == Variant::CustomerCard)
         nameChanged(customerNumber);
 }

@@ -12,23 +12,23 @@ namespace vardolin {
 
 namespace {
 
-const QString cardCaption = QStringLiteral("Kunde data");
-const QString newCustomerCaption = QStringLiteral("Opret ny kunde");
-const QString drivingPriceQuestion =
-    QStringLiteral("Vil du ændre pris for kørsel, til den gældende postpris?");
-
-// A payment-term index of the setup row, when it names one of the terms.
+// A payment-term index of the setup row (column ebt or pbt), when it names
+// one of the terms.
 std::optional<int> setupPaymentTerm(Database& db, const QString& column)
 {
-    const QVariant value = db.scalar(QStringLiteral("SELECT %1 FROM setup LIMIT 1").arg(column));
+    return paymentTermIndex(db.scalar(QStringLiteral("SELECT %1 FROM setup LIMIT 1").arg(column)).toString());
+}
+
+} // namespace
+
+std::optional<int> paymentTermIndex(const QString& text)
+{
     bool ok = false;
-    const int index = value.toString().trimmed().toInt(&ok);
+    const int index = text.trimmed().toInt(&ok);
     if (!ok || index < 0 || index >= paymentTermCount)
         return std::nullopt;
     return index;
 }
-
-} // namespace
 
 QString CustomerCard::numberLabel() const
 {
@@ -42,25 +42,9 @@ QString CustomerCard::nameLabel() const
 
 void CustomerCard::clearCustomer()
 {
-    number.clear();
-    invoiceEmail.clear();
-    ean.clear();
-    requisition.clear();
-    name.clear();
-    co.clear();
-    address.clear();
-    postCode.clear();
-    town.clear();
-    customerType.clear();
-    category.clear();
-    contact.clear();
-    contactNames.clear();
-    phone.clear();
-    fax.clear();
-    mobile.clear();
-    email.clear();
-    cvr.clear();
-    loadedId.reset();
+    const QString shownCaption = caption;
+    *this = CustomerCard{};
+    caption = shownCaption;
 }
 
 void CustomerCard::fillFrom(const CustomerRow& row)
@@ -73,12 +57,23 @@ void CustomerCard::fillFrom(const CustomerRow& row)
     address = row.address;
     postCode = row.postCode;
     town = row.town;
+    fillHidden(row);
+    loadedId = row.id;
+}
+
+void CustomerCard::fillHidden(const CustomerRow& row)
+{
     phone = row.phone;
     fax = row.fax;
     mobile = row.mobile;
     email = row.email;
     cvr = row.cvr;
-    loadedId = row.id;
+}
+
+void ContactFields::showMailAndPhone(const ContactRow* person)
+{
+    email = person ? person->email : QString();
+    phone = person ? person->phone : QString();
 }
 
 CustomerCardService::CustomerCardService(Database& db, Prompter& prompter, CustomerCard& card,
@@ -100,10 +95,19 @@ void CustomerCardService::prepareForNewCustomer(const QString& number)
 {
     card_.caption = newCustomerCaption;
     card_.clearCustomer();
-    contact_.email.clear();
-    contact_.phone.clear();
+    contact_.showMailAndPhone(nullptr);
     card_.number = number;
     card_.phone = number;
+}
+
+QList<ContactRow> CustomerCardService::addContactNames(const QString& number)
+{
+    const QList<ContactRow> people = contactsOf(db_, number);
+    for (const ContactRow& person : people) {
+        card_.contactNames.append(person.name);
+        contact_.names.append(person.name);
+    }
+    return people;
 }
 
 QList<CustomerRow> CustomerCardService::customersWithCardNumber() const
@@ -118,11 +122,8 @@ bool CustomerCardService::takePickedCustomer(qint64 id)
         return false;
     order_.discount = row->discount;
     order_.priceList = row->priceList;
-    for (const ContactRow& contact : contactsOf(db_, row->number)) {
-        card_.contactNames.append(contact.name);
-        contact_.names.append(contact.name);
-    }
-    card_.caption = cardCaption;
+    addContactNames(row->number);
+    card_.caption = customerCardCaption;
     card_.fillFrom(*row);
     card_.customerType = row->type;
     card_.category = row->category;
@@ -137,19 +138,27 @@ bool CustomerCardService::takePickedCustomer(qint64 id)
     return true;
 }
 
+std::optional<QString> CustomerCardService::postCodeCharge(const QString& postCode)
+{
+    const QList<PostCode> rows = postCodeRows(db_, postCode);
+    if (rows.size() != 1)
+        return std::nullopt;
+    return rows.front().drivingCharge();
+}
+
 void CustomerCardService::fillOrderDrivingPriceIfEmpty(const QString& postCode)
 {
-    if (!order_.drivingCharge.trimmed().isEmpty())
+    // A customer who collects pays no driving: the charge stays empty.
+    if (!order_.delivers || !order_.drivingCharge.trimmed().isEmpty())
         return;
-    const QList<PostCode> rows = postCodeRows(db_, postCode);
-    if (rows.size() == 1)
-        order_.drivingCharge = rows.front().price ? drivingChargeText(*rows.front().price) : QString();
+    if (const std::optional<QString> charge = postCodeCharge(postCode))
+        order_.drivingCharge = *charge;
 }
 
 QList<CustomerRow> CustomerCardService::searchByName()
 {
     if (card_.name.trimmed().isEmpty()) {
-        prompter_.information(cardCaption,
+        prompter_.information(customerCardCaption,
                               QStringLiteral("Der kan ikke søges på kundenavn når feltet er tomt!!"));
         return {};
     }
@@ -186,14 +195,13 @@ void CustomerCardService::contactChosen()
 {
     const QList<ContactRow> rows = contactsNamed(db_, card_.number, card_.contact);
     contact_.name = card_.contact;
-    contact_.email = rows.isEmpty() ? QString() : rows.front().email;
-    contact_.phone = rows.isEmpty() ? QString() : rows.front().phone;
+    contact_.showMailAndPhone(rows.isEmpty() ? nullptr : &rows.front());
 }
 
 bool CustomerCardService::prepareContactDialog()
 {
     if (card_.number.trimmed().isEmpty()) {
-        prompter_.information(cardCaption, QStringLiteral("Der er ikke indtastet noget kundenr"));
+        prompter_.information(customerCardCaption, QStringLiteral("Der er ikke indtastet noget kundenr"));
         return false;
     }
     const QList<ContactRow> rows = contactsNamed(db_, card_.number, card_.contact);
@@ -204,21 +212,16 @@ bool CustomerCardService::prepareContactDialog()
             break;
         }
     }
-    if (found) {
+    if (found)
         contact_.name = found->name;
-        contact_.email = found->email;
-        contact_.phone = found->phone;
-    } else {
-        contact_.email.clear();
-        contact_.phone.clear();
-    }
+    contact_.showMailAndPhone(found);
     return true;
 }
 
 bool CustomerCardService::phoneLookupAllowed()
 {
     if (card_.number.trimmed().isEmpty()) {
-        prompter_.information(cardCaption, QStringLiteral("Du skal indtaste telefon nr"));
+        prompter_.information(customerCardCaption, QStringLiteral("Du skal indtaste telefon nr"));
         return false;
     }
     return true;
@@ -227,37 +230,36 @@ bool CustomerCardService::phoneLookupAllowed()
 bool CustomerCardService::save(const QString& orderEditMode)
 {
     if (card_.number.trimmed().isEmpty()) {
-        prompter_.information(cardCaption, text(271, QStringLiteral("Der er ikke indtastet et kundenr")));
+        prompter_.information(customerCardCaption, text(271, QStringLiteral("Der er ikke indtastet et kundenr")));
         return false;
     }
     if (contact_.name.trimmed().isEmpty() || contact_.email.trimmed().isEmpty()
         || contact_.phone.trimmed().isEmpty()) {
-        prompter_.information(cardCaption, QStringLiteral("ALLE 3 felter under Att. SKAL udfyldes!"));
+        prompter_.information(customerCardCaption, QStringLiteral("ALLE 3 felter under Att. SKAL udfyldes!"));
         return false;
     }
     if (card_.name.trimmed().isEmpty()) {
-        prompter_.information(cardCaption, QStringLiteral("Der er ikke indtastet et kunde/firma navn"));
+        prompter_.information(customerCardCaption, QStringLiteral("Der er ikke indtastet et kunde/firma navn"));
         return false;
     }
     if (card_.address.trimmed().isEmpty()) {
-        prompter_.information(cardCaption, QStringLiteral("Der er ikke indtastet en adresse"));
+        prompter_.information(customerCardCaption, QStringLiteral("Der er ikke indtastet en adresse"));
         return false;
     }
 
     // The driving price of the post code, asked about before anything is written.
     std::optional<QString> drivingCharge;
     if (order_.delivers) {
-        const QList<PostCode> rows = postCodeRows(db_, card_.postCode);
-        if (rows.size() == 1) {
-            const QString price = rows.front().price ? drivingChargeText(*rows.front().price) : QString();
+        if (const std::optional<QString> price = postCodeCharge(card_.postCode)) {
             if (orderEditMode != QLatin1String("ret")
-                || prompter_.askYesNo(cardCaption, drivingPriceQuestion))
+                || prompter_.askYesNo(customerCardCaption, drivingPriceQuestion))
                 drivingCharge = price;
         }
     }
 
     const bool hasContact = !card_.contact.isEmpty();
     qint64 savedId = 0;
+    bool otherCustomer = false;
     {
         Transaction transaction(db_);
         // The row the card was filled from, as long as it still carries the
@@ -276,21 +278,38 @@ bool CustomerCardService::save(const QString& orderEditMode)
                 target = first.toLongLong();
         }
 
-        QStringList columns{QStringLiteral("custnr"), QStringLiteral("cvr"),    QStringLiteral("ktype"),
-                            QStringLiteral("kat"),    QStringLiteral("postnr"), QStringLiteral("postby"),
-                            QStringLiteral("navn"),   QStringLiteral("fax"),    QStringLiteral("tlf"),
-                            QStringLiteral("mobil"),  QStringLiteral("email"),  QStringLiteral("fakmail"),
-                            QStringLiteral("adresse"), QStringLiteral("ean"),   QStringLiteral("co")};
+        // The hidden values came with the row the card was filled from. Saved
+        // as another customer, they are not carried over: a new row starts
+        // without them and another existing row keeps its own.
+        otherCustomer = card_.loadedId && target != card_.loadedId;
+        const CustomerCard& hidden = otherCustomer ? CustomerCard{} : card_;
+
+        QStringList columns;
         QVariantList values;
-        for (const QString* value : {&card_.number, &card_.cvr, &card_.customerType, &card_.category,
-                                     &card_.postCode, &card_.town, &card_.name, &card_.fax, &card_.phone,
-                                     &card_.mobile, &card_.email, &card_.invoiceEmail, &card_.address,
-                                     &card_.ean, &card_.co})
-            values << textValue(*value);
+        const auto set = [&](const char* column, const QString& value) {
+            columns << QLatin1String(column);
+            values << textValue(value);
+        };
+        set("custnr", card_.number);
+        set("ktype", card_.customerType);
+        set("kat", card_.category);
+        set("postnr", card_.postCode);
+        set("postby", card_.town);
+        set("navn", card_.name);
+        set("fakmail", card_.invoiceEmail);
+        set("adresse", card_.address);
+        set("ean", card_.ean);
+        set("co", card_.co);
+        if (!otherCustomer || !target) {
+            set("cvr", hidden.cvr);
+            set("fax", hidden.fax);
+            set("tlf", hidden.phone);
+            set("mobil", hidden.mobile);
+            set("email", hidden.email);
+        }
         if (hasContact) {
             const QList<ContactRow> contacts = contactsNamed(db_, card_.number, card_.contact);
-            columns << QStringLiteral("attnr");
-            values << textValue(contacts.isEmpty() ? QString() : QString::number(contacts.front().id));
+            set("attnr", contacts.isEmpty() ? QString() : QString::number(contacts.front().id));
         }
 
         if (target) {
@@ -313,8 +332,12 @@ bool CustomerCardService::save(const QString& orderEditMode)
         transaction.commit();
     }
 
+    if (otherCustomer) {
+        const std::optional<CustomerRow> saved = customerById(db_, savedId);
+        card_.fillHidden(saved ? *saved : CustomerRow{});
+    }
     card_.loadedId = savedId;
-    card_.caption = cardCaption;
+    card_.caption = customerCardCaption;
     order_.name = card_.name;
     if (drivingCharge)
         order_.drivingCharge = *drivingCharge;

@@ -17,6 +17,14 @@ class Prompter;
 inline const QString businessCustomer = QStringLiteral("Erhvervskunde");
 inline const QString privateCustomer = QStringLiteral("Privatkunde");
 
+// The customer card's captions: a customer loaded, or a number that is no
+// customer yet.
+inline const QString customerCardCaption = QStringLiteral("Kunde data");
+inline const QString newCustomerCaption = QStringLiteral("Opret ny kunde");
+// Asked before the driving charge of an order is replaced by a post code's.
+inline const QString drivingPriceQuestion =
+    QStringLiteral("Vil du ændre pris for kørsel, til den gældende postpris?");
+
 // The customer block of the order on screen: the order-head fields that the
 // customer look-up and the customer card fill.
 struct OrderCustomer {
@@ -34,6 +42,10 @@ struct OrderCustomer {
 
 inline constexpr int paymentTermCount = 16;
 
+// The payment term a stored text names (the term's code as an integer
+// text), or nothing when the text names none of the terms.
+std::optional<int> paymentTermIndex(const QString& text);
+
 // The "Attention" dialog that belongs to the customer card, and its twin of
 // the customer-data check: a contact's name (an editable list of the
 // customer's contact names), e-mail and phone.
@@ -42,6 +54,9 @@ struct ContactFields {
     QString name;
     QString email;
     QString phone;
+
+    // E-mail and phone of `person`, or both emptied when there is none.
+    void showMailAndPhone(const ContactRow* person);
 };
 
 // The customer card: the customer of the order on screen as the card shows
@@ -80,6 +95,8 @@ struct CustomerCard {
     void clearCustomer();
     // Every customer field from `row`: the card now shows that customer.
     void fillFrom(const CustomerRow& row);
+    // The hidden fields alone, from `row`.
+    void fillHidden(const CustomerRow& row);
 };
 
 // The rules of the customer card. It works on the card, the contact dialog
@@ -96,6 +113,11 @@ public:
     // The card made ready for a number that is not a customer yet: every
     // field emptied, then the number and the phone set to `number`.
     void prepareForNewCustomer(const QString& number);
+
+    // Adds the names of the contacts of customer `number` to the card's and
+    // the contact dialog's name lists (after what they hold); gives the
+    // contacts read.
+    QList<ContactRow> addContactNames(const QString& number);
 
     // "Søg": the customers with the card's number, among which the user
     // picks (the pick list filters these rows).
@@ -131,6 +153,9 @@ public:
 
 private:
     QString text(int number, const QString& fallback) const;
+    // The driving charge of a post code that exactly one row of the post-code
+    // table has; nothing for none or several.
+    std::optional<QString> postCodeCharge(const QString& postCode);
     void fillOrderDrivingPriceIfEmpty(const QString& postCode);
 
     Database& db_;

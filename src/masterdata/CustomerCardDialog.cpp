@@ -21,27 +21,6 @@
 
 namespace vardolin {
 
-namespace {
-
-QString numbered(const LanguageTexts* texts, int number, const QString& fallback)
-{
-    QString text;
-    if (texts && texts->lookupText(number, &text))
-        return text;
-    return fallback;
-}
-
-// A field really left by the user: not a switch to another window or a popup.
-bool isFieldExit(QEvent* event)
-{
-    if (event->type() != QEvent::FocusOut)
-        return false;
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
-} // namespace
-
 CustomerCardDialog::CustomerCardDialog(Database& db, Prompter& prompter, const LanguageTexts* texts,
                                        CustomerCardService& service, CustomerCard& card, ContactFields& contact,
                                        OrderCustomer& order, QWidget* parent)
@@ -54,7 +33,7 @@ CustomerCardDialog::CustomerCardDialog(Database& db, Prompter& prompter, const L
     , order_(order)
 {
     setObjectName(QStringLiteral("CustomerCardDialog"));
-    setWindowTitle(QStringLiteral("Kunde data"));
+    setWindowTitle(customerCardCaption);
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -113,12 +92,14 @@ CustomerCardDialog::CustomerCardDialog(Database& db, Prompter& prompter, const L
     contactButton->setAccessibleName(QStringLiteral("Attention"));
     put(labelFor(QStringLiteral("Att "), contactBox_), contactBox_, contactButton);
 
-    auto* saveButton = new QPushButton(numbered(texts, 104, QStringLiteral("Gem")), this);
-    auto* cancelButton = new QPushButton(numbered(texts, 91, QStringLiteral("Afbryd")), this);
+    auto* saveButton = new QPushButton(numberedText(texts, 104, QStringLiteral("Gem")), this);
+    auto* cancelButton = new QPushButton(numberedText(texts, 91, QStringLiteral("Afbryd")), this);
     auto* deliveryButton = new QPushButton(QStringLiteral("Levering"), this);
     auto* webButton = new QPushButton(QStringLiteral("Søg på internettet"), this);
     webButton->setToolTip(QStringLiteral("KUN privat personer"));
-    saveButton->setAutoDefault(false);
+    // Enter in a field runs no button: neither a search nor the save.
+    for (QPushButton* button : {searchNumber, saveButton, cancelButton, deliveryButton, webButton})
+        button->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(saveButton);
     buttons->addWidget(cancelButton);
@@ -187,11 +168,8 @@ QLineEdit* CustomerCardDialog::addEdit(const QString& objectName, QString Custom
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(objectName);
-    edits_.append({edit, field});
-    connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
-        if (!refreshing_)
-            card_.*field = text;
-    });
+    edits_.append({edit, &(card_.*field)});
+    trackText(edit, &(card_.*field), &refreshing_);
     return edit;
 }
 
@@ -205,11 +183,9 @@ int CustomerCardDialog::exec()
 void CustomerCardDialog::refresh()
 {
     refreshing_ = true;
-    setWindowTitle(card_.caption.isEmpty() ? QStringLiteral("Kunde data") : card_.caption);
-    for (const auto& [edit, field] : edits_) {
-        if (edit->text() != card_.*field)
-            edit->setText(card_.*field);
-    }
+    setWindowTitle(card_.caption.isEmpty() ? customerCardCaption : card_.caption);
+    for (const auto& [edit, value] : edits_)
+        setTextIfChanged(edit, *value);
     type_->setCurrentIndex(type_->findText(card_.customerType));
     category_->setCurrentIndex(category_->findText(card_.category));
     category_->setVisible(card_.categoryVisible());
@@ -227,8 +203,8 @@ void CustomerCardDialog::refresh()
 
 void CustomerCardDialog::readBack()
 {
-    for (const auto& [edit, field] : edits_)
-        card_.*field = edit->text();
+    for (const auto& [edit, value] : edits_)
+        *value = edit->text();
     card_.contact = contactBox_->currentText();
 }
 

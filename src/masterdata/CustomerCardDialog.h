@@ -73,7 +73,8 @@ private:
     std::function<void()> phoneLookup_;
     std::function<void(const CustomerFilter&)> filterListener_;
 
-    QList<QPair<QLineEdit*, QString CustomerCard::*>> edits_;
+    // Each edit with the card field it shows.
+    QList<QPair<QLineEdit*, QString*>> edits_;
     QLineEdit* number_ = nullptr;
     QLineEdit* name_ = nullptr;
     QLineEdit* postCode_ = nullptr;

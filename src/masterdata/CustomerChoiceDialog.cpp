@@ -1,5 +1,7 @@
 #include "masterdata/CustomerChoiceDialog.h"
 
+#include "masterdata/LabelledField.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -16,14 +18,12 @@ CustomerChoiceDialog::CustomerChoiceDialog(QWidget* parent)
     resize(820, 320);
     grid_ = new QTableWidget(this);
     grid_->setColumnCount(8);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("custnr"), QStringLiteral("navn"), QStringLiteral("Adresse"),
-                                      QStringLiteral("postnr"), QStringLiteral("postby"), QStringLiteral("tlf"),
-                                      QStringLiteral("mobil"), QStringLiteral("email")});
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->verticalHeader()->setVisible(false);
-    grid_->setAccessibleName(QStringLiteral("Kunder"));
+    // The columns custnr, navn, Adresse, postnr, postby, tlf, mobil, email.
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Kunde Nr."), QStringLiteral("Navn"), QStringLiteral("Adresse"),
+                                      QStringLiteral("Post Nr."), QStringLiteral("By"), QStringLiteral("Telefon"),
+                                      QStringLiteral("Mobil"), QStringLiteral("E-mail")});
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    makeReadOnlyGrid(grid_, QStringLiteral("Kunder"));
     grid_->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_);

@@ -21,6 +21,7 @@ CustomerPickDialog::CustomerPickDialog(QWidget* parent)
     resize(640, 420);
 
     search_ = new QLineEdit(this);
+    digitsOnly_ = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
     auto* find = new QPushButton(QStringLiteral("Søg"), this);
     find->setDefault(true);
     view_ = new QTreeWidget(this);
@@ -73,7 +74,7 @@ void CustomerPickDialog::sortBy(int column)
     view_->sortItems(column, Qt::AscendingOrder);
     view_->header()->setSortIndicator(column, Qt::AscendingOrder);
     if (list_.numericSearch())
-        search_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), search_));
+        search_->setValidator(digitsOnly_);
     else
         search_->setValidator(nullptr);
 }

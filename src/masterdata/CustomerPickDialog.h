@@ -8,6 +8,7 @@
 
 class QLineEdit;
 class QTreeWidget;
+class QValidator;
 
 namespace vardolin {
 
@@ -40,6 +41,8 @@ private:
     CustomerPickList list_;
     std::optional<qint64> picked_;
     QLineEdit* search_;
+    // The search field's input while the list is sorted by number.
+    QValidator* digitsOnly_;
     QTreeWidget* view_;
 };
 

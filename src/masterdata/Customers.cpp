@@ -41,14 +41,6 @@ CustomerRow readCustomer(const QSqlQuery& q)
     return row;
 }
 
-QList<CustomerRow> readCustomers(QSqlQuery query)
-{
-    QList<CustomerRow> rows;
-    while (query.next())
-        rows.append(readCustomer(query));
-    return rows;
-}
-
 ContactRow readContact(const QSqlQuery& q)
 {
     ContactRow row;
@@ -60,48 +52,66 @@ ContactRow readContact(const QSqlQuery& q)
     return row;
 }
 
-QList<ContactRow> readContacts(QSqlQuery query)
+// Every row of `query`, each read by `read`.
+template <typename Row>
+QList<Row> readAll(QSqlQuery query, Row (*read)(const QSqlQuery&))
 {
-    QList<ContactRow> rows;
+    QList<Row> rows;
     while (query.next())
-        rows.append(readContact(query));
+        rows.append(read(query));
     return rows;
+}
+
+// The customers that meet `condition` (with its bound values), oldest first.
+QList<CustomerRow> customersWhere(Database& db, const QString& condition, const QVariantList& values)
+{
+    return readAll(
+        db.exec(QStringLiteral("SELECT %1 FROM cust WHERE %2 ORDER BY id").arg(customerColumns, condition), values),
+        readCustomer);
+}
+
+// The contacts that meet `condition`, oldest first.
+QList<ContactRow> contactsWhere(Database& db, const QString& condition, const QVariantList& values)
+{
+    return readAll(db.exec(QStringLiteral("SELECT ID, custnr, navn, email, tlf FROM att WHERE %1 ORDER BY ID")
+                               .arg(condition),
+                           values),
+                   readContact);
+}
+
+template <typename Row>
+std::optional<Row> first(const QList<Row>& rows)
+{
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.front();
 }
 
 } // namespace
 
 QList<CustomerRow> customersByNumber(Database& db, const QString& number)
 {
-    return readCustomers(db.exec(
-        QStringLiteral("SELECT %1 FROM cust WHERE custnr = ? ORDER BY id").arg(customerColumns), {textValue(number)}));
+    return customersWhere(db, QStringLiteral("custnr = ?"), {textValue(number)});
 }
 
 std::optional<CustomerRow> customerById(Database& db, qint64 id)
 {
-    QSqlQuery query = db.exec(QStringLiteral("SELECT %1 FROM cust WHERE id = ?").arg(customerColumns), {id});
-    if (!query.next())
-        return std::nullopt;
-    return readCustomer(query);
+    return first(customersWhere(db, QStringLiteral("id = ?"), {id}));
 }
 
 QList<CustomerRow> customersByNamePattern(Database& db, const QString& pattern)
 {
-    return readCustomers(db.exec(
-        QStringLiteral("SELECT %1 FROM cust WHERE navn LIKE ? ORDER BY id").arg(customerColumns), {textValue(pattern)}));
+    return customersWhere(db, QStringLiteral("navn LIKE ?"), {textValue(pattern)});
 }
 
 QList<ContactRow> contactsOf(Database& db, const QString& customerNumber)
 {
-    return readContacts(db.exec(QStringLiteral("SELECT ID, custnr, navn, email, tlf FROM att "
-                                               "WHERE custnr = ? ORDER BY ID"),
-                                {textValue(customerNumber)}));
+    return contactsWhere(db, QStringLiteral("custnr = ?"), {textValue(customerNumber)});
 }
 
 QList<ContactRow> contactsNamed(Database& db, const QString& customerNumber, const QString& name)
 {
-    return readContacts(db.exec(QStringLiteral("SELECT ID, custnr, navn, email, tlf FROM att "
-                                               "WHERE custnr = ? AND navn = ? ORDER BY ID"),
-                                {textValue(customerNumber), textValue(name)}));
+    return contactsWhere(db, QStringLiteral("custnr = ? AND navn = ?"), {textValue(customerNumber), textValue(name)});
 }
 
 std::optional<ContactRow> contactById(Database& db, const QString& id)
@@ -110,11 +120,7 @@ std::optional<ContactRow> contactById(Database& db, const QString& id)
     const qint64 key = id.trimmed().toLongLong(&ok);
     if (!ok)
         return std::nullopt;
-    QSqlQuery query =
-        db.exec(QStringLiteral("SELECT ID, custnr, navn, email, tlf FROM att WHERE ID = ?"), {key});
-    if (!query.next())
-        return std::nullopt;
-    return readContact(query);
+    return first(contactsWhere(db, QStringLiteral("ID = ?"), {key}));
 }
 
 } // namespace vardolin

@@ -1,8 +1,26 @@
 #include "masterdata/LabelledField.h"
 
+#include "shell/Texts.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
 
 namespace vardolin {
+
+namespace {
+
+bool isUserFocusChange(const QEvent* event, QEvent::Type type)
+{
+    if (event->type() != type)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
 
 void nameField(QWidget* field, const QString& labelText)
 {
@@ -20,6 +38,47 @@ QLabel* labelFor(const QString& text, QWidget* field)
         nameField(field, text);
     }
     return label;
+}
+
+QString numberedText(const LanguageTexts* texts, int number, const QString& fallback)
+{
+    QString text;
+    if (texts && texts->lookupText(number, &text))
+        return text;
+    return fallback;
+}
+
+bool isFieldEntry(const QEvent* event)
+{
+    return isUserFocusChange(event, QEvent::FocusIn);
+}
+
+bool isFieldExit(const QEvent* event)
+{
+    return isUserFocusChange(event, QEvent::FocusOut);
+}
+
+void trackText(QLineEdit* edit, QString* target, const bool* quiet)
+{
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [target, quiet](const QString& text) {
+        if (!*quiet)
+            *target = text;
+    });
+}
+
+void setTextIfChanged(QLineEdit* edit, const QString& text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+void makeReadOnlyGrid(QTableWidget* grid, const QString& accessibleName)
+{
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->setVisible(false);
+    grid->setAccessibleName(accessibleName);
 }
 
 } // namespace vardolin

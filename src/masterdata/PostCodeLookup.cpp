@@ -49,6 +49,11 @@ QList<PostCode> postCodeRows(Database& db, const QString& code)
     return rows;
 }
 
+QString PostCode::drivingCharge() const
+{
+    return price ? drivingChargeText(*price) : QString();
+}
+
 QString drivingChargeText(double price)
 {
     return QString::number(price, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));

@@ -15,6 +15,9 @@ struct PostCode {
     QString town;
     // Empty when the row has no price.
     std::optional<double> price;
+
+    // The price as the order's driving charge holds it; empty without one.
+    QString drivingCharge() const;
 };
 
 // The post code the order screen and the delivery-address dialog mean by a

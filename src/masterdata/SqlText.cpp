@@ -15,10 +15,6 @@ QString likePrefix(const QString& text)
     return pattern;
 }
 
-} // namespace vardolin
-
-namespace vardolin {
-
 QVariant textValue(const QString& text)
 {
     return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);

@@ -4,7 +4,7 @@
 #include "orders/OrderEditor.h"
 #include "shell/Database.h"
 
-#include <QFocusEvent>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,11 +76,9 @@ QLineEdit* DeliveryAddressDialog::addEdit(const QString& label, QString Delivery
 {
     auto* edit = new QLineEdit(this);
     nameField(edit, label);
-    edits_.append({edit, field});
-    connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
-        if (!refreshing_)
-            editor_.entry().deliveryAddress.*field = text;
-    });
+    QString* value = &(editor_.entry().deliveryAddress.*field);
+    edits_.append({edit, value});
+    trackText(edit, value, &refreshing_);
     return edit;
 }
 
@@ -89,10 +87,8 @@ void DeliveryAddressDialog::refresh()
     refreshing_ = true;
     const DeliveryAddress& address = editor_.entry().deliveryAddress;
     setWindowTitle(address.caption.isEmpty() ? QStringLiteral("Leverings Adresse") : address.caption);
-    for (const auto& [edit, field] : edits_) {
-        if (edit->text() != address.*field)
-            edit->setText(address.*field);
-    }
+    for (const auto& [edit, value] : edits_)
+        setTextIfChanged(edit, *value);
     refreshing_ = false;
 }
 
@@ -104,12 +100,9 @@ void DeliveryAddressDialog::showEvent(QShowEvent* event)
 
 bool DeliveryAddressDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == postCode_ && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            runAction(prompter_, [this] { editor_.deliveryPostCodeLeft(); });
-            refresh();
-        }
+    if (watched == postCode_ && isFieldExit(event)) {
+        runAction(prompter_, [this] { editor_.deliveryPostCodeLeft(); });
+        refresh();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -33,7 +33,8 @@ private:
 
     OrderEditor& editor_;
     Prompter& prompter_;
-    QList<QPair<QLineEdit*, QString DeliveryAddress::*>> edits_;
+    // Each edit with the address field it shows.
+    QList<QPair<QLineEdit*, QString*>> edits_;
     QLineEdit* postCode_ = nullptr;
     bool refreshing_ = false;
 };

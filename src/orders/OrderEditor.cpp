@@ -21,9 +21,7 @@ namespace vardolin {
 namespace {
 
 const QString orderCaption = QStringLiteral("Ordre");
-const QString customerCardCaption = QStringLiteral("Kunde data");
-const QString drivingPriceQuestion =
-    QStringLiteral("Vil du ændre pris for kørsel, til den gældende postpris?");
+const QString deliveryAddressCaption = QStringLiteral("Leverings Adresse");
 const QString useDateField = QStringLiteral("PlannerDatePicker1");
 
 // The washing items that follow the dish-wash item of the settings.
@@ -42,10 +40,7 @@ StartSettings readStartSettings(Database& db)
     QSqlQuery query = db.exec(QStringLiteral("SELECT bt, autovask, opvask FROM setup LIMIT 1"));
     if (!query.next())
         return settings;
-    bool ok = false;
-    const int term = query.value(0).toString().trimmed().toInt(&ok);
-    if (ok && term >= 0 && term < paymentTermCount)
-        settings.paymentTerm = term;
+    settings.paymentTerm = paymentTermIndex(query.value(0).toString());
     settings.washing = !query.value(1).isNull() && query.value(1).toInt() == 1;
     settings.dishWashItem = query.value(2).toString();
     return settings;
@@ -250,34 +245,26 @@ void OrderEditor::fillFromCustomer(const CustomerRow& row)
     customer.discount = row.discount;
     customer.priceList = row.priceList;
     // The term's code as an integer text; anything else leaves the term as it is.
-    bool termOk = false;
-    const int term = row.paymentTerm.trimmed().toInt(&termOk);
-    if (termOk && term >= 0 && term < paymentTermCount)
-        customer.paymentTerm = term;
+    if (const std::optional<int> term = paymentTermIndex(row.paymentTerm))
+        customer.paymentTerm = *term;
 
     card.contactNames.clear();
     contact.names.clear();
-    for (const ContactRow& person : contactsOf(db_, customer.number)) {
-        card.contactNames.append(person.name);
-        contact.names.append(person.name);
-    }
+    cardService_->addContactNames(customer.number);
 
     card.caption = customerCardCaption;
     card.fillFrom(row);
     card.customerType = row.type;
     card.category = row.category;
-    entry_.head.customerInfo = (entry_.head.customerInfo + QLatin1Char('\n') + row.info).trimmed();
+    addCustomerInfo(row.info);
 
-    if (const std::optional<ContactRow> person = contactById(db_, row.contactId)) {
+    const std::optional<ContactRow> person = contactById(db_, row.contactId);
+    if (person) {
         card.contact = person->name;
         contact.name = person->name;
-        contact.email = person->email;
-        contact.phone = person->phone;
         customer.contact = person->name;
-    } else {
-        contact.email.clear();
-        contact.phone.clear();
     }
+    contact.showMailAndPhone(person ? &*person : nullptr);
 }
 
 void OrderEditor::customerNumberLeft()
@@ -300,9 +287,10 @@ void OrderEditor::customerNumberLeft()
             const CustomerRow& row = rows.front();
             if (customer.contact.isEmpty())
                 fillFromCustomer(row);
-            if (customer.drivingCharge.trimmed().isEmpty()) {
+            // A customer who collects pays no driving: the charge stays empty.
+            if (customer.delivers && customer.drivingCharge.trimmed().isEmpty()) {
                 if (const std::optional<PostCode> code = locatePostCode(db_, row.postCode))
-                    customer.drivingCharge = code->price ? drivingChargeText(*code->price) : QString();
+                    customer.drivingCharge = code->drivingCharge();
             }
             customer.name = row.name;
         }
@@ -322,31 +310,23 @@ void OrderEditor::customerButtonClicked()
 
     card.contactNames.clear();
     contact.names.clear();
-    contact.email.clear();
-    contact.phone.clear();
+    contact.showMailAndPhone(nullptr);
     entry_.customerButtonPressed = true;
 
     if (!state_.webordre) {
         const QList<CustomerRow> rows = customersByNumber(db_, customer.number);
         if (rows.isEmpty()) {
             // Another customer from here on: what the card carries unseen goes.
-            card.caption = QStringLiteral("Opret ny kunde");
+            card.caption = newCustomerCaption;
             card.number = customer.number;
+            card.fillHidden(CustomerRow{});
             card.phone = customer.number;
-            card.fax.clear();
-            card.mobile.clear();
-            card.email.clear();
-            card.cvr.clear();
             card.loadedId.reset();
             card.customerType.clear();
             card.category.clear();
         } else {
             const CustomerRow& row = rows.front();
-            const QList<ContactRow> people = contactsOf(db_, row.number);
-            for (const ContactRow& person : people) {
-                card.contactNames.append(person.name);
-                contact.names.append(person.name);
-            }
+            const QList<ContactRow> people = cardService_->addContactNames(row.number);
             card.caption = customerCardCaption;
             const QString requisition = card.requisition;
             const QString type = card.customerType;
@@ -355,14 +335,23 @@ void OrderEditor::customerButtonClicked()
             card.requisition = requisition;
             card.customerType = type;
             card.category = category;
-            entry_.head.customerInfo = (entry_.head.customerInfo + QLatin1Char('\n') + row.info).trimmed();
+            addCustomerInfo(row.info);
             contact.name = card.contact;
-            contact.email = people.isEmpty() ? QString() : people.back().email;
-            contact.phone = people.isEmpty() ? QString() : people.back().phone;
+            contact.showMailAndPhone(people.isEmpty() ? nullptr : &people.back());
         }
     }
     if (dialogs_)
         dialogs_->showCustomerCard();
+}
+
+void OrderEditor::addCustomerInfo(const QString& info)
+{
+    entry_.head.customerInfo = (entry_.head.customerInfo + QLatin1Char('\n') + info).trimmed();
+}
+
+void OrderEditor::drivingChargeChanged()
+{
+    updateTotal();
 }
 
 void OrderEditor::deliveryToggleClicked()
@@ -379,7 +368,7 @@ void OrderEditor::deliveryToggleClicked()
         else if (!entry_.card.postCode.trimmed().isEmpty())
             code = locatePostCode(db_, entry_.card.postCode);
         if (code)
-            customer.drivingCharge = code->price ? drivingChargeText(*code->price) : QString();
+            customer.drivingCharge = code->drivingCharge();
     }
     if (!state_.webordre)
         updateTotal();
@@ -409,21 +398,11 @@ bool OrderEditor::deliveryAddressSearch()
     DeliveryAddress& address = entry_.deliveryAddress;
     const QList<CustomerRow> rows = customersByNumber(db_, address.customerNumber);
     if (rows.isEmpty()) {
-        prompter_.information(QStringLiteral("Leverings Adresse"), QStringLiteral("Fandt ingen med det kunde nr"));
+        prompter_.information(deliveryAddressCaption, QStringLiteral("Fandt ingen med det kunde nr"));
         return false;
     }
-    const CustomerRow& row = rows.front();
     address.caption = customerCardCaption;
-    address.customerNumber = row.number;
-    address.postCode = row.postCode;
-    address.town = row.town;
-    address.name = row.name;
-    address.fax = row.fax;
-    address.phone = row.phone;
-    address.mobile = row.mobile;
-    address.email = row.email;
-    address.address = row.address;
-    address.co = row.co;
+    address.fillFrom(rows.front());
     return true;
 }
 
@@ -431,15 +410,19 @@ void OrderEditor::deliveryAddressOk()
 {
     if (!entry_.deliveryAddress.isEmpty())
         entry_.head.separateAddress = true;
+    // A customer who collects pays no driving: nothing to ask.
+    OrderCustomer& customer = entry_.head.customer;
+    if (!customer.delivers)
+        return;
     if (const std::optional<PostCode> code = locatePostCode(db_, entry_.deliveryAddress.postCode)) {
-        if (prompter_.askYesNo(QStringLiteral("Leverings Adresse"), drivingPriceQuestion))
-            entry_.head.customer.drivingCharge = code->price ? drivingChargeText(*code->price) : QString();
+        if (prompter_.askYesNo(deliveryAddressCaption, drivingPriceQuestion))
+            customer.drivingCharge = code->drivingCharge();
     }
 }
 
 void OrderEditor::deliveryAddressDelete()
 {
-    if (!prompter_.askYesNo(QStringLiteral("Leverings Adresse"),
+    if (!prompter_.askYesNo(deliveryAddressCaption,
                             QStringLiteral("Er du HELT sikker på at du vil slette lev. adressen???")))
         return;
     const QDateTime now = QDateTime::currentDateTime();
@@ -468,7 +451,7 @@ bool OrderEditor::useDateEnterPressed()
 {
     if (!entry_.head.useDate.isEmpty())
         return false;
-    entry_.head.useDate = formatDate(today_());
+    setUseDate(formatDate(today_()));
     return true;
 }
 
@@ -486,15 +469,23 @@ void OrderEditor::useDateTextChanged()
     entry_.head.groupGridShown = true;
 }
 
+void OrderEditor::setUseDate(const QString& text)
+{
+    if (entry_.head.useDate == text)
+        return;
+    entry_.head.useDate = text;
+    useDateTextChanged();
+}
+
 std::optional<QDate> OrderEditor::completeUseDate()
 {
     const std::optional<QDate> date = completeDateText(entry_.head.useDate, today_());
     if (!date) {
         prompter_.information(orderCaption, QStringLiteral("Ikke gyldig Dato"));
-        entry_.head.useDate.clear();
+        setUseDate(QString());
         return std::nullopt;
     }
-    entry_.head.useDate = formatDate(*date);
+    setUseDate(formatDate(*date));
     entry_.head.datesButtonEnabled = true;
     return date;
 }
@@ -504,7 +495,7 @@ void OrderEditor::useDateLeft()
     OrderHead& head = entry_.head;
     const bool changed = (state_.tom.isEmpty() && !head.useDate.isEmpty()) || entry_.useDateModified;
     state_.lastOrderField.clear();
-    head.useDate.replace(QLatin1Char(','), QLatin1Char('-'));
+    setUseDate(QString(head.useDate).replace(QLatin1Char(','), QLatin1Char('-')));
 
     if (!head.useDate.isEmpty() && changed && state_.orderDatesChanged == 0) {
         if (const std::optional<QDate> use = completeUseDate()) {
@@ -539,7 +530,7 @@ void OrderEditor::datesButtonClicked(bool useDateHasFocus)
         useDateLeft();
     OrderHead& head = entry_.head;
     if (head.useDate == QLatin1String("01-01-0001"))
-        head.useDate = QStringLiteral("01-01-2019");
+        setUseDate(QStringLiteral("01-01-2019"));
     if (const std::optional<QDate> use = parseDate(head.useDate))
         datesEditor_->setUse(*use);
     if (state_.orderDatesChanged == 0)
@@ -555,7 +546,7 @@ std::optional<QString> OrderEditor::datesDialogOk()
         prompter_.information(QStringLiteral("Datoer"), *refusal);
         return refusal;
     }
-    entry_.head.useDate = formatDate(entry_.dates.use);
+    setUseDate(formatDate(entry_.dates.use));
     return std::nullopt;
 }
 

@@ -88,6 +88,8 @@ public:
     void customerButtonClicked();
     // "Kørsel" / "Afhenter".
     void deliveryToggleClicked();
+    // The driving charge changed, typed or set from code: "Total" again.
+    void drivingChargeChanged();
 
     // "Samme" / "Anden": the delivery-address dialog.
     void deliveryAddressButtonClicked();
@@ -108,6 +110,8 @@ public:
     bool useDateEnterPressed();
     // The text to give the calendar before it drops down.
     QString useDateCalendarText() const;
+    // The use date's text changed, typed or set from code: the pick list goes
+    // back to the groups, so that items are chosen again for the new date.
     void useDateTextChanged();
     void useDateLeft();
     // "D".
@@ -122,6 +126,8 @@ private:
     void clearForNewDocument(NewDocumentKind kind);
     void writeStartLines(NewDocumentKind kind);
     void fillFromCustomer(const CustomerRow& row);
+    void addCustomerInfo(const QString& info);
+    void setUseDate(const QString& text);
     void updateTotal();
     std::optional<QDate> completeUseDate();
 

@@ -21,4 +21,9 @@ OrderEditorModule::OrderEditorModule(Database& db, AppState& state, Prompter& pr
 
 OrderEditorModule::~OrderEditorModule() = default;
 
+void OrderEditorModule::setPhoneLookup(std::function<void()> lookUp)
+{
+    screen_->setPhoneLookup(std::move(lookUp));
+}
+
 } // namespace vardolin

@@ -3,6 +3,7 @@
 #include "orders/OrderEditor.h"
 #include "orders/OrderEntry.h"
 
+#include <functional>
 #include <memory>
 
 namespace vardolin {
@@ -26,6 +27,8 @@ public:
     ~OrderEditorModule();
 
     OrderEntry& entry() { return entry_; }
+    // The phone look-up that the customer card's "Søg på internettet" opens.
+    void setPhoneLookup(std::function<void()> lookUp);
     OrderEditor& editor() { return editor_; }
     // Owned by the screen stack.
     OrderScreen* screen() const { return screen_; }

@@ -11,16 +11,23 @@ bool DeliveryAddress::isEmpty() const
 
 void DeliveryAddress::clear()
 {
-    customerNumber.clear();
-    phone.clear();
-    fax.clear();
-    email.clear();
-    mobile.clear();
-    name.clear();
-    co.clear();
-    address.clear();
-    postCode.clear();
-    town.clear();
+    const QString shownCaption = caption;
+    *this = DeliveryAddress{};
+    caption = shownCaption;
+}
+
+void DeliveryAddress::fillFrom(const CustomerRow& row)
+{
+    customerNumber = row.number;
+    phone = row.phone;
+    fax = row.fax;
+    email = row.email;
+    mobile = row.mobile;
+    name = row.name;
+    co = row.co;
+    address = row.address;
+    postCode = row.postCode;
+    town = row.town;
 }
 
 } // namespace vardolin

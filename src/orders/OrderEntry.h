@@ -28,6 +28,8 @@ struct DeliveryAddress {
     bool isEmpty() const;
     // Empties the ten fields.
     void clear();
+    // The ten fields from a customer's row.
+    void fillFrom(const CustomerRow& row);
 };
 
 // The dates dialog ("Datoer"): delivery, use and return dates of the order,

@@ -11,9 +11,10 @@
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QFocusEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,33 +36,6 @@
 
 namespace vardolin {
 
-namespace {
-
-// A field really left by the user: not a switch to another window or a popup.
-bool isFieldExit(QEvent* event)
-{
-    if (event->type() != QEvent::FocusOut)
-        return false;
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
-bool isFieldEntry(QEvent* event)
-{
-    if (event->type() != QEvent::FocusIn)
-        return false;
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
-void setTextIfChanged(QLineEdit* edit, const QString& text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
-} // namespace
-
 OrderScreen::OrderScreen(Database& db, Prompter& prompter, const LanguageTexts& texts, OrderEditor& editor,
                          QWidget* parent)
     : ScreenPanel(QString(), parent)
@@ -81,12 +55,8 @@ OrderScreen::OrderScreen(Database& db, Prompter& prompter, const LanguageTexts& 
     groupGrid_->setColumnCount(3);
     groupGrid_->setHorizontalHeaderLabels({QStringLiteral("Gr. Nr."), QStringLiteral("Gruppenavn"), QStringLiteral("ID")});
     groupGrid_->setColumnHidden(2, true);
-    groupGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    groupGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    groupGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    groupGrid_->verticalHeader()->setVisible(false);
     groupGrid_->horizontalHeader()->setStretchLastSection(true);
-    groupGrid_->setAccessibleName(QStringLiteral("Varegrupper"));
+    makeReadOnlyGrid(groupGrid_, QStringLiteral("Varegrupper"));
     noGroups_ = new QLabel(QStringLiteral("<Ingen grupper>"), groupGrid_->viewport());
     noGroups_->setTextFormat(Qt::PlainText);
     noGroups_->move(8, 8);
@@ -96,10 +66,7 @@ OrderScreen::OrderScreen(Database& db, Prompter& prompter, const LanguageTexts& 
     itemGrid_->setColumnCount(4);
     itemGrid_->setHorizontalHeaderLabels({QStringLiteral("nr"), QStringLiteral("navn"), QStringLiteral("antal"),
                                           QStringLiteral("pris")});
-    itemGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    itemGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    itemGrid_->verticalHeader()->setVisible(false);
-    itemGrid_->setAccessibleName(QStringLiteral("Varer i gruppen"));
+    makeReadOnlyGrid(itemGrid_, QStringLiteral("Varer i gruppen"));
     itemGrid_->hide();
 
     lineList_ = new QTreeWidget(body());
@@ -137,8 +104,14 @@ OrderScreen::OrderScreen(Database& db, Prompter& prompter, const LanguageTexts& 
     });
     deliveryDialog_ = new DeliveryAddressDialog(editor, prompter, this);
     cardDialog_->setDeliveryAddressOpener([this] {
+        // "Levering" opens the address without waiting for it. Over the modal
+        // card it must be modal itself, or it could take no input.
+        if (!deliveryDialog_->isVisible())
+            deliveryDialog_->setWindowModality(QApplication::activeModalWidget() ? Qt::ApplicationModal
+                                                                                 : Qt::NonModal);
         deliveryDialog_->show();
         deliveryDialog_->raise();
+        deliveryDialog_->activateWindow();
     });
     connect(deliveryDialog_, &QDialog::finished, this, [this] { refresh(); });
     datesDialog_ = new OrderDatesDialog(editor, this);
@@ -295,17 +268,17 @@ void OrderScreen::buildHead(QWidget* head)
         field->installEventFilter(this);
 
     OrderEntry& entry = editor_.entry();
-    auto track = [this](QLineEdit* edit, QString* target) {
-        connect(edit, &QLineEdit::textChanged, this, [this, target](const QString& text) {
-            if (!refreshing_)
-                *target = text;
-        });
-    };
-    track(customerNumber_, &entry.head.customer.number);
-    track(discount_, &entry.head.customer.discount);
-    track(occasion_, &entry.head.occasion);
-    track(covers_, &entry.head.covers);
-    track(drivingCharge_, &entry.head.customer.drivingCharge);
+    trackText(customerNumber_, &entry.head.customer.number, &refreshing_);
+    trackText(discount_, &entry.head.customer.discount, &refreshing_);
+    trackText(occasion_, &entry.head.occasion, &refreshing_);
+    trackText(covers_, &entry.head.covers, &refreshing_);
+    trackText(drivingCharge_, &entry.head.customer.drivingCharge, &refreshing_);
+    // A changed driving charge, typed or set from code, changes the total.
+    connect(drivingCharge_, &QLineEdit::textChanged, this, [this] {
+        runAction(prompter_, [this] { editor_.drivingChargeChanged(); });
+        if (!refreshing_)
+            setTextIfChanged(total_, editor_.entry().head.total);
+    });
     connect(useDate_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (refreshing_)
             return;
@@ -380,6 +353,11 @@ void OrderScreen::openCalendar()
     if (const std::optional<QDate> date = parseDate(text))
         calendar_->setSelectedDate(*date);
     calendarMenu_->popup(useDate_->mapToGlobal(QPoint(0, useDate_->height())));
+}
+
+void OrderScreen::setPhoneLookup(std::function<void()> lookUp)
+{
+    cardDialog_->setPhoneLookup(std::move(lookUp));
 }
 
 void OrderScreen::setSaveHandler(std::function<void()> save)

@@ -46,6 +46,9 @@ public:
     // Fills the department box from the departments in use; hides it when
     // departments are not in use.
     void loadDepartments();
+    // The customer card's "Søg på internettet": the phone look-up, shown
+    // modally over the card, which then shows what the look-up left in it.
+    void setPhoneLookup(std::function<void()> lookUp);
     // The save ("Gem"); the button shows once it is set.
     void setSaveHandler(std::function<void()> save);
     void enableSave();

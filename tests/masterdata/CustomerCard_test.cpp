@@ -152,6 +152,48 @@ TEST_F(CustomerCardTest, FillingTheCardFromAnotherCustomerDropsTheHiddenValues)
     EXPECT_FALSE(card.loadedId.has_value());
 }
 
+TEST_F(CustomerCardTest, SavedUnderAnotherNumberTheLoadedCustomersHiddenValuesStayWithIt)
+{
+    const qint64 a = addCustomer(db(), {.custnr = "1", .name = "A", .address = "Vej", .phone = "111",
+                                        .email = "a@x.dk", .cvr = "DK1"});
+    db().exec(QStringLiteral("UPDATE cust SET fax = '222', mobil = '333' WHERE id = ?"), {a});
+    const qint64 b = addCustomer(db(), {.custnr = "2", .name = "B", .address = "Vej", .phone = "444",
+                                        .email = "b@x.dk", .cvr = "DK2"});
+
+    // A new number: the new customer starts without A's phone, fax, mobile, e-mail and CVR.
+    ASSERT_TRUE(service.takePickedCustomer(a));
+    contact = {{}, QStringLiteral("Jens"), QStringLiteral("j@x.dk"), QStringLiteral("11")};
+    card.number = QStringLiteral("3");
+    ASSERT_TRUE(service.save(QStringLiteral("ny")));
+    ASSERT_TRUE(card.loadedId.has_value());
+    const qint64 created = *card.loadedId;
+    EXPECT_NE(created, a);
+    for (const char* hidden : {"tlf", "fax", "mobil", "email", "cvr"})
+        EXPECT_EQ(column(created, hidden), "") << hidden;
+    EXPECT_EQ(column(created, "navn"), "A");
+    EXPECT_EQ(card.cvr, "");
+    EXPECT_EQ(column(a, "tlf"), "111");
+
+    // Another customer's number: that customer keeps its own hidden values,
+    // and the card carries them from then on.
+    ASSERT_TRUE(service.takePickedCustomer(a));
+    card.number = QStringLiteral("2");
+    ASSERT_TRUE(service.save(QStringLiteral("ny")));
+    EXPECT_EQ(card.loadedId, b);
+    EXPECT_EQ(column(b, "navn"), "A");
+    EXPECT_EQ(column(b, "tlf"), "444");
+    EXPECT_EQ(column(b, "email"), "b@x.dk");
+    EXPECT_EQ(column(b, "cvr"), "DK2");
+    EXPECT_EQ(card.phone, "444");
+    EXPECT_EQ(card.cvr, "DK2");
+    EXPECT_EQ(column(a, "cvr"), "DK1");
+
+    // Saved again as the same customer, the hidden values are written as they are.
+    card.email = QStringLiteral("ny@x.dk");
+    ASSERT_TRUE(service.save(QStringLiteral("ny")));
+    EXPECT_EQ(column(b, "email"), "ny@x.dk");
+}
+
 TEST_F(CustomerCardTest, TheDrivingPriceFollowsModeToggleAndPostCodeRows)
 {
     struct Case {
@@ -231,6 +273,12 @@ TEST_F(CustomerCardTest, PickingACustomerFillsTheCardAndTheOrder)
     ASSERT_TRUE(service.takePickedCustomer(id));
     EXPECT_EQ(order.drivingCharge, "1");
     EXPECT_FALSE(service.takePickedCustomer(id + 100));
+
+    // A customer who collects gets no driving price.
+    order.drivingCharge.clear();
+    order.delivers = false;
+    ASSERT_TRUE(service.takePickedCustomer(id));
+    EXPECT_EQ(order.drivingCharge, "");
 }
 
 TEST_F(CustomerCardTest, NameSearchTakesTheTypedTextAsItsPattern)

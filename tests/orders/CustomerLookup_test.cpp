@@ -105,6 +105,22 @@ TEST_F(CustomerLookup, NothingIsLookedUpWhileAnOrderIsEdited)
     EXPECT_EQ(dialogs.customerCardShown, 0);
 }
 
+TEST_F(CustomerLookup, AnOrderTheCustomerCollectsGetsNoDrivingCharge)
+{
+    editor.deliveryToggleClicked(); // "Afhenter"
+    ASSERT_FALSE(entry.head.customer.delivers);
+    editor.customerNumberLeft();
+    EXPECT_EQ(entry.head.customer.contact, "Jens"); // the rest of the look-up as usual
+    EXPECT_EQ(entry.head.customer.drivingCharge, "");
+
+    // Nor does a delivery address: nothing is asked.
+    entry.deliveryAddress.postCode = QStringLiteral("5000");
+    editor.deliveryAddressOk();
+    EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Question), 0);
+    EXPECT_EQ(entry.head.customer.drivingCharge, "");
+    EXPECT_TRUE(entry.head.separateAddress);
+}
+
 TEST_F(CustomerLookup, APaymentTermThatIsNoNumberIsIgnored)
 {
     db().exec(QStringLiteral("UPDATE cust SET betaling = 'x1' WHERE id = ?"), {customerId});

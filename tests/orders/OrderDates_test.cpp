@@ -2,6 +2,8 @@
 
 #include "orders/OrderForecast.h"
 
+#include <functional>
+
 using namespace vardolin;
 using namespace vardolin::test;
 
@@ -163,6 +165,49 @@ TEST_F(OrderDatesTest, CancellingTheDialogRestoresItsDatesAndThePeriod)
     EXPECT_EQ(state.forecastFromDay, 13);
     EXPECT_EQ(state.forecastToDay, 16);
     EXPECT_EQ(entry.head.useDate, "15-03-2024"); // the screen keeps its date
+}
+
+TEST_F(OrderDatesTest, AUseDateChangedFromCodeShowsTheGroupsAgain)
+{
+    // Each way the use date's text changes without typing: the pick list
+    // goes back to the groups, as when the user types.
+    struct Case {
+        const char* what;
+        QString before;
+        int datesChanged; // derive the default period on leaving (0) or not (1)
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"Enter in an empty field", "", 1, [&] { editor.useDateEnterPressed(); }},
+        {"commas become dashes on leaving", "15,3", 1, [&] { editor.useDateLeft(); }},
+        {"completed on leaving", "16", 0, [&] { editor.useDateLeft(); }},
+        {"refused on leaving", "31-2", 0, [&] { editor.useDateLeft(); }},
+        {"the dates dialog's OK", "15-03-2024", 1,
+         [&] {
+             editor.datesEditor().setUse(QDate(2024, 3, 16));
+             ASSERT_EQ(editor.datesDialogOk(), std::nullopt);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.orderDatesChanged = c.datesChanged;
+        entry.dates = OrderDates{{2024, 3, 14}, {2024, 3, 15}, {2024, 3, 18}};
+        entry.head.useDate = c.before;
+        editor.useDateEntered();
+        editor.useDateEdited();
+        entry.head.groupGridShown = false;
+        const QString shown = entry.head.useDate;
+        c.act();
+        EXPECT_NE(entry.head.useDate, shown);
+        EXPECT_TRUE(entry.head.groupGridShown);
+    }
+
+    // An unchanged text leaves the item grid where it is.
+    entry.head.useDate = QStringLiteral("15-03-2024");
+    editor.useDateEntered();
+    entry.head.groupGridShown = false;
+    editor.useDateLeft();
+    EXPECT_FALSE(entry.head.groupGridShown);
 }
 
 TEST_F(OrderDatesTest, TheCalendarButtonMendsTheTextItDropsDownWith)

@@ -2,24 +2,31 @@
 
 #include "masterdata/ContactDialog.h"
 #include "masterdata/CustomerCardDialog.h"
+#include "masterdata/CustomerChoiceDialog.h"
 #include "masterdata/CustomerPickDialog.h"
 #include "orders/DeliveryAddressDialog.h"
 #include "orders/OrderDatesDialog.h"
 #include "orders/OrderEditorModule.h"
 #include "orders/OrderScreen.h"
+#include "orders/PackingSlipNoteDialog.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
-
-#include <memory>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <memory>
 
 using namespace vardolin;
 using namespace vardolin::test;
@@ -241,6 +248,149 @@ TEST_F(OrderScreenTest, TheDeliveryAddressDialogDeletesWithALogRow)
     module.editor().deliveryAddressButtonClicked();
     EXPECT_FALSE(module.entry().head.separateAddress);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM log")).toInt(), 1);
+}
+
+TEST_F(OrderScreenTest, EveryFieldOfTheScreenAndItsDialogsHasAnAccessibleName)
+{
+    window.show();
+    window.runCommand(Command::NewOrder);
+    OrderScreen* screen = module.screen();
+    CustomerCardDialog* card = screen->customerCard();
+    const QList<QWidget*> forms{screen,
+                                card,
+                                card->contactDialog(),
+                                card->pickDialog(),
+                                card->choiceDialog(),
+                                screen->deliveryAddressDialog(),
+                                screen->datesDialog(),
+                                screen->packingSlipNoteDialog()};
+    int fields = 0;
+    for (QWidget* form : forms) {
+        for (QWidget* field : form->findChildren<QWidget*>()) {
+            const bool typedInto = qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field)
+                || qobject_cast<QAbstractSpinBox*>(field) || qobject_cast<QTextEdit*>(field)
+                || qobject_cast<QPlainTextEdit*>(field)
+                || (qobject_cast<QAbstractItemView*>(field) && !qobject_cast<QHeaderView*>(field));
+            // The inner parts of a combo box, a date field or the calendar are named by their owner.
+            QWidget* owner = field->parentWidget();
+            bool inner = false;
+            for (QWidget* w = owner; w && w != form; w = w->parentWidget())
+                inner = inner || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+                    || qobject_cast<QCalendarWidget*>(w);
+            if (!typedInto || inner)
+                continue;
+            ++fields;
+            EXPECT_FALSE(field->accessibleName().trimmed().isEmpty())
+                << form->objectName().toStdString() << ": " << field->metaObject()->className() << " "
+                << field->objectName().toStdString();
+        }
+    }
+    EXPECT_GT(fields, 40);
+}
+
+TEST_F(OrderScreenTest, OnTheCardEnterRunsNoButtonAndLeveringOpensTheAddressReadyForInput)
+{
+    window.show();
+    window.runCommand(Command::NewOrder);
+    OrderScreen* screen = module.screen();
+    CustomerCardDialog* card = screen->customerCard();
+    DeliveryAddressDialog* address = screen->deliveryAddressDialog();
+    module.entry().card.number = QStringLiteral("555");
+    bool pickOpened = false;
+    onNextModal([&](QWidget* modal) {
+        ASSERT_EQ(modal, card);
+        // Enter in the name field: no search and no save.
+        QTimer::singleShot(0, [&] {
+            if (QApplication::activeModalWidget() == card->pickDialog()) {
+                pickOpened = true;
+                card->pickDialog()->reject();
+            }
+        });
+        QLineEdit* name = byName<QLineEdit>(card, QStringLiteral("Navn"));
+        name->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(name, &enter);
+        QApplication::processEvents();
+        EXPECT_FALSE(pickOpened);
+        EXPECT_TRUE(card->isVisible());
+
+        // "Levering" opens the address over the card without waiting, and it takes input.
+        buttonNamed(card, QStringLiteral("Levering"))->click();
+        EXPECT_TRUE(address->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), address);
+        byName<QLineEdit>(address, QStringLiteral("Navn"))->setText(QStringLiteral("Festsal"));
+        address->reject();
+        EXPECT_EQ(QApplication::activeModalWidget(), card);
+        card->reject();
+    });
+    screen->showCustomerCard();
+    EXPECT_EQ(module.entry().deliveryAddress.name, "Festsal");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM cust")).toInt(), 0);
+}
+
+TEST_F(OrderScreenTest, SoegPaaInternettetOpensThePhoneLookUpForANumber)
+{
+    int lookedUp = 0;
+    module.setPhoneLookup([&] {
+        ++lookedUp;
+        module.entry().card.name = QStringLiteral("Fundet på nettet");
+    });
+    window.show();
+    window.runCommand(Command::NewOrder);
+    CustomerCardDialog* card = module.screen()->customerCard();
+    onNextModal([&](QWidget* modal) {
+        ASSERT_EQ(modal, card);
+        QPushButton* web = buttonNamed(card, QStringLiteral("Søg på internettet"));
+        web->click();
+        EXPECT_EQ(lookedUp, 0);
+        ASSERT_FALSE(prompter.shown().isEmpty());
+        EXPECT_EQ(prompter.shown().back().text, "Du skal indtaste telefon nr");
+        byName<QLineEdit>(card, QStringLiteral("Kunde Nr."))->setText(QStringLiteral("20304050"));
+        web->click();
+        EXPECT_EQ(lookedUp, 1);
+        EXPECT_EQ(byName<QLineEdit>(card, QStringLiteral("Navn"))->text(), "Fundet på nettet");
+        card->reject();
+    });
+    module.screen()->showCustomerCard();
+}
+
+TEST_F(OrderScreenTest, ADrivingChargeChangedFromCodeOrTypedRecomputesTheTotal)
+{
+    // The total as the order total would give it: here the driving charge alone.
+    class ChargeTotal final : public OrderScreenRoutines {
+    public:
+        explicit ChargeTotal(const OrderEntry& entry) : entry_(entry) {}
+        std::optional<QString> calcOrderTotal() override
+        {
+            return entry_.head.customer.drivingCharge + QStringLiteral(",00");
+        }
+
+    private:
+        const OrderEntry& entry_;
+    };
+    window.show();
+    window.runCommand(Command::NewOrder);
+    ChargeTotal total(module.entry());
+    module.editor().setRoutines(&total);
+    OrderScreen* screen = module.screen();
+    QLineEdit* totalField = byName<QLineEdit>(screen, QStringLiteral("Total"));
+
+    // The delivery address's post code, taken on Yes.
+    module.entry().deliveryAddress.postCode = QStringLiteral("5000");
+    prompter.answer({true});
+    onNextModal([&](QWidget* modal) {
+        ASSERT_EQ(modal, screen->deliveryAddressDialog());
+        buttonNamed(screen->deliveryAddressDialog(), QStringLiteral("Ok"))->click();
+    });
+    module.editor().deliveryAddressButtonClicked();
+    screen->refresh();
+    EXPECT_EQ(byName<QLineEdit>(screen, QStringLiteral("Pris for kørsel"))->text(), "350");
+    EXPECT_EQ(totalField->text(), "350,00");
+
+    // Typed by the user.
+    byName<QLineEdit>(screen, QStringLiteral("Pris for kørsel"))->setText(QStringLiteral("125"));
+    EXPECT_EQ(totalField->text(), "125,00");
+    EXPECT_EQ(module.entry().head.total, "125,00");
 }
 
 } // namespace
