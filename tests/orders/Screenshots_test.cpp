@@ -15,11 +15,10 @@
 #include "orders/OrderScreen.h"
 #include "orders/PackingSlipNoteDialog.h"
 #include "shell/MainWindow.h"
+#include "support/ScreenshotFolder.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QImage>
-#include <QTemporaryDir>
 
 using namespace vardolin;
 using namespace vardolin::test;
@@ -30,35 +29,21 @@ class Screenshots : public DatabaseTest {
 protected:
     void SetUp() override
     {
-        folder = qEnvironmentVariable("VARDOLIN_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            folder = temporary.path();
-        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QDir().mkpath(pictures.folder()));
         texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
         state.workstationId = QStringLiteral("1A2B3C4D192.168.1.20");
         state.startet = true;
     }
 
+    // Shows the widget for its picture and hides it again.
     void shoot(QWidget* widget, const QString& name)
     {
         widget->show();
-        QCoreApplication::processEvents();
-        const QImage image = widget->grab().toImage();
-        ASSERT_FALSE(image.isNull()) << name.toStdString();
-        const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-        ASSERT_TRUE(image.save(path)) << path.toStdString();
-        const QRgb first = image.pixel(0, 0);
-        bool varied = false;
-        for (int y = 0; y < image.height() && !varied; y += 3) {
-            for (int x = 0; x < image.width() && !varied; x += 3)
-                varied = image.pixel(x, y) != first;
-        }
-        EXPECT_TRUE(varied) << name.toStdString();
+        pictures.shoot(widget, name);
         widget->hide();
     }
 
-    QTemporaryDir temporary;
-    QString folder;
+    ScreenshotFolder pictures;
     AppState state;
     LanguageTexts texts;
     ScriptedPrompter prompter;

@@ -4,6 +4,7 @@
 #include "shell/MailPassword.h"
 #include "shell/TextFile.h"
 
+#include "support/FileBytes.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -16,12 +17,7 @@ using namespace vardolin;
 
 namespace {
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using test::writeBytes;
 
 TEST(MailPassword, ScramblesWithTheKeyAndReadsBack)
 {

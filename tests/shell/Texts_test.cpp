@@ -1,4 +1,5 @@
 #include "shell/Texts.h"
+#include "support/FileBytes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,8 @@
 using namespace vardolin;
 
 namespace {
+
+using test::writeBytes;
 
 LanguageTexts sampleTexts()
 {
@@ -126,13 +129,6 @@ TEST(Texts, TranslateStringsAndLists)
     EXPECT_EQ(texts.translateList(QStringLiteral("Ja;%1|Nej")), QStringLiteral("Ja;Ordre"));
     EXPECT_EQ(texts.translateList(QStringLiteral("%1")), QStringLiteral("Ordre"));
     EXPECT_EQ(texts.translateList(QString()), QString());
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 TEST(Texts, LoadsLanguageFilesInEitherEncodingAndLineEnd)

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "shell/Database.h"
+#include "support/MariaDb.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace vardolin::test {
-
-// The repository's top folder (for sql/ and data/).
-QString sourceDir();
 
 // A fresh database with a unique name on the test server that scripts/test
 // starts, dropped again at the end. The server is found through

@@ -10,13 +10,12 @@
 #include "shell/ScreenStack.h"
 #include "shell/SplashWindow.h"
 
+#include "support/ScreenshotFolder.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QImage>
 #include <QMenu>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,34 +25,11 @@ namespace {
 
 class Screenshots : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = qEnvironmentVariable("VARDOLIN_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            folder = temporary.path();
-        ASSERT_TRUE(QDir().mkpath(folder));
-    }
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(pictures.folder())); }
 
-    // Saves the widget's picture as name.png and checks that something was drawn.
-    void shoot(QWidget* widget, const QString& name)
-    {
-        QCoreApplication::processEvents();
-        const QImage image = widget->grab().toImage();
-        ASSERT_FALSE(image.isNull()) << name.toStdString();
-        const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-        ASSERT_TRUE(image.save(path)) << path.toStdString();
-        // Not a single flat colour.
-        const QRgb first = image.pixel(0, 0);
-        bool varied = false;
-        for (int y = 0; y < image.height() && !varied; y += 3) {
-            for (int x = 0; x < image.width() && !varied; x += 3)
-                varied = image.pixel(x, y) != first;
-        }
-        EXPECT_TRUE(varied) << name.toStdString();
-    }
+    void shoot(QWidget* widget, const QString& name) { pictures.shoot(widget, name); }
 
-    QTemporaryDir temporary;
-    QString folder;
+    test::ScreenshotFolder pictures;
 };
 
 TEST_F(Screenshots, MainWindowTabsAndScreens)

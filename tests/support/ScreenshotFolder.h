@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+class QWidget;
+
+namespace vardolin::test {
+
+// Pictures of widgets for review without a display: saved as PNG files to
+// VARDOLIN_SCREENSHOT_DIR (scripts/screens sets it), else to a temporary
+// folder of their own.
+class ScreenshotFolder {
+public:
+    ScreenshotFolder();
+
+    // The folder the pictures go to; the caller makes sure it is there.
+    const QString& folder() const { return folder_; }
+
+    // Saves the widget's picture as name.png and checks that something was
+    // drawn: not a single flat colour.
+    void shoot(QWidget* widget, const QString& name) const;
+
+private:
+    QTemporaryDir temporary_;
+    QString folder_;
+};
+
+} // namespace vardolin::test
