@@ -3,22 +3,34 @@
 // contacts, its contact person and the driving charge of its post code.
 #include "orders/OrderEditor.h"
 #include "shell/AppState.h"
-#include "shell/Prompter.h"
 #include "shell/Texts.h"
 #include "support/BenchDatabase.h"
+#include "support/BenchPrompter.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 using namespace vardolin;
 
 namespace {
 
-class SilentPrompter final : public Prompter {
-public:
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    void information(const QString&, const QString&) override {}
-    void warning(const QString&, const QString&) override {}
-    void error(const QString&, const QString&) override {}
+// The order editor on the bench database, as for a new order.
+struct NewOrderEditor {
+    static AppState newOrderState()
+    {
+        AppState app;
+        app.workstationId = QStringLiteral("BENCH000127.0.0.1");
+        app.orderEditMode = QStringLiteral("ny");
+        return app;
+    }
+
+    std::unique_ptr<Database> db = bench::connectBench();
+    AppState app = newOrderState();
+    bench::BenchPrompter prompter;
+    LanguageTexts texts;
+    OrderEntry entry;
+    OrderEditor editor{*db, app, prompter, texts, entry};
 };
 
 // The generated customer number of customer row `id`.
@@ -29,14 +41,9 @@ QString customerNumber(int id)
 
 void LeaveCustomerNumber(benchmark::State& state)
 {
-    auto db = bench::connectBench();
-    AppState app;
-    app.workstationId = QStringLiteral("BENCH000127.0.0.1");
-    app.orderEditMode = QStringLiteral("ny");
-    SilentPrompter prompter;
-    LanguageTexts texts;
-    OrderEntry entry;
-    OrderEditor editor(*db, app, prompter, texts, entry);
+    NewOrderEditor setUp;
+    OrderEntry& entry = setUp.entry;
+    OrderEditor& editor = setUp.editor;
     int id = 1;
     for (auto _ : state) {
         entry = OrderEntry{};
@@ -52,14 +59,9 @@ BENCHMARK(LeaveCustomerNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
 // A number that is no customer yet (the card would open for a new customer).
 void LeaveUnknownCustomerNumber(benchmark::State& state)
 {
-    auto db = bench::connectBench();
-    AppState app;
-    app.workstationId = QStringLiteral("BENCH000127.0.0.1");
-    app.orderEditMode = QStringLiteral("ny");
-    SilentPrompter prompter;
-    LanguageTexts texts;
-    OrderEntry entry;
-    OrderEditor editor(*db, app, prompter, texts, entry);
+    NewOrderEditor setUp;
+    OrderEntry& entry = setUp.entry;
+    OrderEditor& editor = setUp.editor;
     for (auto _ : state) {
         entry = OrderEntry{};
         entry.card.customerType = QStringLiteral("Privatkunde");

@@ -20,8 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QFile>
-#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -42,23 +40,6 @@ const QString smallDatabase = QStringLiteral("vardolin_bench_forecast_small");
 constexpr int smallItems = 1'000;
 constexpr int smallOrders = 2'000;
 constexpr int smallLinesPerOrder = 10;
-
-void loadSqlFile(const DbConfig& config, const QString& path)
-{
-    QProcess client;
-    client.setStandardInputFile(path);
-    client.start(QStringLiteral("mariadb"),
-                 {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=tcp"),
-                  QStringLiteral("--host=%1").arg(config.host),
-                  QStringLiteral("--port=%1").arg(config.port),
-                  QStringLiteral("--user=%1").arg(config.user),
-                  QStringLiteral("--password=%1").arg(config.password),
-                  QStringLiteral("--default-character-set=utf8mb4"), config.database});
-    if (!client.waitForFinished(300000) || client.exitStatus() != QProcess::NormalExit
-        || client.exitCode() != 0)
-        throw std::runtime_error("could not load " + path.toStdString() + ": "
-                                 + client.readAllStandardError().toStdString());
-}
 
 // Orders delivered on days 1 to 350 after the base, for one to four days;
 // statuses mix orders, invoiced orders, quotes and a credit note. Line k of
@@ -91,38 +72,12 @@ void fillSmall(Database& db)
                 .arg(smallItems)
                 .arg(smallLinesPerOrder - 1));
     db.exec(QStringLiteral("UPDATE setup SET forcast = ?"), {smallBase});
-    db.exec(QStringLiteral("CREATE TABLE bench_generated (made DATETIME NOT NULL)"));
-    db.exec(QStringLiteral("INSERT INTO bench_generated (made) VALUES (NOW())"));
 }
 
 std::unique_ptr<Database> connectSmall()
 {
-    DbConfig config = bench::benchServerConfig();
-    {
-        Database server(config);
-        server.open();
-        const bool complete =
-            server.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
-                                         "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = 'bench_generated'"),
-                          {smallDatabase})
-                .toInt()
-            > 0;
-        if (!complete) {
-            server.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(smallDatabase));
-            server.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 "
-                                       "COLLATE utf8mb4_swedish_ci")
-                            .arg(smallDatabase));
-            config.database = smallDatabase;
-            loadSqlFile(config, QStringLiteral(VARDOLIN_SOURCE_DIR) + QStringLiteral("/sql/main.sql"));
-            Database db(config);
-            db.open();
-            fillSmall(db);
-        }
-    }
-    config.database = smallDatabase;
-    auto db = std::make_unique<Database>(config);
-    db->open();
-    return db;
+    return bench::connectTo(bench::benchDatabaseMadeOnce(smallDatabase, QStringLiteral("sql/main.sql"),
+                                                         QStringLiteral("small-1"), fillSmall));
 }
 
 // 14 days before the bench data was generated, at 00:00.

@@ -4,9 +4,9 @@
 // nothing, so the shared bench database stays as it was.
 
 #include "shell/Database.h"
-#include "shell/Prompter.h"
 #include "shell/SchemaUpgrade.h"
 #include "support/BenchDatabase.h"
+#include "support/BenchPrompter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,19 +16,11 @@ using namespace vardolin;
 
 namespace {
 
-class QuietPrompter final : public Prompter {
-public:
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    void information(const QString&, const QString&) override {}
-    void warning(const QString&, const QString&) override {}
-    void error(const QString&, const QString&) override {}
-};
-
 void BM_SchemaUpgradeUpToDate(benchmark::State& state)
 {
     const std::unique_ptr<Database> db = bench::connectBench();
     QTemporaryDir folder;
-    QuietPrompter prompter;
+    bench::BenchPrompter prompter;
     for (auto _ : state) {
         const SchemaUpgradeResult result = runSchemaUpgrade(*db, folder.path(), prompter);
         if (!result.succeeded || !result.logSaved) {

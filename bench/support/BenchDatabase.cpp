@@ -3,7 +3,6 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 
 #include <cstdio>
@@ -19,44 +18,10 @@ const QString benchDbName = QStringLiteral("vardolin_bench");
 // databases are made again.
 const QString generatorVersion = QStringLiteral("data-1");
 
-QString env(const char* name, const QString& fallback = {})
-{
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? fallback : value;
-}
-
-QString sourceDir()
-{
-    const QString fromEnv = qEnvironmentVariable("VARDOLIN_SOURCE_DIR");
-    return fromEnv.isEmpty() ? QStringLiteral(VARDOLIN_SOURCE_DIR) : fromEnv;
-}
-
 void progress(const char* text)
 {
     std::fprintf(stderr, "bench-databasen: %s\n", text);
     std::fflush(stderr);
-}
-
-// The marker's text: the generator's version and the schema file it ran on.
-QString expectedMarker(const QByteArray& schema)
-{
-    return generatorVersion + QLatin1Char(' ')
-        + QString::fromLatin1(QCryptographicHash::hash(schema, QCryptographicHash::Sha1).toHex().left(16));
-}
-
-void loadSchema(const DbConfig& config, const QString& path)
-{
-    QProcess client;
-    client.setStandardInputFile(path);
-    client.start(QStringLiteral("mariadb"),
-                 {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=tcp"),
-                  QStringLiteral("--host=%1").arg(config.host), QStringLiteral("--port=%1").arg(config.port),
-                  QStringLiteral("--user=%1").arg(config.user), QStringLiteral("--password=%1").arg(config.password),
-                  QStringLiteral("--default-character-set=utf8mb4"), config.database});
-    if (!client.waitForStarted(10000))
-        throw std::runtime_error("mariadb-klienten kunne ikke starte");
-    if (!client.waitForFinished(600000) || client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
-        throw std::runtime_error("sql/main.sql kunne ikke indlæses: " + client.readAllStandardError().toStdString());
 }
 
 // "ELT(index, 'a', 'b', ...)": picks one of a fixed list in SQL.
@@ -282,64 +247,59 @@ void generate(Database& db)
     std::fprintf(stderr, "bench-databasen: færdig efter %lld s\n", static_cast<long long>(timer.elapsed() / 1000));
 }
 
-DbConfig makeBenchDatabase()
+} // namespace
+
+DbConfig benchServerConfig()
 {
-    const QString schemaPath = sourceDir() + QStringLiteral("/sql/main.sql");
+    return test::serverFromEnvironment("VARDOLIN_BENCH_DB", "kør benchmarks med scripts/bench");
+}
+
+DbConfig benchDatabaseMadeOnce(const QString& name, const QString& schema, const QString& version,
+                               const std::function<void(Database&)>& fill)
+{
+    const QString schemaPath = test::sourceDir() + QLatin1Char('/') + schema;
     QFile schemaFile(schemaPath);
     if (!schemaFile.open(QIODevice::ReadOnly))
-        throw std::runtime_error("sql/main.sql findes ikke: " + schemaPath.toStdString());
-    const QString marker = expectedMarker(schemaFile.readAll());
+        throw std::runtime_error(schema.toStdString() + " findes ikke: " + schemaPath.toStdString());
+    const QByteArray schemaHash = QCryptographicHash::hash(schemaFile.readAll(), QCryptographicHash::Sha1);
+    const QString marker = version + QLatin1Char(' ') + QString::fromLatin1(schemaHash.toHex().left(16));
 
     DbConfig config = benchServerConfig();
     Database server(config);
     server.open();
 
     auto isComplete = [&] {
-        const bool hasMarker = server.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
-                                                            "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = 'bench_generated'"),
-                                             {benchDbName})
-                                   .toInt()
+        const bool hasMarker =
+            server.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = ? "
+                                         "AND TABLE_NAME = 'bench_generated' AND COLUMN_NAME = 'version'"),
+                          {name})
+                .toInt()
             > 0;
         return hasMarker
-            && server.scalar(QStringLiteral("SELECT version FROM `%1`.bench_generated").arg(benchDbName)).toString()
+            && server.scalar(QStringLiteral("SELECT version FROM `%1`.bench_generated").arg(name)).toString()
             == marker;
     };
 
-    config.database = benchDbName;
+    config.database = name;
     if (isComplete())
         return config;
 
-    // Only one program generates at a time; the others wait and look again.
-    server.scalar(QStringLiteral("SELECT GET_LOCK('vardolin_bench_generate', 3600)"));
+    // Only one program makes it at a time; the others wait and look again.
+    const QString lock = QStringLiteral("make_") + name;
+    server.scalar(QStringLiteral("SELECT GET_LOCK(?, 3600)"), {lock});
     if (!isComplete()) {
-        progress("laves fra sql/main.sql og fyldes med data (kun første gang)");
-        server.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(benchDbName));
-        server.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_swedish_ci")
-                        .arg(benchDbName));
-        loadSchema(config, schemaPath);
-        Database db(config);
-        db.open();
-        generate(db);
-        db.exec(QStringLiteral("CREATE TABLE bench_generated (version VARCHAR(100) NOT NULL, made DATETIME NOT NULL)"));
-        db.exec(QStringLiteral("INSERT INTO bench_generated (version, made) VALUES (?, NOW())"), {marker});
+        std::fprintf(stderr, "%s: laves fra %s og fyldes med data (kun første gang)\n", qPrintable(name),
+                     qPrintable(schema));
+        std::fflush(stderr);
+        server.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+        test::createDatabase(server, name);
+        test::runSqlFile(config, schemaPath, 600000);
+        auto db = connectTo(config);
+        fill(*db);
+        db->exec(QStringLiteral("CREATE TABLE bench_generated (version VARCHAR(100) NOT NULL, made DATETIME NOT NULL)"));
+        db->exec(QStringLiteral("INSERT INTO bench_generated (version, made) VALUES (?, NOW())"), {marker});
     }
-    server.scalar(QStringLiteral("SELECT RELEASE_LOCK('vardolin_bench_generate')"));
-    return config;
-}
-
-} // namespace
-
-DbConfig benchServerConfig()
-{
-    const QString port = env("VARDOLIN_BENCH_DB_PORT");
-    if (port.isEmpty())
-        throw std::runtime_error("VARDOLIN_BENCH_DB_PORT er ikke sat: kør benchmarks med scripts/bench");
-    DbConfig config;
-    config.host = env("VARDOLIN_BENCH_DB_HOST", QStringLiteral("127.0.0.1"));
-    config.port = port.toInt();
-    config.user = env("VARDOLIN_BENCH_DB_USER", QStringLiteral("kvix"));
-    config.password = env("VARDOLIN_BENCH_DB_PASSWORD", QStringLiteral("wube"));
-    config.database.clear();
+    server.scalar(QStringLiteral("SELECT RELEASE_LOCK(?)"), {lock});
     return config;
 }
 
@@ -347,15 +307,22 @@ const DbConfig& benchDatabase()
 {
     static std::once_flag once;
     static DbConfig config;
-    std::call_once(once, [] { config = makeBenchDatabase(); });
+    std::call_once(once, [] {
+        config = benchDatabaseMadeOnce(benchDbName, QStringLiteral("sql/main.sql"), generatorVersion, generate);
+    });
     return config;
+}
+
+std::unique_ptr<Database> connectTo(const DbConfig& config)
+{
+    auto db = std::make_unique<Database>(config);
+    db->open();
+    return db;
 }
 
 std::unique_ptr<Database> connectBench()
 {
-    auto db = std::make_unique<Database>(benchDatabase());
-    db->open();
-    return db;
+    return connectTo(benchDatabase());
 }
 
 } // namespace vardolin::bench

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "shell/Database.h"
+#include "support/MariaDb.h"
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 
 namespace vardolin::bench {
@@ -22,12 +26,22 @@ struct BenchSizes {
 // them); no database selected. Throws when the port is not set.
 DbConfig benchServerConfig();
 
-// The bench database "vardolin_bench": made from sql/main.sql and filled with
-// generated data the first time (a few minutes), then reused. A marker table
-// records a complete generation together with the schema it was made from; a
-// database without it, or made from another sql/main.sql, is made again.
+// The database `name` on the bench server, made the first time and reused
+// afterwards: created from the .sql file `schema` (a path below the source
+// folder) and filled by `fill`. A marker table "bench_generated" (version,
+// made) records a complete making together with `version` and the schema file
+// it was made from; a database without it, or made by another version or from
+// another schema file, is made again. Only one program makes it at a time.
 // Returns its connection settings.
+DbConfig benchDatabaseMadeOnce(const QString& name, const QString& schema, const QString& version,
+                               const std::function<void(Database&)>& fill);
+
+// The bench database "vardolin_bench": made from sql/main.sql and filled with
+// generated data the first time (a few minutes), then reused.
 const DbConfig& benchDatabase();
+
+// A new open connection to `config`'s database.
+std::unique_ptr<Database> connectTo(const DbConfig& config);
 
 // A new open connection to the bench database (made first when needed).
 std::unique_ptr<Database> connectBench();

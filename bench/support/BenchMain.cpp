@@ -1,15 +1,36 @@
+#include "support/BenchMain.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
-// Every bench program runs inside a QCoreApplication, which Qt's database
-// drivers need.
+namespace {
+
+// Set before main by a program's NeedsWidgets object.
+bool widgetsNeeded = false;
+
+} // namespace
+
+vardolin::bench::NeedsWidgets::NeedsWidgets()
+{
+    widgetsNeeded = true;
+}
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (widgetsNeeded) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
