@@ -209,7 +209,7 @@ void OrderScreen::buildHead(QWidget* head)
 
     covers_ = new QLineEdit(head);
     covers_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), covers_));
-    grid->addWidget(labelFor(QStringLiteral("kuvert"), covers_), row, 0);
+    grid->addWidget(labelFor(texts_.textById(77), covers_), row, 0);
     grid->addWidget(covers_, row++, 1);
 
     deliveryToggle_ = new QPushButton(QStringLiteral("Kørsel"), head);
@@ -228,7 +228,7 @@ void OrderScreen::buildHead(QWidget* head)
     total_ = new QLineEdit(head);
     total_->setReadOnly(true);
     total_->setAlignment(Qt::AlignRight);
-    grid->addWidget(labelFor(QStringLiteral("Total"), total_), row, 0);
+    grid->addWidget(labelFor(texts_.textById(123), total_), row, 0);
     grid->addWidget(total_, row++, 1);
 
     copiedOrderNumber_ = new QLineEdit(head);

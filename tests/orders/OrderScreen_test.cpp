@@ -110,7 +110,7 @@ TEST_F(OrderScreenTest, NewOrderOpensTheScreenReadyForTheCustomer)
     EXPECT_EQ(screen->lineList()->topLevelItem(0)->text(1), "80-1");
     EXPECT_EQ(screen->groupGrid()->rowCount(), 1);
     EXPECT_EQ(byName<QLineEdit>(screen, QStringLiteral("Total"))->text(), "");
-    EXPECT_EQ(byName<QLineEdit>(screen, QStringLiteral("kuvert"))->text(), "0");
+    EXPECT_EQ(byName<QLineEdit>(screen, QStringLiteral("Kuverter"))->text(), "0");
     EXPECT_EQ(byName<QComboBox>(screen, QStringLiteral("Prisliste"))->currentText(), "1");
     EXPECT_EQ(byName<QComboBox>(screen, QStringLiteral("Betaling"))->currentText(), "Netto kontant");
     EXPECT_TRUE(byName<QLineEdit>(screen, QStringLiteral("Att."))->isReadOnly());
