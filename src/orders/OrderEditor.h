@@ -123,8 +123,6 @@ public:
     QString captionOfMode(const QString& mode) const;
 
 private:
-    void clearForNewDocument(NewDocumentKind kind);
-    void writeStartLines(NewDocumentKind kind);
     void fillFromCustomer(const CustomerRow& row);
     void addCustomerInfo(const QString& info);
     void setUseDate(const QString& text);
