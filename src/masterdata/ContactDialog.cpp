@@ -19,7 +19,6 @@ namespace vardolin {
 ContactDialog::ContactDialog(Database& db, Prompter& prompter, const LanguageTexts* texts,
                              ContactEditor::Variant variant, ContactFields& fields, QWidget* parent)
     : QDialog(parent)
-    , db_(db)
     , prompter_(prompter)
     , fields_(fields)
     , editor_(db, prompter, variant, fields)

@@ -39,7 +39,6 @@ public:
 private:
     void readBack();
 
-    Database& db_;
     Prompter& prompter_;
     ContactFields& fields_;
     ContactEditor editor_;

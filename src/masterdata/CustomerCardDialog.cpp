@@ -23,14 +23,11 @@ namespace vardolin {
 
 CustomerCardDialog::CustomerCardDialog(Database& db, Prompter& prompter, const LanguageTexts* texts,
                                        CustomerCardService& service, CustomerCard& card, ContactFields& contact,
-                                       OrderCustomer& order, QWidget* parent)
+                                       QWidget* parent)
     : QDialog(parent)
-    , db_(db)
     , prompter_(prompter)
     , service_(service)
     , card_(card)
-    , contact_(contact)
-    , order_(order)
 {
     setObjectName(QStringLiteral("CustomerCardDialog"));
     setWindowTitle(customerCardCaption);

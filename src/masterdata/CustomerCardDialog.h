@@ -30,7 +30,7 @@ class CustomerCardDialog final : public QDialog {
     Q_OBJECT
 public:
     CustomerCardDialog(Database& db, Prompter& prompter, const LanguageTexts* texts, CustomerCardService& service,
-                       CustomerCard& card, ContactFields& contact, OrderCustomer& order, QWidget* parent = nullptr);
+                       CustomerCard& card, ContactFields& contact, QWidget* parent = nullptr);
     ~CustomerCardDialog() override;
 
     // The order editor's mode, asked when the card saves.
@@ -62,12 +62,9 @@ private:
     void openContactDialog();
     void save();
 
-    Database& db_;
     Prompter& prompter_;
     CustomerCardService& service_;
     CustomerCard& card_;
-    ContactFields& contact_;
-    OrderCustomer& order_;
     std::function<QString()> orderEditMode_;
     std::function<void()> openDeliveryAddress_;
     std::function<void()> phoneLookup_;

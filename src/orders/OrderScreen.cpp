@@ -96,7 +96,7 @@ OrderScreen::OrderScreen(Database& db, Prompter& prompter, const LanguageTexts& 
     layout->addWidget(right, 1);
 
     cardDialog_ = new CustomerCardDialog(db, prompter, &texts, editor.cardService(), editor.entry().card,
-                                         editor.entry().contact, editor.entry().head.customer, this);
+                                         editor.entry().contact, this);
     cardDialog_->setOrderEditMode([this] { return editor_.state().orderEditMode; });
     cardDialog_->setFilterListener([this](const CustomerFilter& filter) {
         editor_.state().listFilterColumn = filter.columnName();
