@@ -246,8 +246,7 @@ void CustomerCardDialog::searchByName()
         return;
     int index = 0;
     if (rows.size() > 1) {
-        choiceDialog_->choose(rows);
-        index = choiceDialog_->currentIndex();
+        index = choiceDialog_->choose(rows);
         if (index < 0)
             return;
     }

@@ -33,7 +33,8 @@ CustomerChoiceDialog::CustomerChoiceDialog(QWidget* parent)
 int CustomerChoiceDialog::choose(const QList<CustomerRow>& rows)
 {
     setRows(rows);
-    return exec();
+    exec();
+    return currentIndex();
 }
 
 void CustomerChoiceDialog::setRows(const QList<CustomerRow>& rows)

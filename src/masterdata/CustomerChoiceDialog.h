@@ -16,7 +16,7 @@ public:
     explicit CustomerChoiceDialog(QWidget* parent = nullptr);
 
     // Shows the rows and runs the dialog. Gives the row the grid stands on
-    // when it closes, picked or not.
+    // when it closes, picked or not (-1 when none).
     int choose(const QList<CustomerRow>& rows);
     // Shows the rows, the grid standing on the first.
     void setRows(const QList<CustomerRow>& rows);
