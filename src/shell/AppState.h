@@ -5,9 +5,10 @@
 
 namespace vardolin {
 
-// The program state shared by the screens: one object, owned by the main
-// window and handed to whoever needs it by reference. The values are those
-// the program starts with; the start-up fills in the rest.
+// The program state shared by the screens: one object, made by the
+// program's start (app/main.cpp) before the main window, which it outlives,
+// and handed to the window and whoever else needs it by reference. The
+// values are those the program starts with; the start-up fills in the rest.
 struct AppState {
     // The program folder, ending with "/"; data/ lies below it.
     QString pathToFile;

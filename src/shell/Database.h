@@ -56,11 +56,12 @@ private:
 // is then repeated when it only reads, or when it cannot have run on the lost
 // connection: a change always passes the server's prepare step first, where a
 // connection that died while idle shows. A change cut off while it ran is
-// reported ("Kontrollér om ændringen blev gemt") instead of being made twice. Inside a transaction the loss ends the
-// action, since the server has rolled the transaction back; the next action
-// finds a working connection. A COMMIT cut off after it reached the server may
-// have been made, and is reported so, not as rolled back. When the connection cannot be opened again the
-// error says "Tabt forbindelse til server, genstart programmet".
+// reported ("Kontrollér om ændringen blev gemt") instead of being made twice.
+// Inside a transaction the loss ends the action, since the server has rolled
+// the transaction back; the next action finds a working connection. A COMMIT
+// cut off after it reached the server may have been made, and is reported so,
+// not as rolled back. When the connection cannot be opened again the error
+// says "Tabt forbindelse til server, genstart programmet".
 //
 // A Database belongs to the thread that made it.
 class Database {
