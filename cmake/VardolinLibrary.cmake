@@ -28,6 +28,9 @@ function(vardolin_test_program name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE vardolin_testsupport ${ARG_LINK})
+  # Fixtures are written with designated initializers that leave the other
+  # fields at their defaults on purpose.
+  target_compile_options(${name} PRIVATE -Wno-missing-field-initializers)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VARDOLIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

@@ -154,8 +154,9 @@ TEST_F(MainSchema, EveryTableHasEveryColumnTheProgramUsesInItsValueForm)
             const QString form = entry.section(QLatin1Char(':'), 1, 1);
             const QString key = (QLatin1String(table.table) + QLatin1Char('.') + column).toLower();
             ASSERT_TRUE(types.contains(key)) << "missing column " << key.toStdString();
-            if (form != QLatin1String("*"))
+            if (form != QLatin1String("*")) {
                 EXPECT_EQ(formOf(types.value(key)), form) << key.toStdString() << " is " << types.value(key).toStdString();
+            }
         }
     }
 }
