@@ -73,6 +73,9 @@ struct OrderHead {
     bool groupGridShown = true;
     // The groups of the group grid.
     QList<ItemGroup> groups;
+    // The group picked last (its number as text): the item grid lists its
+    // items, and the lines added from it carry it.
+    QString currentGroupNr;
 };
 
 // Everything the order screen and its dialogs hold about the document
