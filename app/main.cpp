@@ -43,6 +43,11 @@ public:
     {
         aside([&] { inner_.error(caption, text); return true; });
     }
+    bool confirm(const QString& caption, const QString& firstLine, const QString& secondLine,
+                 bool defaultOk) override
+    {
+        return aside([&] { return inner_.confirm(caption, firstLine, secondLine, defaultOk); });
+    }
 
 private:
     template <typename Show>

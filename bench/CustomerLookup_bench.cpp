@@ -21,7 +21,7 @@ struct NewOrderEditor {
     {
         AppState app;
         app.workstationId = QStringLiteral("BENCH000127.0.0.1");
-        app.orderEditMode = QStringLiteral("ny");
+        app.orderEditMode = OrderEditMode::NewOrder;
         return app;
     }
 

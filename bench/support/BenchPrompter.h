@@ -15,6 +15,10 @@ public:
     void information(const QString&, const QString& text) override { shown(text); }
     void warning(const QString&, const QString& text) override { shown(text); }
     void error(const QString&, const QString& text) override { shown(text); }
+    bool confirm(const QString&, const QString& firstLine, const QString&, bool) override
+    {
+        return shown(firstLine), false;
+    }
 
     QString firstMessage;
 

@@ -227,7 +227,7 @@ bool CustomerCardService::phoneLookupAllowed()
     return true;
 }
 
-bool CustomerCardService::save(const QString& orderEditMode)
+bool CustomerCardService::save(OrderEditMode orderEditMode)
 {
     if (card_.number.trimmed().isEmpty()) {
         prompter_.information(customerCardCaption, text(271, QStringLiteral("Der er ikke indtastet et kundenr")));
@@ -251,7 +251,7 @@ bool CustomerCardService::save(const QString& orderEditMode)
     std::optional<QString> drivingCharge;
     if (order_.delivers) {
         if (const std::optional<QString> price = postCodeCharge(card_.postCode)) {
-            if (orderEditMode != QLatin1String("ret")
+            if (orderEditMode != OrderEditMode::EditOrder
                 || prompter_.askYesNo(customerCardCaption, drivingPriceQuestion))
                 drivingCharge = price;
         }

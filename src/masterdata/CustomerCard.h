@@ -1,6 +1,7 @@
 #pragma once
 
 #include "masterdata/Customers.h"
+#include "shell/AppState.h"
 
 #include <QList>
 #include <QString>
@@ -149,7 +150,7 @@ public:
     // "Gem": checks, then writes the customer. `orderEditMode` decides
     // whether a changed driving price is asked about. True when the card is
     // to close.
-    bool save(const QString& orderEditMode);
+    bool save(OrderEditMode orderEditMode);
 
 private:
     QString text(int number, const QString& fallback) const;

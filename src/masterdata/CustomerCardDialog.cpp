@@ -268,7 +268,7 @@ void CustomerCardDialog::save()
 {
     readBack();
     bool close = false;
-    runAction(prompter_, [&] { close = service_.save(orderEditMode_ ? orderEditMode_() : QString()); });
+    runAction(prompter_, [&] { close = service_.save(orderEditMode_ ? orderEditMode_() : OrderEditMode::None); });
     refresh();
     if (close)
         accept();

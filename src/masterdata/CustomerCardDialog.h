@@ -34,7 +34,7 @@ public:
     ~CustomerCardDialog() override;
 
     // The order editor's mode, asked when the card saves.
-    void setOrderEditMode(std::function<QString()> mode) { orderEditMode_ = std::move(mode); }
+    void setOrderEditMode(std::function<OrderEditMode()> mode) { orderEditMode_ = std::move(mode); }
     // "Levering": shows the order's delivery-address dialog without waiting.
     void setDeliveryAddressOpener(std::function<void()> open) { openDeliveryAddress_ = std::move(open); }
     // "Søg på internettet": the phone look-up, shown modally.
@@ -65,7 +65,7 @@ private:
     Prompter& prompter_;
     CustomerCardService& service_;
     CustomerCard& card_;
-    std::function<QString()> orderEditMode_;
+    std::function<OrderEditMode()> orderEditMode_;
     std::function<void()> openDeliveryAddress_;
     std::function<void()> phoneLookup_;
     std::function<void(const CustomerFilter&)> filterListener_;

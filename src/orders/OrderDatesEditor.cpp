@@ -43,14 +43,14 @@ void OrderDatesEditor::deliveryOrUseChanged()
     dates_.useWeekday = weekdayName(dates_.use);
     dates_.returnWeekday = weekdayName(dates_.returnDate);
     updatePeriod();
-    state_.orderDatesChanged = 1;
+    state_.orderDatesChanged = true;
 }
 
 void OrderDatesEditor::returnChanged()
 {
     dates_.returnWeekday = weekdayName(dates_.returnDate);
     updatePeriod();
-    state_.orderDatesChanged = 1;
+    state_.orderDatesChanged = true;
 }
 
 void OrderDatesEditor::updatePeriod()

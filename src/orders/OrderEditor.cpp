@@ -9,6 +9,7 @@
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
+#include "shell/OrderTotal.h"
 #include "shell/Prompter.h"
 #include "shell/Screens.h"
 #include "shell/Texts.h"
@@ -80,7 +81,7 @@ OrderEditor::OrderEditor(Database& db, AppState& state, Prompter& prompter, cons
     , prompter_(prompter)
     , texts_(texts)
     , entry_(entry)
-    , routines_(&defaultRoutines_)
+    , lists_(&defaultLists_)
     , today_([] { return QDate::currentDate(); })
     , cardService_(std::make_unique<CustomerCardService>(db, prompter, entry.card, entry.contact,
                                                          entry.head.customer))
@@ -93,26 +94,37 @@ OrderEditor::OrderEditor(Database& db, AppState& state, Prompter& prompter, cons
 
 OrderEditor::~OrderEditor() = default;
 
-void OrderEditor::setRoutines(OrderScreenRoutines* routines)
+void OrderEditor::setListControl(OrderListControl* lists)
 {
-    routines_ = routines ? routines : &defaultRoutines_;
+    lists_ = lists ? lists : &defaultLists_;
 }
 
-QString OrderEditor::captionOfMode(const QString& mode) const
+QString OrderEditor::captionOfMode(OrderEditMode mode) const
 {
     int number = 0;
-    if (mode == QLatin1String("ny"))
+    switch (mode) {
+    case OrderEditMode::NewOrder:
         number = 1196;
-    else if (mode == QLatin1String("kopi") || mode == QLatin1String("ret"))
+        break;
+    case OrderEditMode::CopyOrder:
+    case OrderEditMode::EditOrder:
         number = 1197;
-    else if (mode == QLatin1String("nytilbud"))
+        break;
+    case OrderEditMode::NewQuote:
         number = 1198;
-    else if (mode == QLatin1String("rettilbud"))
+        break;
+    case OrderEditMode::EditQuote:
         number = 1199;
-    else if (mode == QLatin1String("nykredit"))
+        break;
+    case OrderEditMode::NewCredit:
         number = 1202;
-    else if (mode == QLatin1String("retkred"))
+        break;
+    case OrderEditMode::EditCredit:
         number = 1203;
+        break;
+    default:
+        break;
+    }
     return number ? texts_.textById(number) : QString();
 }
 
@@ -121,10 +133,46 @@ std::pair<int, int> OrderEditor::forecastPeriod(const QDate& delivery, const QDa
     return orderForecastPeriod(db_, delivery, returnDate);
 }
 
-void OrderEditor::updateTotal()
+void OrderEditor::fillLinesView()
 {
-    if (const std::optional<QString> total = routines_->calcOrderTotal())
+    if (linesView_)
+        linesView_->fillOrderLinesView();
+}
+
+std::optional<QString> OrderEditor::calcOrderTotal()
+{
+    if (state_.webordre)
+        return std::nullopt;
+    QList<TotalLine> lines;
+    for (const WorkLine& line : workLines())
+        lines.append({line.type, line.quantity, line.prices[0], line.discount, line.noDiscount});
+    const OrderCustomer& customer = entry_.head.customer;
+    return vardolin::calcOrderTotal(lines, customer.discount, customer.drivingCharge);
+}
+
+bool OrderEditor::updateTotal()
+{
+    const std::optional<QString> total = calcOrderTotal();
+    if (total)
         entry_.head.total = *total;
+    return !total || !total->isEmpty();
+}
+
+bool OrderEditor::orderDiscountLeft()
+{
+    OrderCustomer& customer = entry_.head.customer;
+    if (!customer.discount.trimmed().isEmpty())
+        customer.discount = customer.discount.trimmed();
+    const std::optional<QString> total = calcOrderTotal();
+    bool ok = true;
+    if (total && total->isEmpty()) {
+        prompter_.information(orderCaption, QStringLiteral("Fejl i felt"));
+        ok = false;
+    } else if (total) {
+        entry_.head.total = *total;
+    }
+    state_.lastOrderField = QStringLiteral("advedit72");
+    return ok;
 }
 
 // ---------------------------------------------------------------------------
@@ -132,11 +180,60 @@ void OrderEditor::updateTotal()
 
 void OrderEditor::startNewDocument(NewDocumentKind kind)
 {
+    // The new document's lines first: until they are in, the screen stays as
+    // it was, so that a failure leaves the old document whole on screen.
     const StartSettings settings = readStartSettings(db_);
-    if (kind == NewDocumentKind::Quote)
-        routines_->ensureQuoteList();
-    routines_->unfilterOrderList();
+    {
+        Transaction transaction(db_);
+        deleteWorkLines(db_, state_.workstationId);
+        int lineNo = 0;
+        QSqlQuery fees = db_.exec(
+            QStringLiteral("SELECT %1 FROM vare WHERE varetype = 3 ORDER BY ID").arg(startItemColumns));
+        while (fees.next())
+            insertStartLine(db_, state_.workstationId, ++lineNo, readStartItem(fees), QStringLiteral("1"));
+        if (kind != NewDocumentKind::CreditNote && settings.washing) {
+            QStringList numbers{settings.dishWashItem};
+            numbers += washingItems;
+            for (const QString& number : numbers) {
+                QSqlQuery item = db_.exec(
+                    QStringLiteral("SELECT %1 FROM vare WHERE vnr = ? ORDER BY ID LIMIT 1").arg(startItemColumns),
+                    {textValue(number)});
+                insertStartLine(db_, state_.workstationId, ++lineNo, item.next() ? readStartItem(item) : StartItem{},
+                                QStringLiteral("0"));
+            }
+        }
+        transaction.commit();
+    }
+    const QList<ItemGroup> groups = loadItemGroups(db_);
 
+    if (kind == NewDocumentKind::Quote)
+        lists_->ensureQuoteList();
+    lists_->unfilterOrderList();
+    clearForNewDocument(kind);
+    if (settings.paymentTerm)
+        entry_.head.customer.paymentTerm = *settings.paymentTerm;
+    switch (kind) {
+    case NewDocumentKind::Order:
+        state_.orderEditMode = OrderEditMode::NewOrder;
+        break;
+    case NewDocumentKind::Quote:
+        state_.orderEditMode = OrderEditMode::NewQuote;
+        break;
+    case NewDocumentKind::CreditNote:
+        state_.orderEditMode = OrderEditMode::NewCredit;
+        break;
+    }
+    entry_.head.caption = captionOfMode(state_.orderEditMode);
+    if (host_)
+        host_->showScreen(Screen::OrderEditor);
+    state_.workLinesByLineNumber = false;
+    entry_.head.groups = groups;
+    fillLinesView();
+    updateTotal();
+}
+
+void OrderEditor::clearForNewDocument(NewDocumentKind kind)
+{
     OrderEntry& e = entry_;
     OrderHead& head = e.head;
     OrderCustomer& customer = head.customer;
@@ -161,8 +258,6 @@ void OrderEditor::startNewDocument(NewDocumentKind kind)
     head.history.clear();
     head.historyVisible = false;
     head.department = kind == NewDocumentKind::CreditNote ? state_.afdelingStr : QString();
-    if (settings.paymentTerm)
-        customer.paymentTerm = *settings.paymentTerm;
     head.useDate.clear();
     head.covers = QStringLiteral("0");
     customer.discount.clear();
@@ -176,55 +271,13 @@ void OrderEditor::startNewDocument(NewDocumentKind kind)
         host_->hideAllPanels();
     state_.webordre = false;
     state_.referenceTally.clear();
-    state_.orderDatesChanged = 0;
+    state_.orderDatesChanged = false;
     customer.drivingCharge.clear();
-
-    switch (kind) {
-    case NewDocumentKind::Order:
-        state_.orderEditMode = QStringLiteral("ny");
-        break;
-    case NewDocumentKind::Quote:
-        state_.orderEditMode = QStringLiteral("nytilbud");
-        break;
-    case NewDocumentKind::CreditNote:
-        state_.orderEditMode = QStringLiteral("nykredit");
-        break;
-    }
-    head.caption = captionOfMode(state_.orderEditMode);
     customer.number.clear();
     customer.name.clear();
     head.separateAddress = false;
     customer.delivers = true;
     customer.priceList = QStringLiteral("1");
-    if (host_)
-        host_->showScreen(Screen::OrderEditor);
-
-    {
-        Transaction transaction(db_);
-        deleteWorkLines(db_, state_.workstationId);
-        int lineNo = 0;
-        QSqlQuery fees = db_.exec(
-            QStringLiteral("SELECT %1 FROM vare WHERE varetype = 3 ORDER BY ID").arg(startItemColumns));
-        while (fees.next())
-            insertStartLine(db_, state_.workstationId, ++lineNo, readStartItem(fees), QStringLiteral("1"));
-        if (kind != NewDocumentKind::CreditNote && settings.washing) {
-            QStringList numbers{settings.dishWashItem};
-            numbers += washingItems;
-            for (const QString& number : numbers) {
-                QSqlQuery item = db_.exec(
-                    QStringLiteral("SELECT %1 FROM vare WHERE vnr = ? ORDER BY ID LIMIT 1").arg(startItemColumns),
-                    {textValue(number)});
-                insertStartLine(db_, state_.workstationId, ++lineNo, item.next() ? readStartItem(item) : StartItem{},
-                                QStringLiteral("0"));
-            }
-        }
-        transaction.commit();
-    }
-    state_.workLinesByLineNumber = false;
-
-    head.groups = loadItemGroups(db_);
-    routines_->fillOrderLinesView();
-    updateTotal();
 }
 
 QList<WorkLine> OrderEditor::workLines()
@@ -271,7 +324,7 @@ void OrderEditor::customerNumberLeft()
 {
     state_.lastOrderField.clear();
     OrderCustomer& customer = entry_.head.customer;
-    if (!state_.webordre && !customer.number.isEmpty() && state_.orderEditMode != QLatin1String("ret")
+    if (!state_.webordre && !customer.number.isEmpty() && state_.orderEditMode != OrderEditMode::EditOrder
         && !entry_.customerButtonPressed) {
         const QList<CustomerRow> rows = customersByNumber(db_, customer.number);
         if (rows.isEmpty()) {
@@ -497,7 +550,7 @@ void OrderEditor::useDateLeft()
     state_.lastOrderField.clear();
     setUseDate(QString(head.useDate).replace(QLatin1Char(','), QLatin1Char('-')));
 
-    if (!head.useDate.isEmpty() && changed && state_.orderDatesChanged == 0) {
+    if (!head.useDate.isEmpty() && changed && !state_.orderDatesChanged) {
         if (const std::optional<QDate> use = completeUseDate()) {
             const RentalDates period = defaultPeriodByWeekday(*use);
             datesEditor_->setUse(*use);
@@ -514,7 +567,7 @@ void OrderEditor::useDateLeft()
         }
     }
 
-    if (head.useDate != entry_.useDateOnEntry && state_.orderEditMode == QLatin1String("ret")) {
+    if (head.useDate != entry_.useDateOnEntry && state_.orderEditMode == OrderEditMode::EditOrder) {
         completeUseDate();
         state_.lastOrderField = useDateField;
         entry_.useDateOnEntry = head.useDate;
@@ -533,7 +586,7 @@ void OrderEditor::datesButtonClicked(bool useDateHasFocus)
         setUseDate(QStringLiteral("01-01-2019"));
     if (const std::optional<QDate> use = parseDate(head.useDate))
         datesEditor_->setUse(*use);
-    if (state_.orderDatesChanged == 0)
+    if (!state_.orderDatesChanged)
         useDateLeft();
     if (!head.useDate.trimmed().isEmpty() && dialogs_)
         dialogs_->showDatesDialog();

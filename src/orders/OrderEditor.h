@@ -4,6 +4,7 @@
 #include "orders/OrderDatesEditor.h"
 #include "orders/OrderEntry.h"
 #include "orders/WorkLines.h"
+#include "shell/AppState.h"
 
 #include <QDate>
 #include <QString>
@@ -20,17 +21,19 @@ class Prompter;
 class ScreenHost;
 struct AppState;
 
-// Routines of the order screen and the order list that other parts of the
-// order editor complete. The defaults stand in until they do: the screen
-// lists the work lines plainly and "Total" stays empty.
-class OrderScreenRoutines {
+// The order screen's line list.
+class OrderLinesView {
 public:
-    virtual ~OrderScreenRoutines() = default;
+    virtual ~OrderLinesView() = default;
     // Rebuilds the line list from this workstation's work lines.
-    virtual void fillOrderLinesView() {}
-    // The order total as text; nothing while a web order is on screen (the
-    // caller then leaves "Total" as it is).
-    virtual std::optional<QString> calcOrderTotal() { return QString(); }
+    virtual void fillOrderLinesView() = 0;
+};
+
+// The order list as the new-document commands leave it. Nothing until the
+// list is there.
+class OrderListControl {
+public:
+    virtual ~OrderListControl() = default;
     // Makes the order list the quote list unless it already is, so that the
     // quote list returns after a new quote is saved.
     virtual void ensureQuoteList() {}
@@ -60,7 +63,10 @@ public:
                 OrderEntry& entry);
     ~OrderEditor();
 
-    void setRoutines(OrderScreenRoutines* routines);
+    void setLinesView(OrderLinesView* view) { linesView_ = view; }
+    // The line list rebuilt from the work lines (after lines were added).
+    void refreshLinesView() { fillLinesView(); }
+    void setListControl(OrderListControl* lists);
     void setDialogs(OrderDialogs* dialogs) { dialogs_ = dialogs; }
     // Hides the other screens and shows the order screen; optional.
     void setScreenHost(ScreenHost* host) { host_ = host; }
@@ -76,8 +82,23 @@ public:
     // dialogs, put the fee lines (and for orders and quotes the washing
     // lines) on the new document, and set the mode.
     void startNewDocument(NewDocumentKind kind);
+    // Empties the screen and its dialogs for a document of this kind; the
+    // work lines are left to the caller. Copying, opening and importing a
+    // document start from here too.
+    void clearForNewDocument(NewDocumentKind kind);
     // This workstation's work lines, in the order the screen lists them.
     QList<WorkLine> workLines();
+    // The order's total over the work lines, the order discount and the
+    // driving charge: the empty text when a number cannot be read, nothing
+    // while a web order is on screen ("Total" then keeps the web order's own).
+    std::optional<QString> calcOrderTotal();
+    // "Total" := calcOrderTotal, unless it gave nothing. False when a number
+    // could not be read ("Total" is then empty).
+    bool updateTotal();
+    // "R/T. " left: the total again. A number that cannot be read shows
+    // "Fejl i felt", leaves "Total" as it was and gives false: the caller
+    // puts the focus back into the field.
+    bool orderDiscountLeft();
     // The forecast day range of a rental period.
     std::pair<int, int> forecastPeriod(const QDate& delivery, const QDate& returnDate);
 
@@ -120,13 +141,13 @@ public:
     std::optional<QString> datesDialogOk();
 
     // The screen caption of a mode ("" when the mode has none).
-    QString captionOfMode(const QString& mode) const;
+    QString captionOfMode(OrderEditMode mode) const;
 
 private:
     void fillFromCustomer(const CustomerRow& row);
     void addCustomerInfo(const QString& info);
     void setUseDate(const QString& text);
-    void updateTotal();
+    void fillLinesView();
     std::optional<QDate> completeUseDate();
 
     Database& db_;
@@ -134,8 +155,9 @@ private:
     Prompter& prompter_;
     const LanguageTexts& texts_;
     OrderEntry& entry_;
-    OrderScreenRoutines defaultRoutines_;
-    OrderScreenRoutines* routines_;
+    OrderLinesView* linesView_ = nullptr;
+    OrderListControl defaultLists_;
+    OrderListControl* lists_;
     OrderDialogs* dialogs_ = nullptr;
     ScreenHost* host_ = nullptr;
     std::function<QDate()> today_;

@@ -3,8 +3,10 @@
 #include "masterdata/CustomerCardDialog.h"
 #include "masterdata/LabelledField.h"
 #include "orders/DeliveryAddressDialog.h"
+#include "orders/LineListPanel.h"
 #include "orders/OrderDatesDialog.h"
 #include "orders/PackingSlipNoteDialog.h"
+#include "orders/PickListPanel.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
@@ -117,8 +119,14 @@ OrderScreen::OrderScreen(Database& db, Prompter& prompter, const LanguageTexts& 
     datesDialog_ = new OrderDatesDialog(editor, this);
     noteDialog_ = new PackingSlipNoteDialog(editor.entry().packingSlipNote, this);
 
+    pickList_ = new PickListPanel(db, prompter, texts, editor, groupGrid_, itemGrid_, this);
+    lineListPanel_ = new LineListPanel(db, prompter, texts, editor, lineList_, covers_, this);
+    // Lines added, edited or deleted: the total again.
+    connect(pickList_, &PickListPanel::linesChanged, this, &OrderScreen::showTotal);
+    connect(lineListPanel_, &LineListPanel::linesChanged, this, &OrderScreen::showTotal);
+
     editor_.setDialogs(this);
-    editor_.setRoutines(this);
+    editor_.setLinesView(this);
     loadDepartments();
     refresh();
 }
@@ -264,7 +272,7 @@ void OrderScreen::buildHead(QWidget* head)
     grid->setRowStretch(row, 1);
 
     for (QWidget* field : {static_cast<QWidget*>(customerNumber_), static_cast<QWidget*>(useDate_),
-                           static_cast<QWidget*>(deliveryToggle_)})
+                           static_cast<QWidget*>(deliveryToggle_), static_cast<QWidget*>(discount_)})
         field->installEventFilter(this);
 
     OrderEntry& entry = editor_.entry();
@@ -464,14 +472,15 @@ void OrderScreen::fillGroups()
 
 void OrderScreen::fillOrderLinesView()
 {
-    QList<WorkLine> lines;
-    runAction(prompter_, [&] { lines = editor_.workLines(); });
-    lineList_->clear();
-    for (const WorkLine& line : lines) {
-        auto* item = new QTreeWidgetItem(lineList_, {QString::number(line.lineNo), line.itemNumber, line.text,
-                                                     line.quantity, line.prices[0], line.discount});
-        item->setData(0, Qt::UserRole, line.id);
-    }
+    lineListPanel_->fill();
+}
+
+void OrderScreen::showTotal()
+{
+    runAction(prompter_, [this] { editor_.updateTotal(); });
+    refreshing_ = true;
+    setTextIfChanged(total_, editor_.entry().head.total);
+    refreshing_ = false;
 }
 
 void OrderScreen::showCustomerCard()
@@ -525,6 +534,12 @@ bool OrderScreen::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
+    } else if (watched == discount_ && isFieldExit(event)) {
+        bool ok = true;
+        runAction(prompter_, [&] { ok = editor_.orderDiscountLeft(); });
+        refresh();
+        if (!ok)
+            discount_->setFocus(Qt::OtherFocusReason);
     } else if (watched == deliveryToggle_ && isFieldExit(event)) {
         editor_.state().lastOrderField.clear();
     }

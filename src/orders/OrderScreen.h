@@ -22,6 +22,8 @@ namespace vardolin {
 
 class CustomerCardDialog;
 class Database;
+class LineListPanel;
+class PickListPanel;
 class DeliveryAddressDialog;
 class LanguageTexts;
 class OrderDatesDialog;
@@ -32,7 +34,7 @@ class Prompter;
 // terms, delivery, use date, occasion), the pick list's group grid and the
 // order's lines. A thin window over OrderEditor; it owns the order's dialogs
 // and lists the work lines plainly until the line list is completed.
-class OrderScreen final : public ScreenPanel, public OrderDialogs, public OrderScreenRoutines {
+class OrderScreen final : public ScreenPanel, public OrderDialogs, public OrderLinesView {
     Q_OBJECT
 public:
     OrderScreen(Database& db, Prompter& prompter, const LanguageTexts& texts, OrderEditor& editor,
@@ -57,13 +59,15 @@ public:
     void showCustomerCard() override;
     void showDatesDialog() override;
     void showDeliveryAddress() override;
-    // OrderScreenRoutines: the plain line list.
+    // OrderLinesView: the line list.
     void fillOrderLinesView() override;
 
     CustomerCardDialog* customerCard() const { return cardDialog_; }
     DeliveryAddressDialog* deliveryAddressDialog() const { return deliveryDialog_; }
     OrderDatesDialog* datesDialog() const { return datesDialog_; }
     PackingSlipNoteDialog* packingSlipNoteDialog() const { return noteDialog_; }
+    PickListPanel* pickList() const { return pickList_; }
+    LineListPanel* lineListPanel() const { return lineListPanel_; }
     QTableWidget* itemGrid() const { return itemGrid_; }
     QTableWidget* groupGrid() const { return groupGrid_; }
     QTreeWidget* lineList() const { return lineList_; }
@@ -75,6 +79,8 @@ protected:
 
 private:
     void buildHead(QWidget* head);
+    // "Total" computed again and shown.
+    void showTotal();
     void readBack();
     void fillGroups();
     void openCalendar();
@@ -122,6 +128,8 @@ private:
     DeliveryAddressDialog* deliveryDialog_ = nullptr;
     OrderDatesDialog* datesDialog_ = nullptr;
     PackingSlipNoteDialog* noteDialog_ = nullptr;
+    PickListPanel* pickList_ = nullptr;
+    LineListPanel* lineListPanel_ = nullptr;
 };
 
 } // namespace vardolin

@@ -10,7 +10,8 @@ QList<WorkLine> loadWorkLines(Database& db, const QString& workstationId, bool b
 {
     QSqlQuery query = db.exec(
         QStringLiteral("SELECT ID, linienr, vnr, vnavn, antal, rt, chang, status, price1, price2, price3, "
-                       "price4, price5, varetype, gruppe, refnr1, moms, norabat, kuvert, ordrenr, dato, idid "
+                       "price4, price5, varetype, gruppe, refnr1, moms, norabat, kuvert, ordrenr, dato, idid, "
+                       "varelok, finansnr, otekstshow, ftekstshow "
                        "FROM gemvare WHERE pcnr = ? ORDER BY %1")
             .arg(byLineNumber ? QStringLiteral("linienr ASC, ID") : QStringLiteral("vnr, ID")),
         {workstationId});
@@ -37,6 +38,10 @@ QList<WorkLine> loadWorkLines(Database& db, const QString& workstationId, bool b
         line.orderNumber = query.value(i++).toString();
         line.date = query.value(i++).toDateTime();
         line.orderLineId = query.value(i++).toLongLong();
+        line.location = query.value(i++).toString();
+        line.accountNumber = query.value(i++).toString();
+        line.showOrderText = query.value(i++).toString();
+        line.showFollowText = query.value(i++).toString();
         lines.append(line);
     }
     return lines;

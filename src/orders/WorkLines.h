@@ -30,6 +30,10 @@ struct WorkLine {
     QString orderNumber;     // ordrenr (copied and opened lines)
     QDateTime date;          // dato (copied and opened lines)
     qint64 orderLineId = 0;  // idid: the order line an opened line came from
+    QString location;        // varelok
+    QString accountNumber;   // finansnr
+    QString showOrderText;   // otekstshow: "1" lists the item's order-text line
+    QString showFollowText;  // ftekstshow: "1" lists the item's follow-text line
 };
 
 // Line types of order and work lines.

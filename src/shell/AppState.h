@@ -3,7 +3,35 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace vardolin {
+
+// What the order editor is doing. The package modes belong to the package
+// editor, which borrows the add-item dialog.
+enum class OrderEditMode {
+    None,
+    NewOrder,    // "ny"
+    EditOrder,   // "ret"
+    CopyOrder,   // "kopi"
+    NewQuote,    // "nytilbud"
+    EditQuote,   // "rettilbud"
+    CopyQuote,   // "kopitilbud"
+    NewCredit,   // "nykredit"
+    EditCredit,  // "retkred"
+    NewPackage,  // "nypakke"
+    EditPackage, // "retpakke"
+};
+
+// The mode's text as the program has always stored and compared it ("ny",
+// "ret", ...); "" for None.
+QString orderEditModeText(OrderEditMode mode);
+// The mode of a text; nothing for a text that names no mode.
+std::optional<OrderEditMode> orderEditModeFromText(const QString& text);
+// A saved document opened from a list: "ret", "rettilbud", "retkred".
+bool isEditOfSavedDocument(OrderEditMode mode);
+// The package editor's modes: "nypakke", "retpakke".
+bool isPackageMode(OrderEditMode mode);
 
 // The program state shared by the screens: one object, made by the
 // program's start (app/main.cpp) before the main window, which it outlives,
@@ -34,8 +62,8 @@ struct AppState {
     bool ws = true;
     // False until the start-up has finished.
     bool startet = false;
-    // The order editor's mode; "" when no order is being edited.
-    QString orderEditMode;
+    // The order editor's mode; None when no order is being edited.
+    OrderEditMode orderEditMode = OrderEditMode::None;
     // A web order is on the order screen.
     bool webordre = false;
     // A print action was started by the save of an order.
@@ -44,12 +72,12 @@ struct AppState {
     bool ret = false;
     // The employee editor's mode: "ny", "ret" or "".
     QString medarbstatus;
-    // 1 once the idle timer closes the program.
-    int idleClose = 0;
-    // 1 when the item picked by Enter is a reference item with a tally row.
-    int referenceItemPicked = 0;
-    // 1 when the order's dates were set explicitly in the dates dialog.
-    int orderDatesChanged = 0;
+    // Set once the idle timer closes the program.
+    bool idleClose = false;
+    // The item picked by Enter is a reference item with a tally row.
+    bool referenceItemPicked = false;
+    // The order's dates were set explicitly in the dates dialog.
+    bool orderDatesChanged = false;
     // The order editor. First and last forecast day (day index) of the
     // rental period of the order on screen.
     int forecastFromDay = 0;
@@ -76,11 +104,11 @@ struct AppState {
     // with, taken literally.
     QString listFilterColumn;
     QString listFilterText;
-    // 1 makes "Ok" the confirmation dialog's default button.
-    int confirmDefaultOk = 0;
-    // 1 while the order save's employee pick is open (and after it was
+    // Makes "Ok" the confirmation dialog's default button.
+    bool confirmDefaultOk = false;
+    // While the order save's employee pick is open (and after it was
     // closed without a choice).
-    int employeePickOpen = 0;
+    bool employeePickOpen = false;
     // The list column last clicked.
     int lastColumnIndex = 1;
 };

@@ -178,7 +178,7 @@ void MainWindow::checkIdle()
 {
     if (!idleSeconds_ || !shouldIdleClose(idleSeconds_()))
         return;
-    state_.idleClose = 1;
+    state_.idleClose = true;
     close();
 }
 
@@ -187,7 +187,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // Without a program folder there is no settings file to write to.
     if (!state_.pathToFile.isEmpty()) {
         saveSettingsAtClose(settingsFilePath(state_.pathToFile), normalGeometry(),
-                            state_.idleClose != 0, state_.printpass, state_.afdelingStr,
+                            state_.idleClose, state_.printpass, state_.afdelingStr,
                             prompter_);
     }
     event->accept();

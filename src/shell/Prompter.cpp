@@ -1,5 +1,7 @@
 #include "shell/Prompter.h"
 
+#include "shell/ConfirmDialog.h"
+
 #include <QMessageBox>
 
 namespace vardolin {
@@ -24,6 +26,14 @@ void MessageBoxPrompter::warning(const QString& caption, const QString& text)
 void MessageBoxPrompter::error(const QString& caption, const QString& text)
 {
     QMessageBox::critical(parent_, caption, text);
+}
+
+bool MessageBoxPrompter::confirm(const QString& caption, const QString& firstLine, const QString& secondLine,
+                                 bool defaultOk)
+{
+    ConfirmDialog dialog(parent_);
+    dialog.prepare(caption, firstLine, secondLine, defaultOk);
+    return dialog.exec() == ConfirmDialog::Ok;
 }
 
 } // namespace vardolin

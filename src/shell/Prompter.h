@@ -17,6 +17,11 @@ public:
     virtual void information(const QString& caption, const QString& text) = 0;
     virtual void warning(const QString& caption, const QString& text) = 0;
     virtual void error(const QString& caption, const QString& text) = 0;
+    // The confirmation dialog: a caption, two lines of text, "Ok" and
+    // "Afbryd"; true on "Ok", false on "Afbryd" or a closed window. With
+    // `defaultOk` "Ok" has the focus as it opens, else "Afbryd".
+    virtual bool confirm(const QString& caption, const QString& firstLine, const QString& secondLine,
+                         bool defaultOk) = 0;
 };
 
 // The prompter of the running program: modal message boxes over a parent window.
@@ -29,6 +34,8 @@ public:
     void information(const QString& caption, const QString& text) override;
     void warning(const QString& caption, const QString& text) override;
     void error(const QString& caption, const QString& text) override;
+    bool confirm(const QString& caption, const QString& firstLine, const QString& secondLine,
+                 bool defaultOk) override;
 
 private:
     QWidget* parent_;

@@ -82,10 +82,10 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
     if (!state_.pathToFile.isEmpty() && !state_.pathToFile.endsWith(QLatin1Char('/')))
         state_.pathToFile += QLatin1Char('/');
     state_.startet = false;
-    state_.confirmDefaultOk = 0;
-    state_.employeePickOpen = 0;
-    state_.idleClose = 0;
-    state_.referenceItemPicked = 0;
+    state_.confirmDefaultOk = false;
+    state_.employeePickOpen = false;
+    state_.idleClose = false;
+    state_.referenceItemPicked = false;
     state_.afdelingStr.clear();
     step();
 
@@ -100,7 +100,7 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
     window_.setProgramTitle(
         programTitle(majorMinorVersionText(), firstCommandLineArgument(environment.arguments)));
     state_.medarbstatus.clear();
-    state_.orderEditMode.clear();
+    state_.orderEditMode = OrderEditMode::None;
     state_.webordre = false;
     state_.ws = false;
     state_.ret = false;
@@ -183,7 +183,7 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
         return Result::EndProgram;
     }
 
-    state_.orderDatesChanged = 0;
+    state_.orderDatesChanged = false;
     showStartScreen();
     step();
 

@@ -67,7 +67,7 @@ TEST_F(CustomerCardTest, SaveChecksTheFieldsInOrder)
         fillCard(QStringLiteral("20304050"));
         c.spoil(card, contact);
         prompter.clear();
-        EXPECT_FALSE(service.save(QStringLiteral("ny")));
+        EXPECT_FALSE(service.save(OrderEditMode::NewOrder));
         ASSERT_EQ(prompter.shown().size(), 1);
         EXPECT_EQ(prompter.shown().front().text, c.message);
     }
@@ -81,7 +81,7 @@ TEST_F(CustomerCardTest, SaveInsertsANewCustomerWithItsContact)
     card.phone = QStringLiteral("20304050");
     card.contact = QStringLiteral("jens");
     card.requisition = QStringLiteral("R1");
-    ASSERT_TRUE(service.save(QStringLiteral("ny")));
+    ASSERT_TRUE(service.save(OrderEditMode::NewOrder));
     ASSERT_TRUE(card.loadedId.has_value());
     EXPECT_EQ(column(*card.loadedId, "custnr"), "20304050");
     EXPECT_EQ(column(*card.loadedId, "navn"), "Hansen Fest");
@@ -101,7 +101,7 @@ TEST_F(CustomerCardTest, SaveUpdatesTheRowTheCardWasFilledFrom)
     ASSERT_TRUE(service.takePickedCustomer(second));
     card.name = QStringLiteral("Anden rettet");
     contact = {{}, QStringLiteral("Jens"), QStringLiteral("j@x.dk"), QStringLiteral("11")};
-    ASSERT_TRUE(service.save(QStringLiteral("ny")));
+    ASSERT_TRUE(service.save(OrderEditMode::NewOrder));
     EXPECT_EQ(card.loadedId, second);
     EXPECT_EQ(column(second, "navn"), "Anden rettet");
     EXPECT_EQ(column(second, "attnr"), "77"); // no contact chosen: left as it was
@@ -110,7 +110,7 @@ TEST_F(CustomerCardTest, SaveUpdatesTheRowTheCardWasFilledFrom)
 
     // With another number typed on the card, the number decides again.
     card.number = QStringLiteral("11112222");
-    ASSERT_TRUE(service.save(QStringLiteral("ny")));
+    ASSERT_TRUE(service.save(OrderEditMode::NewOrder));
     EXPECT_NE(card.loadedId, second);
     EXPECT_EQ(column(second, "custnr"), "20304050");
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM cust")).toInt(), 3);
@@ -119,7 +119,7 @@ TEST_F(CustomerCardTest, SaveUpdatesTheRowTheCardWasFilledFrom)
     card.loadedId.reset();
     card.number = QStringLiteral("20304050");
     card.name = QStringLiteral("Første rettet");
-    ASSERT_TRUE(service.save(QStringLiteral("ny")));
+    ASSERT_TRUE(service.save(OrderEditMode::NewOrder));
     EXPECT_EQ(card.loadedId, first);
     EXPECT_EQ(column(first, "navn"), "Første rettet");
     EXPECT_EQ(column(second, "navn"), "Anden rettet");
@@ -141,7 +141,7 @@ TEST_F(CustomerCardTest, FillingTheCardFromAnotherCustomerDropsTheHiddenValues)
     EXPECT_EQ(card.email, "");
     EXPECT_EQ(card.cvr, "");
     contact = {{}, QStringLiteral("Jens"), QStringLiteral("j@x.dk"), QStringLiteral("11")};
-    ASSERT_TRUE(service.save(QStringLiteral("ny")));
+    ASSERT_TRUE(service.save(OrderEditMode::NewOrder));
     EXPECT_EQ(column(b, "fax"), "");
     EXPECT_EQ(column(b, "cvr"), "");
 
@@ -164,7 +164,7 @@ TEST_F(CustomerCardTest, SavedUnderAnotherNumberTheLoadedCustomersHiddenValuesSt
     ASSERT_TRUE(service.takePickedCustomer(a));
     contact = {{}, QStringLiteral("Jens"), QStringLiteral("j@x.dk"), QStringLiteral("11")};
     card.number = QStringLiteral("3");
-    ASSERT_TRUE(service.save(QStringLiteral("ny")));
+    ASSERT_TRUE(service.save(OrderEditMode::NewOrder));
     ASSERT_TRUE(card.loadedId.has_value());
     const qint64 created = *card.loadedId;
     EXPECT_NE(created, a);
@@ -178,7 +178,7 @@ TEST_F(CustomerCardTest, SavedUnderAnotherNumberTheLoadedCustomersHiddenValuesSt
     // and the card carries them from then on.
     ASSERT_TRUE(service.takePickedCustomer(a));
     card.number = QStringLiteral("2");
-    ASSERT_TRUE(service.save(QStringLiteral("ny")));
+    ASSERT_TRUE(service.save(OrderEditMode::NewOrder));
     EXPECT_EQ(card.loadedId, b);
     EXPECT_EQ(column(b, "navn"), "A");
     EXPECT_EQ(column(b, "tlf"), "444");
@@ -190,7 +190,7 @@ TEST_F(CustomerCardTest, SavedUnderAnotherNumberTheLoadedCustomersHiddenValuesSt
 
     // Saved again as the same customer, the hidden values are written as they are.
     card.email = QStringLiteral("ny@x.dk");
-    ASSERT_TRUE(service.save(QStringLiteral("ny")));
+    ASSERT_TRUE(service.save(OrderEditMode::NewOrder));
     EXPECT_EQ(column(b, "email"), "ny@x.dk");
 }
 
@@ -223,7 +223,7 @@ TEST_F(CustomerCardTest, TheDrivingPriceFollowsModeToggleAndPostCodeRows)
         prompter.clear();
         if (c.answer)
             prompter.answer({*c.answer});
-        ASSERT_TRUE(service.save(c.mode));
+        ASSERT_TRUE(service.save(*orderEditModeFromText(c.mode)));
         EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Question), c.answer ? 1 : 0);
         EXPECT_EQ(order.drivingCharge, c.charge);
     }

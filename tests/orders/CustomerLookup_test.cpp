@@ -11,7 +11,7 @@ class CustomerLookup : public OrderEditorTest {
 protected:
     CustomerLookup()
     {
-        state.orderEditMode = QStringLiteral("ny");
+        state.orderEditMode = OrderEditMode::NewOrder;
         insertRow(db(), QStringLiteral("postnr"), {{"postnr", "5000"}, {"Byen", "Odense C"}, {"pris", 350.0}});
         insertRow(db(), QStringLiteral("postnr"), {{"postnr", "50001"}, {"Byen", "Forkert"}, {"pris", 999.0}});
         insertRow(db(), QStringLiteral("postnr"), {{"postnr", "7100"}, {"Byen", "Vejle"}, {"pris", 412.5}});
@@ -95,7 +95,7 @@ TEST_F(CustomerLookup, AFilledDrivingChargeStays)
 
 TEST_F(CustomerLookup, NothingIsLookedUpWhileAnOrderIsEdited)
 {
-    state.orderEditMode = QStringLiteral("ret");
+    state.orderEditMode = OrderEditMode::EditOrder;
     entry.card.customerType = privateCustomer;
     editor.customerNumberLeft();
     EXPECT_EQ(entry.head.customer.discount, "");

@@ -16,13 +16,12 @@ struct Line {
     QString price;
 };
 
-class RecordingRoutines : public OrderScreenRoutines {
+class RecordingRoutines : public OrderLinesView, public OrderListControl {
 public:
     int linesViewFilled = 0;
     int quoteListEnsured = 0;
     int unfiltered = 0;
     void fillOrderLinesView() override { ++linesViewFilled; }
-    std::optional<QString> calcOrderTotal() override { return QStringLiteral("123,00"); }
     void ensureQuoteList() override { ++quoteListEnsured; }
     void unfilterOrderList() override { ++unfiltered; }
 };
@@ -73,9 +72,9 @@ protected:
     void fillScreen()
     {
         state.afdelingStr = QStringLiteral("Odense");
-        state.orderEditMode = QStringLiteral("ret");
+        state.orderEditMode = OrderEditMode::EditOrder;
         state.webordre = true;
-        state.orderDatesChanged = 1;
+        state.orderDatesChanged = true;
         state.referenceTally.append({QStringLiteral("10-5"), 4});
         state.forecastFromDay = 17;
         state.forecastToDay = 19;
@@ -145,10 +144,11 @@ TEST_F(NewDocument, EachCommandClearsTheScreenSetsItsModeAndPutsItsStartLines)
         SCOPED_TRACE(c.mode.toStdString());
         fillScreen();
         RecordingRoutines routines;
-        editor.setRoutines(&routines);
+        editor.setLinesView(&routines);
+        editor.setListControl(&routines);
         editor.startNewDocument(c.kind);
 
-        EXPECT_EQ(state.orderEditMode, c.mode);
+        EXPECT_EQ(orderEditModeText(state.orderEditMode), c.mode);
         EXPECT_EQ(entry.head.caption, c.caption);
         const QList<Line> got = lines(state.workstationId);
         ASSERT_EQ(got.size(), c.lines.size());
@@ -186,7 +186,7 @@ TEST_F(NewDocument, EachCommandClearsTheScreenSetsItsModeAndPutsItsStartLines)
         EXPECT_FALSE(h.historyVisible);
         EXPECT_TRUE(h.groupGridShown);
         EXPECT_EQ(h.copiedOrderNumber, "1001");
-        EXPECT_EQ(h.total, "123,00");
+        EXPECT_EQ(h.total, "110,00"); // the three fees; the washing lines are 0 of each
         ASSERT_EQ(h.groups.size(), 3);
         EXPECT_EQ(h.groups[0].nr, 9);
         EXPECT_EQ(h.groups[1].nr, 10);
@@ -209,7 +209,7 @@ TEST_F(NewDocument, EachCommandClearsTheScreenSetsItsModeAndPutsItsStartLines)
         EXPECT_EQ(entry.dates.delivery, QDate(2024, 3, 11)); // the dialog's dates stay
 
         EXPECT_FALSE(state.webordre);
-        EXPECT_EQ(state.orderDatesChanged, 0);
+        EXPECT_FALSE(state.orderDatesChanged);
         EXPECT_TRUE(state.referenceTally.isEmpty());
         EXPECT_EQ(state.forecastFromDay, 17);
         EXPECT_EQ(state.forecastToDay, 19);
@@ -228,7 +228,33 @@ TEST_F(NewDocument, WithoutFeeItemsAndWithoutWashingANewOrderHasNoLines)
     editor.startNewDocument(NewDocumentKind::Order);
     EXPECT_TRUE(lines(state.workstationId).isEmpty());
     EXPECT_TRUE(editor.workLines().isEmpty());
-    EXPECT_EQ(entry.head.total, ""); // until the order total is computed elsewhere
+    EXPECT_EQ(entry.head.total, "0,00");
+}
+
+TEST_F(NewDocument, AFailedCommandLeavesTheDocumentOnScreenAsItWas)
+{
+    seedItems();
+    fillScreen();
+    entry.head.caption = QStringLiteral("Ret ordre");
+    insertRow(db(), QStringLiteral("gemvare"), {{"pcnr", state.workstationId}, {"linienr", 1}, {"vnr", "10-5"}});
+    // The second fee line cannot be written: the command fails after the
+    // old line was deleted and the first fee line written.
+    db().exec(QStringLiteral("ALTER TABLE gemvare ADD CONSTRAINT few CHECK (linienr < 2)"));
+
+    EXPECT_THROW(editor.startNewDocument(NewDocumentKind::Quote), DbError);
+    EXPECT_EQ(state.orderEditMode, OrderEditMode::EditOrder);
+    EXPECT_EQ(entry.head.caption, "Ret ordre");
+    EXPECT_EQ(entry.head.customer.number, "12345678");
+    EXPECT_EQ(entry.head.occasion, "Bryllup");
+    EXPECT_EQ(entry.card.name, "Hansen");
+    EXPECT_EQ(entry.packingSlipNote, "<p>Bagindgang</p>");
+    EXPECT_TRUE(state.webordre);
+    EXPECT_EQ(state.referenceTally.size(), 1);
+    // The old document's line is still there, alone: the delete was rolled back.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT GROUP_CONCAT(vnr) FROM gemvare WHERE pcnr = ?"),
+                          {state.workstationId})
+                  .toString(),
+              "10-5");
 }
 
 TEST_F(NewDocument, ABlankDishWashItemStillGivesItsLine)

@@ -13,7 +13,7 @@ class OrderDatesTest : public OrderEditorTest {
 protected:
     OrderDatesTest()
     {
-        state.orderEditMode = QStringLiteral("ny");
+        state.orderEditMode = OrderEditMode::NewOrder;
         // Day 1 is 2024-03-02.
         setForecastBase(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
     }
@@ -65,7 +65,7 @@ TEST_F(OrderDatesTest, LeavingANewUseDateDerivesTheDefaultPeriodOnce)
     EXPECT_EQ(entry.dates.deliveryWeek, 11);
     EXPECT_EQ(state.forecastFromDay, 13);
     EXPECT_EQ(state.forecastToDay, 16);
-    EXPECT_EQ(state.orderDatesChanged, 1);
+    EXPECT_TRUE(state.orderDatesChanged);
     EXPECT_EQ(state.lastOrderField, "PlannerDatePicker1");
 
     // Once derived, a new use date leaves delivery and return as they are.
@@ -86,7 +86,7 @@ TEST_F(OrderDatesTest, AnUnreadableUseDateIsRefusedAndEmptied)
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.shown().front().text, "Ikke gyldig Dato");
     EXPECT_FALSE(entry.dates.use.isValid());
-    EXPECT_EQ(state.orderDatesChanged, 0);
+    EXPECT_FALSE(state.orderDatesChanged);
 }
 
 TEST_F(OrderDatesTest, EnterInAnEmptyUseDateGivesToday)
@@ -105,13 +105,13 @@ TEST_F(OrderDatesTest, AnUnchangedUseDateDerivesNothing)
     editor.useDateEntered();
     editor.useDateLeft();
     EXPECT_FALSE(entry.dates.delivery.isValid());
-    EXPECT_EQ(state.orderDatesChanged, 0);
+    EXPECT_FALSE(state.orderDatesChanged);
 }
 
 TEST_F(OrderDatesTest, EditingAnOrderAChangedUseDateOpensTheDialog)
 {
-    state.orderEditMode = QStringLiteral("ret");
-    state.orderDatesChanged = 1;
+    state.orderEditMode = OrderEditMode::EditOrder;
+    state.orderDatesChanged = true;
     entry.head.useDate = QStringLiteral("15-03-2024");
     editor.useDateEntered();
     entry.head.useDate = QStringLiteral("16-3");
@@ -174,15 +174,15 @@ TEST_F(OrderDatesTest, AUseDateChangedFromCodeShowsTheGroupsAgain)
     struct Case {
         const char* what;
         QString before;
-        int datesChanged; // derive the default period on leaving (0) or not (1)
+        bool datesChanged; // derive the default period on leaving (false) or not (true)
         std::function<void()> act;
     };
     const Case cases[] = {
-        {"Enter in an empty field", "", 1, [&] { editor.useDateEnterPressed(); }},
-        {"commas become dashes on leaving", "15,3", 1, [&] { editor.useDateLeft(); }},
-        {"completed on leaving", "16", 0, [&] { editor.useDateLeft(); }},
-        {"refused on leaving", "31-2", 0, [&] { editor.useDateLeft(); }},
-        {"the dates dialog's OK", "15-03-2024", 1,
+        {"Enter in an empty field", "", true, [&] { editor.useDateEnterPressed(); }},
+        {"commas become dashes on leaving", "15,3", true, [&] { editor.useDateLeft(); }},
+        {"completed on leaving", "16", false, [&] { editor.useDateLeft(); }},
+        {"refused on leaving", "31-2", false, [&] { editor.useDateLeft(); }},
+        {"the dates dialog's OK", "15-03-2024", true,
          [&] {
              editor.datesEditor().setUse(QDate(2024, 3, 16));
              ASSERT_EQ(editor.datesDialogOk(), std::nullopt);

@@ -109,7 +109,7 @@ TEST_F(OrderScreenTest, NewOrderOpensTheScreenReadyForTheCustomer)
     EXPECT_EQ(screen->lineList()->topLevelItemCount(), 1);
     EXPECT_EQ(screen->lineList()->topLevelItem(0)->text(1), "80-1");
     EXPECT_EQ(screen->groupGrid()->rowCount(), 1);
-    EXPECT_EQ(byName<QLineEdit>(screen, QStringLiteral("Total"))->text(), "");
+    EXPECT_EQ(byName<QLineEdit>(screen, QStringLiteral("Total"))->text(), "75,00"); // the fee line
     EXPECT_EQ(byName<QLineEdit>(screen, QStringLiteral("Kuverter"))->text(), "0");
     EXPECT_EQ(byName<QComboBox>(screen, QStringLiteral("Prisliste"))->currentText(), "1");
     EXPECT_EQ(byName<QComboBox>(screen, QStringLiteral("Betaling"))->currentText(), "Netto kontant");
@@ -120,9 +120,9 @@ TEST_F(OrderScreenTest, NewOrderOpensTheScreenReadyForTheCustomer)
 
     ASSERT_TRUE(window.runCommand(Command::NewQuote));
     EXPECT_TRUE(screen->caption().contains(QStringLiteral("Opret nyt tilbud")));
-    EXPECT_EQ(state.orderEditMode, "nytilbud");
+    EXPECT_EQ(state.orderEditMode, OrderEditMode::NewQuote);
     ASSERT_TRUE(window.runCommand(Command::NewCreditNote));
-    EXPECT_EQ(state.orderEditMode, "nykredit");
+    EXPECT_EQ(state.orderEditMode, OrderEditMode::NewCredit);
 }
 
 TEST_F(OrderScreenTest, TypingTheUseDateAndLeavingItFillsTheDates)
@@ -140,7 +140,7 @@ TEST_F(OrderScreenTest, TypingTheUseDateAndLeavingItFillsTheDates)
     EXPECT_EQ(useDate->text(), "15-03-2030");
     EXPECT_EQ(module.entry().dates.delivery, QDate(2030, 3, 14));
     EXPECT_EQ(module.entry().dates.returnDate, QDate(2030, 3, 18));
-    EXPECT_EQ(state.orderDatesChanged, 1);
+    EXPECT_TRUE(state.orderDatesChanged);
 }
 
 TEST_F(OrderScreenTest, TheDatesDialogRefusesAReturnBeforeTheDeliveryAndRestoresOnCancel)
@@ -356,22 +356,9 @@ TEST_F(OrderScreenTest, SoegPaaInternettetOpensThePhoneLookUpForANumber)
 
 TEST_F(OrderScreenTest, ADrivingChargeChangedFromCodeOrTypedRecomputesTheTotal)
 {
-    // The total as the order total would give it: here the driving charge alone.
-    class ChargeTotal final : public OrderScreenRoutines {
-    public:
-        explicit ChargeTotal(const OrderEntry& entry) : entry_(entry) {}
-        std::optional<QString> calcOrderTotal() override
-        {
-            return entry_.head.customer.drivingCharge + QStringLiteral(",00");
-        }
-
-    private:
-        const OrderEntry& entry_;
-    };
+    // A new order with its fee line (75,00): the total is that and the driving charge.
     window.show();
     window.runCommand(Command::NewOrder);
-    ChargeTotal total(module.entry());
-    module.editor().setRoutines(&total);
     OrderScreen* screen = module.screen();
     QLineEdit* totalField = byName<QLineEdit>(screen, QStringLiteral("Total"));
 
@@ -385,12 +372,12 @@ TEST_F(OrderScreenTest, ADrivingChargeChangedFromCodeOrTypedRecomputesTheTotal)
     module.editor().deliveryAddressButtonClicked();
     screen->refresh();
     EXPECT_EQ(byName<QLineEdit>(screen, QStringLiteral("Pris for kørsel"))->text(), "350");
-    EXPECT_EQ(totalField->text(), "350,00");
+    EXPECT_EQ(totalField->text(), "425,00");
 
     // Typed by the user.
     byName<QLineEdit>(screen, QStringLiteral("Pris for kørsel"))->setText(QStringLiteral("125"));
-    EXPECT_EQ(totalField->text(), "125,00");
-    EXPECT_EQ(module.entry().head.total, "125,00");
+    EXPECT_EQ(totalField->text(), "200,00");
+    EXPECT_EQ(module.entry().head.total, "200,00");
 }
 
 } // namespace

@@ -42,15 +42,14 @@ TEST_F(ProgramFolderTest, IsTheProgramFilesFolderOtherwise)
 TEST(AppState, StartValues)
 {
     const AppState state;
-    EXPECT_TRUE(state.orderEditMode.isEmpty());
+    EXPECT_EQ(state.orderEditMode, OrderEditMode::None);
     EXPECT_FALSE(state.startet);
     EXPECT_TRUE(state.ws);
     EXPECT_FALSE(state.webordre || state.fra || state.ret);
     EXPECT_EQ(state.priceListNo, 1);
     EXPECT_EQ(state.lastColumnIndex, 1);
-    EXPECT_EQ(state.idleClose + state.referenceItemPicked + state.orderDatesChanged
-                  + state.confirmDefaultOk + state.employeePickOpen,
-              0);
+    EXPECT_FALSE(state.idleClose || state.referenceItemPicked || state.orderDatesChanged
+                 || state.confirmDefaultOk || state.employeePickOpen);
 }
 
 } // namespace

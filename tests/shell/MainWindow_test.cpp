@@ -214,7 +214,7 @@ TEST_F(MainWindowTest, HideAllPanelsResetsTheScreenStateAndHidesEveryScreen)
     state.webordre = true;
     state.medarbstatus = QStringLiteral("ret");
     state.lastOrderField = QStringLiteral("advedit72");
-    state.orderEditMode = QStringLiteral("ret");
+    state.orderEditMode = OrderEditMode::EditOrder;
     state.ret = true;
     int saveButtonEnabled = 0;
     window.addHideAllPanelsStep([&] { ++saveButtonEnabled; });
@@ -227,7 +227,7 @@ TEST_F(MainWindowTest, HideAllPanelsResetsTheScreenStateAndHidesEveryScreen)
     EXPECT_EQ(saveButtonEnabled, 1);
     EXPECT_EQ(window.visibleScreen(), std::nullopt);
     // What the routine does not reset stays.
-    EXPECT_EQ(state.orderEditMode, QStringLiteral("ret"));
+    EXPECT_EQ(state.orderEditMode, OrderEditMode::EditOrder);
     EXPECT_TRUE(state.ret);
 }
 
@@ -363,7 +363,7 @@ TEST_F(MainWindowCloseTest, IdleForExactly17000SecondsStaysOpen)
     idleFor(17'000);
     window.checkIdle();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(state.idleClose, 0);
+    EXPECT_FALSE(state.idleClose);
 }
 
 TEST_F(MainWindowCloseTest, IdleFor17001SecondsClosesAskingAndWritingNothing)
@@ -372,7 +372,7 @@ TEST_F(MainWindowCloseTest, IdleFor17001SecondsClosesAskingAndWritingNothing)
     idleFor(17'001);
     window.checkIdle();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(state.idleClose, 1);
+    EXPECT_TRUE(state.idleClose);
     EXPECT_TRUE(prompter.shown().isEmpty());
     EXPECT_EQ(settingsBytes(), before);
 }

@@ -12,6 +12,19 @@ void ScriptedPrompter::answer(std::initializer_list<bool> answers)
 bool ScriptedPrompter::askYesNo(const QString& caption, const QString& text)
 {
     shown_.append({Kind::Question, caption, text});
+    return nextAnswer(caption, text);
+}
+
+bool ScriptedPrompter::confirm(const QString& caption, const QString& firstLine, const QString& secondLine,
+                               bool defaultOk)
+{
+    const QString text = firstLine + QLatin1Char('\n') + secondLine;
+    shown_.append({Kind::Confirmation, caption, text, defaultOk});
+    return nextAnswer(caption, text);
+}
+
+bool ScriptedPrompter::nextAnswer(const QString& caption, const QString& text)
+{
     if (answers_.empty()) {
         ADD_FAILURE() << "Uventet spørgsmål: " << caption.toStdString() << ": " << text.toStdString();
         return false;

@@ -12,21 +12,27 @@ namespace vardolin::test {
 // Answers questions from a script and records everything it was shown.
 class ScriptedPrompter final : public Prompter {
 public:
-    enum class Kind { Question, Information, Warning, Error };
+    enum class Kind { Question, Information, Warning, Error, Confirmation };
     struct Shown {
         Kind kind;
         QString caption;
         QString text;
+        // A confirmation: "Ok" had the focus as it opened.
+        bool defaultOk = false;
     };
 
-    // The answers to the next questions, in order. A question without a
-    // scripted answer fails the test and is answered No.
+    // The answers to the next questions and confirmations, in order (true:
+    // Yes or "Ok"). One without a scripted answer fails the test and is
+    // answered No or "Afbryd". A confirmation is recorded with its two lines
+    // joined by a line break.
     void answer(std::initializer_list<bool> answers);
 
     bool askYesNo(const QString& caption, const QString& text) override;
     void information(const QString& caption, const QString& text) override;
     void warning(const QString& caption, const QString& text) override;
     void error(const QString& caption, const QString& text) override;
+    bool confirm(const QString& caption, const QString& firstLine, const QString& secondLine,
+                 bool defaultOk) override;
 
     const QList<Shown>& shown() const { return shown_; }
     int count(Kind kind) const;
@@ -34,6 +40,8 @@ public:
     void clear() { shown_.clear(); answers_.clear(); }
 
 private:
+    bool nextAnswer(const QString& caption, const QString& text);
+
     std::deque<bool> answers_;
     QList<Shown> shown_;
 };
