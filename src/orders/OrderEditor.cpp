@@ -133,7 +133,7 @@ std::pair<int, int> OrderEditor::forecastPeriod(const QDate& delivery, const QDa
     return orderForecastPeriod(db_, delivery, returnDate);
 }
 
-void OrderEditor::fillLinesView()
+void OrderEditor::refreshLinesView()
 {
     if (linesView_)
         linesView_->fillOrderLinesView();
@@ -228,7 +228,7 @@ void OrderEditor::startNewDocument(NewDocumentKind kind)
         host_->showScreen(Screen::OrderEditor);
     state_.workLinesByLineNumber = false;
     entry_.head.groups = groups;
-    fillLinesView();
+    refreshLinesView();
     updateTotal();
 }
 

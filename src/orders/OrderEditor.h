@@ -88,6 +88,8 @@ public:
     void clearForNewDocument(NewDocumentKind kind);
     // This workstation's work lines, in the order the screen lists them.
     QList<WorkLine> workLines();
+    // The screen's line list again, after the work lines changed.
+    void refreshLinesView();
     // The order's total over the work lines, the order discount and the
     // driving charge: the empty text when a number cannot be read, nothing
     // while a web order is on screen ("Total" then keeps the web order's own).
@@ -147,7 +149,6 @@ private:
     void fillFromCustomer(const CustomerRow& row);
     void addCustomerInfo(const QString& info);
     void setUseDate(const QString& text);
-    void fillLinesView();
     std::optional<QDate> completeUseDate();
 
     Database& db_;
