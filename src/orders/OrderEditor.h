@@ -64,8 +64,6 @@ public:
     ~OrderEditor();
 
     void setLinesView(OrderLinesView* view) { linesView_ = view; }
-    // The line list rebuilt from the work lines (after lines were added).
-    void refreshLinesView() { fillLinesView(); }
     void setListControl(OrderListControl* lists);
     void setDialogs(OrderDialogs* dialogs) { dialogs_ = dialogs; }
     // Hides the other screens and shows the order screen; optional.
