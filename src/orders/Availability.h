@@ -1,12 +1,16 @@
 #pragma once
 
+#include "masterdata/Forecast.h"
 #include "orders/WorkLines.h"
 #include "shell/AppState.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace vardolin {
@@ -41,5 +45,46 @@ double quantityOnOrder(const QList<WorkLine>& lines, const QString& itemNumber, 
 // item has no forecast row.
 std::optional<double> availableForLine(Database& db, const AvailabilityContext& context, const QString& itemNumber,
                                        const QList<WorkLine>& lines, qint64 exceptLineId);
+
+// The pieces the free count is made of, shared by the pick list (which reads
+// the forecast rows of a whole group at once) and availableForLine.
+
+// The smallest free count before any day is read: a period whose last day
+// lies before its first reads no day and keeps it.
+inline constexpr double NoDayRead = 9999999;
+
+// The three-part test: the last day at most 365, the delivery later than the
+// forecast base and the first day above 0. False while no forecast is built.
+bool periodLiesInForecast(const AvailabilityContext& context, const std::optional<QDateTime>& base);
+
+// An item number as work lines and forecast rows are matched: case ignored.
+QString itemKey(const QString& itemNumber);
+
+// What the document opened for editing reserves in the forecast as saved: its
+// saved lines per item over the period its stored delivery and return dates
+// reserve. Empty for a new document, a credit note, or a saved period that
+// reserves nothing.
+struct SavedReservation {
+    std::optional<ForecastPeriod> period;
+    QHash<QString, double> quantities; // by itemKey
+
+    // What the saved document holds of the item on `day`.
+    double onDay(const QString& itemNumber, int day) const;
+};
+
+// The saved reservation of the context's document, when the context is an
+// edit of a saved document; with `itemNumber` only that item's lines are read.
+SavedReservation loadSavedReservation(Database& db, const AvailabilityContext& context, const QDateTime& base,
+                                      const std::optional<QString>& itemNumber = {});
+
+// The smallest free count of an item over the context's days: each day's
+// forecast value (`dayValue`) with the saved reservation counted back in,
+// starting from NoDayRead and taking only strictly smaller values.
+double smallestFree(const AvailabilityContext& context, const QString& itemNumber,
+                    const std::function<double(int day)>& dayValue, const SavedReservation& saved);
+
+// A quantity as order lines store it ("2", "2,5", "1.000"); an empty or
+// unreadable quantity counts as 0, as the forecast counts it.
+double storedQuantity(const QString& text);
 
 } // namespace vardolin
