@@ -272,7 +272,9 @@ void OrderScreen::buildHead(QWidget* head)
     grid->setRowStretch(row, 1);
 
     for (QWidget* field : {static_cast<QWidget*>(customerNumber_), static_cast<QWidget*>(useDate_),
-                           static_cast<QWidget*>(deliveryToggle_), static_cast<QWidget*>(discount_)})
+                           static_cast<QWidget*>(deliveryToggle_), static_cast<QWidget*>(discount_),
+                           static_cast<QWidget*>(drivingCharge_), static_cast<QWidget*>(covers_),
+                           static_cast<QWidget*>(occasion_)})
         field->installEventFilter(this);
 
     OrderEntry& entry = editor_.entry();
@@ -540,6 +542,11 @@ bool OrderScreen::eventFilter(QObject* watched, QEvent* event)
         refresh();
         if (!ok)
             discount_->setFocus(Qt::OtherFocusReason);
+    } else if (isFieldExit(event) && (watched == drivingCharge_ || watched == covers_ || watched == occasion_)) {
+        // The field left last, for the item-info command.
+        editor_.state().lastOrderField = watched == covers_ ? QStringLiteral("advedit68")
+            : watched == occasion_                          ? QStringLiteral("advedit76")
+                                                            : QString();
     } else if (watched == deliveryToggle_ && isFieldExit(event)) {
         editor_.state().lastOrderField.clear();
     }

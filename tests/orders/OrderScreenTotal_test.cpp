@@ -1,0 +1,65 @@
+#include "OrderTestSupport.h"
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+class OrderScreenTotal : public OrderEditorTest {
+protected:
+    void addLine(const QString& quantity, const QString& price, const QString& discount = QStringLiteral("0"),
+                 const QString& type = QStringLiteral("0"))
+    {
+        insertRow(db(), QStringLiteral("gemvare"), {{"pcnr", state.workstationId}, {"vnr", "10-1"}, {"antal", quantity},
+                                                    {"price1", price}, {"rt", discount}, {"varetype", type},
+                                                    {"norabat", "0"}});
+    }
+};
+
+TEST_F(OrderScreenTotal, FollowsTheWorkLinesTheOrderDiscountAndTheDrivingCharge)
+{
+    addLine(QStringLiteral("2"), QStringLiteral("100,00"));
+    addLine(QStringLiteral("1"), QStringLiteral("500"), QStringLiteral("0"), QStringLiteral("9"));
+    // Another workstation's lines never count.
+    insertRow(db(), QStringLiteral("gemvare"), {{"pcnr", "other"}, {"antal", "9"}, {"price1", "9"}});
+    entry.head.customer.discount = QStringLiteral("-10%");
+    entry.head.customer.drivingCharge = QStringLiteral("350");
+    EXPECT_TRUE(editor.updateTotal());
+    EXPECT_EQ(entry.head.total, "530,00");
+}
+
+TEST_F(OrderScreenTotal, AWebOrderKeepsItsOwnTotal)
+{
+    addLine(QStringLiteral("2"), QStringLiteral("100,00"));
+    state.webordre = true;
+    entry.head.total = QStringLiteral("1.999,00");
+    entry.head.customer.discount = QStringLiteral("-10%");
+    EXPECT_EQ(editor.calcOrderTotal(), std::nullopt);
+    EXPECT_TRUE(editor.updateTotal());
+    EXPECT_TRUE(editor.orderDiscountLeft());
+    EXPECT_EQ(entry.head.total, "1.999,00");
+    EXPECT_TRUE(prompter.shown().isEmpty());
+}
+
+TEST_F(OrderScreenTotal, LeavingAnUnreadableOrderDiscountSaysSoAndKeepsTheTotal)
+{
+    addLine(QStringLiteral("2"), QStringLiteral("100,00"));
+    entry.head.total = QStringLiteral("200,00");
+    entry.head.customer.discount = QStringLiteral(" -ti% ");
+    EXPECT_FALSE(editor.orderDiscountLeft());
+    EXPECT_EQ(entry.head.total, "200,00");
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].text, "Fejl i felt");
+    EXPECT_EQ(state.lastOrderField, "advedit72");
+    // Any other change shows the failure as an empty total, without a message.
+    EXPECT_FALSE(editor.updateTotal());
+    EXPECT_EQ(entry.head.total, "");
+
+    entry.head.customer.discount = QStringLiteral(" -10% ");
+    EXPECT_TRUE(editor.orderDiscountLeft());
+    EXPECT_EQ(entry.head.customer.discount, "-10%");
+    EXPECT_EQ(entry.head.total, "180,00");
+    EXPECT_EQ(prompter.shown().size(), 1);
+}
+
+} // namespace
