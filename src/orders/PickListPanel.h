@@ -1,12 +1,19 @@
 #pragma once
 
+#include "orders/PickList.h"
+
 #include <QObject>
 
+#include <memory>
+
+class QLabel;
 class QTableWidget;
 class QWidget;
 
 namespace vardolin {
 
+class AddItemDialog;
+class AddItemService;
 class Database;
 class LanguageTexts;
 class OrderEditor;
@@ -23,11 +30,31 @@ public:
                   QTableWidget* groupGrid, QTableWidget* itemGrid, QWidget* dialogParent);
     ~PickListPanel() override;
 
+    PickList& pickList() { return *pickList_; }
+    AddItemService& addItemService() { return *addItemService_; }
+    AddItemDialog* addItemDialog() const { return dialog_; }
+
+    // The group on row `row` of the group grid picked.
+    void pickGroupAt(int row, PickPath path);
+    // Row `row` of the item grid picked; `typed` is a quick entry's character.
+    void pickRowAt(int row, RowGesture gesture, QChar typed = QChar());
+    // The item grid hidden, the group grid shown and focused.
+    void backToGroups();
+
 Q_SIGNALS:
     // Lines were added: the screen shows the lines and the total again.
     void linesChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void fillItemGrid();
+    void showItemGrid();
+    void ensurePriceList();
+    bool groupGridKey(int key);
+    bool itemGridKey(int key, const QString& text);
+
     Database& db_;
     Prompter& prompter_;
     const LanguageTexts& texts_;
@@ -35,6 +62,10 @@ private:
     QTableWidget* groupGrid_;
     QTableWidget* itemGrid_;
     QWidget* dialogParent_;
+    QLabel* noItems_ = nullptr;
+    std::unique_ptr<PickList> pickList_;
+    std::unique_ptr<AddItemService> addItemService_;
+    AddItemDialog* dialog_ = nullptr;
 };
 
 } // namespace vardolin

@@ -1,5 +1,7 @@
 #include "support/Fixtures.h"
 
+#include <QStringList>
+
 namespace vardolin::test {
 
 namespace {
@@ -104,6 +106,50 @@ qint64 addOrderLine(Database& db, const OrderLineFixture& l)
          l.group.isEmpty() ? groupOf(l.vnr) : l.group, text(l.custnr), text(l.moms), text(l.rt),
          text(l.kuvert), text(l.refnr1), text(l.norabat), QDateTime::currentDateTime(),
          dateOrNull(l.delivery), dateOrNull(l.returned), dateOrNull(l.delivery), dateOrNull(l.returned)});
+}
+
+qint64 addForecastRow(Database& db, const QString& vnr, double everyDay,
+                      std::initializer_list<std::pair<int, double>> days)
+{
+    const qint64 id = insert(db, QStringLiteral("INSERT INTO forcast (vnr) VALUES (?)"), {vnr});
+    QStringList all;
+    QVariantList values;
+    for (int day = 1; day <= 365; ++day) {
+        all << QStringLiteral("a%1 = ?").arg(day);
+        values << everyDay;
+    }
+    for (const auto& [day, value] : days)
+        values[day - 1] = value;
+    values << id;
+    db.exec(QStringLiteral("UPDATE forcast SET %1 WHERE ID = ?").arg(all.join(QStringLiteral(", "))), values);
+    return id;
+}
+
+qint64 addPackage(Database& db, const PackageFixture& p)
+{
+    return insert(db,
+                  QStringLiteral("INSERT INTO pakkegruppe (nr, navn, vgruppe, price1, price2, price3, price4, "
+                                 "price5, erstat, moms, varetype, norabat, otekstshow, ftekstshow) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '8', '0', '0', '0')"),
+                  {p.nr, p.name, p.group, text(p.prices[0]), text(p.prices[1]), text(p.prices[2]),
+                   text(p.prices[3]), text(p.prices[4]), text(p.erstat), text(p.moms)});
+}
+
+qint64 addPackageMember(Database& db, const QString& package, const QString& vnr, const QString& antal,
+                        const QString& name)
+{
+    return insert(db,
+                  QStringLiteral("INSERT INTO pakkevare (gruppe, nr, navn, antal, moms) VALUES (?, ?, ?, ?, '25')"),
+                  {package, vnr, name.isEmpty() ? vnr : name, text(antal)});
+}
+
+qint64 addWorkLine(Database& db, const WorkLineFixture& line)
+{
+    return insert(db,
+                  QStringLiteral("INSERT INTO gemvare (pcnr, linienr, vnr, vnavn, antal, rt, chang, status, "
+                                 "price1, varetype, kuvert) VALUES (?, ?, ?, ?, ?, '0', ?, '0', ?, ?, '0')"),
+                  {line.pcnr, line.linienr, line.vnr, line.name.isEmpty() ? line.vnr : line.name, line.antal,
+                   line.chang, text(line.price1), line.varetype});
 }
 
 } // namespace vardolin::test

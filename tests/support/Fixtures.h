@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 
 // Small builders of master data and orders for tests. Every value is bound;
 // each returns the new row's key. Fields left at their defaults get what the
@@ -112,5 +114,38 @@ struct OrderLineFixture {
     QDate returned;
 };
 qint64 addOrderLine(Database& db, const OrderLineFixture& line);
+
+// A forecast row of an item number: every day a1 ... a365 holds `everyDay`,
+// then the listed days (day, value) their own values.
+qint64 addForecastRow(Database& db, const QString& vnr, double everyDay,
+                      std::initializer_list<std::pair<int, double>> days = {});
+
+// A package of an item group (pakkegruppe) and its members (pakkevare).
+struct PackageFixture {
+    QString nr;
+    QString name;
+    QString group; // vgruppe
+    std::array<QString, 5> prices{QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"),
+                                  QStringLiteral("0,00"), QStringLiteral("0,00")};
+    QString erstat;
+    QString moms = QStringLiteral("25");
+};
+qint64 addPackage(Database& db, const PackageFixture& package);
+// `antal`: how many of the item one package holds.
+qint64 addPackageMember(Database& db, const QString& package, const QString& vnr, const QString& antal,
+                        const QString& name = {});
+
+// A work line of the document on screen (gemvare).
+struct WorkLineFixture {
+    QString pcnr;
+    int linienr = 1;
+    QString vnr;
+    QString name;
+    QString antal = QStringLiteral("1");
+    QString chang = QStringLiteral("0");
+    QString varetype = QStringLiteral("0");
+    QString price1 = QStringLiteral("0,00");
+};
+qint64 addWorkLine(Database& db, const WorkLineFixture& line);
 
 } // namespace vardolin::test
