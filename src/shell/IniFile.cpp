@@ -38,11 +38,31 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QString oneLine(QString value)
+bool isQuoted(const QString& value)
+{
+    return value.size() >= 2 && value.front() == value.back()
+        && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''));
+}
+
+// The value as it is read: without blanks around it, nor the quotes around
+// the whole of it.
+QString readValue(const QString& text)
+{
+    QString value = text.trimmed();
+    if (isQuoted(value))
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+// The value as it is written: on one line, and in double quotes when it would
+// not read back as it is without them.
+QString writtenValue(QString value)
 {
     value.replace(QLatin1String("\r\n"), QLatin1String(" "));
     value.replace(QLatin1Char('\r'), QLatin1Char(' '));
     value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (readValue(value) != value)
+        value = QLatin1Char('"') + value + QLatin1Char('"');
     return value;
 }
 
@@ -65,15 +85,18 @@ std::optional<IniFile> IniFile::load(const QString& path, QString* errorText)
             *errorText = QStringLiteral("%1 er en mappe").arg(path);
         return std::nullopt;
     }
-    auto lines = readTextLines(path, errorText);
+    TextEncoding encoding = TextEncoding::Windows1252;
+    auto lines = readTextLines(path, errorText, &encoding);
     if (!lines)
         return std::nullopt;
-    return fromLines(std::move(*lines));
+    IniFile file = fromLines(std::move(*lines));
+    file.encoding_ = encoding;
+    return file;
 }
 
 bool IniFile::save(const QString& path, QString* errorText) const
 {
-    return writeTextLines(path, lines_, errorText);
+    return writeTextLines(path, lines_, errorText, encoding_);
 }
 
 std::optional<IniFile::Section> IniFile::findSection(const QString& section) const
@@ -111,7 +134,7 @@ std::optional<QString> IniFile::find(const QString& section, const QString& key)
     if (line < 0)
         return std::nullopt;
     const QString& text = lines_[line];
-    return text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
+    return readValue(text.mid(text.indexOf(QLatin1Char('=')) + 1));
 }
 
 bool IniFile::contains(const QString& section, const QString& key) const
@@ -147,7 +170,7 @@ int IniFile::intValue(const QString& section, const QString& key, int defaultVal
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value)
 {
-    const QString clean = oneLine(value);
+    const QString clean = writtenValue(value);
     const auto found = findSection(section);
     if (!found) {
         if (!lines_.isEmpty() && !lines_.last().trimmed().isEmpty())

@@ -98,7 +98,10 @@ bool saveMailSettings(const QString& path, const MailAccountSettings& mail, QStr
                              .arg(bad);
         return false;
     }
-    // The file is Windows-1252: a text it cannot hold would come back changed.
+    // The mail form can still have the text changed, so the file stays in
+    // Windows-1252: a text it cannot hold is refused here rather than turning
+    // the whole file into UTF-8, as IniFile::save does for a value written
+    // with no form to correct it (the department at close).
     for (const QString* text : {&mail.senderName, &mail.senderAddress, &mail.smtpServer,
                                 &mail.userName, &mail.userName2}) {
         bool lossless = true;

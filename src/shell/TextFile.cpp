@@ -84,19 +84,53 @@ QByteArray encodeWindows1252(const QString& text, bool* lossless)
     return bytes;
 }
 
-QString decodeText(const QByteArray& bytes)
+namespace {
+
+const QByteArrayView utf8Bom("\xEF\xBB\xBF");
+
+// The text of valid UTF-8 without its byte-order mark; nothing when the bytes
+// are not UTF-8.
+std::optional<QString> decodeUtf8(const QByteArray& bytes)
 {
     QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
+    if (view.startsWith(utf8Bom))
+        view = view.sliced(utf8Bom.size());
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(view);
-    if (!utf8.hasError())
-        return text;
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+bool isAscii(const QByteArray& bytes)
+{
+    for (char c : bytes) {
+        if (uchar(c) > 0x7F)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString decodeText(const QByteArray& bytes)
+{
+    if (auto text = decodeUtf8(bytes))
+        return *std::move(text);
     return decodeWindows1252(bytes);
 }
 
-std::optional<QString> readTextFile(const QString& path, QString* errorText)
+TextEncoding detectEncoding(const QByteArray& bytes)
+{
+    if (!decodeUtf8(bytes))
+        return TextEncoding::Windows1252;
+    if (bytes.startsWith(utf8Bom))
+        return TextEncoding::Utf8WithBom;
+    return isAscii(bytes) ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+}
+
+std::optional<QString> readTextFile(const QString& path, QString* errorText,
+                                    TextEncoding* encoding)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -104,7 +138,10 @@ std::optional<QString> readTextFile(const QString& path, QString* errorText)
             *errorText = file.errorString();
         return std::nullopt;
     }
-    return decodeText(file.readAll());
+    const QByteArray bytes = file.readAll();
+    if (encoding)
+        *encoding = detectEncoding(bytes);
+    return decodeText(bytes);
 }
 
 QStringList splitLines(const QString& text)
@@ -118,31 +155,54 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
-std::optional<QStringList> readTextLines(const QString& path, QString* errorText)
+std::optional<QStringList> readTextLines(const QString& path, QString* errorText,
+                                         TextEncoding* encoding)
 {
-    const auto text = readTextFile(path, errorText);
+    const auto text = readTextFile(path, errorText, encoding);
     if (!text)
         return std::nullopt;
     return splitLines(*text);
 }
 
-bool writeTextLines(const QString& path, const QStringList& lines, QString* errorText)
+bool writeTextLines(const QString& path, const QStringList& lines, QString* errorText,
+                    TextEncoding encoding, TextEncoding* written)
 {
+    QByteArray bytes;
+    if (encoding == TextEncoding::Windows1252) {
+        for (const QString& line : lines) {
+            bool lossless = true;
+            bytes += encodeWindows1252(line, &lossless);
+            if (!lossless) {
+                encoding = TextEncoding::Utf8WithBom;
+                break;
+            }
+            bytes += "\r\n";
+        }
+    }
+    if (encoding != TextEncoding::Windows1252) {
+        bytes.clear();
+        if (encoding == TextEncoding::Utf8WithBom)
+            bytes.append(utf8Bom);
+        for (const QString& line : lines) {
+            bytes += line.toUtf8();
+            bytes += "\r\n";
+        }
+    }
+
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (errorText)
             *errorText = file.errorString();
         return false;
     }
-    for (const QString& line : lines) {
-        file.write(encodeWindows1252(line));
-        file.write("\r\n", 2);
-    }
+    file.write(bytes);
     if (!file.commit()) {
         if (errorText)
             *errorText = file.errorString();
         return false;
     }
+    if (written)
+        *written = encoding;
     return true;
 }
 

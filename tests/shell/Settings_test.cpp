@@ -149,6 +149,68 @@ TEST(LocalSettings, ReadsEveryKeyOfTheFile)
     EXPECT_EQ(s.afdeling, QStringLiteral("København"));
 }
 
+TEST(LocalSettings, QuotedValuesAreReadWithoutTheirQuotes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("setings.ini"));
+    writeBytes(path, QByteArray("[IPAD]\r\nip=\"db.firma.dk\"\r\nport=\"3306\"\r\n"
+                                "[SPROG]\r\nfil=\"Dansk.lng\"\r\n"
+                                "[set]\r\nafdeling=\"K\xF8" "benhavn\"\r\n"));
+    const LocalSettings s = loadLocalSettings(path);
+    EXPECT_EQ(s.languageFile, QStringLiteral("Dansk.lng"));
+    EXPECT_EQ(s.dbServer, QStringLiteral("db.firma.dk"));
+    EXPECT_EQ(s.dbPort, 3306);
+    EXPECT_EQ(s.afdeling, QStringLiteral("København"));
+
+    // Writing other keys leaves the quoted lines as they were.
+    ASSERT_TRUE(saveWindowSize(path, 800, 1200));
+    const QByteArray bytes = test::readBytes(path);
+    EXPECT_TRUE(bytes.contains("\r\nfil=\"Dansk.lng\"\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("\r\nip=\"db.firma.dk\"\r\n")) << bytes.toStdString();
+    EXPECT_EQ(loadLocalSettings(path).languageFile, QStringLiteral("Dansk.lng"));
+}
+
+TEST(LocalSettings, CloseTimeRewriteKeepsTheFilesEncodingAndEveryCharacter)
+{
+    struct Case {
+        const char* what;
+        QByteArray before;
+        QString afdeling;
+        QByteArray startsWith; // the file's first bytes after the rewrite
+        QByteArray holds;      // the department's line as written
+    };
+    const Case cases[] = {
+        {"windows-1252", QByteArray("[POST]\r\nnavn=S\xF8ren\r\n"), QStringLiteral("Køge €"),
+         QByteArray("[POST]\r\nnavn=S\xF8ren\r\n"), QByteArray("afdeling=K\xF8ge \x80\r\n")},
+        {"utf-8", QByteArray("[POST]\nnavn=Søren\n"), QStringLiteral("Køge €"),
+         QByteArray("[POST]\r\nnavn=Søren\r\n"), QByteArray("afdeling=Køge €\r\n")},
+        {"utf-8 with byte-order mark", QByteArray("\xEF\xBB\xBF[POST]\r\nnavn=Søren\r\n"),
+         QStringLiteral("Køge"), QByteArray("\xEF\xBB\xBF[POST]\r\nnavn=Søren\r\n"),
+         QByteArray("afdeling=Køge\r\n")},
+        // Windows-1252 has no byte for these: the file becomes UTF-8 with a
+        // byte-order mark rather than storing "?".
+        {"windows-1252, omega", QByteArray("[POST]\r\nnavn=S\xF8ren\r\n"), QStringLiteral("Ω-lager"),
+         QByteArray("\xEF\xBB\xBF[POST]\r\nnavn=Søren\r\n"), QByteArray("afdeling=Ω-lager\r\n")},
+        {"windows-1252, check mark", QByteArray("[POST]\r\nnavn=S\xF8ren\r\n"), QStringLiteral("✓ Køge"),
+         QByteArray("\xEF\xBB\xBF[POST]\r\nnavn=Søren\r\n"), QByteArray("afdeling=✓ Køge\r\n")},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("setings.ini"));
+    for (const Case& c : cases) {
+        writeBytes(path, c.before);
+        QString error;
+        ASSERT_TRUE(saveWorkstationSettings(path, 0, c.afdeling, &error)) << c.what;
+        const QByteArray bytes = test::readBytes(path);
+        EXPECT_TRUE(bytes.startsWith(c.startsWith)) << c.what << ": " << bytes.toStdString();
+        EXPECT_TRUE(bytes.contains(c.holds)) << c.what << ": " << bytes.toStdString();
+        EXPECT_FALSE(bytes.contains('?')) << c.what;
+        const LocalSettings s = loadLocalSettings(path);
+        EXPECT_EQ(s.afdeling, c.afdeling) << c.what;
+        EXPECT_EQ(s.printpass, 0) << c.what;
+        EXPECT_EQ(s.mail.senderName, QStringLiteral("Søren")) << c.what;
+    }
+}
+
 TEST(LocalSettings, MailFlagsCountOnlyTheirExactTexts)
 {
     struct Case {

@@ -59,6 +59,76 @@ TEST(TextFile, WritesWindows1252WithCrLf)
     EXPECT_EQ(readBytes(path), QByteArray("[POST]\r\nnavn=S\xF8ren\r\n"));
 }
 
+TEST(TextFile, TellsTheEncodingAFileWasReadIn)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        TextEncoding expected;
+    };
+    const Case cases[] = {
+        {"windows-1252", QByteArray("navn=S\xF8ren\r\n"), TextEncoding::Windows1252},
+        {"plain ascii", QByteArray("ip=127.0.0.1\r\n"), TextEncoding::Windows1252},
+        {"empty", QByteArray(), TextEncoding::Windows1252},
+        {"utf-8", QByteArray("navn=Søren\n"), TextEncoding::Utf8},
+        {"utf-8 bom", QByteArray("\xEF\xBB\xBF" "navn=Søren\r\n"), TextEncoding::Utf8WithBom},
+        {"utf-8 bom, ascii", QByteArray("\xEF\xBB\xBF" "ip=1\r\n"), TextEncoding::Utf8WithBom},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        writeBytes(path, c.bytes);
+        TextEncoding encoding = TextEncoding::Utf8;
+        ASSERT_TRUE(readTextLines(path, nullptr, &encoding).has_value()) << c.name;
+        EXPECT_EQ(encoding, c.expected) << c.name;
+        EXPECT_EQ(detectEncoding(c.bytes), c.expected) << c.name;
+    }
+}
+
+TEST(TextFile, WritesInTheEncodingAskedForAndNeverAQuestionMark)
+{
+    struct Case {
+        const char* what;
+        TextEncoding asked;
+        QString line;
+        QByteArray bytes;
+        TextEncoding written;
+    };
+    const Case cases[] = {
+        {"windows-1252 with the euro sign", TextEncoding::Windows1252,
+         QStringLiteral("afdeling=Køge €"), QByteArray("[set]\r\nafdeling=K\xF8ge \x80\r\n"),
+         TextEncoding::Windows1252},
+        // Characters Windows-1252 has no byte for make the file UTF-8 with a
+        // byte-order mark, the other lines included.
+        {"omega", TextEncoding::Windows1252, QStringLiteral("afdeling=Ω Køge"),
+         QByteArray("\xEF\xBB\xBF[set]\r\nafdeling=Ω Køge\r\n"), TextEncoding::Utf8WithBom},
+        {"check mark", TextEncoding::Windows1252, QStringLiteral("afdeling=✓"),
+         QByteArray("\xEF\xBB\xBF[set]\r\nafdeling=✓\r\n"), TextEncoding::Utf8WithBom},
+        {"outside the basic plane", TextEncoding::Windows1252, QStringLiteral("afdeling=\U0001F600"),
+         QByteArray("\xEF\xBB\xBF[set]\r\nafdeling=\xF0\x9F\x98\x80\r\n"),
+         TextEncoding::Utf8WithBom},
+        {"utf-8", TextEncoding::Utf8, QStringLiteral("afdeling=Køge €"),
+         QByteArray("[set]\r\nafdeling=Køge €\r\n"), TextEncoding::Utf8},
+        {"utf-8 with bom", TextEncoding::Utf8WithBom, QStringLiteral("afdeling=Køge"),
+         QByteArray("\xEF\xBB\xBF[set]\r\nafdeling=Køge\r\n"), TextEncoding::Utf8WithBom},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ud.ini"));
+    for (const Case& c : cases) {
+        const QStringList lines{QStringLiteral("[set]"), c.line};
+        TextEncoding written = TextEncoding::Windows1252;
+        ASSERT_TRUE(writeTextLines(path, lines, nullptr, c.asked, &written)) << c.what;
+        EXPECT_EQ(written, c.written) << c.what;
+        const QByteArray bytes = readBytes(path);
+        EXPECT_EQ(bytes, c.bytes) << c.what;
+        EXPECT_FALSE(bytes.contains('?')) << c.what;
+        // Read back as it was written.
+        TextEncoding read = TextEncoding::Windows1252;
+        EXPECT_EQ(readTextLines(path, nullptr, &read), lines) << c.what;
+        EXPECT_EQ(read, c.written) << c.what;
+    }
+}
+
 TEST(TextFile, MissingFileIsReportedNotEmpty)
 {
     QString error;
