@@ -157,6 +157,9 @@ QString forecastQuestionText()
 ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
                                           const ForecastProgress& progress)
 {
+    // Reading every order line and writing every row takes longer than an
+    // interactive statement may.
+    Database::LongJob longJob(db);
     Transaction transaction(db);
 
     // The settings row first: a save that read the base under a shared lock
@@ -240,6 +243,9 @@ FirstForecastBuild firstForecastBuild(Database& db, Prompter& prompter,
             result = FirstForecastBuild::Declined;
             return;
         }
+        // Waiting for another workstation's build takes longer than an
+        // interactive statement may.
+        Database::LongJob longJob(db);
         FirstBuildLock lock(db);
         if (!forecastTableEmpty(db)) {
             result = FirstForecastBuild::BuiltElsewhere;

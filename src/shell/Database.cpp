@@ -6,8 +6,15 @@
 #include <QRegularExpression>
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+
+#include <mariadb/mysql.h>
+#include <mariadb/ma_pvio.h>
+
+#include <algorithm>
 
 namespace vardolin {
 
@@ -75,6 +82,48 @@ bool isRepeatable(const QString& sql)
         || word == QLatin1String("ROLLBACK");
 }
 
+bool isCommit(const QString& sql)
+{
+    return sql.trimmed().compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0;
+}
+
+// A row-lock wait ends a sixth of the read timeout before it (and never later
+// than the server's own setting), with the server's lock-wait error.
+int lockWaitSeconds(int readTimeoutSeconds)
+{
+    return std::max(1, readTimeoutSeconds * 5 / 6);
+}
+
+enum class NativeTimeout { Set, NotConnected, UnknownClient };
+
+// Sets the read and write timeout of the open connection. The client library
+// takes MYSQL_OPT_READ_TIMEOUT only when it connects; on an open connection
+// the timeouts live in its I/O layer, which MariaDB Connector/C (the client
+// library Qt's driver uses here) lets a program set through its public
+// header. The handle is checked first: it must be the driver's MYSQL* with an
+// I/O layer that points back at it.
+NativeTimeout setConnectionTimeouts(const QSqlDatabase& db, int seconds)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt names the type by the struct the MYSQL typedef stands for.
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
+        return NativeTimeout::UnknownClient;
+    MYSQL* mysql = *static_cast<MYSQL* const*>(handle.constData());
+    if (!mysql)
+        return NativeTimeout::NotConnected;
+    // After a lost connection the client has dropped its I/O layer; the next
+    // connection is made with the connect options.
+    MARIADB_PVIO* pvio = mysql->net.pvio;
+    if (!pvio)
+        return NativeTimeout::NotConnected;
+    if (pvio->mysql != mysql || !pvio->methods || !pvio->methods->set_timeout)
+        return NativeTimeout::UnknownClient;
+    pvio->methods->set_timeout(pvio, PVIO_READ_TIMEOUT, seconds);
+    pvio->methods->set_timeout(pvio, PVIO_WRITE_TIMEOUT, seconds);
+    return NativeTimeout::Set;
+}
+
 } // namespace
 
 DbError::DbError(Kind kind, QString userMessage, QString serverText, int serverCode,
@@ -90,6 +139,7 @@ DbError::DbError(Kind kind, QString userMessage, QString serverText, int serverC
 
 Database::Database(DbConfig config)
     : config_(std::move(config))
+    , readTimeoutSeconds_(config_.readTimeoutSeconds)
     , name_(QStringLiteral("vardolin-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
 {
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name_);
@@ -109,10 +159,7 @@ void Database::open()
     db_.setDatabaseName(config_.database);
     db_.setUserName(config_.user);
     db_.setPassword(config_.password);
-    db_.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
-                                         "MYSQL_OPT_WRITE_TIMEOUT=%2")
-                              .arg(config_.connectTimeoutSeconds)
-                              .arg(config_.readTimeoutSeconds));
+    db_.setConnectOptions(connectOptions());
     if (!db_.open()) {
         const QSqlError error = db_.lastError();
         throw DbError(DbError::Kind::Connect,
@@ -129,11 +176,60 @@ void Database::open()
     configureSession();
 }
 
+QString Database::connectOptions() const
+{
+    return QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
+                          "MYSQL_OPT_WRITE_TIMEOUT=%2")
+        .arg(config_.connectTimeoutSeconds)
+        .arg(readTimeoutSeconds_);
+}
+
 void Database::configureSession()
 {
     exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_swedish_ci"));
     exec(QStringLiteral("SET SESSION sql_mode = 'STRICT_ALL_TABLES,NO_ZERO_IN_DATE,NO_ZERO_DATE,"
                         "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'"));
+    applyLockWait();
+}
+
+void Database::applyLockWait()
+{
+    exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = "
+                        "LEAST(@@GLOBAL.innodb_lock_wait_timeout, ?)"),
+         {lockWaitSeconds(readTimeoutSeconds_)});
+}
+
+void Database::setReadTimeout(int seconds)
+{
+    seconds = std::max(1, seconds);
+    if (seconds == readTimeoutSeconds_)
+        return;
+    readTimeoutSeconds_ = seconds;
+    // For every later connect, a reopen after a loss included.
+    db_.setConnectOptions(connectOptions());
+    if (!db_.isOpen())
+        return;
+    if (setConnectionTimeouts(db_, seconds) == NativeTimeout::UnknownClient)
+        qWarning("Databasens tidsgrænse kan ikke ændres på den åbne forbindelse: "
+                 "klientbiblioteket er ikke MariaDB Connector/C");
+    try {
+        applyLockWait();
+    } catch (const DbError&) {
+        // The connection is lost or its transaction broken; the lock wait is
+        // set again whenever the connection is opened.
+    }
+}
+
+Database::LongJob::LongJob(Database& db, int readTimeoutSeconds)
+    : db_(db)
+    , previous_(db.readTimeoutSeconds())
+{
+    db_.setReadTimeout(std::max(readTimeoutSeconds, previous_));
+}
+
+Database::LongJob::~LongJob()
+{
+    db_.setReadTimeout(previous_);
 }
 
 bool Database::isOpen() const
@@ -199,13 +295,36 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& values)
     QSqlQuery query(db_);
     query.setForwardOnly(true);
     Stage stage = Stage::Execute;
+    QElapsedTimer waited;
+    waited.start();
     if (tryExec(query, sql, values, stage))
         return query;
 
     const QSqlError error = query.lastError().isValid() ? query.lastError() : db_.lastError();
     if ((db_.isOpen() && !isConnectionLost(nativeCode(error))) || reopening_)
         fail(error, sql);
+    // The client gives up on a connection that stayed silent for the read
+    // timeout, and reports it as lost.
+    if (waited.elapsed() >= qint64(readTimeoutSeconds_) * 1000 - 100)
+        failWithoutAnswer(error, sql);
     return retryAfterLoss(error, stage, sql, values);
+}
+
+void Database::failWithoutAnswer(const QSqlError& error, const QString& sql)
+{
+    // Nothing of an open transaction is committed (the server rolls it back
+    // with the connection), but a COMMIT, or a change outside a transaction,
+    // may have been made before the server went silent.
+    const bool mayHaveBeenMade = inTransaction() ? isCommit(sql) : !isRepeatable(sql);
+    if (inTransaction()) {
+        lostInTransaction_ = true;
+        rollbackOnly_ = true;
+    }
+    QString message = lostMessage
+        + QStringLiteral("\nServeren svarede ikke inden for %1 sekunder.").arg(readTimeoutSeconds_);
+    if (mayHaveBeenMade)
+        message += QStringLiteral("\nKontrollér om ændringen blev gemt.");
+    throw DbError(DbError::Kind::ConnectionLost, message, serverText(error), nativeCode(error), sql);
 }
 
 QSqlQuery Database::retryAfterLoss(const QSqlError& error, Stage stage, const QString& sql,
@@ -222,8 +341,7 @@ QSqlQuery Database::retryAfterLoss(const QSqlError& error, Stage stage, const QS
         // Only a COMMIT that reached the server may have been made all the same.
         lostInTransaction_ = true;
         rollbackOnly_ = true;
-        const bool commitMayHaveRun
-            = !notRun && sql.trimmed().compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0;
+        const bool commitMayHaveRun = !notRun && isCommit(sql);
         throw DbError(DbError::Kind::Statement,
                       QStringLiteral("%1\n%2").arg(commitMayHaveRun ? lostDuringCommitMessage
                                                                    : lostInTransactionMessage,

@@ -21,7 +21,11 @@ struct DbConfig {
     QString user = QStringLiteral("kvix");
     QString password = QStringLiteral("wube");
     int connectTimeoutSeconds = 5;
-    int readTimeoutSeconds = 600;
+    // How long a statement may wait for the server's answer. An interactive
+    // statement that gets none within it ends with the lost-connection
+    // message, so that a frozen server cannot freeze the window; a long job
+    // takes a longer limit for its duration with Database::LongJob.
+    int readTimeoutSeconds = 30;
 };
 
 // A failed connect or statement. what() and userMessage() are Danish and carry
@@ -63,9 +67,37 @@ private:
 // not as rolled back. When the connection cannot be opened again the error
 // says "Tabt forbindelse til server, genstart programmet".
 //
+// A statement that gets no answer within the read timeout ends with
+// "Tabt forbindelse til server, genstart programmet" at once: the server is
+// taken as frozen, so the statement is not tried again on a new connection
+// (that would only wait as long once more). The next statement opens the
+// connection again. Waits for a row lock end a little before the read
+// timeout, with the server's own lock-wait error, so that a statement queued
+// behind another workstation's long action is reported as such and the
+// connection stays.
+//
 // A Database belongs to the thread that made it.
 class Database {
 public:
+    // The limit a long job (the forecast rebuild, a backup, an export) sets
+    // for its statements.
+    static constexpr int longJobTimeoutSeconds = 600;
+
+    // Gives the statements run while it lives a read timeout of its own
+    // (longJobTimeoutSeconds unless told), on the open connection and on any
+    // it is opened again as; the limit before it comes back at its end.
+    class LongJob {
+    public:
+        explicit LongJob(Database& db, int readTimeoutSeconds = longJobTimeoutSeconds);
+        ~LongJob();
+        LongJob(const LongJob&) = delete;
+        LongJob& operator=(const LongJob&) = delete;
+
+    private:
+        Database& db_;
+        int previous_;
+    };
+
     explicit Database(DbConfig config);
     ~Database();
     Database(const Database&) = delete;
@@ -90,6 +122,12 @@ public:
     // had to be opened again since, as the value belonged to the old one.
     qint64 lastInsertId();
 
+    // The read timeout in force: the configured one, or a long job's.
+    int readTimeoutSeconds() const { return readTimeoutSeconds_; }
+    // Sets the read (and write) timeout of the open connection and of every
+    // later one; the row-lock wait follows it. LongJob is the usual way.
+    void setReadTimeout(int seconds);
+
     bool inTransaction() const { return transactionDepth_ > 0; }
     QSqlDatabase& handle() { return db_; }
     const QString& connectionName() const { return name_; }
@@ -100,6 +138,9 @@ private:
     void commit();
     void rollback() noexcept;
     void configureSession();
+    QString connectOptions() const;
+    void applyLockWait();
+    [[noreturn]] void failWithoutAnswer(const QSqlError& error, const QString& sql);
     enum class Stage { Prepare, Execute };
     bool tryExec(QSqlQuery& query, const QString& sql, const QVariantList& values, Stage& stage);
     QSqlQuery retryAfterLoss(const QSqlError& error, Stage stage, const QString& sql,
@@ -108,6 +149,7 @@ private:
     bool reopen();
 
     DbConfig config_;
+    int readTimeoutSeconds_;
     QString name_;
     QSqlDatabase db_;
     int transactionDepth_ = 0;

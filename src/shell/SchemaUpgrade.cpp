@@ -256,6 +256,9 @@ SchemaUpgradeResult runSchemaUpgrade(Database& db, const QString& programFolder,
     UpgradeLog log;
     bool failed = false;
     {
+        // Waiting for another workstation's upgrade, and an ALTER of a large
+        // table, take longer than an interactive statement may.
+        Database::LongJob longJob(db);
         UpgradeLock lock(db);
         for (const SchemaSection& section : schemaSections()) {
             log.newSection();

@@ -84,7 +84,8 @@ struct SchemaUpgradeResult {
 // Several workstations may start at once: the run holds a named database lock
 // so that only one of them alters the tables at a time, and an ALTER that
 // fails is followed by a fresh look for the column, which another workstation
-// may have added in the meantime.
+// may have added in the meantime. The run is a long job (Database::LongJob):
+// the wait for that lock and the ALTERs have the long job's read timeout.
 SchemaUpgradeResult runSchemaUpgrade(Database& db, const QString& programFolder,
                                      Prompter& prompter);
 

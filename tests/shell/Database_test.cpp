@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <functional>
 #include <thread>
 
 using namespace vardolin;
@@ -234,6 +235,169 @@ TEST_F(DatabaseLayer, ServerThatStaysAwayGivesTheRestartMessage)
     EXPECT_FALSE(runAction(p, [&] { viaRelay.exec(QStringLiteral("SELECT COUNT(*) FROM t")); }));
     ASSERT_EQ(p.shown().size(), 1);
     EXPECT_TRUE(p.shown().front().text.startsWith(QStringLiteral("Tabt forbindelse til server, genstart programmet")));
+}
+
+// A statement the server takes `seconds` to answer.
+QString sleepFor(int seconds)
+{
+    return QStringLiteral("SELECT SLEEP(%1)").arg(seconds);
+}
+
+class ReadTimeout : public DatabaseLayer {
+protected:
+    // Another connection to the test's database with its own read timeout.
+    std::unique_ptr<Database> connectWithReadTimeout(int seconds)
+    {
+        DbConfig config = testDb_.config();
+        config.readTimeoutSeconds = seconds;
+        auto connection = std::make_unique<Database>(config);
+        connection->open();
+        return connection;
+    }
+
+    qint64 connectionId(Database& connection)
+    {
+        return connection.scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+    }
+
+    // The server goes on with a statement the client gave up on; ends it, so
+    // that its locks go.
+    void endOnServer(qint64 id)
+    {
+        try {
+            db().exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+        } catch (const DbError&) {
+            // It had ended already.
+        }
+    }
+
+    int lockWait(Database& connection)
+    {
+        return connection.scalar(QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout")).toInt();
+    }
+};
+
+TEST_F(ReadTimeout, InteractiveStatementsWaitThirtySecondsAndLockWaitsEndBefore)
+{
+    EXPECT_EQ(DbConfig().readTimeoutSeconds, 30);
+    EXPECT_EQ(db().readTimeoutSeconds(), 30);
+    EXPECT_EQ(lockWait(db()), 25);
+}
+
+TEST_F(ReadTimeout, StatementWithoutAnswerEndsWithTheLostConnectionMessageWithinTheLimit)
+{
+    insert(QStringLiteral("a"));
+    struct Case {
+        const char* what;
+        std::function<void(Database&)> action;
+        bool mayHaveBeenMade;
+    };
+    const Case cases[] = {
+        {"read", [](Database& c) { c.exec(sleepFor(30)); }, false},
+        {"read with values",
+         [](Database& c) { c.exec(QStringLiteral("SELECT SLEEP(?)"), {30}); }, false},
+        {"change outside a transaction",
+         [](Database& c) { c.exec(QStringLiteral("UPDATE t SET navn = 'b' WHERE SLEEP(30) = 0")); },
+         true},
+        {"statement inside a transaction",
+         [](Database& c) {
+             Transaction action(c);
+             c.exec(QStringLiteral("INSERT INTO t (navn) VALUES (?)"), {QStringLiteral("c")});
+             c.exec(sleepFor(30));
+             c.exec(QStringLiteral("INSERT INTO t (navn) VALUES (?)"), {QStringLiteral("d")});
+             action.commit();
+         },
+         false},
+    };
+    auto connection = connectWithReadTimeout(2);
+    for (const Case& c : cases) {
+        const qint64 id = connectionId(*connection);
+        ScriptedPrompter p;
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(runAction(p, [&] { c.action(*connection); })) << c.what;
+        const qint64 elapsed = timer.elapsed();
+        endOnServer(id);
+
+        // Within the limit, and not tried again on a new connection.
+        EXPECT_GE(elapsed, 1900) << c.what;
+        EXPECT_LT(elapsed, 3900) << c.what;
+        ASSERT_EQ(p.shown().size(), 1) << c.what;
+        const QString message = p.shown().front().text;
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Tabt forbindelse til server, genstart programmet")))
+            << c.what << ": " << message.toStdString();
+        EXPECT_EQ(message.contains(QStringLiteral("Kontrollér om ændringen blev gemt")), c.mayHaveBeenMade)
+            << c.what << ": " << message.toStdString();
+        EXPECT_EQ(rows(), 1) << c.what;
+        // The next statement finds a working connection.
+        EXPECT_EQ(connection->scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1) << c.what;
+        EXPECT_NE(connectionId(*connection), id) << c.what;
+    }
+}
+
+TEST_F(ReadTimeout, LongJobLetsALongerStatementFinishAndItsEndRestoresTheLimit)
+{
+    auto connection = connectWithReadTimeout(2);
+    const qint64 id = connectionId(*connection);
+    EXPECT_EQ(lockWait(*connection), 1);
+    {
+        Database::LongJob job(*connection, 6);
+        EXPECT_EQ(connection->readTimeoutSeconds(), 6);
+        EXPECT_EQ(lockWait(*connection), 5);
+        EXPECT_EQ(connection->scalar(sleepFor(3)).toInt(), 0);
+        // On the same connection: the open connection took the new limit.
+        EXPECT_EQ(connectionId(*connection), id);
+    }
+    EXPECT_EQ(connection->readTimeoutSeconds(), 2);
+    EXPECT_EQ(lockWait(*connection), 1);
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        connection->exec(sleepFor(30));
+        ADD_FAILURE() << "the statement outlived the restored limit";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.kind(), DbError::Kind::ConnectionLost);
+    }
+    EXPECT_LT(timer.elapsed(), 3900);
+    endOnServer(id);
+}
+
+TEST_F(ReadTimeout, ConnectionOpenedAgainDuringALongJobKeepsItsLimit)
+{
+    auto connection = connectWithReadTimeout(2);
+    Database::LongJob job(*connection);
+    EXPECT_EQ(connection->readTimeoutSeconds(), Database::longJobTimeoutSeconds);
+    // A shorter limit asked for inside a long job does not cut it short.
+    {
+        Database::LongJob inner(*connection, 1);
+        EXPECT_EQ(connection->readTimeoutSeconds(), Database::longJobTimeoutSeconds);
+    }
+    endOnServer(connectionId(*connection));
+    EXPECT_EQ(connection->scalar(sleepFor(3)).toInt(), 0);
+    // The server's own lock wait is the most a long job waits for a row.
+    EXPECT_EQ(lockWait(*connection),
+              connection->scalar(QStringLiteral("SELECT @@GLOBAL.innodb_lock_wait_timeout")).toInt());
+}
+
+TEST_F(ReadTimeout, RowLockWaitEndsWithTheServersErrorBeforeTheReadTimeoutAndTheConnectionStays)
+{
+    insert(QStringLiteral("a"));
+    auto waiting = connectWithReadTimeout(3);
+    const qint64 id = connectionId(*waiting);
+
+    Transaction holder(db());
+    db().exec(QStringLiteral("SELECT id FROM t FOR UPDATE"));
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        waiting->exec(QStringLiteral("UPDATE t SET navn = ?"), {QStringLiteral("b")});
+        ADD_FAILURE() << "the update did not wait for the row";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.kind(), DbError::Kind::Statement);
+        EXPECT_EQ(error.serverCode(), 1205) << error.userMessage().toStdString(); // lock wait timeout
+    }
+    EXPECT_LT(timer.elapsed(), 2900);
+    EXPECT_EQ(connectionId(*waiting), id);
 }
 
 TEST(DatabaseConnect, UnreachableServerIsReportedInDanishWithServerPortAndDatabase)

@@ -5,6 +5,7 @@
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
@@ -12,6 +13,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <latch>
 #include <thread>
 
 using namespace vardolin;
@@ -490,6 +493,40 @@ TEST_F(SchemaUpgrade, TwoWorkstationsStartingAtOnceBothSucceed)
                             + results[1].log.filter(QStringLiteral("    Opretter \"")).size();
     EXPECT_EQ(added, 85);
     EXPECT_EQ(run().log, expectedUpToDateLog());
+}
+
+TEST_F(SchemaUpgrade, WaitsForAnotherWorkstationsUpgradeLongerThanAnInteractiveStatement)
+{
+    // This workstation may wait 2 seconds for an interactive answer; another
+    // one holds the upgrade's lock for 3.
+    DbConfig config = testDb_.config();
+    config.readTimeoutSeconds = 2;
+    Database connection(config);
+    connection.open();
+    const qint64 id = connection.scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+
+    std::latch holding(1);
+    std::thread other([&] {
+        std::unique_ptr<Database> own = testDb_.connect();
+        own->scalar(QStringLiteral(
+            "SELECT GET_LOCK(LEFT(CONCAT('vardolin.upgrade.', IFNULL(DATABASE(), '')), 64), 10)"));
+        holding.count_down();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+        own->scalar(QStringLiteral(
+            "SELECT RELEASE_LOCK(LEFT(CONCAT('vardolin.upgrade.', IFNULL(DATABASE(), '')), 64))"));
+    });
+    holding.wait();
+    QElapsedTimer timer;
+    timer.start();
+    const SchemaUpgradeResult result = run(connection);
+    const qint64 waited = timer.elapsed();
+    other.join();
+
+    EXPECT_TRUE(result.succeeded);
+    // It waited for the lock on its own connection, which was never cut off.
+    EXPECT_GE(waited, 2500);
+    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(), id);
+    EXPECT_EQ(connection.readTimeoutSeconds(), 2);
 }
 
 // A database login with the given rights on the test database only, dropped
