@@ -174,12 +174,15 @@ CREATE TABLE `mainordre` (
 -- Lines of orders, quotes and credit notes; ordrenr joins mainordre, linienr
 -- orders them. varetype: 0 rental, 1 sale, 2 service, 3 fee, 7 hidden,
 -- 8 package head, 9 driving line, 10 group heading, 19 package member,
--- 30 order text, 31 follow text, 1234 replacement price.
+-- 30 order text, 31 follow text, 1234 replacement price. vnr is an item
+-- number or a package's pick number (group + "-P*" + package number, also
+-- with "-a" after it), hence wider than vare.vnr; likewise in gemvare and
+-- akivordre.
 CREATE TABLE `ordre` (
   `ID` INT NOT NULL AUTO_INCREMENT,
   `ordrenr` VARCHAR(20),
   `linienr` INT,
-  `vnr` VARCHAR(50),
+  `vnr` VARCHAR(100),
   `vnavn` VARCHAR(250),
   `antal` VARCHAR(20),
   `varetype` VARCHAR(10),
@@ -225,7 +228,7 @@ CREATE TABLE `gemvare` (
   `ID` INT NOT NULL AUTO_INCREMENT,
   `pcnr` VARCHAR(100),
   `linienr` INT,
-  `vnr` VARCHAR(50),
+  `vnr` VARCHAR(100),
   `vnavn` VARCHAR(250),
   `antal` VARCHAR(20),
   `rt` VARCHAR(20),
@@ -322,7 +325,7 @@ CREATE TABLE `akivmain` (
 CREATE TABLE `akivordre` (
   `ID` INT NOT NULL AUTO_INCREMENT,
   `ordrenr` VARCHAR(20),
-  `vnr` VARCHAR(50),
+  `vnr` VARCHAR(100),
   `vnavn` VARCHAR(250),
   `antal` VARCHAR(20),
   `navn` VARCHAR(150),

@@ -223,6 +223,31 @@ TEST_F(MainSchema, ScreensFindTheirRowsThroughIndexes)
               1);
 }
 
+TEST_F(MainSchema, LineTablesHoldTheLongestPickNumberOfAPackage)
+{
+    auto width = [&](const char* table, const char* column) {
+        return db().scalar(QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
+                                          "WHERE table_schema = DATABASE() AND table_name = ? AND column_name = ?"),
+                           {QLatin1String(table), QLatin1String(column)})
+            .toInt();
+    };
+    // The package's group, "-P*", the package's number and "-a", each as long
+    // as its column allows.
+    const int groupWidth = width("pakkegruppe", "vgruppe");
+    const int numberWidth = width("pakkegruppe", "nr");
+    ASSERT_GT(groupWidth, 0);
+    ASSERT_GT(numberWidth, 0);
+    const QString pickNumber = QString(groupWidth, QLatin1Char('G')) + QStringLiteral("-P*")
+        + QString(numberWidth - 1, QLatin1Char('9')) + QStringLiteral("Ø-a");
+
+    for (const char* table : {"ordre", "gemvare", "akivordre"}) {
+        EXPECT_EQ(width(table, "vnr"), 100) << table;
+        db().exec(QStringLiteral("INSERT INTO `%1` (vnr) VALUES (?)").arg(QLatin1String(table)), {pickNumber});
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT vnr FROM `%1`").arg(QLatin1String(table))).toString(), pickNumber)
+            << table;
+    }
+}
+
 TEST_F(MainSchema, StartsWithOneSettingsRowToWorkWith)
 {
     ASSERT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM setup")).toInt(), 1);
