@@ -129,6 +129,8 @@ AddItemDialog::AddItemDialog(AddItemService& service, const LanguageTexts& texts
 
 void AddItemDialog::setRequest(const AddItemForm& form, const PickedItem& item)
 {
+    // The program title is known once the start-up has run.
+    setWindowTitle(service_.caption());
     item_ = item;
     added_ = false;
     form_ = form;
