@@ -178,8 +178,6 @@ void AddItemDialog::showEvent(QShowEvent* event)
     filling_ = false;
     form_.referenceQuantityTyped = false;
     quantity_->setFocus(Qt::OtherFocusReason);
-    quantity_->deselect();
-    quantity_->end(false);
     raise();
     activateWindow();
 }
@@ -218,6 +216,16 @@ bool AddItemDialog::eventFilter(QObject* watched, QEvent* event)
             reject();
             return true;
         }
+    } else if (watched == quantity_ && event->type() == QEvent::FocusIn) {
+        // The quantity is entered with its caret at the end, nothing selected
+        // (after the field's own focus handling, which may select it all).
+        QMetaObject::invokeMethod(
+            quantity_,
+            [this] {
+                quantity_->deselect();
+                quantity_->end(false);
+            },
+            Qt::QueuedConnection);
     } else if (watched == price_ && isVisible() && isFieldExit(event)) {
         // A number is written with two decimals; anything else stays as
         // typed (its "." made ",") after the message.
