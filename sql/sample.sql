@@ -67,6 +67,14 @@ INSERT INTO `vare` (`vnr`, `vnavn`, `antal`, `gruppe`, `varetype`,
   ('90-500', 'Vask af stofservietter', 0, '90', 2, '3,00', '2,60', '2,50', '2,80', '2,25', '', '', '25', '0', '', '', '', 5, 'Stk.', '0', '0', '0', 'nej', '0', '0'),
   ('95-100', 'Ekspeditionsgebyr', 0, '95', 3, '95,00', '95,00', '95,00', '95,00', '0,00', '', '', '25', '1', '', '', '', 1, 'Stk.', '0', '0', '0', 'nej', '0', '0');
 
+-- The tents carry an order text and a follow text, which an order takes
+-- along as lines of their own when the add-item dialog keeps them ticked.
+UPDATE `vare` SET
+  `ordretekst` = 'Teltet stilles op dagen før og tages ned dagen efter',
+  `folgetekst` = 'Pladsen skal være ryddet og plan ved opsætning',
+  `otekstshow` = '1', `ftekstshow` = '1'
+WHERE `vnr` IN ('70-100', '70-110');
+
 INSERT INTO `pakkegruppe` (`nr`, `navn`, `vgruppe`, `varetype`, `slettet`,
   `price1`, `price2`, `price3`, `price4`, `price5`, `moms`, `tekst`, `finans`, `erstat`, `norabat`,
   `otekstshow`, `ftekstshow`) VALUES
