@@ -1,5 +1,6 @@
 #include "masterdata/ContactDialog.h"
 
+#include "masterdata/Customers.h"
 #include "masterdata/LabelledField.h"
 #include "shell/Database.h"
 #include "shell/Prompter.h"
@@ -30,8 +31,11 @@ ContactDialog::ContactDialog(Database& db, Prompter& prompter, const LanguageTex
     name_ = new QComboBox(this);
     name_->setEditable(true);
     name_->setInsertPolicy(QComboBox::NoInsert);
+    name_->lineEdit()->setMaxLength(fieldLength::contactName);
     email_ = new QLineEdit(this);
+    email_->setMaxLength(fieldLength::contactEmail);
     phone_ = new QLineEdit(this);
+    phone_->setMaxLength(fieldLength::contactPhone);
 
     auto* form = new QFormLayout;
     form->addRow(labelFor(card ? QStringLiteral("Att") : numberedText(texts, 11, QStringLiteral("att")), name_), name_);

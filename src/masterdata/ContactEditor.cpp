@@ -15,8 +15,9 @@ ContactEditor::ContactEditor(Database& db, Prompter& prompter, Variant variant, 
 {
 }
 
-void ContactEditor::nameChanged(const QString& customerNumber)
+void ContactEditor::nameChanged(const QString& typedNumber)
 {
+    const QString customerNumber = typedNumber.trimmed();
     std::optional<ContactRow> found;
     if (variant_ == Variant::CustomerCard) {
         const QList<ContactRow> rows = contactsNamed(db_, customerNumber, dialog_.name);
@@ -33,8 +34,9 @@ void ContactEditor::nameChanged(const QString& customerNumber)
     dialog_.showMailAndPhone(found ? &*found : nullptr);
 }
 
-bool ContactEditor::ok(const QString& customerNumber, CallerBox caller)
+bool ContactEditor::ok(const QString& typedNumber, CallerBox caller)
 {
+    const QString customerNumber = typedNumber.trimmed();
     if (dialog_.name.trimmed().isEmpty() && dialog_.email.trimmed().isEmpty()
         && dialog_.phone.trimmed().isEmpty())
         return false;
@@ -56,8 +58,9 @@ bool ContactEditor::ok(const QString& customerNumber, CallerBox caller)
     return true;
 }
 
-void ContactEditor::remove(const QString& customerNumber, CallerBox caller)
+void ContactEditor::remove(const QString& typedNumber, CallerBox caller)
 {
+    const QString customerNumber = typedNumber.trimmed();
     const QList<ContactRow> rows = contactsNamed(db_, customerNumber, dialog_.name);
     if (!rows.isEmpty()) {
         const ContactRow& contact = rows.front();

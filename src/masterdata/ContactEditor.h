@@ -12,8 +12,9 @@ class Prompter;
 
 // The contact-person dialog ("Attention") in its two variants: the one of
 // the customer card and the one of the customer-data check before printing.
-// Both keep the contacts of one customer number in table att; Ok and
-// "Slet !!" find the contact by its whole name, case ignored.
+// Both keep the contacts of one customer number in table att (the number
+// without the blanks typed around it); Ok and "Slet !!" find the contact by
+// its whole name, case ignored.
 class ContactEditor {
 public:
     enum class Variant {

@@ -30,6 +30,14 @@ std::optional<int> paymentTermIndex(const QString& text)
     return index;
 }
 
+std::optional<QString> priceListOf(const QString& text)
+{
+    const QString list = text.trimmed();
+    if (list.size() != 1 || list[0] < QLatin1Char('1') || list[0] > QLatin1Char('5'))
+        return std::nullopt;
+    return list;
+}
+
 QString CustomerCard::numberLabel() const
 {
     return isBusiness() ? QStringLiteral("CVR.") : QStringLiteral("Kunde Nr.");
@@ -91,13 +99,19 @@ QString CustomerCardService::text(int number, const QString& fallback) const
     return textById_ ? textById_(number) : fallback;
 }
 
+const QString& CustomerCardService::cardNumber()
+{
+    card_.number = card_.number.trimmed();
+    return card_.number;
+}
+
 void CustomerCardService::prepareForNewCustomer(const QString& number)
 {
     card_.caption = newCustomerCaption;
     card_.clearCustomer();
     contact_.showMailAndPhone(nullptr);
-    card_.number = number;
-    card_.phone = number;
+    card_.number = number.trimmed();
+    card_.phone = card_.number;
 }
 
 QList<ContactRow> CustomerCardService::addContactNames(const QString& number)
@@ -110,9 +124,9 @@ QList<ContactRow> CustomerCardService::addContactNames(const QString& number)
     return people;
 }
 
-QList<CustomerRow> CustomerCardService::customersWithCardNumber() const
+QList<CustomerRow> CustomerCardService::customersWithCardNumber()
 {
-    return customersByNumber(db_, card_.number);
+    return customersByNumber(db_, cardNumber());
 }
 
 bool CustomerCardService::takePickedCustomer(qint64 id)
@@ -120,13 +134,14 @@ bool CustomerCardService::takePickedCustomer(qint64 id)
     const std::optional<CustomerRow> row = customerById(db_, id);
     if (!row)
         return false;
+    order_.rowId = QString::number(row->id);
     order_.discount = row->discount;
-    order_.priceList = row->priceList;
+    if (const std::optional<QString> list = priceListOf(row->priceList))
+        order_.priceList = *list;
     addContactNames(row->number);
     card_.caption = customerCardCaption;
     card_.fillFrom(*row);
-    card_.customerType = row->type;
-    card_.category = row->category;
+    takeCustomerType(*row);
     order_.number = row->number;
     order_.name = row->name;
     if (!row->contactId.isEmpty()) {
@@ -168,8 +183,7 @@ QList<CustomerRow> CustomerCardService::searchByName()
 void CustomerCardService::takeNameSearchRow(const CustomerRow& row)
 {
     card_.fillFrom(row);
-    card_.customerType = row.type;
-    card_.category = row.category;
+    takeCustomerType(row);
 }
 
 void CustomerCardService::postCodeLeft()
@@ -191,16 +205,28 @@ void CustomerCardService::customerTypeChanged()
     order_.paymentTermEnabled = business;
 }
 
+void CustomerCardService::takeCustomerType(const CustomerRow& row)
+{
+    card_.customerType = row.type;
+    card_.category = row.category;
+    const int termBefore = order_.paymentTerm;
+    // No type is nothing the user could pick: the card asks for one.
+    if (!row.type.trimmed().isEmpty())
+        customerTypeChanged();
+    if (!row.paymentTerm.trimmed().isEmpty())
+        order_.paymentTerm = paymentTermIndex(row.paymentTerm).value_or(termBefore);
+}
+
 void CustomerCardService::contactChosen()
 {
-    const QList<ContactRow> rows = contactsNamed(db_, card_.number, card_.contact);
+    const QList<ContactRow> rows = contactsNamed(db_, cardNumber(), card_.contact);
     contact_.name = card_.contact;
     contact_.showMailAndPhone(rows.isEmpty() ? nullptr : &rows.front());
 }
 
 bool CustomerCardService::prepareContactDialog()
 {
-    if (card_.number.trimmed().isEmpty()) {
+    if (cardNumber().isEmpty()) {
         prompter_.information(customerCardCaption, QStringLiteral("Der er ikke indtastet noget kundenr"));
         return false;
     }
@@ -229,7 +255,7 @@ bool CustomerCardService::phoneLookupAllowed()
 
 bool CustomerCardService::save(OrderEditMode orderEditMode)
 {
-    if (card_.number.trimmed().isEmpty()) {
+    if (cardNumber().isEmpty()) {
         prompter_.information(customerCardCaption, text(271, QStringLiteral("Der er ikke indtastet et kundenr")));
         return false;
     }
@@ -338,6 +364,7 @@ bool CustomerCardService::save(OrderEditMode orderEditMode)
     }
     card_.loadedId = savedId;
     card_.caption = customerCardCaption;
+    order_.rowId = QString::number(savedId);
     order_.name = card_.name;
     if (drivingCharge)
         order_.drivingCharge = *drivingCharge;

@@ -46,6 +46,9 @@ inline constexpr int paymentTermCount = 16;
 // The payment term a stored text names (the term's code as an integer
 // text), or nothing when the text names none of the terms.
 std::optional<int> paymentTermIndex(const QString& text);
+// The price list a stored text names ("1" .. "5", blanks around it
+// ignored), or nothing when it names none.
+std::optional<QString> priceListOf(const QString& text);
 
 // The "Attention" dialog that belongs to the customer card, and its twin of
 // the customer-data check: a contact's name (an editable list of the
@@ -122,7 +125,7 @@ public:
 
     // "Søg": the customers with the card's number, among which the user
     // picks (the pick list filters these rows).
-    QList<CustomerRow> customersWithCardNumber() const;
+    QList<CustomerRow> customersWithCardNumber();
     // The user picked customer `id` in the pick list: the card and the order
     // take that customer. False when the row no longer exists.
     bool takePickedCustomer(qint64 id);
@@ -139,6 +142,12 @@ public:
     void eanLeft();
     // "KundeType" changed: category, payment term and its state.
     void customerTypeChanged();
+    // The card takes a customer's type and category from its row: the same
+    // handling as the user's pick of the type, except that a customer with a
+    // payment term of its own keeps it for the order (an unreadable one
+    // leaves the order's term as it was); the type's default term applies
+    // only to a customer without one.
+    void takeCustomerType(const CustomerRow& row);
     // A contact name chosen on the card: the contact dialog shows it.
     void contactChosen();
     // The contact button: fills the contact dialog and says whether to show
@@ -154,6 +163,9 @@ public:
 
 private:
     QString text(int number, const QString& fallback) const;
+    // The card's customer number without the blanks typed around it; the
+    // card keeps it so.
+    const QString& cardNumber();
     // The driving charge of a post code that exactly one row of the post-code
     // table has; nothing for none or several.
     std::optional<QString> postCodeCharge(const QString& postCode);

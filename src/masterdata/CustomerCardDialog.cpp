@@ -42,12 +42,12 @@ CustomerCardDialog::CustomerCardDialog(Database& db, Prompter& prompter, const L
         ++row;
     };
 
-    number_ = addEdit(QStringLiteral("number"), &CustomerCard::number);
+    number_ = addEdit(QStringLiteral("number"), &CustomerCard::number, fieldLength::customerNumber);
     auto* searchNumber = new QPushButton(QStringLiteral("Søg"), this);
     numberLabel_ = labelFor(QStringLiteral("Kunde Nr."), number_);
     put(numberLabel_, number_, searchNumber);
 
-    name_ = addEdit(QStringLiteral("name"), &CustomerCard::name);
+    name_ = addEdit(QStringLiteral("name"), &CustomerCard::name, fieldLength::name);
     auto* searchName = new QToolButton(this);
     searchName->setText(QStringLiteral("…"));
     searchName->setToolTip(QStringLiteral("Søg kunde navn"));
@@ -55,21 +55,23 @@ CustomerCardDialog::CustomerCardDialog(Database& db, Prompter& prompter, const L
     nameLabel_ = labelFor(QStringLiteral("Navn"), name_);
     put(nameLabel_, name_, searchName);
 
-    QLineEdit* co = addEdit(QStringLiteral("co"), &CustomerCard::co);
+    QLineEdit* co = addEdit(QStringLiteral("co"), &CustomerCard::co, fieldLength::co);
     put(labelFor(QStringLiteral("c/o"), co), co);
-    QLineEdit* address = addEdit(QStringLiteral("address"), &CustomerCard::address);
+    QLineEdit* address = addEdit(QStringLiteral("address"), &CustomerCard::address, fieldLength::address);
     put(labelFor(QStringLiteral("Adresse"), address), address);
-    postCode_ = addEdit(QStringLiteral("postCode"), &CustomerCard::postCode);
+    postCode_ = addEdit(QStringLiteral("postCode"), &CustomerCard::postCode, fieldLength::postCode);
     postCode_->installEventFilter(this);
     put(labelFor(QStringLiteral("Post Nr."), postCode_), postCode_);
-    QLineEdit* town = addEdit(QStringLiteral("town"), &CustomerCard::town);
+    QLineEdit* town = addEdit(QStringLiteral("town"), &CustomerCard::town, fieldLength::town);
     put(labelFor(QStringLiteral("By"), town), town);
-    ean_ = addEdit(QStringLiteral("ean"), &CustomerCard::ean);
+    ean_ = addEdit(QStringLiteral("ean"), &CustomerCard::ean, fieldLength::ean);
     ean_->installEventFilter(this);
     put(labelFor(QStringLiteral("EAN"), ean_), ean_);
-    QLineEdit* requisition = addEdit(QStringLiteral("requisition"), &CustomerCard::requisition);
+    QLineEdit* requisition =
+        addEdit(QStringLiteral("requisition"), &CustomerCard::requisition, fieldLength::requisition);
     put(labelFor(QStringLiteral("Rek. Nr."), requisition), requisition);
-    QLineEdit* invoiceMail = addEdit(QStringLiteral("invoiceEmail"), &CustomerCard::invoiceEmail);
+    QLineEdit* invoiceMail =
+        addEdit(QStringLiteral("invoiceEmail"), &CustomerCard::invoiceEmail, fieldLength::invoiceEmail);
     put(labelFor(QStringLiteral("Fak. E-mail"), invoiceMail), invoiceMail);
 
     type_ = new QComboBox(this);
@@ -83,6 +85,7 @@ CustomerCardDialog::CustomerCardDialog(Database& db, Prompter& prompter, const L
     contactBox_ = new QComboBox(this);
     contactBox_->setEditable(true);
     contactBox_->setInsertPolicy(QComboBox::NoInsert);
+    contactBox_->lineEdit()->setMaxLength(fieldLength::contactName);
     auto* contactButton = new QToolButton(this);
     contactButton->setText(QStringLiteral("…"));
     contactButton->setToolTip(QStringLiteral("Attention"));
@@ -109,7 +112,7 @@ CustomerCardDialog::CustomerCardDialog(Database& db, Prompter& prompter, const L
     layout->addLayout(buttons);
 
     contactDialog_ = new ContactDialog(db, prompter, texts, ContactEditor::Variant::CustomerCard, contact, this);
-    contactDialog_->setCaller([this] { return card_.number; }, {card_.contact, card_.contactNames});
+    contactDialog_->setCaller([this] { return card_.number.trimmed(); }, {card_.contact, card_.contactNames});
     pickDialog_ = new CustomerPickDialog(this);
     choiceDialog_ = new CustomerChoiceDialog(this);
     if (texts)
@@ -161,10 +164,11 @@ void CustomerCardDialog::setFilterListener(std::function<void(const CustomerFilt
     });
 }
 
-QLineEdit* CustomerCardDialog::addEdit(const QString& objectName, QString CustomerCard::*field)
+QLineEdit* CustomerCardDialog::addEdit(const QString& objectName, QString CustomerCard::*field, int maxLength)
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(objectName);
+    edit->setMaxLength(maxLength);
     edits_.append({edit, &(card_.*field)});
     trackText(edit, &(card_.*field), &refreshing_);
     return edit;
@@ -250,7 +254,8 @@ void CustomerCardDialog::searchByName()
         if (index < 0)
             return;
     }
-    service_.takeNameSearchRow(rows[index]);
+    const CustomerRow& row = rows[index];
+    runAction(prompter_, [&] { service_.takeNameSearchRow(row); });
     refresh();
 }
 

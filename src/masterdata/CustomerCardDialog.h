@@ -55,7 +55,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* addEdit(const QString& objectName, QString CustomerCard::*field);
+    // An edit of the card's field, taking at most `maxLength` characters.
+    QLineEdit* addEdit(const QString& objectName, QString CustomerCard::*field, int maxLength);
     void readBack();
     void searchByNumber();
     void searchByName();

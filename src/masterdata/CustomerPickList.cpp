@@ -45,7 +45,7 @@ bool matchesFilter(const CustomerFilter& filter, const QString& number, const QS
 void CustomerPickList::search(const QString& text)
 {
     if (sortColumn_ == 1)
-        filter_ = {CustomerFilter::Column::Number, text};
+        filter_ = {CustomerFilter::Column::Number, text.trimmed()}; // a key: blanks around it are no part of it
     else if (sortColumn_ == 2)
         filter_ = {CustomerFilter::Column::Name, text};
     lines_.clear();

@@ -44,6 +44,34 @@ struct ContactRow {
     QString phone;
 };
 
+// The most characters a field of the customer, its contact or the order
+// head takes: the width of the narrowest text column it is written to, so
+// that what a field holds always fits where it goes.
+namespace fieldLength {
+// cust.custnr, att.custnr, mainordre.custnr, log.tlfnr; a new customer's
+// number is also its phone (cust.tlf, mainordre.Otlf).
+inline constexpr int customerNumber = 30;
+inline constexpr int name = 150;         // cust.navn, mainordre.navn, mainordre.navn2
+inline constexpr int co = 150;           // cust.co, mainordre.co
+inline constexpr int address = 150;      // cust.adresse, mainordre.Oadresse, mainordre.adresse
+inline constexpr int postCode = 10;      // cust.postnr, mainordre.Opostnr, mainordre.postnr
+inline constexpr int town = 100;         // cust.postby, mainordre.Opostby, mainordre.postby
+inline constexpr int ean = 20;           // cust.ean, mainordre.Oean
+inline constexpr int requisition = 50;   // mainordre.Orek
+inline constexpr int invoiceEmail = 150; // cust.fakmail, mainordre.fakmail
+inline constexpr int phone = 30;         // cust.tlf, cust.mobil, cust.fax, mainordre.tlf, mainordre.mobil
+inline constexpr int email = 150;        // cust.email, mainordre.email
+inline constexpr int contactName = 150;  // att.navn, mainordre.att
+inline constexpr int contactEmail = 150; // att.email, mainordre.attmail
+inline constexpr int contactPhone = 30;  // att.tlf, mainordre.atttlf
+// The order head's own fields.
+inline constexpr int orderDiscount = 10; // "R/T. " (mainordre.rt and cust.rt take 20)
+inline constexpr int occasion = 250;     // mainordre.anledning
+inline constexpr int covers = 20;        // mainordre.CoverNo
+inline constexpr int department = 200;   // mainordre.afdeling
+inline constexpr int drivingCharge = 20; // ordre.Price1 of the driving line
+} // namespace fieldLength
+
 // Customers by number, in the order they were created.
 QList<CustomerRow> customersByNumber(Database& db, const QString& number);
 std::optional<CustomerRow> customerById(Database& db, qint64 id);

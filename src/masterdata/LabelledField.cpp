@@ -58,6 +58,14 @@ bool isFieldExit(const QEvent* event)
     return isUserFocusChange(event, QEvent::FocusOut);
 }
 
+void keepFocus(QWidget* field)
+{
+    // The focus may be on its way to another field, which then gets a focus
+    // out of its own; a popup's reason keeps it from counting as that
+    // field's exit.
+    field->setFocus(Qt::PopupFocusReason);
+}
+
 void trackText(QLineEdit* edit, QString* target, const bool* quiet)
 {
     QObject::connect(edit, &QLineEdit::textChanged, edit, [target, quiet](const QString& text) {

@@ -30,6 +30,11 @@ QString numberedText(const LanguageTexts* texts, int number, const QString& fall
 bool isFieldEntry(const QEvent* event);
 bool isFieldExit(const QEvent* event);
 
+// Puts the focus back into a field whose exit was refused (its text can't
+// be read). Neither the return nor the move it cuts short counts as the
+// user's entry or exit of a field (isFieldEntry, isFieldExit).
+void keepFocus(QWidget* field);
+
 // Every change of the edit's text, by the user or from code, is written to
 // `target`, except while `*quiet` is true (the form is filling itself from
 // `target`).

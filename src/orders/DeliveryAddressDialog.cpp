@@ -1,5 +1,6 @@
 #include "orders/DeliveryAddressDialog.h"
 
+#include "masterdata/Customers.h"
 #include "masterdata/LabelledField.h"
 #include "orders/OrderEditor.h"
 #include "shell/Database.h"
@@ -22,27 +23,36 @@ DeliveryAddressDialog::DeliveryAddressDialog(OrderEditor& editor, Prompter& prom
     setObjectName(QStringLiteral("DeliveryAddressDialog"));
     setWindowTitle(QStringLiteral("Leverings Adresse"));
     auto* form = new QFormLayout;
-    auto* number = addEdit(QStringLiteral("Kunde Nr."), &DeliveryAddress::customerNumber);
+    auto* number = addEdit(QStringLiteral("Kunde Nr."), &DeliveryAddress::customerNumber, fieldLength::customerNumber);
     auto* search = new QPushButton(QStringLiteral("Søg"), this);
     search->setAutoDefault(false);
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(number, 1);
     numberRow->addWidget(search);
     form->addRow(labelFor(QStringLiteral("Kunde Nr."), number), numberRow);
-    const QPair<QString, QString DeliveryAddress::*> fields[] = {
-        {QStringLiteral("Navn"), &DeliveryAddress::name},       {QStringLiteral("c/o"), &DeliveryAddress::co},
-        {QStringLiteral("Adresse"), &DeliveryAddress::address}, {QStringLiteral("Post Nr."), &DeliveryAddress::postCode},
-        {QStringLiteral("By"), &DeliveryAddress::town},         {QStringLiteral("Telefon"), &DeliveryAddress::phone},
-        {QStringLiteral("Fax"), &DeliveryAddress::fax},         {QStringLiteral("Mobil"), &DeliveryAddress::mobile},
+    struct Field {
+        QString label;
+        QString DeliveryAddress::*field;
+        int maxLength;
     };
-    for (const auto& [label, field] : fields) {
-        QLineEdit* edit = addEdit(label, field);
+    const Field fields[] = {
+        {QStringLiteral("Navn"), &DeliveryAddress::name, fieldLength::name},
+        {QStringLiteral("c/o"), &DeliveryAddress::co, fieldLength::co},
+        {QStringLiteral("Adresse"), &DeliveryAddress::address, fieldLength::address},
+        {QStringLiteral("Post Nr."), &DeliveryAddress::postCode, fieldLength::postCode},
+        {QStringLiteral("By"), &DeliveryAddress::town, fieldLength::town},
+        {QStringLiteral("Telefon"), &DeliveryAddress::phone, fieldLength::phone},
+        {QStringLiteral("Fax"), &DeliveryAddress::fax, fieldLength::phone},
+        {QStringLiteral("Mobil"), &DeliveryAddress::mobile, fieldLength::phone},
+    };
+    for (const auto& [label, field, maxLength] : fields) {
+        QLineEdit* edit = addEdit(label, field, maxLength);
         form->addRow(labelFor(label, edit), edit);
         if (field == &DeliveryAddress::postCode)
             postCode_ = edit;
     }
     // Kept with the address, not shown.
-    QLineEdit* email = addEdit(QStringLiteral("E-mail"), &DeliveryAddress::email);
+    QLineEdit* email = addEdit(QStringLiteral("E-mail"), &DeliveryAddress::email, fieldLength::email);
     email->hide();
     postCode_->installEventFilter(this);
 
@@ -72,10 +82,11 @@ DeliveryAddressDialog::DeliveryAddressDialog(OrderEditor& editor, Prompter& prom
     });
 }
 
-QLineEdit* DeliveryAddressDialog::addEdit(const QString& label, QString DeliveryAddress::*field)
+QLineEdit* DeliveryAddressDialog::addEdit(const QString& label, QString DeliveryAddress::*field, int maxLength)
 {
     auto* edit = new QLineEdit(this);
     nameField(edit, label);
+    edit->setMaxLength(maxLength);
     QString* value = &(editor_.entry().deliveryAddress.*field);
     edits_.append({edit, value});
     trackText(edit, value, &refreshing_);

@@ -29,7 +29,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* addEdit(const QString& label, QString DeliveryAddress::*field);
+    // An edit of the address's field, taking at most `maxLength` characters.
+    QLineEdit* addEdit(const QString& label, QString DeliveryAddress::*field, int maxLength);
 
     OrderEditor& editor_;
     Prompter& prompter_;

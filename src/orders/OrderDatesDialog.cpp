@@ -2,23 +2,23 @@
 
 #include "masterdata/LabelledField.h"
 #include "orders/OrderEditor.h"
+#include "shell/Database.h"
+#include "shell/Numbers.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace vardolin {
-
-namespace {
-
-// The value a date field shows blank.
-const QDate blankDate(1999, 12, 31);
-
-} // namespace
 
 OrderDatesDialog::OrderDatesDialog(OrderEditor& editor, QWidget* parent)
     : QDialog(parent)
@@ -27,29 +27,44 @@ OrderDatesDialog::OrderDatesDialog(OrderEditor& editor, QWidget* parent)
     setObjectName(QStringLiteral("OrderDatesDialog"));
     setWindowTitle(QStringLiteral("Datoer"));
 
-    delivery_ = makeDateEdit();
-    use_ = makeDateEdit();
-    return_ = makeDateEdit();
-    useTill_ = makeDateEdit();
-    useTill_->hide();
+    calendarMenu_ = new QMenu(this);
+    calendar_ = new QCalendarWidget(calendarMenu_);
+    calendar_->setFirstDayOfWeek(Qt::Monday);
+    calendar_->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    calendar_->setAccessibleName(QStringLiteral("Kalender"));
+    auto* calendarAction = new QWidgetAction(calendarMenu_);
+    calendarAction->setDefaultWidget(calendar_);
+    calendarMenu_->addAction(calendarAction);
+
+    const QString labels[] = {QStringLiteral("Lev. dato"), QStringLiteral("Brugsdato"), QStringLiteral("Retur dato")};
+    const OrderDateField kinds[] = {OrderDateField::Delivery, OrderDateField::Use, OrderDateField::Return};
     deliveryDay_ = new QLabel(this);
     useDay_ = new QLabel(this);
     returnDay_ = new QLabel(this);
+    QLabel* days[] = {deliveryDay_, useDay_, returnDay_};
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < 3; ++i) {
+        DateField& field = fields_[i];
+        field.field = kinds[i];
+        field.edit = makeDateEdit(labels[i]);
+        field.edit->installEventFilter(this);
+        field.calendarButton = new QToolButton(this);
+        field.calendarButton->setText(QStringLiteral("▾"));
+        field.calendarButton->setToolTip(QStringLiteral("Kalender"));
+        field.calendarButton->setAccessibleName(QStringLiteral("Kalender ") + labels[i]);
+        connect(field.calendarButton, &QToolButton::clicked, this, [this, &field] { openCalendar(field); });
+        grid->addWidget(labelFor(labels[i], field.edit), i, 0);
+        grid->addWidget(field.edit, i, 1);
+        grid->addWidget(field.calendarButton, i, 2);
+        grid->addWidget(days[i], i, 3);
+    }
+    useTill_ = makeDateEdit(QStringLiteral("Ibrug til"));
+    useTill_->setReadOnly(true);
+    useTill_->hide();
+
     week_ = new QLabel(this);
     week_->setAccessibleName(QStringLiteral("Uge"));
     wholeDay_ = new QCheckBox(QStringLiteral("Heldag"), this);
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(labelFor(QStringLiteral("Lev. dato"), delivery_), 0, 0);
-    grid->addWidget(delivery_, 0, 1);
-    grid->addWidget(deliveryDay_, 0, 2);
-    grid->addWidget(labelFor(QStringLiteral("Brugsdato"), use_), 1, 0);
-    grid->addWidget(use_, 1, 1);
-    grid->addWidget(useDay_, 1, 2);
-    grid->addWidget(labelFor(QStringLiteral("Retur dato"), return_), 2, 0);
-    grid->addWidget(return_, 2, 1);
-    grid->addWidget(returnDay_, 2, 2);
-    nameField(useTill_, QStringLiteral("Ibrug til"));
     auto* weekRow = new QHBoxLayout;
     weekRow->addWidget(new QLabel(QStringLiteral("Uge: "), this));
     weekRow->addWidget(week_);
@@ -66,63 +81,84 @@ OrderDatesDialog::OrderDatesDialog(OrderEditor& editor, QWidget* parent)
     layout->addLayout(weekRow);
     layout->addLayout(buttons);
 
-    connect(delivery_, &QDateEdit::dateChanged, this, [this] {
-        if (refreshing_)
+    connect(calendar_, &QCalendarWidget::clicked, this, [this](const QDate& date) {
+        calendarMenu_->close();
+        if (!calendarField_)
             return;
-        editor_.datesEditor().setDelivery(dateOf(delivery_));
-        refresh();
-    });
-    connect(use_, &QDateEdit::dateChanged, this, [this] {
-        if (refreshing_)
-            return;
-        editor_.datesEditor().setUse(dateOf(use_));
-        refresh();
-    });
-    connect(return_, &QDateEdit::dateChanged, this, [this] {
-        if (refreshing_)
-            return;
-        editor_.datesEditor().setReturn(dateOf(return_));
-        refresh();
+        const DateField& field = *calendarField_;
+        field.edit->setFocus(Qt::OtherFocusReason);
+        field.edit->setText(formatDate(date));
+        readField(field);
     });
     connect(wholeDay_, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_)
             editor_.entry().dates.wholeDay = on;
     });
     connect(ok, &QPushButton::clicked, this, [this] {
-        if (!editor_.datesDialogOk())
+        if (readFields() && !editor_.datesDialogOk())
             accept();
     });
 }
 
-QDateEdit* OrderDatesDialog::makeDateEdit()
+QLineEdit* OrderDatesDialog::makeDateEdit(const QString& label)
 {
-    auto* edit = new QDateEdit(this);
-    edit->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    edit->setCalendarPopup(true);
-    edit->setMinimumDate(blankDate);
-    edit->setSpecialValueText(QStringLiteral(" "));
-    edit->setDate(blankDate);
+    auto* edit = new QLineEdit(this);
+    edit->setPlaceholderText(QStringLiteral("dd-mm-åååå"));
+    nameField(edit, label);
     return edit;
 }
 
-QDate OrderDatesDialog::dateOf(const QDateEdit* edit)
+bool OrderDatesDialog::readField(const DateField& field)
 {
-    return edit->date() == blankDate ? QDate() : edit->date();
+    if (field.edit->text() == formatDate(editor_.datesEditor().date(field.field)))
+        return true;
+    bool read = false;
+    runAction(editor_.prompter(), [&] { read = editor_.datesDialogDateTyped(field.field, field.edit->text()); });
+    if (!read) {
+        keepFocus(field.edit);
+        return false;
+    }
+    refresh();
+    return true;
 }
 
-void OrderDatesDialog::setDateOf(QDateEdit* edit, const QDate& date)
+bool OrderDatesDialog::readFields()
 {
-    edit->setDate(date.isValid() && date > blankDate ? date : blankDate);
+    for (const DateField& field : fields_) {
+        if (!readField(field))
+            return false;
+    }
+    return true;
+}
+
+void OrderDatesDialog::openCalendar(const DateField& field)
+{
+    if (!readField(field))
+        return;
+    calendarField_ = &field;
+    const QDate date = editor_.datesEditor().date(field.field);
+    calendar_->setSelectedDate(date.isValid() ? date : QDate::currentDate());
+    calendarMenu_->popup(field.edit->mapToGlobal(QPoint(0, field.edit->height())));
+}
+
+bool OrderDatesDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isFieldExit(event)) {
+        for (const DateField& field : fields_) {
+            if (watched == field.edit)
+                readField(field);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void OrderDatesDialog::refresh()
 {
     refreshing_ = true;
     const OrderDates& dates = editor_.entry().dates;
-    setDateOf(delivery_, dates.delivery);
-    setDateOf(use_, dates.use);
-    setDateOf(return_, dates.returnDate);
-    setDateOf(useTill_, dates.useTill);
+    for (const DateField& field : fields_)
+        setTextIfChanged(field.edit, formatDate(editor_.datesEditor().date(field.field)));
+    setTextIfChanged(useTill_, formatDate(dates.useTill));
     deliveryDay_->setText(dates.deliveryWeekday);
     useDay_->setText(dates.useWeekday);
     returnDay_->setText(dates.returnWeekday);

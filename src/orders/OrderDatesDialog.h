@@ -1,19 +1,26 @@
 #pragma once
 
-#include <QDate>
+#include "orders/OrderDatesEditor.h"
+
 #include <QDialog>
 
+class QCalendarWidget;
 class QCheckBox;
-class QDateEdit;
 class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolButton;
 
 namespace vardolin {
 
 class OrderEditor;
 
 // "Datoer": delivery, use and return date of the order with their weekdays
-// and the delivery's week. "OK" refuses a return before the use or the
-// delivery date; closing it any other way puts the dates back as they were.
+// and the delivery's week. A date is typed (dd-mm-åååå) or picked in a
+// calendar; an empty field is no date. A typed text that is no date is
+// refused when the field is left. "OK" refuses a return before the use or
+// the delivery date; closing it any other way puts the dates back as they
+// were.
 class OrderDatesDialog final : public QDialog {
     Q_OBJECT
 public:
@@ -25,25 +32,41 @@ public:
     // The fields again from the order's dates.
     void refresh();
 
-    QDateEdit* deliveryEdit() const { return delivery_; }
-    QDateEdit* useEdit() const { return use_; }
-    QDateEdit* returnEdit() const { return return_; }
+    QLineEdit* deliveryEdit() const { return fields_[0].edit; }
+    QLineEdit* useEdit() const { return fields_[1].edit; }
+    QLineEdit* returnEdit() const { return fields_[2].edit; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QDateEdit* makeDateEdit();
-    static QDate dateOf(const QDateEdit* edit);
-    static void setDateOf(QDateEdit* edit, const QDate& date);
+    struct DateField {
+        OrderDateField field;
+        QLineEdit* edit = nullptr;
+        QToolButton* calendarButton = nullptr;
+    };
+
+    QLineEdit* makeDateEdit(const QString& label);
+    // The field's text read into the order's dates, unless it shows that
+    // date already. False (after the message) when it is no date.
+    bool readField(const DateField& field);
+    // Every field read; false at the first that is no date, which keeps the
+    // focus.
+    bool readFields();
+    void openCalendar(const DateField& field);
 
     OrderEditor& editor_;
-    QDateEdit* delivery_;
-    QDateEdit* use_;
-    QDateEdit* return_;
-    QDateEdit* useTill_;
+    DateField fields_[3];
+    QLineEdit* useTill_;
     QLabel* deliveryDay_;
     QLabel* useDay_;
     QLabel* returnDay_;
     QLabel* week_;
     QCheckBox* wholeDay_;
+    QMenu* calendarMenu_;
+    QCalendarWidget* calendar_;
+    // The field the calendar drops down from.
+    const DateField* calendarField_ = nullptr;
     bool refreshing_ = false;
 };
 

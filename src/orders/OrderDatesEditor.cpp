@@ -36,6 +36,41 @@ void OrderDatesEditor::setReturn(const QDate& date)
     returnChanged();
 }
 
+void OrderDatesEditor::set(OrderDateField field, const QDate& date)
+{
+    switch (field) {
+    case OrderDateField::Delivery:
+        setDelivery(date);
+        break;
+    case OrderDateField::Use:
+        setUse(date);
+        break;
+    case OrderDateField::Return:
+        setReturn(date);
+        break;
+    }
+}
+
+QDate OrderDatesEditor::date(OrderDateField field) const
+{
+    switch (field) {
+    case OrderDateField::Delivery:
+        return dates_.delivery;
+    case OrderDateField::Use:
+        return dates_.use;
+    case OrderDateField::Return:
+        return dates_.returnDate;
+    }
+    return {};
+}
+
+std::optional<QDate> OrderDatesEditor::readTyped(const QString& text, const QDate& today)
+{
+    if (text.trimmed().isEmpty())
+        return QDate();
+    return completeDateText(text, today);
+}
+
 void OrderDatesEditor::deliveryOrUseChanged()
 {
     dates_.deliveryWeekday = weekdayName(dates_.delivery);

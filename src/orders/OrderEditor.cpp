@@ -72,6 +72,19 @@ void insertStartLine(Database& db, const QString& workstationId, int lineNo, con
              textValue(item.noDiscount), quantity});
 }
 
+// A count as typed: digits only (no sign, no decimals, no exponent), small
+// enough to count with.
+std::optional<int> wholeNumber(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
+}
+
 } // namespace
 
 OrderEditor::OrderEditor(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
@@ -288,7 +301,7 @@ QList<WorkLine> OrderEditor::workLines()
 // ---------------------------------------------------------------------------
 // The customer
 
-void OrderEditor::fillFromCustomer(const CustomerRow& row)
+void OrderEditor::fillFromCustomer(const CustomerRow& row, bool replacesCustomer)
 {
     OrderCustomer& customer = entry_.head.customer;
     CustomerCard& card = entry_.card;
@@ -296,10 +309,12 @@ void OrderEditor::fillFromCustomer(const CustomerRow& row)
 
     customer.rowId = QString::number(row.id);
     customer.discount = row.discount;
-    customer.priceList = row.priceList;
-    // The term's code as an integer text; anything else leaves the term as it is.
-    if (const std::optional<int> term = paymentTermIndex(row.paymentTerm))
-        customer.paymentTerm = *term;
+    // A price list the customer doesn't name leaves "Prisliste" as it is;
+    // after another customer, as a new order starts.
+    if (const std::optional<QString> list = priceListOf(row.priceList))
+        customer.priceList = *list;
+    else if (replacesCustomer)
+        customer.priceList = QStringLiteral("1");
 
     card.contactNames.clear();
     contact.names.clear();
@@ -307,15 +322,19 @@ void OrderEditor::fillFromCustomer(const CustomerRow& row)
 
     card.caption = customerCardCaption;
     card.fillFrom(row);
-    card.customerType = row.type;
-    card.category = row.category;
+    // The type's handling, as when the user picks it; the customer's own
+    // payment term stays the order's.
+    cardService_->takeCustomerType(row);
+    if (replacesCustomer)
+        entry_.head.customerInfo.clear();
     addCustomerInfo(row.info);
 
     const std::optional<ContactRow> person = contactById(db_, row.contactId);
-    if (person) {
-        card.contact = person->name;
-        contact.name = person->name;
-        customer.contact = person->name;
+    if (person || replacesCustomer) {
+        const QString name = person ? person->name : QString();
+        card.contact = name;
+        contact.name = name;
+        customer.contact = name;
     }
     contact.showMailAndPhone(person ? &*person : nullptr);
 }
@@ -324,6 +343,7 @@ void OrderEditor::customerNumberLeft()
 {
     state_.lastOrderField.clear();
     OrderCustomer& customer = entry_.head.customer;
+    customer.number = customer.number.trimmed();
     if (!state_.webordre && !customer.number.isEmpty() && state_.orderEditMode != OrderEditMode::EditOrder
         && !entry_.customerButtonPressed) {
         const QList<CustomerRow> rows = customersByNumber(db_, customer.number);
@@ -337,10 +357,24 @@ void OrderEditor::customerNumberLeft()
                 shown = customerById(db_, *entry_.card.loadedId);
             customer.name = shown ? shown->name : QString();
         } else {
-            const CustomerRow& row = rows.front();
-            if (customer.contact.isEmpty())
-                fillFromCustomer(row);
+            // The customer the order has taken, when the number is still its;
+            // a number corrected to another customer takes that one whole.
+            const CustomerRow* taken = nullptr;
+            for (const CustomerRow& row : rows) {
+                if (QString::number(row.id) == customer.rowId)
+                    taken = &row;
+            }
+            const bool replacesCustomer = !taken && !customer.rowId.isEmpty();
+            const CustomerRow& row = taken ? *taken : rows.front();
+            // A contact already on the order stays, unless it was another
+            // customer's.
+            if (replacesCustomer || customer.contact.isEmpty())
+                fillFromCustomer(row, replacesCustomer);
             // A customer who collects pays no driving: the charge stays empty.
+            // Another customer's charge goes, unless a delivery address of the
+            // order's own priced it.
+            if (replacesCustomer && customer.delivers && !entry_.head.separateAddress)
+                customer.drivingCharge.clear();
             if (customer.delivers && customer.drivingCharge.trimmed().isEmpty()) {
                 if (const std::optional<PostCode> code = locatePostCode(db_, row.postCode))
                     customer.drivingCharge = code->drivingCharge();
@@ -365,6 +399,7 @@ void OrderEditor::customerButtonClicked()
     contact.names.clear();
     contact.showMailAndPhone(nullptr);
     entry_.customerButtonPressed = true;
+    customer.number = customer.number.trimmed();
 
     if (!state_.webordre) {
         const QList<CustomerRow> rows = customersByNumber(db_, customer.number);
@@ -405,6 +440,29 @@ void OrderEditor::addCustomerInfo(const QString& info)
 void OrderEditor::drivingChargeChanged()
 {
     updateTotal();
+}
+
+bool OrderEditor::drivingChargeLeft()
+{
+    const QString charge = entry_.head.customer.drivingCharge.trimmed();
+    if (!charge.isEmpty() && !parseAmount(charge)) {
+        prompter_.information(orderCaption,
+                              QStringLiteral("Pris for kørsel skal være et beløb, f.eks. 350 eller 412,50"));
+        return false;
+    }
+    return true;
+}
+
+bool OrderEditor::coversLeft()
+{
+    OrderHead& head = entry_.head;
+    const QString covers = head.covers.trimmed();
+    if (!covers.isEmpty() && !wholeNumber(covers)) {
+        prompter_.information(orderCaption, QStringLiteral("Kuverter skal være et helt tal"));
+        return false;
+    }
+    head.covers = covers;
+    return true;
 }
 
 void OrderEditor::deliveryToggleClicked()
@@ -449,6 +507,7 @@ void OrderEditor::deliveryPostCodeLeft()
 bool OrderEditor::deliveryAddressSearch()
 {
     DeliveryAddress& address = entry_.deliveryAddress;
+    address.customerNumber = address.customerNumber.trimmed();
     const QList<CustomerRow> rows = customersByNumber(db_, address.customerNumber);
     if (rows.isEmpty()) {
         prompter_.information(deliveryAddressCaption, QStringLiteral("Fandt ingen med det kunde nr"));
@@ -480,7 +539,7 @@ void OrderEditor::deliveryAddressDelete()
         return;
     const QDateTime now = QDateTime::currentDateTime();
     db_.exec(QStringLiteral("INSERT INTO log (time, dato, ordrenr, tlfnr, pc, hvad) VALUES (?, ?, '', ?, ?, ?)"),
-             {now, now, textValue(entry_.head.customer.number), textValue(state_.workstationId),
+             {now, now, textValue(entry_.head.customer.number.trimmed()), textValue(state_.workstationId),
               QStringLiteral("Slet lev.adr.")});
     entry_.deliveryAddress.clear();
 }
@@ -590,6 +649,17 @@ void OrderEditor::datesButtonClicked(bool useDateHasFocus)
         useDateLeft();
     if (!head.useDate.trimmed().isEmpty() && dialogs_)
         dialogs_->showDatesDialog();
+}
+
+bool OrderEditor::datesDialogDateTyped(OrderDateField field, const QString& text)
+{
+    const std::optional<QDate> date = OrderDatesEditor::readTyped(text, today_());
+    if (!date) {
+        prompter_.information(QStringLiteral("Datoer"), QStringLiteral("Datofejl"));
+        return false;
+    }
+    datesEditor_->set(field, *date);
+    return true;
 }
 
 std::optional<QString> OrderEditor::datesDialogOk()

@@ -73,6 +73,8 @@ public:
 
     OrderEntry& entry() { return entry_; }
     AppState& state() { return state_; }
+    // Where the editor's dialogs tell the user of a failed action.
+    Prompter& prompter() { return prompter_; }
     CustomerCardService& cardService() { return *cardService_; }
     OrderDatesEditor& datesEditor() { return *datesEditor_; }
 
@@ -102,8 +104,10 @@ public:
     // The forecast day range of a rental period.
     std::pair<int, int> forecastPeriod(const QDate& delivery, const QDate& returnDate);
 
-    // The customer number left: the order takes the customer's terms; a
-    // number that is no customer yet opens the customer card.
+    // The customer number left (without the blanks typed around it): the
+    // order takes the customer's terms; a number that is no customer yet
+    // opens the customer card. A number corrected to another customer takes
+    // that customer whole; the same customer again keeps the order's contact.
     void customerNumberLeft();
     // The customer number's button: the customer card.
     void customerButtonClicked();
@@ -111,6 +115,13 @@ public:
     void deliveryToggleClicked();
     // The driving charge changed, typed or set from code: "Total" again.
     void drivingChargeChanged();
+    // The driving charge left: false, with a message, when it is no amount;
+    // the caller keeps the focus in the field.
+    bool drivingChargeLeft();
+    // "Kuverter" left: false, with a message, when it is no whole number
+    // (the caller keeps the focus in the field); else the count without
+    // blanks around it.
+    bool coversLeft();
 
     // "Samme" / "Anden": the delivery-address dialog.
     void deliveryAddressButtonClicked();
@@ -137,6 +148,10 @@ public:
     void useDateLeft();
     // "D".
     void datesButtonClicked(bool useDateHasFocus);
+    // A date typed into the dates dialog and left: an empty field is no
+    // date. A text that is no date shows "Datofejl", changes nothing and
+    // gives false; the caller keeps the focus in the field.
+    bool datesDialogDateTyped(OrderDateField field, const QString& text);
     // The dates dialog's "OK": nothing when it closes, else the message shown.
     std::optional<QString> datesDialogOk();
 
@@ -144,7 +159,9 @@ public:
     QString captionOfMode(OrderEditMode mode) const;
 
 private:
-    void fillFromCustomer(const CustomerRow& row);
+    // The order and its dialogs take the customer's row; `replacesCustomer`:
+    // in place of another customer, whose terms, contact and note all go.
+    void fillFromCustomer(const CustomerRow& row, bool replacesCustomer);
     void addCustomerInfo(const QString& info);
     void setUseDate(const QString& text);
     std::optional<QDate> completeUseDate();

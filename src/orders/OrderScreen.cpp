@@ -1,6 +1,7 @@
 #include "orders/OrderScreen.h"
 
 #include "masterdata/CustomerCardDialog.h"
+#include "masterdata/Customers.h"
 #include "masterdata/LabelledField.h"
 #include "orders/DeliveryAddressDialog.h"
 #include "orders/LineListPanel.h"
@@ -26,7 +27,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -141,6 +141,7 @@ void OrderScreen::buildHead(QWidget* head)
 
     customerNumber_ = new QLineEdit(head);
     customerNumber_->setObjectName(QStringLiteral("customerNumber"));
+    customerNumber_->setMaxLength(fieldLength::customerNumber);
     customerButton_ = new QToolButton(head);
     customerButton_->setText(QStringLiteral("…"));
     customerButton_->setToolTip(QStringLiteral("Kunde data"));
@@ -154,10 +155,12 @@ void OrderScreen::buildHead(QWidget* head)
     otherAddress_ = new QLineEdit(head);
     nameField(otherAddress_, QStringLiteral("Lev. adresse"));
     otherAddress_->setEnabled(false);
+    otherAddress_->setMaxLength(fieldLength::customerNumber);
     otherAddress_->hide();
 
     contact_ = new QLineEdit(head);
     contact_->setReadOnly(true);
+    contact_->setMaxLength(fieldLength::contactName);
     grid->addWidget(labelFor(QStringLiteral("Att."), contact_), row, 0);
     grid->addWidget(contact_, row++, 1);
 
@@ -174,12 +177,13 @@ void OrderScreen::buildHead(QWidget* head)
     grid->addWidget(priceList_, row++, 1);
 
     discount_ = new QLineEdit(head);
-    discount_->setMaxLength(10);
+    discount_->setMaxLength(fieldLength::orderDiscount);
     grid->addWidget(labelFor(QStringLiteral("R/T. "), discount_), row, 0);
     grid->addWidget(discount_, row++, 1);
 
     department_ = new QComboBox(head);
     department_->setEditable(true);
+    department_->lineEdit()->setMaxLength(fieldLength::department);
     departmentLabel_ = labelFor(QStringLiteral("Afdeling"), department_);
     grid->addWidget(departmentLabel_, row, 0);
     grid->addWidget(department_, row++, 1);
@@ -212,18 +216,20 @@ void OrderScreen::buildHead(QWidget* head)
     grid->addLayout(dateRow, row++, 1);
 
     occasion_ = new QLineEdit(head);
+    occasion_->setMaxLength(fieldLength::occasion);
     grid->addWidget(labelFor(QStringLiteral("Anledning "), occasion_), row, 0);
     grid->addWidget(occasion_, row++, 1);
 
+    // Whole numbers and amounts are read when the field is left: what can't
+    // be read is refused there, never cut down to what can while typing.
     covers_ = new QLineEdit(head);
-    covers_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), covers_));
+    covers_->setMaxLength(fieldLength::covers);
     grid->addWidget(labelFor(texts_.textById(77), covers_), row, 0);
     grid->addWidget(covers_, row++, 1);
 
     deliveryToggle_ = new QPushButton(QStringLiteral("Kørsel"), head);
     drivingCharge_ = new QLineEdit(head);
-    drivingCharge_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), drivingCharge_));
+    drivingCharge_->setMaxLength(fieldLength::drivingCharge);
     nameField(drivingCharge_, QStringLiteral("Pris for kørsel"));
     auto* deliveryRow = new QHBoxLayout;
     deliveryRow->addWidget(deliveryToggle_);
@@ -541,12 +547,21 @@ bool OrderScreen::eventFilter(QObject* watched, QEvent* event)
         runAction(prompter_, [&] { ok = editor_.orderDiscountLeft(); });
         refresh();
         if (!ok)
-            discount_->setFocus(Qt::OtherFocusReason);
+            keepFocus(discount_);
     } else if (isFieldExit(event) && (watched == drivingCharge_ || watched == covers_ || watched == occasion_)) {
-        // The field left last, for the item-info command.
-        editor_.state().lastOrderField = watched == covers_ ? QStringLiteral("advedit68")
-            : watched == occasion_                          ? QStringLiteral("advedit76")
-                                                            : QString();
+        // A count or an amount that can't be read is refused: the focus stays.
+        const bool ok = watched == covers_ ? editor_.coversLeft()
+            : watched == drivingCharge_    ? editor_.drivingChargeLeft()
+                                           : true;
+        if (!ok) {
+            keepFocus(static_cast<QWidget*>(watched));
+        } else {
+            refresh();
+            // The field left last, for the item-info command.
+            editor_.state().lastOrderField = watched == covers_ ? QStringLiteral("advedit68")
+                : watched == occasion_                          ? QStringLiteral("advedit76")
+                                                                : QString();
+        }
     } else if (watched == deliveryToggle_ && isFieldExit(event)) {
         editor_.state().lastOrderField.clear();
     }

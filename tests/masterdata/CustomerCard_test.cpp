@@ -356,6 +356,8 @@ TEST_F(CustomerCardTest, ThePickListFiltersLiterally)
     EXPECT_TRUE(list.numericSearch());
     list.search(QStringLiteral("2030"));
     EXPECT_EQ(list.lines().size(), 6);
+    list.search(QStringLiteral(" 2030 ")); // blanks around a number are no part of it
+    EXPECT_EQ(list.lines().size(), 6);
 }
 
 TEST_F(CustomerCardTest, TownAndContactLookUps)

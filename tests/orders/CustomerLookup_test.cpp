@@ -1,5 +1,8 @@
 #include "OrderTestSupport.h"
 
+#include "masterdata/ContactEditor.h"
+#include "masterdata/Customers.h"
+
 #include <QSqlQuery>
 
 using namespace vardolin;
@@ -233,6 +236,156 @@ TEST_F(CustomerLookup, CollectingEmptiesTheChargeAndDeliveringLooksItUpAgain)
     editor.deliveryToggleClicked();
     editor.deliveryToggleClicked();
     EXPECT_EQ(entry.head.customer.drivingCharge, "350");
+}
+
+TEST_F(CustomerLookup, TheCustomersTypeSetFromCodeRunsTheTypesHandlingAndItsOwnTermStays)
+{
+    db().exec(QStringLiteral("UPDATE setup SET ebt = 7, pbt = 2"));
+    struct Case {
+        const char* type;
+        const char* term; // cust.betaling
+        int paymentTerm;  // the order's term after it, from 1
+        bool enabled;     // "Betaling" enabled
+    };
+    const Case cases[] = {
+        {"Erhvervskunde", "5", 5, true},
+        {"Erhvervskunde", "", 7, true}, // none of its own: the type's default
+        {"Privatkunde", "", 2, false},
+        {"Privatkunde", " 4 ", 4, false},
+        {"Privatkunde", "x1", 1, false}, // unreadable: the term as it was
+    };
+    // The customer number's look-up, the card's search and its name search.
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"look-up", [&] { editor.customerNumberLeft(); }},
+        {"card's search", [&] { ASSERT_TRUE(editor.cardService().takePickedCustomer(customerId)); }},
+        {"name search",
+         [&] { editor.cardService().takeNameSearchRow(*customerById(db(), customerId)); }},
+    };
+    for (const auto& [way, act] : ways) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way) + " " + c.type + " '" + c.term + "'");
+            db().exec(QStringLiteral("UPDATE cust SET ktype = ?, betaling = ? WHERE id = ?"),
+                      {QString::fromUtf8(c.type), QString::fromUtf8(c.term), customerId});
+            entry.head.customer.rowId.clear();
+            entry.head.customer.contact.clear();
+            entry.head.customer.paymentTerm = 1;
+            entry.head.customer.paymentTermEnabled = !c.enabled;
+            act();
+            EXPECT_EQ(entry.card.customerType, QString::fromUtf8(c.type));
+            EXPECT_EQ(entry.head.customer.paymentTerm, c.paymentTerm);
+            EXPECT_EQ(entry.head.customer.paymentTermEnabled, c.enabled);
+            EXPECT_EQ(entry.card.categoryVisible(), c.enabled);
+        }
+    }
+}
+
+TEST_F(CustomerLookup, ANumberCorrectedToAnotherCustomerTakesThatCustomerWhole)
+{
+    const qint64 other = insertRow(db(), QStringLiteral("cust"),
+                                   {{"custnr", "11223344"}, {"navn", "Bent Bager"}, {"adresse", "Torv 2"},
+                                    {"postnr", "7100"}, {"ktype", "Privatkunde"}, {"rt", ""}, {"Price1", ""},
+                                    {"betaling", "2"}, {"info", "Kun formiddag"}});
+    insertRow(db(), QStringLiteral("att"), {{"custnr", "11223344"}, {"navn", "Bodil"}});
+    editor.customerNumberLeft();
+    ASSERT_EQ(entry.head.customer.contact, "Jens");
+
+    entry.head.customer.number = QStringLiteral("11223344");
+    editor.customerNumberLeft();
+    const OrderCustomer& c = entry.head.customer;
+    EXPECT_EQ(c.rowId, QString::number(other));
+    EXPECT_EQ(c.name, "Bent Bager");
+    EXPECT_EQ(c.discount, "");
+    EXPECT_EQ(c.priceList, "1"); // none of its own: as a new order starts
+    EXPECT_EQ(c.paymentTerm, 2);
+    EXPECT_EQ(c.contact, ""); // no default contact: Jens is not Bent's
+    EXPECT_EQ(c.drivingCharge, "412,5");
+    EXPECT_EQ(entry.card.loadedId, other);
+    EXPECT_EQ(entry.card.name, "Bent Bager");
+    EXPECT_EQ(entry.card.cvr, "");
+    EXPECT_EQ(entry.card.contact, "");
+    EXPECT_EQ(entry.card.contactNames, QStringList({"Bodil"}));
+    EXPECT_EQ(entry.contact.names, QStringList({"Bodil"}));
+    EXPECT_EQ(entry.contact.name, "");
+    EXPECT_EQ(entry.contact.email, "");
+    EXPECT_EQ(entry.head.customerInfo, "Kun formiddag");
+    EXPECT_EQ(dialogs.customerCardShown, 0);
+
+    // A driving charge priced by a delivery address of the order's own stays.
+    entry.head.separateAddress = true;
+    entry.head.customer.drivingCharge = QStringLiteral("99");
+    entry.head.customer.number = QStringLiteral("66554433");
+    editor.customerNumberLeft();
+    EXPECT_EQ(c.contact, "Jens");
+    EXPECT_EQ(c.drivingCharge, "99");
+}
+
+TEST_F(CustomerLookup, TheSameCustomerAgainKeepsTheContactAndTermsTheUserSet)
+{
+    editor.customerNumberLeft();
+    OrderCustomer& c = entry.head.customer;
+    // Another contact chosen on the card, and the terms changed.
+    c.contact = QStringLiteral("Karen");
+    entry.card.contact = QStringLiteral("Karen");
+    c.discount = QStringLiteral("5%");
+    c.priceList = QStringLiteral("2");
+    c.number = QStringLiteral(" 66554433 ");
+    editor.customerNumberLeft();
+    EXPECT_EQ(c.number, "66554433");
+    EXPECT_EQ(c.contact, "Karen");
+    EXPECT_EQ(entry.card.contact, "Karen");
+    EXPECT_EQ(c.discount, "5%");
+    EXPECT_EQ(c.priceList, "2");
+    EXPECT_EQ(c.rowId, QString::number(customerId));
+}
+
+TEST_F(CustomerLookup, APriceListTheCustomerDoesNotNameLeavesPrislisteAsItIs)
+{
+    struct Case {
+        const char* stored; // cust.Price1
+        const char* shown;  // "Prisliste" after the look-up, from "2"
+    };
+    const Case cases[] = {{"", "2"}, {"  ", "2"}, {"9", "2"}, {"x", "2"}, {"4", "4"}, {" 5 ", "5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        db().exec(QStringLiteral("UPDATE cust SET Price1 = ? WHERE id = ?"), {QString::fromUtf8(c.stored), customerId});
+        entry.head.customer.rowId.clear();
+        entry.head.customer.contact.clear();
+        entry.head.customer.priceList = QStringLiteral("2");
+        editor.customerNumberLeft();
+        EXPECT_EQ(entry.head.customer.priceList, QString::fromUtf8(c.shown));
+        entry.head.customer.priceList = QStringLiteral("2");
+        ASSERT_TRUE(editor.cardService().takePickedCustomer(customerId));
+        EXPECT_EQ(entry.head.customer.priceList, QString::fromUtf8(c.shown));
+    }
+}
+
+TEST_F(CustomerLookup, BlanksTypedAroundACustomerNumberAreNoPartOfIt)
+{
+    // The order head's look-up finds the customer.
+    entry.head.customer.number = QStringLiteral(" 66554433  ");
+    editor.customerNumberLeft();
+    EXPECT_EQ(entry.head.customer.number, "66554433");
+    EXPECT_EQ(entry.head.customer.rowId, QString::number(customerId));
+    EXPECT_EQ(dialogs.customerCardShown, 0);
+
+    // The card saves that customer, not a second row for it, and its contact
+    // under the number itself.
+    entry.card.number = QStringLiteral("66554433 ");
+    entry.contact = {{}, QStringLiteral("Ny"), QStringLiteral("ny@x.dk"), QStringLiteral("44")};
+    ContactEditor contactEditor(db(), prompter, ContactEditor::Variant::CustomerCard, entry.contact);
+    ASSERT_TRUE(contactEditor.ok(QStringLiteral(" 66554433"), {entry.card.contact, entry.card.contactNames}));
+    entry.card.contact = QStringLiteral("Ny");
+    ASSERT_TRUE(editor.cardService().save(state.orderEditMode));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM cust")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT custnr FROM att WHERE navn = 'Ny'")).toString(), "66554433");
+    EXPECT_EQ(entry.card.number, "66554433");
+
+    // The card's search and the delivery address's search find it too.
+    entry.card.number = QStringLiteral(" 66554433");
+    EXPECT_EQ(editor.cardService().customersWithCardNumber().size(), 1);
+    entry.deliveryAddress.customerNumber = QStringLiteral("66554433 ");
+    EXPECT_TRUE(editor.deliveryAddressSearch());
+    EXPECT_EQ(entry.deliveryAddress.name, "Hansen Fest");
 }
 
 } // namespace

@@ -218,4 +218,45 @@ TEST_F(OrderDatesTest, TheCalendarButtonMendsTheTextItDropsDownWith)
     EXPECT_EQ(editor.useDateCalendarText(), "12-3-2024");
 }
 
+TEST_F(OrderDatesTest, ADateTypedIntoTheDialogIsADateHoweverFarBackAndAnEmptyFieldIsNone)
+{
+    struct Case {
+        QString typed;
+        std::optional<QDate> read; // nothing: refused
+    };
+    const Case cases[] = {
+        {"", QDate()},
+        {"  ", QDate()},
+        {"15-06-1999", QDate(1999, 6, 15)},
+        {"31-12-1999", QDate(1999, 12, 31)},
+        {"1-1-1990", QDate(1990, 1, 1)},
+        {"15-6", QDate(2024, 6, 15)},
+        {"15,6,25", QDate(2025, 6, 15)},
+        {"1e9", std::nullopt},
+        {"32-01-2024", std::nullopt},
+        {"15-06-1999x", std::nullopt},
+    };
+    for (const OrderDateField field : {OrderDateField::Delivery, OrderDateField::Use, OrderDateField::Return}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed.toStdString());
+            entry.dates = OrderDates{{2024, 3, 14}, {2024, 3, 15}, {2024, 3, 18}};
+            state.orderDatesChanged = false;
+            prompter.clear();
+            const QDate before = editor.datesEditor().date(field);
+            EXPECT_EQ(editor.datesDialogDateTyped(field, c.typed), c.read.has_value());
+            if (c.read) {
+                EXPECT_EQ(editor.datesEditor().date(field), *c.read);
+                EXPECT_EQ(editor.datesEditor().date(field).isNull(), c.typed.trimmed().isEmpty());
+                EXPECT_TRUE(prompter.shown().isEmpty());
+                EXPECT_TRUE(state.orderDatesChanged);
+            } else {
+                EXPECT_EQ(editor.datesEditor().date(field), before);
+                ASSERT_EQ(prompter.shown().size(), 1);
+                EXPECT_EQ(prompter.shown().front().text, "Datofejl");
+                EXPECT_FALSE(state.orderDatesChanged);
+            }
+        }
+    }
+}
+
 } // namespace

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -64,6 +63,22 @@ void onNextModal(std::function<void(QWidget*)> act)
         }
         act(modal);
     });
+}
+
+// Types `text` key by key into the field that has the focus, as a user would.
+void typeKeys(QWidget* field, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+    }
+}
+
+// Moves the focus from field to field as the Tab key does.
+void tabTo(QWidget* field)
+{
+    field->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
 }
 
 class OrderScreenTest : public DatabaseTest {
@@ -155,7 +170,7 @@ TEST_F(OrderScreenTest, TheDatesDialogRefusesAReturnBeforeTheDeliveryAndRestores
 
     onNextModal([&](QWidget* modal) {
         ASSERT_EQ(modal, dialog);
-        dialog->deliveryEdit()->setDate(QDate(2030, 3, 20));
+        dialog->deliveryEdit()->setText(QStringLiteral("20-03-2030"));
         buttonNamed(dialog, QStringLiteral("OK"))->click();
         EXPECT_TRUE(dialog->isVisible());
         dialog->reject();
@@ -164,7 +179,7 @@ TEST_F(OrderScreenTest, TheDatesDialogRefusesAReturnBeforeTheDeliveryAndRestores
     ASSERT_FALSE(prompter.shown().isEmpty());
     EXPECT_EQ(prompter.shown().back().text, "Returdato ligger før leveringsdato");
     EXPECT_EQ(entry.dates.delivery, QDate(2030, 3, 14));
-    EXPECT_EQ(dialog->deliveryEdit()->date(), QDate(2030, 3, 14));
+    EXPECT_EQ(dialog->deliveryEdit()->text(), "14-03-2030");
 }
 
 TEST_F(OrderScreenTest, ANewCustomerIsCreatedOnTheCard)
@@ -378,6 +393,187 @@ TEST_F(OrderScreenTest, ADrivingChargeChangedFromCodeOrTypedRecomputesTheTotal)
     byName<QLineEdit>(screen, QStringLiteral("Pris for kørsel"))->setText(QStringLiteral("125"));
     EXPECT_EQ(totalField->text(), "200,00");
     EXPECT_EQ(module.entry().head.total, "200,00");
+}
+
+TEST_F(OrderScreenTest, EveryFieldTakesNoMoreThanTheNarrowestColumnItIsWrittenTo)
+{
+    window.show();
+    window.runCommand(Command::NewOrder);
+    OrderScreen* screen = module.screen();
+    CustomerCardDialog* card = screen->customerCard();
+    card->refresh();
+    struct Case {
+        QWidget* form;
+        const char* field;   // its accessible name
+        QStringList columns; // table.column it is written to (or, for a search, looked up by)
+        int ownLimit = 0;    // a shorter limit of its own
+    };
+    const Case cases[] = {
+        {screen, "Kunde Nr.", {"mainordre.custnr", "cust.custnr", "att.custnr", "log.tlfnr"}},
+        {screen, "Att.", {"mainordre.att", "att.navn"}},
+        {screen, "R/T.", {"mainordre.rt", "cust.rt"}, 10},
+        {screen, "Afdeling", {"mainordre.afdeling"}},
+        {screen, "Anledning", {"mainordre.anledning"}},
+        {screen, "Kuverter", {"mainordre.CoverNo"}},
+        {screen, "Pris for kørsel", {"ordre.Price1"}},
+        {card, "Kunde Nr.", {"cust.custnr", "mainordre.custnr", "att.custnr", "cust.tlf", "mainordre.Otlf"}},
+        {card, "Navn", {"cust.navn", "mainordre.navn", "mainordre.navn2"}},
+        {card, "c/o", {"cust.co", "mainordre.co"}},
+        {card, "Adresse", {"cust.adresse", "mainordre.Oadresse", "mainordre.adresse"}},
+        {card, "Post Nr.", {"cust.postnr", "mainordre.Opostnr", "mainordre.postnr"}},
+        {card, "By", {"cust.postby", "mainordre.Opostby", "mainordre.postby"}},
+        {card, "EAN", {"cust.ean", "mainordre.Oean"}},
+        {card, "Rek. Nr.", {"mainordre.Orek"}},
+        {card, "Fak. E-mail", {"cust.fakmail", "mainordre.fakmail"}},
+        {card, "Att", {"att.navn", "mainordre.att"}},
+        {card->contactDialog(), "Att", {"att.navn", "mainordre.att"}},
+        {card->contactDialog(), "E-mail", {"att.email", "mainordre.attmail"}},
+        {card->contactDialog(), "Telefon", {"att.tlf", "mainordre.atttlf"}},
+        {screen->deliveryAddressDialog(), "Kunde Nr.", {"cust.custnr"}},
+        {screen->deliveryAddressDialog(), "Navn", {"mainordre.navn2"}},
+        {screen->deliveryAddressDialog(), "c/o", {"mainordre.co"}},
+        {screen->deliveryAddressDialog(), "Adresse", {"mainordre.adresse"}},
+        {screen->deliveryAddressDialog(), "Post Nr.", {"mainordre.postnr"}},
+        {screen->deliveryAddressDialog(), "By", {"mainordre.postby"}},
+        {screen->deliveryAddressDialog(), "Telefon", {"mainordre.tlf"}},
+        {screen->deliveryAddressDialog(), "Mobil", {"mainordre.mobil"}},
+        {screen->deliveryAddressDialog(), "Fax", {"cust.fax"}},
+        {screen->deliveryAddressDialog(), "E-mail", {"mainordre.email"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form->objectName().toStdString() + ": " + c.field);
+        int width = c.ownLimit;
+        for (const QString& column : c.columns) {
+            const QStringList parts = column.split(QLatin1Char('.'));
+            const QVariant columnWidth = db().scalar(
+                QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
+                               "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND COLUMN_NAME = ?"),
+                {parts[0], parts[1]});
+            ASSERT_TRUE(columnWidth.isValid() && !columnWidth.isNull()) << column.toStdString();
+            width = width ? std::min(width, columnWidth.toInt()) : columnWidth.toInt();
+        }
+        QLineEdit* edit = byName<QLineEdit>(c.form, QString::fromUtf8(c.field));
+        if (!edit) {
+            QComboBox* box = byName<QComboBox>(c.form, QString::fromUtf8(c.field));
+            ASSERT_NE(box, nullptr);
+            edit = box->lineEdit();
+        }
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->maxLength(), width);
+    }
+}
+
+TEST_F(OrderScreenTest, ACustomerNumberLongerThanItsColumnCanNeitherBeTypedNorPasted)
+{
+    window.show();
+    window.runCommand(Command::NewOrder);
+    QLineEdit* number = module.screen()->customerNumberField();
+    tabTo(number);
+    const QString tooLong = QString(40, QLatin1Char('7'));
+    typeKeys(number, tooLong);
+    EXPECT_EQ(number->text(), tooLong.left(30));
+    number->clear();
+    number->insert(tooLong); // a paste
+    EXPECT_EQ(number->text(), tooLong.left(30));
+    EXPECT_EQ(module.entry().head.customer.number, tooLong.left(30));
+}
+
+TEST_F(OrderScreenTest, ACountOrAnAmountThatCantBeReadIsRefusedAndKeepsTheFocus)
+{
+    window.show();
+    window.runCommand(Command::NewOrder);
+    OrderScreen* screen = module.screen();
+    QLineEdit* occasion = byName<QLineEdit>(screen, QStringLiteral("Anledning"));
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* message; // empty: taken
+        const char* kept;    // what the order then holds
+    };
+    const Case cases[] = {
+        {"Kuverter", "1e9", "Kuverter skal være et helt tal", "1e9"},
+        {"Kuverter", "12,5", "Kuverter skal være et helt tal", "12,5"},
+        {"Kuverter", "-3", "Kuverter skal være et helt tal", "-3"},
+        {"Kuverter", "99999999999", "Kuverter skal være et helt tal", "99999999999"},
+        {"Kuverter", " 120 ", "", "120"},
+        {"Kuverter", "", "", ""},
+        {"Pris for kørsel", "35O", "Pris for kørsel skal være et beløb, f.eks. 350 eller 412,50", "35O"},
+        {"Pris for kørsel", "1.2.3", "Pris for kørsel skal være et beløb, f.eks. 350 eller 412,50", "1.2.3"},
+        {"Pris for kørsel", "1.412,50", "", "1.412,50"},
+        {"Pris for kørsel", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " '" + c.typed + "'");
+        QLineEdit* field = byName<QLineEdit>(screen, QString::fromUtf8(c.field));
+        ASSERT_NE(field, nullptr);
+        tabTo(field);
+        field->clear();
+        typeKeys(field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.typed)); // no key is dropped
+        prompter.clear();
+        tabTo(occasion);
+        const QString message = QString::fromUtf8(c.message);
+        if (message.isEmpty()) {
+            EXPECT_TRUE(prompter.shown().isEmpty());
+            EXPECT_EQ(QApplication::focusWidget(), occasion);
+        } else {
+            ASSERT_EQ(prompter.shown().size(), 1);
+            EXPECT_EQ(prompter.shown().front().text, message);
+            EXPECT_EQ(QApplication::focusWidget(), field);
+        }
+        const OrderHead& head = module.entry().head;
+        EXPECT_EQ(QString::fromUtf8(c.field) == QLatin1String("Kuverter") ? head.covers : head.customer.drivingCharge,
+                  QString::fromUtf8(c.kept));
+        // Mended, the field lets the focus go.
+        field->clear();
+        tabTo(occasion);
+        ASSERT_EQ(QApplication::focusWidget(), occasion);
+    }
+}
+
+TEST_F(OrderScreenTest, TheDatesDialogShowsAnEmptyDateEmptyAndEveryOtherDateAsItIs)
+{
+    window.show();
+    window.runCommand(Command::NewOrder);
+    OrderEntry& entry = module.entry();
+    entry.dates.delivery = QDate(1999, 6, 15);
+    entry.dates.use = QDate();
+    entry.dates.returnDate = QDate(1999, 12, 31);
+    OrderDatesDialog* dialog = module.screen()->datesDialog();
+    onNextModal([&](QWidget* modal) {
+        ASSERT_EQ(modal, dialog);
+        EXPECT_EQ(dialog->deliveryEdit()->text(), "15-06-1999");
+        EXPECT_EQ(dialog->useEdit()->text(), "");
+        EXPECT_EQ(dialog->returnEdit()->text(), "31-12-1999");
+
+        // Emptied, a field is no date; "OK" then says so.
+        tabTo(dialog->returnEdit());
+        dialog->returnEdit()->clear();
+        tabTo(dialog->deliveryEdit());
+        EXPECT_TRUE(entry.dates.returnDate.isNull());
+        buttonNamed(dialog, QStringLiteral("OK"))->click();
+        EXPECT_TRUE(dialog->isVisible());
+        ASSERT_FALSE(prompter.shown().isEmpty());
+        EXPECT_EQ(prompter.shown().back().text, "Datofejl");
+
+        // A text that is no date is refused as the field is left, and stays to be mended.
+        prompter.clear();
+        tabTo(dialog->useEdit());
+        typeKeys(dialog->useEdit(), QStringLiteral("1e9"));
+        tabTo(dialog->returnEdit());
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(prompter.shown().front().text, "Datofejl");
+        EXPECT_EQ(QApplication::focusWidget(), dialog->useEdit());
+        EXPECT_EQ(dialog->useEdit()->text(), "1e9");
+        EXPECT_TRUE(entry.dates.use.isNull());
+        dialog->reject();
+    });
+    module.screen()->showDatesDialog();
+    // Cancelled: the dates as they were, the empty one empty.
+    EXPECT_EQ(entry.dates.returnDate, QDate(1999, 12, 31));
+    EXPECT_TRUE(entry.dates.use.isNull());
+    EXPECT_EQ(dialog->returnEdit()->text(), "31-12-1999");
+    EXPECT_EQ(dialog->useEdit()->text(), "");
 }
 
 } // namespace
