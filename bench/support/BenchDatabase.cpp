@@ -251,7 +251,11 @@ void generate(Database& db)
 
 DbConfig benchServerConfig()
 {
-    return test::serverFromEnvironment("VARDOLIN_BENCH_DB", "kør benchmarks med scripts/bench");
+    DbConfig config = test::serverFromEnvironment("VARDOLIN_BENCH_DB", "kør benchmarks med scripts/bench");
+    // Making a bench database waits for another maker and copies millions of
+    // rows: minutes, not the seconds an interactive statement is given.
+    config.readTimeoutSeconds = 3600;
+    return config;
 }
 
 DbConfig benchDatabaseMadeOnce(const QString& name, const QString& schema, const QString& version,
