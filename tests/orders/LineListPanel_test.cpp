@@ -1,4 +1,5 @@
 #include "OrderTestSupport.h"
+#include "WidgetTestSupport.h"
 
 #include "orders/LineEditDialog.h"
 #include "orders/LineListPanel.h"
@@ -17,16 +18,6 @@ using namespace vardolin;
 using namespace vardolin::test;
 
 namespace {
-
-template <typename T>
-T* byName(QWidget* parent, const QString& name)
-{
-    for (T* child : parent->findChildren<T*>()) {
-        if (child->accessibleName() == name)
-            return child;
-    }
-    return nullptr;
-}
 
 void pressKey(QWidget* widget, int key)
 {

@@ -1,4 +1,5 @@
 #include "OrderTestSupport.h"
+#include "WidgetTestSupport.h"
 
 #include "masterdata/ContactDialog.h"
 #include "masterdata/CustomerCardDialog.h"
@@ -31,39 +32,6 @@ using namespace vardolin;
 using namespace vardolin::test;
 
 namespace {
-
-// The first child of `parent` of type T with this accessible name.
-template <typename T>
-T* byName(QWidget* parent, const QString& name)
-{
-    for (T* child : parent->findChildren<T*>()) {
-        if (child->accessibleName() == name)
-            return child;
-    }
-    return nullptr;
-}
-
-QPushButton* buttonNamed(QWidget* parent, const QString& text)
-{
-    for (QPushButton* button : parent->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
-}
-
-// Runs `act` on the next modal dialog as soon as it shows.
-void onNextModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            onNextModal(act);
-            return;
-        }
-        act(modal);
-    });
-}
 
 // Types `text` key by key into the field that has the focus, as a user would.
 void typeKeys(QWidget* field, const QString& text)

@@ -2,6 +2,7 @@
 // and mouse, and the add-item dialog they open.
 
 #include "OrderTestSupport.h"
+#include "WidgetTestSupport.h"
 
 #include "masterdata/ItemGroups.h"
 #include "orders/AddItemDialog.h"
@@ -27,19 +28,6 @@ using namespace vardolin;
 using namespace vardolin::test;
 
 namespace {
-
-// Runs `act` on the next modal dialog as soon as it shows.
-void onNextModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            onNextModal(act);
-            return;
-        }
-        act(modal);
-    });
-}
 
 void press(QWidget* widget, int key, const QString& text = {})
 {
