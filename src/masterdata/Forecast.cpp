@@ -284,14 +284,14 @@ void addForecastItemRow(Database& db, const QString& itemNumber, double stock)
     transaction.commit();
 }
 
-namespace forecastdetail {
-
-double lineQuantity(const QString& text)
+double forecastLineQuantity(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return 0;
     return parseAmount(text).value_or(0);
 }
+
+namespace forecastdetail {
 
 std::vector<ReservingLine> readReservingLines(Database& db, const QDateTime& base,
                                               const std::optional<QString>& itemNumber)
@@ -330,7 +330,7 @@ std::vector<ReservingLine> readReservingLines(Database& db, const QDateTime& bas
             reservedPeriod(base, query.value(4).toDateTime(), query.value(5).toDateTime());
         if (!period)
             continue;
-        const double quantity = lineQuantity(query.value(1).toString());
+        const double quantity = forecastLineQuantity(query.value(1).toString());
         if (quantity == 0)
             continue;
         lines.push_back({query.value(0).toLongLong(), quantity, *period});

@@ -64,6 +64,10 @@ QString forecastDayColumn(int day);
 bool statusOccupiesForecast(int status);
 bool statusOccupiesForecast(const QString& status);
 
+// A line's quantity as stored ("2", "2,5", "1.000"); an empty or unreadable
+// quantity reserves nothing.
+double forecastLineQuantity(const QString& text);
+
 // Whether an order line of this type occupies its item: every type but
 // package heads (8), driving lines (9), group headings (10) and text lines
 // (30, 31). A package member line (19) occupies its item with the quantity it

@@ -31,9 +31,5 @@ struct ReservingLine {
 std::vector<ReservingLine> readReservingLines(Database& db, const QDateTime& base,
                                               const std::optional<QString>& itemNumber = {});
 
-// A line's quantity as stored ("2", "2,5", "1.000"); an empty or unreadable
-// quantity reserves nothing.
-double lineQuantity(const QString& text);
-
 } // namespace forecastdetail
 } // namespace vardolin

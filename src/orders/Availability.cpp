@@ -26,13 +26,6 @@ QString itemKey(const QString& itemNumber)
     return itemNumber.toCaseFolded();
 }
 
-double storedQuantity(const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        return 0;
-    return parseAmount(text).value_or(0);
-}
-
 double quantityOnOrder(const QList<WorkLine>& lines, const QString& itemNumber, qint64 exceptLineId)
 {
     double sum = 0;
@@ -43,7 +36,7 @@ double quantityOnOrder(const QList<WorkLine>& lines, const QString& itemNumber, 
         if (type == LineType::OrderText || type == LineType::FollowText)
             continue;
         if (line.itemNumber.compare(itemNumber, Qt::CaseInsensitive) == 0)
-            sum += storedQuantity(line.quantity);
+            sum += forecastLineQuantity(line.quantity);
     }
     return sum;
 }
@@ -86,7 +79,7 @@ SavedReservation loadSavedReservation(Database& db, const AvailabilityContext& c
         if (!period)
             continue;
         saved.period = period;
-        saved.quantities[itemKey(query.value(3).toString())] += storedQuantity(query.value(4).toString());
+        saved.quantities[itemKey(query.value(3).toString())] += forecastLineQuantity(query.value(4).toString());
     }
     return saved;
 }

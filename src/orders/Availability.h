@@ -83,8 +83,4 @@ SavedReservation loadSavedReservation(Database& db, const AvailabilityContext& c
 double smallestFree(const AvailabilityContext& context, const QString& itemNumber,
                     const std::function<double(int day)>& dayValue, const SavedReservation& saved);
 
-// A quantity as order lines store it ("2", "2,5", "1.000"); an empty or
-// unreadable quantity counts as 0, as the forecast counts it.
-double storedQuantity(const QString& text);
-
 } // namespace vardolin
