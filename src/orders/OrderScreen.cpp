@@ -124,6 +124,18 @@ OrderScreen::OrderScreen(Database& db, Prompter& prompter, const LanguageTexts& 
     // Lines added, edited or deleted: the total again.
     connect(pickList_, &PickListPanel::linesChanged, this, &OrderScreen::showTotal);
     connect(lineListPanel_, &LineListPanel::linesChanged, this, &OrderScreen::showTotal);
+    connect(lineListPanel_, &LineListPanel::groupGridWanted, this, [this] {
+        itemGrid_->hide();
+        groupGrid_->show();
+    });
+    connect(lineListPanel_, &LineListPanel::useDateWanted, this,
+            [this] { useDate_->setFocus(Qt::OtherFocusReason); });
+    connect(pickList_, &PickListPanel::useDateWanted, this, [this] { useDate_->setFocus(Qt::OtherFocusReason); });
+    connect(pickList_, &PickListPanel::priceListChanged, this, [this] {
+        refreshing_ = true;
+        priceList_->setCurrentIndex(priceList_->findText(editor_.entry().head.customer.priceList));
+        refreshing_ = false;
+    });
 
     editor_.setDialogs(this);
     editor_.setLinesView(this);
@@ -486,9 +498,11 @@ void OrderScreen::fillOrderLinesView()
 void OrderScreen::showTotal()
 {
     runAction(prompter_, [this] { editor_.updateTotal(); });
+    // May run inside refresh(), when the cover count it sets moves lines.
+    const bool wasRefreshing = refreshing_;
     refreshing_ = true;
     setTextIfChanged(total_, editor_.entry().head.total);
-    refreshing_ = false;
+    refreshing_ = wasRefreshing;
 }
 
 void OrderScreen::showCustomerCard()

@@ -4,12 +4,10 @@
 #include "orders/OrderEditor.h"
 #include "shell/Database.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QWidget>
@@ -19,20 +17,6 @@ namespace vardolin {
 namespace {
 
 enum ItemColumn { NrColumn, NameColumn, CountColumn, PriceColumn, IdColumn, ItemColumnCount };
-
-// The first child of `parent` of type T with this accessible name: the
-// order screen's fields the pick list reaches (the use date, the price list).
-template <typename T>
-T* namedChild(QWidget* parent, const QString& name)
-{
-    if (!parent)
-        return nullptr;
-    for (T* child : parent->findChildren<T*>()) {
-        if (child->accessibleName() == name)
-            return child;
-    }
-    return nullptr;
-}
 
 QString cellText(const QTableWidget* grid, int row, int column)
 {
@@ -51,7 +35,6 @@ PickListPanel::PickListPanel(Database& db, Prompter& prompter, const LanguageTex
     , editor_(editor)
     , groupGrid_(groupGrid)
     , itemGrid_(itemGrid)
-    , dialogParent_(dialogParent)
     , pickList_(std::make_unique<PickList>(db, editor, prompter, texts))
     , addItemService_(std::make_unique<AddItemService>(db, editor.state(), prompter, texts))
 {
@@ -88,8 +71,7 @@ void PickListPanel::pickGroupAt(int row, PickPath path)
     const bool ran = runAction(prompter_, [&] { outcome = pickList_->pickGroup(nr, hasId, path); });
     switch (outcome) {
     case GroupPickOutcome::NoUseDate:
-        if (auto* useDate = namedChild<QLineEdit>(dialogParent_, QStringLiteral("Brugsdato")))
-            useDate->setFocus(Qt::OtherFocusReason);
+        Q_EMIT useDateWanted();
         return;
     case GroupPickOutcome::NoGroup:
         if (!ran)
@@ -173,8 +155,7 @@ void PickListPanel::ensurePriceList()
     if (!list.isEmpty() && list != QStringLiteral("0"))
         return;
     priceList = QStringLiteral("1");
-    if (auto* box = namedChild<QComboBox>(dialogParent_, QStringLiteral("Prisliste")))
-        box->setCurrentIndex(box->findText(QStringLiteral("1")));
+    Q_EMIT priceListChanged();
 }
 
 bool PickListPanel::groupGridKey(int key)

@@ -44,6 +44,11 @@ public:
 Q_SIGNALS:
     // Lines were added: the screen shows the lines and the total again.
     void linesChanged();
+    // A group cannot be listed before the order has a use date: the focus
+    // goes to the use date.
+    void useDateWanted();
+    // The price list was blank or "0" and became "1": the screen shows it.
+    void priceListChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,7 +66,6 @@ private:
     OrderEditor& editor_;
     QTableWidget* groupGrid_;
     QTableWidget* itemGrid_;
-    QWidget* dialogParent_;
     QLabel* noItems_ = nullptr;
     std::unique_ptr<PickList> pickList_;
     std::unique_ptr<AddItemService> addItemService_;
