@@ -65,21 +65,13 @@ OrderScreen::OrderScreen(Database& db, Prompter& prompter, const LanguageTexts& 
 
     itemGrid_ = new QTableWidget(body());
     itemGrid_->setObjectName(QStringLiteral("itemGrid"));
-    itemGrid_->setColumnCount(4);
-    itemGrid_->setHorizontalHeaderLabels({QStringLiteral("nr"), QStringLiteral("navn"), QStringLiteral("antal"),
-                                          QStringLiteral("pris")});
     makeReadOnlyGrid(itemGrid_, QStringLiteral("Varer i gruppen"));
     itemGrid_->hide();
 
     lineList_ = new QTreeWidget(body());
     lineList_->setObjectName(QStringLiteral("lineList"));
-    lineList_->setRootIsDecorated(false);
-    lineList_->setHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Varenr."), QStringLiteral("Tekst"),
-                                QStringLiteral("Antal"), QStringLiteral("Pris"), QStringLiteral("R/T")});
     lineList_->setAccessibleName(QStringLiteral("Ordrelinjer"));
-    lineList_->header()->setStretchLastSection(false);
-    lineList_->header()->setSectionResizeMode(2, QHeaderView::Stretch);
-    lineList_->header()->resizeSection(0, 50);
+    // Their columns and behaviour are the pick list's and the line list's (below).
 
     auto* pick = new QWidget(body());
     auto* pickLayout = new QVBoxLayout(pick);
