@@ -10,6 +10,7 @@
 
 #include <QSqlQuery>
 
+#include <ostream>
 #include <vector>
 
 using namespace vardolin;
@@ -90,6 +91,12 @@ struct ItemCase {
     QDate delivery{2024, 3, 11};
     bool outside = false;
 };
+
+// A case reads by its name in the test output.
+void PrintTo(const ItemCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ItemAvailability : public PickListTest, public ::testing::WithParamInterface<ItemCase> {};
 
