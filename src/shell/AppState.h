@@ -23,6 +23,14 @@ enum class OrderEditMode {
     EditPackage, // "retpakke"
 };
 
+// Which list the order-list screen shows.
+enum class OrderListKind {
+    Orders,
+    Quotes,
+    CreditNotes,
+    Invoices,
+};
+
 // The mode's text as the program has always stored and compared it ("ny",
 // "ret", ...); "" for None.
 QString orderEditModeText(OrderEditMode mode);
@@ -32,6 +40,13 @@ std::optional<OrderEditMode> orderEditModeFromText(const QString& text);
 bool isEditOfSavedDocument(OrderEditMode mode);
 // The package editor's modes: "nypakke", "retpakke".
 bool isPackageMode(OrderEditMode mode);
+
+// What the employee editor is doing; None whenever all screens are hidden.
+enum class EmployeeEditMode {
+    None,
+    New,   // "ny": "Gem" adds an employee
+    Edit,  // "ret": "Gem" changes the employee that was opened
+};
 
 // The program state shared by the screens: one object, made by the
 // program's start (app/main.cpp) before the main window, which it outlives,
@@ -70,8 +85,8 @@ struct AppState {
     bool fra = false;
     // The supplier editor edits an existing supplier.
     bool ret = false;
-    // The employee editor's mode: "ny", "ret" or "".
-    QString medarbstatus;
+    // The employee editor's mode.
+    EmployeeEditMode employeeEditMode = EmployeeEditMode::None;
     // Set once the idle timer closes the program.
     bool idleClose = false;
     // The item picked by Enter is a reference item with a tally row.
@@ -99,6 +114,8 @@ struct AppState {
         double quantity = 0;
     };
     QList<ReferenceTally> referenceTally;
+    // The list the order-list screen shows (the save and the print read it).
+    OrderListKind orderListKind = OrderListKind::Orders;
     // The customer filter last set by the "Søg Kunde" search: the column
     // ("custnr" or "navn"; empty when none) and the text its values begin
     // with, taken literally.
