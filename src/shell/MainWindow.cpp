@@ -103,7 +103,7 @@ void MainWindow::onTabActivated(RibbonTab tab)
 void MainWindow::hideAllPanels()
 {
     state_.webordre = false;
-    state_.medarbstatus.clear();
+    state_.employeeEditMode = EmployeeEditMode::None;
     state_.lastOrderField.clear();
     // Steps of the screens themselves: the order screen enables its "Gem".
     for (const auto& step : hideAllSteps_)

@@ -99,7 +99,7 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
     state_.fra = false;
     window_.setProgramTitle(
         programTitle(majorMinorVersionText(), firstCommandLineArgument(environment.arguments)));
-    state_.medarbstatus.clear();
+    state_.employeeEditMode = EmployeeEditMode::None;
     state_.orderEditMode = OrderEditMode::None;
     state_.webordre = false;
     state_.ws = false;

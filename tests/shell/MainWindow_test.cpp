@@ -212,7 +212,7 @@ TEST_F(MainWindowTest, HideAllPanelsResetsTheScreenStateAndHidesEveryScreen)
 {
     window.showScreen(Screen::OrderEditor);
     state.webordre = true;
-    state.medarbstatus = QStringLiteral("ret");
+    state.employeeEditMode = EmployeeEditMode::Edit;
     state.lastOrderField = QStringLiteral("advedit72");
     state.orderEditMode = OrderEditMode::EditOrder;
     state.ret = true;
@@ -222,7 +222,7 @@ TEST_F(MainWindowTest, HideAllPanelsResetsTheScreenStateAndHidesEveryScreen)
     window.hideAllPanels();
 
     EXPECT_FALSE(state.webordre);
-    EXPECT_EQ(state.medarbstatus, QString());
+    EXPECT_EQ(state.employeeEditMode, EmployeeEditMode::None);
     EXPECT_EQ(state.lastOrderField, QString());
     EXPECT_EQ(saveButtonEnabled, 1);
     EXPECT_EQ(window.visibleScreen(), std::nullopt);
@@ -234,10 +234,10 @@ TEST_F(MainWindowTest, HideAllPanelsResetsTheScreenStateAndHidesEveryScreen)
 TEST_F(MainWindowTest, ShowingAScreenResetsNothing)
 {
     state.webordre = true;
-    state.medarbstatus = QStringLiteral("ny");
+    state.employeeEditMode = EmployeeEditMode::New;
     window.showScreen(Screen::WebOrderList);
     EXPECT_TRUE(state.webordre);
-    EXPECT_EQ(state.medarbstatus, QStringLiteral("ny"));
+    EXPECT_EQ(state.employeeEditMode, EmployeeEditMode::New);
     EXPECT_EQ(window.visibleScreen(), Screen::WebOrderList);
 }
 
