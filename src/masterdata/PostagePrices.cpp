@@ -1,0 +1,125 @@
+#include "masterdata/PostagePrices.h"
+
+#include "masterdata/SqlText.h"
+#include "shell/Database.h"
+#include "shell/Numbers.h"
+
+#include <QSqlQuery>
+
+namespace vardolin {
+
+namespace {
+
+const QString selectColumns = QStringLiteral("SELECT ID, postnr, Byen, pris FROM postnr");
+
+PostagePrice readPostagePrice(const QSqlQuery& query)
+{
+    PostagePrice p;
+    p.id = query.value(0).toLongLong();
+    p.postCode = query.value(1).toString();
+    p.town = query.value(2).toString();
+    if (!query.value(3).isNull())
+        p.price = query.value(3).toDouble();
+    return p;
+}
+
+} // namespace
+
+QString postageRefusalText(PostageRefusal refusal)
+{
+    switch (refusal) {
+    case PostageRefusal::NoPostCode: return QStringLiteral("Ingen Post Nr indtastet");
+    case PostageRefusal::NoTown: return QStringLiteral("Ingen By indtastet");
+    case PostageRefusal::BadEntry: return QStringLiteral("Forkert indtastning");
+    case PostageRefusal::PostCodeExists: return QStringLiteral("postnr findes i tabellen");
+    }
+    return {};
+}
+
+QList<PostagePrice> loadPostagePrices(Database& db)
+{
+    QList<PostagePrice> prices;
+    QSqlQuery query = db.exec(selectColumns + QStringLiteral(" ORDER BY postnr, ID"));
+    while (query.next())
+        prices.append(readPostagePrice(query));
+    return prices;
+}
+
+std::optional<PostagePrice> postagePriceById(Database& db, qint64 id)
+{
+    QSqlQuery query = db.exec(selectColumns + QStringLiteral(" WHERE ID = ?"), {id});
+    if (!query.next())
+        return std::nullopt;
+    return readPostagePrice(query);
+}
+
+QString postagePriceText(const std::optional<double>& price)
+{
+    return formatTwoDecimals(price.value_or(0.0));
+}
+
+QString postagePriceFieldText(const std::optional<double>& price)
+{
+    return price ? formatTwoDecimals(*price) : QString();
+}
+
+std::optional<QVariant> postagePriceValue(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return QVariant(QMetaType::fromType<double>());
+    const std::optional<double> amount = parseAmount(text);
+    if (!amount)
+        return std::nullopt;
+    return QVariant(*amount);
+}
+
+bool isPostCodeText(const QString& text)
+{
+    const QString code = text.trimmed();
+    if (code.isEmpty())
+        return false;
+    for (const QChar c : code) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+std::optional<PostageRefusal> addPostagePrice(Database& db, const PostagePriceInput& input, qint64* newId)
+{
+    const QString code = input.postCode.trimmed();
+    if (code.isEmpty())
+        return PostageRefusal::NoPostCode;
+    if (input.town.trimmed().isEmpty())
+        return PostageRefusal::NoTown;
+    const std::optional<QVariant> price = postagePriceValue(input.price);
+    if (!isPostCodeText(code) || !price)
+        return PostageRefusal::BadEntry;
+    Transaction transaction(db);
+    // The locking read keeps another workstation from adding the same code
+    // between the check and the insert.
+    if (db.exec(QStringLiteral("SELECT ID FROM postnr WHERE postnr = ? FOR UPDATE"), {code}).next())
+        return PostageRefusal::PostCodeExists;
+    db.exec(QStringLiteral("INSERT INTO postnr (postnr, Byen, pris) VALUES (?, ?, ?)"),
+            {code, textValue(input.town), *price});
+    const qint64 id = db.lastInsertId();
+    transaction.commit();
+    if (newId)
+        *newId = id;
+    return std::nullopt;
+}
+
+std::optional<PostageRefusal> savePostagePrice(Database& db, qint64 id, const PostagePriceInput& input)
+{
+    const QString code = input.postCode.trimmed();
+    if (code.isEmpty())
+        return PostageRefusal::NoPostCode;
+    const std::optional<QVariant> price = postagePriceValue(input.price);
+    if (!isPostCodeText(code) || !price)
+        return PostageRefusal::BadEntry;
+    db.exec(QStringLiteral("UPDATE postnr SET postnr = ?, Byen = ?, pris = ? WHERE ID = ?"),
+            {code, textValue(input.town), *price, id});
+    return std::nullopt;
+}
+
+} // namespace vardolin
