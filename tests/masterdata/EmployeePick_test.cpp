@@ -1,0 +1,105 @@
+#include "RegistersTestSupport.h"
+
+#include "masterdata/EmployeePick.h"
+#include "masterdata/EmployeePickDialog.h"
+#include "orders/WidgetTestSupport.h"
+
+#include <QDialog>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+class EmployeePickTest : public DatabaseTest {
+protected:
+    qint64 addEmployee(const QString& name, const QString& initials, const QString& takeorder)
+    {
+        return insertRegisterRow(db(), QStringLiteral("medarb"),
+                                 {{"navn", name}, {"initi", initials}, {"takeorder", takeorder}});
+    }
+    // The lines the dialog offers, and acts on it as the user.
+    std::optional<EmployeePick> pick(std::function<void(EmployeePickDialog*)> act)
+    {
+        onNextModal([this, act](QWidget* modal) {
+            auto* dialog = qobject_cast<EmployeePickDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            offered = lineTexts(dialog->list());
+            hadSelection = !dialog->list()->selectedItems().isEmpty();
+            act(dialog);
+        });
+        return pickOrderEmployee(db(), state, prompter, nullptr);
+    }
+    static void chooseLine(EmployeePickDialog* dialog, int line)
+    {
+        dialog->list()->setCurrentItem(dialog->list()->topLevelItem(line));
+    }
+
+    AppState state;
+    ScriptedPrompter prompter;
+    QStringList offered;
+    bool hadSelection = true;
+};
+
+TEST_F(EmployeePickTest, OnlyEmployeesWhoTakeOrdersAreOfferedWithNoLineChosen)
+{
+    addEmployee(QStringLiteral("Anne Hansen"), QStringLiteral("AH"), QStringLiteral("1"));
+    addEmployee(QStringLiteral("Bo Jensen"), QStringLiteral("BJ"), QStringLiteral("0"));
+    addEmployee(QStringLiteral("Carl Holm"), QStringLiteral("CH"), QStringLiteral("1"));
+    pick([](EmployeePickDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(offered, QStringList({"AH|Anne Hansen", "CH|Carl Holm"}));
+    EXPECT_FALSE(hadSelection);
+}
+
+TEST_F(EmployeePickTest, ACancelledPickGivesNothingWritesNothingAndLeavesTheFlagUp)
+{
+    addEmployee(QStringLiteral("Anne Hansen"), QStringLiteral("AH"), QStringLiteral("1"));
+    const QString before = db().scalar(QStringLiteral("SELECT CONCAT_WS('|', ID, navn, initi, takeorder) FROM medarb"))
+                               .toString();
+    const std::optional<EmployeePick> picked = pick([](EmployeePickDialog* dialog) { dialog->reject(); });
+    EXPECT_FALSE(picked.has_value());
+    EXPECT_TRUE(state.employeePickOpen);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CONCAT_WS('|', ID, navn, initi, takeorder) FROM medarb")).toString(),
+              before);
+    EXPECT_TRUE(prompter.shown().isEmpty());
+}
+
+TEST_F(EmployeePickTest, ThePickedEmployeeComesBackWithIdAndInitialsAndTheFlagDown)
+{
+    addEmployee(QStringLiteral("Anne Hansen"), QStringLiteral("AH"), QStringLiteral("1"));
+    const qint64 carl = addEmployee(QStringLiteral("Carl Holm"), QStringLiteral("CH"), QStringLiteral("1"));
+    state.employeePickOpen = true;
+    const std::optional<EmployeePick> picked = pick([](EmployeePickDialog* dialog) {
+        QTreeWidgetItem* line = dialog->list()->topLevelItem(1);
+        Q_EMIT dialog->list()->itemActivated(line, 1);
+    });
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(picked->id, carl);
+    EXPECT_EQ(picked->initials, "CH");
+    EXPECT_FALSE(state.employeePickOpen);
+}
+
+TEST_F(EmployeePickTest, ALineChosenCountsHoweverTheDialogIsClosed)
+{
+    const qint64 anne = addEmployee(QStringLiteral("Anne Hansen"), QStringLiteral("AH"), QStringLiteral("1"));
+    const std::optional<EmployeePick> picked = pick([](EmployeePickDialog* dialog) {
+        chooseLine(dialog, 0);
+        dialog->close();
+    });
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(picked->id, anne);
+    EXPECT_FALSE(state.employeePickOpen);
+}
+
+TEST_F(EmployeePickTest, NobodyToOfferIsACancelledPick)
+{
+    addEmployee(QStringLiteral("Bo Jensen"), QStringLiteral("BJ"), QStringLiteral("0"));
+    const std::optional<EmployeePick> picked = pick([](EmployeePickDialog* dialog) {
+        EXPECT_EQ(dialog->list()->topLevelItemCount(), 0);
+        dialog->reject();
+    });
+    EXPECT_FALSE(picked.has_value());
+    EXPECT_TRUE(state.employeePickOpen);
+}
+
+} // namespace
