@@ -286,11 +286,43 @@ void OrderEditor::clearForNewDocument(NewDocumentKind kind)
     state_.referenceTally.clear();
     state_.orderDatesChanged = false;
     customer.drivingCharge.clear();
+    head.webOrderNumber.clear();
+    e.webLines.clear();
     customer.number.clear();
     customer.name.clear();
     head.separateAddress = false;
     customer.delivers = true;
     customer.priceList = QStringLiteral("1");
+}
+
+void OrderEditor::setRentalDates(const QDate& use, const QDate& delivery, const QDate& returnDate)
+{
+    OrderDates& dates = entry_.dates;
+    datesEditor_->setUse(use);
+    dates.useTill = use;
+    datesEditor_->setDelivery(delivery);
+    datesEditor_->setReturn(returnDate);
+    const auto weekday = [this](const QDate& date) {
+        return date.isValid() ? texts_.textById(6000 + date.dayOfWeek()) : QString();
+    };
+    dates.deliveryWeekday = weekday(delivery);
+    dates.useWeekday = weekday(use);
+    dates.returnWeekday = weekday(returnDate);
+    const auto [from, to] = forecastPeriod(delivery, returnDate);
+    state_.forecastFromDay = from;
+    state_.forecastToDay = to;
+}
+
+void OrderEditor::showDatesDialog()
+{
+    if (dialogs_)
+        dialogs_->showDatesDialog();
+}
+
+void OrderEditor::notifyEntryReloaded()
+{
+    if (entryReloaded_)
+        entryReloaded_();
 }
 
 QList<WorkLine> OrderEditor::workLines()

@@ -68,6 +68,9 @@ public:
     void setDialogs(OrderDialogs* dialogs) { dialogs_ = dialogs; }
     // Hides the other screens and shows the order screen; optional.
     void setScreenHost(ScreenHost* host) { host_ = host; }
+    // Called whenever a command has filled the entry anew (a document opened,
+    // copied or imported), so that the screen shows it.
+    void setEntryReloaded(std::function<void()> reloaded) { entryReloaded_ = std::move(reloaded); }
     // Today, for the use date (tests fix it).
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
 
@@ -82,6 +85,29 @@ public:
     // dialogs, put the fee lines (and for orders and quotes the washing
     // lines) on the new document, and set the mode.
     void startNewDocument(NewDocumentKind kind);
+    // Opens the saved order, quote or credit note whose `mainordre` row has
+    // this ID for editing: the screen and its dialogs from the document and
+    // its customer, its lines as this workstation's work lines in line order,
+    // the mode by its status ("retkred" for credit notes, 6 and 8;
+    // "rettilbud" for quotes, 2 and 5; "ret" otherwise). False, with a
+    // message and the screen as it was, when the document no longer exists
+    // or cannot be read.
+    bool openSavedDocument(qint64 headId);
+    // "Kopi Ordre": a new order copied from the saved document with this ID:
+    // its customer, terms and lines (by item number) without its dates, so
+    // that the copy reserves nothing until its use date is set. False, with a
+    // message and the screen as it was, when the document no longer exists.
+    bool copyOrder(qint64 headId);
+
+    // The dates dialog's use (and "Ibrug til"), delivery and return dates,
+    // each change handled as the user's, with their weekdays and the order's
+    // forecast period.
+    void setRentalDates(const QDate& use, const QDate& delivery, const QDate& returnDate);
+    // The dates dialog, shown modally for the user to check the dates.
+    void showDatesDialog();
+    // The screen shows what the entry now holds.
+    void notifyEntryReloaded();
+
     // Empties the screen and its dialogs for a document of this kind; the
     // work lines are left to the caller. Copying, opening and importing a
     // document start from here too.
@@ -177,6 +203,7 @@ private:
     OrderDialogs* dialogs_ = nullptr;
     ScreenHost* host_ = nullptr;
     std::function<QDate()> today_;
+    std::function<void()> entryReloaded_;
     std::unique_ptr<CustomerCardService> cardService_;
     std::unique_ptr<OrderDatesEditor> datesEditor_;
 };

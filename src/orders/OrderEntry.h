@@ -62,6 +62,9 @@ struct OrderHead {
     QString occasion;     // "Anledning "
     QString total;        // "Total"
     QString copiedOrderNumber; // order number of a copied or opened document (not shown)
+    // The web shop's order number of an imported web order (not shown); the
+    // save marks that web order as taken over. Empty for every other document.
+    QString webOrderNumber;
     QString customerInfo; // "Kunde info"
     QString orderText;    // the order's text (HTML)
     // Who created, last changed and invoiced an opened document.
@@ -78,6 +81,18 @@ struct OrderHead {
     QString currentGroupNr;
 };
 
+// A line of an imported web order, as the web shop keeps it (`bestilt`).
+struct WebOrderLine {
+    qint64 id = 0;       // ID of the shop's line
+    int lineNo = 0;      // linienr
+    QString itemNumber;  // varenr; a heading's group number
+    QString name;        // varenavn
+    int quantity = 0;    // stk
+    double price = 0;    // varepris
+    QString group;       // gruppe
+    QString type;        // varetype: "10" a group heading, "3" a fee
+};
+
 // Everything the order screen and its dialogs hold about the document
 // being entered. The save reads it; the commands clear and fill it.
 struct OrderEntry {
@@ -87,6 +102,10 @@ struct OrderEntry {
     DeliveryAddress deliveryAddress;
     OrderDates dates;
     QString packingSlipNote;     // "PakkeSeddel tekst " (HTML)
+    // The lines of the imported web order on screen, in line order; empty
+    // unless a web order is on screen. The line list shows these, and the
+    // save writes them in place of work lines.
+    QList<WebOrderLine> webLines;
 
     // 1 from a press of the customer number's button until the field is left.
     bool customerButtonPressed = false;

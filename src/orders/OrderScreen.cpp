@@ -38,6 +38,31 @@
 
 namespace vardolin {
 
+namespace {
+
+// The line list's rows of a web order's lines: a heading shows its name
+// alone; every other line its quantity, price and line total.
+QList<LineListRow> webOrderLineRows(const QList<WebOrderLine>& lines)
+{
+    QList<LineListRow> rows;
+    rows.reserve(lines.size());
+    for (const WebOrderLine& line : lines) {
+        LineListRow row;
+        row.lineId = line.id;
+        row.name = line.name;
+        if (line.type.trimmed().toInt() != LineType::GroupHeading) {
+            row.number = line.itemNumber;
+            row.quantity = QString::number(line.quantity);
+            row.price = formatTwoDecimals(line.price);
+            row.total = formatTwoDecimals(line.quantity * line.price);
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace
+
 OrderScreen::OrderScreen(Database& db, Prompter& prompter, const LanguageTexts& texts, OrderEditor& editor,
                          QWidget* parent)
     : ScreenPanel(QString(), parent)
@@ -131,6 +156,12 @@ OrderScreen::OrderScreen(Database& db, Prompter& prompter, const LanguageTexts& 
 
     editor_.setDialogs(this);
     editor_.setLinesView(this);
+    // A document opened, copied or imported: the screen shows it, ready for
+    // the customer number.
+    editor_.setEntryReloaded([this] {
+        refresh();
+        customerNumber_->setFocus(Qt::OtherFocusReason);
+    });
     loadDepartments();
     refresh();
 }
@@ -484,7 +515,11 @@ void OrderScreen::fillGroups()
 
 void OrderScreen::fillOrderLinesView()
 {
-    lineListPanel_->fill();
+    // A web order on screen lists the web shop's lines, not work lines.
+    if (editor_.state().webordre)
+        fillLineList(lineList_, webOrderLineRows(editor_.entry().webLines));
+    else
+        lineListPanel_->fill();
 }
 
 void OrderScreen::showTotal()

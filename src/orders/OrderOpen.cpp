@@ -1,0 +1,295 @@
+#include "orders/OrderOpen.h"
+
+#include "masterdata/Customers.h"
+#include "masterdata/ItemGroups.h"
+#include "masterdata/SqlText.h"
+#include "orders/OrderEditor.h"
+#include "orders/OrderLines.h"
+#include "shell/Database.h"
+#include "shell/Numbers.h"
+#include "shell/Prompter.h"
+#include "shell/Screens.h"
+#include "shell/Texts.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace vardolin {
+
+namespace {
+
+QString text(const QSqlQuery& query, const QSqlRecord& record, const char* column)
+{
+    const QVariant value = query.value(record.indexOf(QLatin1String(column)));
+    return value.isNull() ? QString() : value.toString();
+}
+
+QDateTime dateTime(const QSqlQuery& query, const QSqlRecord& record, const char* column)
+{
+    return query.value(record.indexOf(QLatin1String(column))).toDateTime();
+}
+
+// The document's own value, else the customer's.
+QString documentOrCustomer(const QString& document, const QString& customer)
+{
+    return document.isEmpty() ? customer : document;
+}
+
+} // namespace
+
+std::optional<SavedDocumentHead> readSavedDocumentHead(Database& db, qint64 headId)
+{
+    QSqlQuery query = db.exec(
+        QStringLiteral("SELECT ID, ordrenr, status, custnr, navn, Opostnr, Opostby, Otlf, Omobil, Ofax, Oemail, "
+                       "Oadresse, Oean, Orek, navn2, co, adresse, postnr, postby, tlf, mobil, email, fakmail, att, "
+                       "attmail, atttlf, anledning, afdeling, medarb, handellast, fakaf, Price1, rt, betaling, "
+                       "CoverNo, UsefromDate, UseTillDate, DeliveryDate, ReturnDate, levering, folge, "
+                       "webordertekst, bokreturdag FROM mainordre WHERE ID = ?"),
+        {headId});
+    if (!query.next())
+        return std::nullopt;
+    const QSqlRecord r = query.record();
+    SavedDocumentHead head;
+    head.id = query.value(0).toLongLong();
+    head.orderNumber = text(query, r, "ordrenr");
+    head.status = text(query, r, "status");
+    head.customerNumber = text(query, r, "custnr");
+    head.name = text(query, r, "navn");
+    head.postCode = text(query, r, "Opostnr");
+    head.town = text(query, r, "Opostby");
+    head.phone = text(query, r, "Otlf");
+    head.mobile = text(query, r, "Omobil");
+    head.fax = text(query, r, "Ofax");
+    head.email = text(query, r, "Oemail");
+    head.address = text(query, r, "Oadresse");
+    head.ean = text(query, r, "Oean");
+    head.requisition = text(query, r, "Orek");
+    head.deliveryName = text(query, r, "navn2");
+    head.co = text(query, r, "co");
+    head.deliveryAddress = text(query, r, "adresse");
+    head.deliveryPostCode = text(query, r, "postnr");
+    head.deliveryTown = text(query, r, "postby");
+    head.deliveryPhone = text(query, r, "tlf");
+    head.deliveryMobile = text(query, r, "mobil");
+    head.deliveryEmail = text(query, r, "email");
+    head.invoiceEmail = text(query, r, "fakmail");
+    head.contact = text(query, r, "att");
+    head.contactEmail = text(query, r, "attmail");
+    head.contactPhone = text(query, r, "atttlf");
+    head.occasion = text(query, r, "anledning");
+    head.department = text(query, r, "afdeling");
+    head.createdBy = text(query, r, "medarb");
+    head.lastChangedBy = text(query, r, "handellast");
+    head.invoicedBy = text(query, r, "fakaf");
+    head.priceList = text(query, r, "Price1");
+    head.discount = text(query, r, "rt");
+    head.paymentTerm = text(query, r, "betaling");
+    head.covers = text(query, r, "CoverNo");
+    head.useFrom = dateTime(query, r, "UsefromDate");
+    head.useTill = dateTime(query, r, "UseTillDate");
+    head.delivery = dateTime(query, r, "DeliveryDate");
+    head.returnDate = dateTime(query, r, "ReturnDate");
+    head.delivers = text(query, r, "levering");
+    head.packingSlipNote = text(query, r, "folge");
+    head.orderText = text(query, r, "webordertekst");
+    head.wholeDay = text(query, r, "bokreturdag");
+    return head;
+}
+
+OrderEditMode editModeOfStatus(const QString& status)
+{
+    const QString s = status.trimmed();
+    if (s == QLatin1String("6") || s == QLatin1String("8"))
+        return OrderEditMode::EditCredit;
+    if (s == QLatin1String("2") || s == QLatin1String("5"))
+        return OrderEditMode::EditQuote;
+    return OrderEditMode::EditOrder;
+}
+
+CopiedLines copySavedLinesToWorkLines(Database& db, const QString& workstationId, const QString& orderNumber,
+                                      SavedLinesUse use)
+{
+    const bool open = use == SavedLinesUse::Open;
+    QSqlQuery lines = db.exec(
+        QStringLiteral("SELECT ID, linienr, vnr, vnavn, antal, status, moms, kuvert, varetype, refnr1, rt, gruppe, "
+                       "dato, Price1, Price2, Price3, Price4, Price5, norabat, varelok, finansnr, otekstshow, "
+                       "ftekstshow FROM ordre WHERE ordrenr = ? ORDER BY %1")
+            .arg(open ? QStringLiteral("linienr, ID") : QStringLiteral("vnr, ID")),
+        {textValue(orderNumber)});
+    CopiedLines copied;
+    while (lines.next()) {
+        auto v = [&](int i) { return lines.value(i).isNull() ? QString() : lines.value(i).toString(); };
+        const QString quantity = v(4);
+        const QString type = v(8);
+        const QString reference = v(9).trimmed();
+        // A copy carries no show flags: its text lines are not listed.
+        const QVariant showOrderText = open ? QVariant(textValue(v(21))) : QVariant();
+        const QVariant showFollowText = open ? QVariant(textValue(v(22))) : QVariant();
+        db.exec(QStringLiteral("INSERT INTO gemvare (pcnr, ordrenr, idid, linienr, vnr, vnavn, antal, status, moms, "
+                               "kuvert, varetype, refnr1, rt, gruppe, dato, price1, price2, price3, price4, price5, "
+                               "norabat, varelok, finansnr, otekstshow, ftekstshow, chang) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0')"),
+                {textValue(workstationId), textValue(orderNumber), lines.value(0), lines.value(1), textValue(v(2)),
+                 textValue(v(3)), textValue(quantity), textValue(v(5)), textValue(v(6)), textValue(v(7)),
+                 textValue(type), textValue(v(9)), textValue(v(10)), textValue(v(11)), lines.value(12),
+                 textValue(v(13)), textValue(v(14)), textValue(v(15)), textValue(v(16)), textValue(v(17)),
+                 QString::number(v(18).trimmed().toInt()), textValue(v(19)), textValue(v(20)), showOrderText,
+                 showFollowText});
+        ++copied.count;
+        if (!reference.isEmpty()) {
+            const double amount = parseAmount(quantity).value_or(0);
+            if (AppState::ReferenceTally* row = tallyRow(copied.tally, reference))
+                row->quantity += amount;
+            else
+                copied.tally.append({reference, amount});
+        }
+        if (type.trimmed().toInt() == LineType::Driving)
+            copied.drivingPrice = v(13);
+    }
+    return copied;
+}
+
+QString documentHistoryText(const SavedDocumentHead& head)
+{
+    return QStringLiteral("Oprettet af: ") + head.createdBy + QStringLiteral(" - Rettet sidst af: ")
+        + head.lastChangedBy + QStringLiteral(" - Faktureret af: ") + head.invoicedBy;
+}
+
+// ---------------------------------------------------------------------------
+// Opening a saved document from the list
+
+bool OrderEditor::openSavedDocument(qint64 headId)
+{
+    std::optional<SavedDocumentHead> found;
+    std::optional<CustomerRow> customer;
+    QList<ContactRow> contacts;
+    QList<ItemGroup> groups;
+    CopiedLines copied;
+    const bool read = runAction(prompter_, [&] {
+        found = readSavedDocumentHead(db_, headId);
+        if (!found)
+            return;
+        const QList<CustomerRow> customers = customersByNumber(db_, found->customerNumber);
+        if (!customers.isEmpty())
+            customer = customers.front();
+        groups = loadItemGroups(db_);
+        // The document's lines replace the workstation's work lines as one
+        // change: a failure leaves the document that was on screen whole.
+        Transaction transaction(db_);
+        deleteWorkLines(db_, state_.workstationId);
+        copied = copySavedLinesToWorkLines(db_, state_.workstationId, found->orderNumber, SavedLinesUse::Open);
+        transaction.commit();
+    });
+    if (!read)
+        return false;
+    if (!found) {
+        prompter_.information(QStringLiteral("Ordre"),
+                              QStringLiteral("Dokumentet findes ikke længere. Det kan være slettet fra en anden "
+                                             "arbejdsplads."));
+        return false;
+    }
+    const SavedDocumentHead& doc = *found;
+
+    lists_->unfilterOrderList();
+    clearForNewDocument(NewDocumentKind::Order);
+    OrderEntry& e = entry_;
+    OrderHead& head = e.head;
+    OrderCustomer& order = head.customer;
+    CustomerCard& card = e.card;
+
+    // The delivery address and the customer's note.
+    DeliveryAddress& address = e.deliveryAddress;
+    address.postCode = doc.deliveryPostCode;
+    address.town = doc.deliveryTown;
+    address.name = doc.deliveryName;
+    address.phone = doc.deliveryPhone;
+    address.mobile = doc.deliveryMobile;
+    address.email = doc.deliveryEmail;
+    address.address = doc.deliveryAddress;
+    address.co = doc.co;
+    head.customerInfo = customer ? customer->info.trimmed() : QString();
+    head.history = documentHistoryText(doc);
+    head.historyVisible = true;
+    head.separateAddress = !address.isEmpty();
+
+    state_.orderEditMode = editModeOfStatus(doc.status);
+    head.caption = captionOfMode(state_.orderEditMode);
+    state_.mainnumglobal = doc.orderNumber;
+
+    // The customer card: the document's customer block, each field falling
+    // back to the customer's own.
+    const CustomerRow none;
+    const CustomerRow& c = customer ? *customer : none;
+    cardService_->addContactNames(doc.customerNumber);
+    card.caption = customerCardCaption;
+    card.requisition = doc.requisition;
+    card.number = doc.customerNumber;
+    card.customerType = c.type;
+    card.category = c.category;
+    card.fillHidden(c);
+    if (customer)
+        card.loadedId = customer->id;
+    card.postCode = documentOrCustomer(doc.postCode, c.postCode);
+    card.town = documentOrCustomer(doc.town, c.town);
+    card.name = documentOrCustomer(doc.name, c.name);
+    card.fax = documentOrCustomer(doc.fax, c.fax);
+    card.phone = documentOrCustomer(doc.phone, c.phone);
+    card.mobile = documentOrCustomer(doc.mobile, c.mobile);
+    card.email = documentOrCustomer(doc.email, c.email);
+    card.address = documentOrCustomer(doc.address, c.address);
+    card.ean = documentOrCustomer(doc.ean, c.ean);
+    card.co = doc.co;
+    card.invoiceEmail = doc.invoiceEmail;
+    card.contact = doc.contact;
+    // A private customer's term is shown, but not to be changed; without a
+    // term of its own the box shows the first.
+    order.paymentTermEnabled = card.isBusiness();
+    if (!card.isBusiness())
+        order.paymentTerm = 0;
+
+    if (!doc.orderText.trimmed().isEmpty())
+        head.orderText = doc.orderText;
+    head.copiedOrderNumber = doc.orderNumber;
+    head.occasion = doc.occasion;
+    head.department = doc.department;
+    e.contact.name = doc.contact;
+    e.contact.email = doc.contactEmail;
+    e.contact.phone = doc.contactPhone;
+    order.contact = doc.contact;
+    order.name = doc.name;
+    order.number = doc.customerNumber;
+    if (customer)
+        order.rowId = QString::number(customer->id);
+    order.priceList = doc.priceList;
+    order.delivers = doc.delivers.trimmed() != QLatin1String("0");
+
+    // The dates, and the rental period they reserve.
+    setRentalDates(doc.useFrom.date(), doc.delivery.date(), doc.returnDate.date());
+    e.dates.useTill = doc.useTill.date();
+    e.dates.wholeDay = doc.wholeDay.trimmed() == QLatin1String("1");
+    state_.orderDatesChanged = false;
+    head.useDate = formatDate(doc.useFrom.date());
+    head.datesButtonEnabled = doc.useFrom.isValid();
+
+    e.packingSlipNote = doc.packingSlipNote;
+    order.discount = doc.discount;
+    head.covers = doc.covers;
+    // A term that names none of the sixteen leaves the box as it was.
+    if (const std::optional<int> term = paymentTermIndex(doc.paymentTerm))
+        order.paymentTerm = *term;
+
+    state_.referenceTally = copied.tally;
+    if (order.delivers && copied.drivingPrice)
+        order.drivingCharge = *copied.drivingPrice;
+    state_.workLinesByLineNumber = true;
+    head.groups = groups;
+    state_.tom = QStringLiteral("aa");
+    if (host_)
+        host_->showScreen(Screen::OrderEditor);
+    refreshLinesView();
+    runAction(prompter_, [this] { updateTotal(); });
+    notifyEntryReloaded();
+    return true;
+}
+
+} // namespace vardolin

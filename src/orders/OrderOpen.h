@@ -1,0 +1,82 @@
+#pragma once
+
+#include "shell/AppState.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace vardolin {
+
+class Database;
+
+// What opening and copying read of a saved document's head (`mainordre`).
+struct SavedDocumentHead {
+    qint64 id = 0;
+    QString orderNumber;   // ordrenr
+    QString status;
+    QString customerNumber; // custnr
+    QString name;          // navn
+    // The customer's block as the document keeps it; an empty one falls back
+    // to the customer's own value when the document is opened.
+    QString postCode, town, phone, mobile, fax, email, address, ean; // Opostnr .. Oean
+    QString requisition;   // Orek
+    // The delivery address.
+    QString deliveryName;  // navn2
+    QString co;
+    QString deliveryAddress, deliveryPostCode, deliveryTown, deliveryPhone, deliveryMobile, deliveryEmail;
+    QString invoiceEmail;  // fakmail
+    QString contact, contactEmail, contactPhone; // att, attmail, atttlf
+    QString occasion;      // anledning
+    QString department;    // afdeling
+    QString createdBy;     // medarb
+    QString lastChangedBy; // handellast: who saved it last
+    QString invoicedBy;    // fakaf
+    QString priceList;     // Price1
+    QString discount;      // rt
+    QString paymentTerm;   // betaling
+    QString covers;        // CoverNo
+    QDateTime useFrom, useTill, delivery, returnDate;
+    QString delivers;      // levering: "0" the customer collects
+    QString packingSlipNote; // folge
+    QString orderText;     // webordertekst
+    QString wholeDay;      // bokreturdag: "1" ticks "Heldag"
+};
+
+// The head of the saved document with this ID; nothing when it no longer exists.
+std::optional<SavedDocumentHead> readSavedDocumentHead(Database& db, qint64 headId);
+
+// The editor's mode for a saved document of this status: credit notes (6,
+// numbered 8) "retkred", quotes (2, e-mailed 5) "rettilbud", every other
+// document "ret".
+OrderEditMode editModeOfStatus(const QString& status);
+
+// How a saved document's lines become work lines.
+enum class SavedLinesUse {
+    Copy, // by item number; no show flags, so text lines stay unlisted
+    Open, // by line number, show flags and all
+};
+
+// What reading the lines found besides the lines themselves.
+struct CopiedLines {
+    int count = 0;
+    // Per reference item, the sum of the quantities of the lines that count
+    // towards it.
+    QList<AppState::ReferenceTally> tally;
+    // Price1 of the last driving line (type 9); nothing when there is none.
+    std::optional<QString> drivingPrice;
+};
+
+// Writes the lines of saved document `orderNumber` as this workstation's
+// work lines (after whatever the workstation has; the caller empties them
+// first, in the same transaction). Every line is taken, headings, driving
+// line, package members and text lines included; `chang` is "0".
+CopiedLines copySavedLinesToWorkLines(Database& db, const QString& workstationId, const QString& orderNumber,
+                                      SavedLinesUse use);
+
+// "Oprettet af: … - Rettet sidst af: … - Faktureret af: …".
+QString documentHistoryText(const SavedDocumentHead& head);
+
+} // namespace vardolin

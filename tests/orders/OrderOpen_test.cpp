@@ -1,0 +1,226 @@
+#include "OrderTestSupport.h"
+
+#include "orders/OrderOpen.h"
+#include "support/Fixtures.h"
+
+#include <QSqlQuery>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+class OrderOpen : public OrderEditorTest {
+protected:
+    OrderOpen()
+    {
+        setForecastBase(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        addCustomer(db(), {.custnr = "20456789", .name = "Hansen Catering", .address = "Havnegade 3",
+                           .postnr = "4000", .town = "Roskilde", .phone = "20456789",
+                           .type = "Erhvervskunde", .payment = "3"});
+    }
+
+    // A document of customer 20456789 delivered on `delivery` and returned on `returned`.
+    qint64 addDocument(const QString& ordrenr, const QString& status, const QDate& delivery, const QDate& returned)
+    {
+        return addOrderHead(db(), {.ordrenr = ordrenr, .custnr = "20456789", .name = "Hansen Catering",
+                                   .status = status, .delivery = QDateTime(delivery, QTime(0, 0)),
+                                   .returned = QDateTime(returned, QTime(0, 0))});
+    }
+
+    qint64 addDocument(const QString& ordrenr, const QString& status = QStringLiteral("0"))
+    {
+        return addDocument(ordrenr, status, QDate(2024, 5, 10), QDate(2024, 5, 13));
+    }
+
+    void setHead(qint64 id, const QString& column, const QVariant& value)
+    {
+        db().exec(QStringLiteral("UPDATE mainordre SET %1 = ? WHERE ID = ?").arg(column), {value, id});
+    }
+
+    QList<WorkLine> lines() { return loadWorkLines(db(), state.workstationId, true); }
+};
+
+TEST_F(OrderOpen, ModeAndCaptionFollowTheStatus)
+{
+    struct Case {
+        const char* status;
+        OrderEditMode mode;
+        int caption;
+    };
+    const Case cases[] = {
+        {"0", OrderEditMode::EditOrder, 1197},  {"1", OrderEditMode::EditOrder, 1197},
+        {"2", OrderEditMode::EditQuote, 1199},  {"3", OrderEditMode::EditOrder, 1197},
+        {"4", OrderEditMode::EditOrder, 1197},  {"5", OrderEditMode::EditQuote, 1199},
+        {"6", OrderEditMode::EditCredit, 1203}, {"8", OrderEditMode::EditCredit, 1203},
+    };
+    int number = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        const QString ordrenr = QString::number(++number);
+        ASSERT_TRUE(editor.openSavedDocument(addDocument(ordrenr, QString::fromLatin1(c.status))));
+        EXPECT_EQ(state.orderEditMode, c.mode);
+        EXPECT_EQ(entry.head.caption, texts.textById(c.caption));
+        EXPECT_EQ(state.mainnumglobal, ordrenr);
+        EXPECT_EQ(entry.head.copiedOrderNumber, ordrenr);
+    }
+}
+
+TEST_F(OrderOpen, PeriodOfTheStoredDeliveryAndReturn)
+{
+    struct Case {
+        const char* name;
+        QDate delivery;
+        QDate returned;
+        int from;
+        int to;
+    };
+    // Base 01-03-2024: 10-05-2024 is day 70.
+    const Case cases[] = {
+        {"same day", QDate(2024, 5, 10), QDate(2024, 5, 10), 70, 70},
+        {"next day", QDate(2024, 5, 10), QDate(2024, 5, 11), 70, 70},
+        {"three days", QDate(2024, 5, 10), QDate(2024, 5, 13), 70, 72},
+    };
+    int number = 2000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.orderDatesChanged = true;
+        ASSERT_TRUE(editor.openSavedDocument(addDocument(QString::number(++number), "0", c.delivery, c.returned)));
+        EXPECT_EQ(state.forecastFromDay, c.from);
+        EXPECT_EQ(state.forecastToDay, c.to);
+        EXPECT_EQ(entry.dates.delivery, c.delivery);
+        EXPECT_EQ(entry.dates.returnDate, c.returned);
+        EXPECT_FALSE(state.orderDatesChanged);
+    }
+}
+
+TEST_F(OrderOpen, LinesInLineOrderWithTheirFlagsTallyAndDrivingCharge)
+{
+    const qint64 id = addDocument(QStringLiteral("1001"));
+    addOrderLine(db(), {.ordrenr = "1001", .linienr = 3, .vnr = "10-1", .name = "Klapstol", .antal = "40",
+                        .refnr1 = "90-100"});
+    addOrderLine(db(), {.ordrenr = "1001", .linienr = 1, .vnr = "20-1", .name = "Bord", .antal = "6",
+                        .refnr1 = "90-100"});
+    addOrderLine(db(), {.ordrenr = "1001", .linienr = 2, .vnr = "20-1-a", .name = "Med dug", .antal = "0",
+                        .varetype = "30"});
+    addOrderLine(db(), {.ordrenr = "1001", .linienr = 900, .vnr = "99999999", .name = "Kørsel", .antal = "1",
+                        .price1 = "350", .varetype = "9"});
+    db().exec(QStringLiteral("UPDATE ordre SET otekstshow = '1', finansnr = '1010', varelok = 'Reol 4', "
+                             "norabat = '' WHERE vnr = '20-1-a'"));
+    addWorkLine(db(), {.pcnr = state.workstationId, .vnr = "55-5", .name = "Fra før"});
+
+    ASSERT_TRUE(editor.openSavedDocument(id));
+
+    const QList<WorkLine> work = lines();
+    ASSERT_EQ(work.size(), 4);
+    EXPECT_EQ(work[0].itemNumber, QStringLiteral("20-1"));
+    EXPECT_EQ(work[1].itemNumber, QStringLiteral("20-1-a"));
+    EXPECT_EQ(work[1].showOrderText, QStringLiteral("1"));
+    EXPECT_EQ(work[1].accountNumber, QStringLiteral("1010"));
+    EXPECT_EQ(work[1].location, QStringLiteral("Reol 4"));
+    EXPECT_EQ(work[1].noDiscount, QStringLiteral("0"));
+    EXPECT_EQ(work[2].itemNumber, QStringLiteral("10-1"));
+    EXPECT_EQ(work[3].itemNumber, QStringLiteral("99999999"));
+    for (const WorkLine& line : work) {
+        EXPECT_EQ(line.change, QStringLiteral("0"));
+        EXPECT_EQ(line.orderNumber, QStringLiteral("1001"));
+        EXPECT_GT(line.orderLineId, 0);
+    }
+    EXPECT_TRUE(state.workLinesByLineNumber);
+    ASSERT_EQ(state.referenceTally.size(), 1);
+    EXPECT_EQ(state.referenceTally[0].itemNumber, QStringLiteral("90-100"));
+    EXPECT_EQ(state.referenceTally[0].quantity, 46);
+    EXPECT_TRUE(entry.head.customer.delivers);
+    EXPECT_EQ(entry.head.customer.drivingCharge, QStringLiteral("350"));
+}
+
+TEST_F(OrderOpen, CustomerCardTakesTheDocumentsValueElseTheCustomers)
+{
+    const qint64 id = addDocument(QStringLiteral("1001"));
+    setHead(id, QStringLiteral("Ofax"), QStringLiteral("33221100"));
+    setHead(id, QStringLiteral("Oean"), QString());
+    db().exec(QStringLiteral("UPDATE cust SET fax = '11112222', EAN = '5790001234560'"));
+
+    ASSERT_TRUE(editor.openSavedDocument(id));
+
+    EXPECT_EQ(entry.card.fax, QStringLiteral("33221100"));
+    EXPECT_EQ(entry.card.ean, QStringLiteral("5790001234560"));
+    EXPECT_EQ(entry.card.name, QStringLiteral("Hansen Catering"));
+    EXPECT_EQ(entry.head.customer.number, QStringLiteral("20456789"));
+}
+
+TEST_F(OrderOpen, HistoryNamesWhoCreatedSavedLastAndInvoiced)
+{
+    const qint64 id = addDocument(QStringLiteral("1001"));
+    setHead(id, QStringLiteral("medarb"), QStringLiteral("AB"));
+    setHead(id, QStringLiteral("handellast"), QStringLiteral("CD"));
+    setHead(id, QStringLiteral("handel"), QStringLiteral("XX"));
+    setHead(id, QStringLiteral("fakaf"), QStringLiteral("EF"));
+
+    ASSERT_TRUE(editor.openSavedDocument(id));
+
+    EXPECT_EQ(entry.head.history, QStringLiteral("Oprettet af: AB - Rettet sidst af: CD - Faktureret af: EF"));
+    EXPECT_TRUE(entry.head.historyVisible);
+}
+
+TEST_F(OrderOpen, PaymentTermOfThePrivateCustomerShownDisabledAndABadOneIgnored)
+{
+    struct Case {
+        const char* type;
+        const char* betaling;
+        int shown;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"Privatkunde", "4", 4, false},
+        {"Erhvervskunde", "4", 4, true},
+        {"Erhvervskunde", "abc", 7, true}, // the box stays as it was
+        {"Erhvervskunde", "", 7, true},
+        {"Privatkunde", "99", 0, false},
+    };
+    int number = 3000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.betaling);
+        db().exec(QStringLiteral("UPDATE cust SET ktype = ?"), {QString::fromLatin1(c.type)});
+        const qint64 id = addDocument(QString::number(++number));
+        setHead(id, QStringLiteral("betaling"), QString::fromLatin1(c.betaling));
+        entry.head.customer.paymentTerm = 7;
+        ASSERT_TRUE(editor.openSavedDocument(id));
+        EXPECT_EQ(entry.head.customer.paymentTerm, c.shown);
+        EXPECT_EQ(entry.head.customer.paymentTermEnabled, c.enabled);
+        EXPECT_EQ(prompter.shown().size(), 0);
+    }
+}
+
+TEST_F(OrderOpen, AHeadThatIsGoneLeavesTheScreenAsItWas)
+{
+    const qint64 id = addDocument(QStringLiteral("1001"));
+    addWorkLine(db(), {.pcnr = state.workstationId, .vnr = "55-5", .name = "Fra før"});
+    db().exec(QStringLiteral("DELETE FROM mainordre WHERE ID = ?"), {id});
+    state.orderEditMode = OrderEditMode::NewOrder;
+    entry.head.customer.number = QStringLiteral("11223344");
+
+    EXPECT_FALSE(editor.openSavedDocument(id));
+
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_TRUE(prompter.shown()[0].text.contains(QStringLiteral("findes ikke længere")));
+    EXPECT_EQ(state.orderEditMode, OrderEditMode::NewOrder);
+    EXPECT_EQ(entry.head.customer.number, QStringLiteral("11223344"));
+    ASSERT_EQ(lines().size(), 1);
+    EXPECT_EQ(lines()[0].itemNumber, QStringLiteral("55-5"));
+}
+
+TEST_F(OrderOpen, AWebOrderOnScreenGivesWayToTheDocument)
+{
+    state.webordre = true;
+    entry.head.webOrderNumber = QStringLiteral("77");
+    entry.webLines = {WebOrderLine{.id = 1, .itemNumber = QStringLiteral("10-1")}};
+
+    ASSERT_TRUE(editor.openSavedDocument(addDocument(QStringLiteral("1001"))));
+
+    EXPECT_FALSE(state.webordre);
+    EXPECT_TRUE(entry.head.webOrderNumber.isEmpty());
+    EXPECT_TRUE(entry.webLines.isEmpty());
+}
+
+} // namespace
