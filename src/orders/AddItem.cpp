@@ -60,16 +60,6 @@ void insertLine(Database& db, const std::vector<std::pair<QString, QVariant>>& c
 
 } // namespace
 
-QString lineQuantityText(double value)
-{
-    if (value == std::floor(value) && std::fabs(value) < 1e15)
-        return QString::number(qint64(value));
-    QString text = formatTwoDecimals(value);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    return text;
-}
-
 QString PickedItem::packageNumber() const
 {
     return rowNumber.mid(rowGroup.size() + 3);
@@ -253,7 +243,7 @@ void AddItemService::writeLines(const AddItemForm& form, const PickedItem& item,
                 {QStringLiteral("pcnr"), workstation},
                 {QStringLiteral("vnr"), members.value(0).toString()},
                 {QStringLiteral("vnavn"), named(members.value(1).toString())},
-                {QStringLiteral("antal"), lineQuantityText(perPackage.value_or(0) * quantity)},
+                {QStringLiteral("antal"), formatQuantity(perPackage.value_or(0) * quantity)},
                 {QStringLiteral("status"), QStringLiteral("0")},
                 {QStringLiteral("varetype"), QString::number(LineType::PackageMember)},
                 {QStringLiteral("moms"), members.value(3).toString()},

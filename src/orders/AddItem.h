@@ -11,9 +11,6 @@ class LanguageTexts;
 class Prompter;
 struct AppState;
 
-// A quantity as a work line stores it: "10", or "2,5" with a decimal comma.
-QString lineQuantityText(double value);
-
 // What the pick list picked: an item or a package.
 enum class PickRowKind { Item, Package };
 

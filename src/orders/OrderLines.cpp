@@ -75,7 +75,7 @@ void rescaleMembers(Database& db, const QString& workstationId, const QList<Work
     for (auto head = newQuantities.cbegin(); head != newQuantities.cend(); ++head) {
         for (const MemberLine& member : members.value(head.key()))
             db.exec(QStringLiteral("UPDATE gemvare SET antal = ? WHERE ID = ? AND pcnr = ?"),
-                    {plainNumber(member.perPackage * head.value()), member.lineId, workstationId});
+                    {formatQuantity(member.perPackage * head.value()), member.lineId, workstationId});
     }
 }
 
@@ -112,13 +112,6 @@ QString quantityPrefix(const WorkLine& line)
     return QString();
 }
 
-QString plainNumber(double value)
-{
-    if (value == 0)
-        return QStringLiteral("0");
-    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 AppState::ReferenceTally* tallyRow(QList<AppState::ReferenceTally>& tally, const QString& itemNumber)
 {
     for (AppState::ReferenceTally& row : tally) {
@@ -150,7 +143,7 @@ LineList buildLineList(const QList<WorkLine>& lines, const QList<AppState::Refer
             for (const AppState::ReferenceTally& sum : tally) {
                 if (sum.itemNumber != line.itemNumber)
                     continue;
-                const QString tallied = plainNumber(sum.quantity);
+                const QString tallied = formatQuantity(sum.quantity);
                 if (tallied != quantity) {
                     quantity = tallied;
                     list.referenceSums.append({line.id, tallied});
@@ -345,7 +338,7 @@ LineEditResult LineEditSession::save(LineEditKey key)
                             referenceTyped_ ? QStringLiteral("1") : QStringLiteral("0")};
         if (writeChange) {
             sql += QStringLiteral(", chang = ?");
-            values << plainNumber(*quantity - quantityBefore_);
+            values << formatQuantity(*quantity - quantityBefore_);
         }
         sql += QStringLiteral(" WHERE ID = ? AND pcnr = ?");
         values << line_.id << workstation;
@@ -459,7 +452,7 @@ std::optional<LineEditSession> OrderLines::openLine(qint64 lineId, const OrderEn
         before = parseAmount(form.quantity).value_or(0);
         const std::optional<double> free
             = availableForLine(db_, availabilityContext(state_, entry), line.itemNumber, lines, line.id);
-        form.forecast = free ? plainNumber(*free) : unknownForecast;
+        form.forecast = free ? formatQuantity(*free) : unknownForecast;
     }
     return LineEditSession(db_, state_, prompter_, texts_, line, form, before);
 }

@@ -57,9 +57,6 @@ QString quantityPrefix(const WorkLine& line);
 // with status "0" shows the tallied quantity of its item.
 LineList buildLineList(const QList<WorkLine>& lines, const QList<AppState::ReferenceTally>& tally);
 
-// A quantity as the lines keep it: "35", "2,5", "-3".
-QString plainNumber(double value);
-
 // The tally row of an item (exact item number); null when it has none.
 AppState::ReferenceTally* tallyRow(QList<AppState::ReferenceTally>& tally, const QString& itemNumber);
 

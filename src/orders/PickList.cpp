@@ -356,7 +356,7 @@ std::optional<AddItemRequest> PickList::pickRow(int index, RowGesture gesture, Q
         for (const AppState::ReferenceTally& tally : state.referenceTally) {
             if (tally.itemNumber == form.number) {
                 state.referenceItemPicked = true;
-                form.quantity = lineQuantityText(tally.quantity);
+                form.quantity = formatQuantity(tally.quantity);
                 form.covers = false;
                 break;
             }

@@ -84,6 +84,18 @@ QString formatAmount(double value)
     return text;
 }
 
+QString formatQuantity(double value)
+{
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    QString text = formatTwoDecimals(value);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char(',')))
+        text.chop(1);
+    return text;
+}
+
 std::optional<double> parseAmount(const QString& text)
 {
     static const QRegularExpression commaDecimal(

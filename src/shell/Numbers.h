@@ -25,6 +25,11 @@ QString formatTwoDecimals(double value);
 // included, have no separators.
 QString formatAmount(double value);
 
+// A quantity as order lines keep it: a whole number without decimals ("35",
+// "-3"), anything else with a decimal comma and at most two decimals, the
+// trailing zeros dropped ("2,5").
+QString formatQuantity(double value);
+
 // An amount typed or stored as text: "," or "." as the decimal mark, "." as
 // the thousands separator ("1.234,50", "1234.5", "1234,5", "-12,00", " 7 ").
 // A single "." followed by exactly three digits after one to three leading

@@ -77,6 +77,16 @@ TEST(Numbers, FormatAmountIgnoresTheMachineLocale)
     QLocale::setDefault(before);
 }
 
+TEST(Numbers, FormatQuantity)
+{
+    const std::pair<double, const char*> cases[] = {
+        {35, "35"}, {0, "0"}, {-3, "-3"}, {2.5, "2,5"}, {0.125, "0,13"}, {1.0 / 3, "0,33"}, {2.999, "3"},
+        {1234567, "1234567"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(formatQuantity(value), text) << value;
+}
+
 TEST(Numbers, ParseAmount)
 {
     struct Case {
