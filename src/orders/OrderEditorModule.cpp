@@ -1,5 +1,6 @@
 #include "orders/OrderEditorModule.h"
 
+#include "masterdata/EmployeePick.h"
 #include "orders/OrderScreen.h"
 #include "shell/Commands.h"
 #include "shell/Screens.h"
@@ -9,9 +10,18 @@ namespace vardolin {
 OrderEditorModule::OrderEditorModule(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
                                      ScreenHost& host, CommandRegistry& commands)
     : editor_(db, state, prompter, texts, entry_)
+    , save_(db, state, prompter, texts, entry_, {})
     , screen_(new OrderScreen(db, prompter, texts, editor_))
 {
     editor_.setScreenHost(&host);
+    save_.setScreenHost(&host);
+    save_.setEmployeePicker([this, &db, &state, &prompter] {
+        return pickOrderEmployee(db, state, prompter, screen_->window());
+    });
+    screen_->setSaveHandler([this] {
+        save_.save();
+        screen_->refresh();
+    });
     host.setScreenWidget(Screen::OrderEditor, screen_);
     host.addHideAllPanelsStep([this] { screen_->enableSave(); });
     commands.set(Command::NewOrder, [this] { screen_->startNewDocument(NewDocumentKind::Order); });

@@ -2,6 +2,7 @@
 
 #include "orders/OrderEditor.h"
 #include "orders/OrderEntry.h"
+#include "orders/OrderSave.h"
 
 #include <functional>
 #include <memory>
@@ -18,8 +19,8 @@ struct AppState;
 
 // The order editor as the main window uses it: the order on screen, its
 // rules and its screen, put into the screen stack, with the ribbon's "Ny
-// Ordre", "Nyt Tilbud" and "Ny  Kredit Nota". Made once by the program's
-// start (app/main.cpp) and kept for the whole run.
+// Ordre", "Nyt Tilbud" and "Ny  Kredit Nota" and the screen's "Gem". Made
+// once by the program's start (app/main.cpp) and kept for the whole run.
 class OrderEditorModule {
 public:
     OrderEditorModule(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
@@ -30,12 +31,18 @@ public:
     // The phone look-up that the customer card's "Søg på internettet" opens.
     void setPhoneLookup(std::function<void()> lookUp);
     OrderEditor& editor() { return editor_; }
+    OrderSave& save() { return save_; }
+    // The web shop's database for saving web orders (null while the shop
+    // cannot be reached), and what follows a save: the list and the print.
+    void setWebShop(std::function<Database*()> webShop) { save_.setWebShop(std::move(webShop)); }
+    void setSaveFollowUp(OrderSaveFollowUp* followUp) { save_.setFollowUp(followUp); }
     // Owned by the screen stack.
     OrderScreen* screen() const { return screen_; }
 
 private:
     OrderEntry entry_;
     OrderEditor editor_;
+    OrderSave save_;
     OrderScreen* screen_;
 };
 

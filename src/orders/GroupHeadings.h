@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace vardolin {
+
+class Database;
+
+// The group headings of a saved order: one heading line (type 10) per
+// distinct, non-blank item group among the order's lines that are not
+// driving lines, named after the group, in the groups' text order ("100"
+// before "20"). Each heading and then its group's lines, in item-number
+// order, are numbered on from 2, one number left free between two groups
+// (groups of three and two lines: 2 to 5 and 7 to 9). The driving line and
+// lines without a group keep their numbers. Earlier headings of the order
+// go first, so running it again gives the same lines. Nothing happens for an
+// empty order number. Run inside the save's transaction.
+void insertGroupHeaderLines(Database& db, const QString& orderNumber);
+
+} // namespace vardolin

@@ -1,0 +1,195 @@
+#include "orders/OrderHolding.h"
+
+#include "orders/WorkLines.h"
+#include "shell/Database.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <map>
+
+namespace vardolin {
+
+namespace {
+
+// Item numbers the way the server's collation compares them, near enough to
+// sort the row locks and to sum the lines of one item.
+struct ItemNumberLess {
+    bool operator()(const QString& a, const QString& b) const
+    {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    }
+};
+using PerItem = std::map<QString, double, ItemNumberLess>;
+
+void add(PerItem& items, const QList<ForecastQuantity>& quantities, double sign)
+{
+    for (const ForecastQuantity& q : quantities)
+        items[q.itemNumber] += sign * q.quantity;
+}
+
+QList<ForecastQuantity> nonZero(const PerItem& items)
+{
+    QList<ForecastQuantity> list;
+    for (const auto& [itemNumber, quantity] : items) {
+        if (quantity != 0)
+            list.append({itemNumber, quantity});
+    }
+    return list;
+}
+
+bool isSale(const QString& type)
+{
+    bool ok = false;
+    return type.trimmed().toInt(&ok) == LineType::Sale && ok;
+}
+
+// The stock of several items in one statement, rows taken in item order.
+void takeFromStock(Database& db, const QList<ForecastQuantity>& sold)
+{
+    if (sold.isEmpty())
+        return;
+    QStringList cases;
+    QStringList marks;
+    QVariantList values;
+    for (const ForecastQuantity& q : sold) {
+        cases << QStringLiteral("WHEN ? THEN ?");
+        values << q.itemNumber << q.quantity;
+    }
+    for (const ForecastQuantity& q : sold) {
+        marks << QStringLiteral("?");
+        values << q.itemNumber;
+    }
+    db.exec(QStringLiteral("UPDATE vare SET antal = antal - CASE vnr %1 ELSE 0 END "
+                           "WHERE vnr IN (%2) ORDER BY vnr")
+                .arg(cases.join(QLatin1Char(' ')), marks.join(QStringLiteral(", "))),
+            values);
+}
+
+// Locks the forecast rows of the items in item order, for an action that
+// changes them in more than one statement: each statement takes its rows
+// in item order, but two of them one after the other would not.
+void lockForecastRows(Database& db, const PerItem& items)
+{
+    QStringList marks;
+    QVariantList values;
+    for (const auto& entry : items) {
+        marks << QStringLiteral("?");
+        values << entry.first;
+    }
+    if (values.isEmpty())
+        return;
+    db.exec(QStringLiteral("SELECT ID FROM forcast WHERE vnr IN (%1) ORDER BY vnr FOR UPDATE")
+                .arg(marks.join(QStringLiteral(", "))),
+            values);
+}
+
+} // namespace
+
+OrderHolding orderHolding(const std::optional<QDateTime>& base, const QString& status,
+                          const QDateTime& delivery, const QDateTime& returnDate,
+                          const QList<HoldingLine>& lines)
+{
+    OrderHolding holding;
+    if (!statusOccupiesForecast(status))
+        return holding;
+    if (base)
+        holding.period = reservedPeriod(*base, delivery, returnDate);
+    for (const HoldingLine& line : lines) {
+        const double quantity = forecastLineQuantity(line.quantity);
+        if (quantity == 0 || line.itemNumber.trimmed().isEmpty())
+            continue;
+        if (isSale(line.type))
+            holding.sold.append({line.itemNumber, quantity});
+        else if (holding.period && lineTypeOccupiesForecast(line.type))
+            holding.reserved.append({line.itemNumber, quantity});
+    }
+    return holding;
+}
+
+void moveOrderHolding(Database& db, const OrderHolding& before, const OrderHolding& after)
+{
+    // Sales: what is sold now less what was sold before leaves the stock,
+    // and every day of the forecast with it.
+    PerItem sold;
+    add(sold, after.sold, 1);
+    add(sold, before.sold, -1);
+    const QList<ForecastQuantity> soldChange = nonZero(sold);
+
+    // Reservations: over one and the same period only the difference moves.
+    QList<ForecastQuantity> giveBack;
+    QList<ForecastQuantity> reserve;
+    if (before.period && after.period && *before.period == *after.period) {
+        PerItem net;
+        add(net, after.reserved, 1);
+        add(net, before.reserved, -1);
+        reserve = nonZero(net);
+    } else {
+        if (before.period)
+            giveBack = before.reserved;
+        if (after.period)
+            reserve = after.reserved;
+    }
+
+    takeFromStock(db, soldChange);
+
+    const int statements = int(!soldChange.isEmpty()) + int(!giveBack.isEmpty()) + int(!reserve.isEmpty());
+    if (statements > 1) {
+        PerItem touched;
+        add(touched, soldChange, 1);
+        add(touched, giveBack, 1);
+        add(touched, reserve, 1);
+        lockForecastRows(db, touched);
+    }
+    if (!giveBack.isEmpty())
+        giveBackForecast(db, *before.period, giveBack);
+    if (!reserve.isEmpty())
+        reserveForecast(db, *after.period, reserve);
+    if (!soldChange.isEmpty())
+        reserveForecast(db, ForecastPeriod{1, ForecastDays}, soldChange);
+}
+
+std::optional<SavedOrderHead> lockSavedOrderHead(Database& db, const QString& orderNumber)
+{
+    QSqlQuery query = db.exec(QStringLiteral("SELECT ID, status, DeliveryDate, ReturnDate FROM mainordre "
+                                             "WHERE ordrenr = ? ORDER BY ID LIMIT 1 FOR UPDATE"),
+                              {orderNumber});
+    if (!query.next())
+        return std::nullopt;
+    SavedOrderHead head;
+    head.id = query.value(0).toLongLong();
+    head.status = query.value(1).toString();
+    head.delivery = query.value(2).toDateTime();
+    head.returnDate = query.value(3).toDateTime();
+    return head;
+}
+
+OrderHolding savedOrderHolding(Database& db, const std::optional<QDateTime>& base,
+                               const SavedOrderHead& head, const QString& orderNumber)
+{
+    QList<HoldingLine> lines;
+    if (statusOccupiesForecast(head.status)) {
+        QSqlQuery query = db.exec(
+            QStringLiteral("SELECT vnr, antal, varetype FROM ordre WHERE ordrenr = ? FOR UPDATE"), {orderNumber});
+        while (query.next())
+            lines.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+    }
+    return orderHolding(base, head.status, head.delivery, head.returnDate, lines);
+}
+
+bool releaseSavedOrder(Database& db, const QString& orderNumber)
+{
+    Transaction transaction(db);
+    const std::optional<QDateTime> base = loadForecastBase(db, ForecastBaseLock::Share);
+    const std::optional<SavedOrderHead> head = lockSavedOrderHead(db, orderNumber);
+    if (!head) {
+        transaction.commit();
+        return false;
+    }
+    moveOrderHolding(db, savedOrderHolding(db, base, *head, orderNumber), OrderHolding{});
+    transaction.commit();
+    return true;
+}
+
+} // namespace vardolin

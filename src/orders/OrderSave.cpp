@@ -1,0 +1,618 @@
+#include "orders/OrderSave.h"
+
+#include "masterdata/Forecast.h"
+#include "masterdata/PostCodeLookup.h"
+#include "masterdata/SqlText.h"
+#include "orders/GroupHeadings.h"
+#include "orders/OrderHolding.h"
+#include "orders/WorkLines.h"
+#include "shell/AppState.h"
+#include "shell/Database.h"
+#include "shell/NumberSeries.h"
+#include "shell/Numbers.h"
+#include "shell/Prompter.h"
+#include "shell/Screens.h"
+#include "shell/Texts.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <cmath>
+
+namespace vardolin {
+
+namespace {
+
+const QString orderCaption = QStringLiteral("Ordre");
+const QString databaseErrorCaption = QStringLiteral("Databasefejl");
+const QString departmentMissing = QStringLiteral("Der SKAL vælges en Afdeling!");
+const QString useDateMissing = QStringLiteral("mangler dato");
+const QString occasionMissing = QStringLiteral("Der SKAL indtastes en anledning");
+constexpr int customerNumberMissingText = 271;
+constexpr int customerNameMissingText = 226;
+const QString postagePriceCaption = QStringLiteral("Kørselpris er forskellig fra postpris");
+const QString postagePriceQuestion =
+    QStringLiteral("Kørselpris er forskellig fra postpris!\nSkal den nye pris gemmes i postpris?");
+
+const QString webOrderNotLoaded = QStringLiteral("Weborderens nummer mangler; den kan ikke gemmes.");
+const QString webShopUnreachable =
+    QStringLiteral("Webshoppen kan ikke nås. Weborderen gemmes ikke, før forbindelsen er der igen.");
+const QString webOrderAlreadyTaken =
+    QStringLiteral("Weborderen er allerede overført af en anden arbejdsplads. Den gemmes ikke her.");
+const QString webOrderMissing = QStringLiteral("Weborderen findes ikke længere i webshoppen. Den gemmes ikke.");
+
+// The server's error when it broke a deadlock by rolling this transaction
+// back: the whole save is simply run again.
+constexpr int deadlockError = 1213;
+constexpr int saveAttempts = 3;
+
+const QString drivingLineNumber = QStringLiteral("99999999");
+constexpr int drivingLineNo = 900;
+
+QDateTime atMidnight(const QDate& date)
+{
+    return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+}
+
+// The columns of one row and their values, in step.
+struct Row {
+    QStringList columns;
+    QVariantList values;
+
+    void set(const char* column, const QVariant& value)
+    {
+        columns << QLatin1String(column);
+        values << value;
+    }
+    void text(const char* column, const QString& value) { set(column, textValue(value)); }
+
+    QString insertInto(const QString& table) const
+    {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table, columns.join(QStringLiteral(", ")),
+                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    }
+    QString updateById(const QString& table, const QString& key) const
+    {
+        QStringList assignments;
+        for (const QString& column : columns)
+            assignments << column + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+            .arg(table, assignments.join(QStringLiteral(", ")), key);
+    }
+};
+
+bool isQuoteMode(OrderEditMode mode)
+{
+    return mode == OrderEditMode::NewQuote || mode == OrderEditMode::CopyQuote || mode == OrderEditMode::EditQuote;
+}
+
+bool isCreditMode(OrderEditMode mode)
+{
+    return mode == OrderEditMode::NewCredit || mode == OrderEditMode::EditCredit;
+}
+
+bool isWebLineHeading(const WebOrderLine& line)
+{
+    return line.type.trimmed() == QLatin1String("10");
+}
+
+} // namespace
+
+// What the save knows before its transaction begins.
+struct OrderSave::Prepared {
+    QString initials;
+    bool departmentsInUse = false;
+    QDateTime now;
+    bool web = false;
+};
+
+OrderSave::OrderSave(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
+                     OrderEntry& entry, EmployeePicker pickEmployee)
+    : db_(db)
+    , state_(state)
+    , prompter_(prompter)
+    , texts_(texts)
+    , entry_(entry)
+    , pickEmployee_(std::move(pickEmployee))
+    , now_([] { return QDateTime::currentDateTime(); })
+{
+}
+
+OrderSave::Branch OrderSave::branch() const
+{
+    const OrderEditMode mode = state_.orderEditMode;
+    if (mode == OrderEditMode::NewCredit)
+        return Branch::Credit;
+    if (state_.webordre || mode == OrderEditMode::CopyOrder || mode == OrderEditMode::NewOrder
+        || mode == OrderEditMode::CopyQuote || mode == OrderEditMode::NewQuote)
+        return Branch::New;
+    if (mode == OrderEditMode::EditOrder || mode == OrderEditMode::EditCredit || mode == OrderEditMode::EditQuote)
+        return Branch::Edit;
+    return Branch::None;
+}
+
+bool OrderSave::checkHead(bool& departmentsInUse)
+{
+    if (!runAction(prompter_, [&] {
+            departmentsInUse =
+                db_.scalar(QStringLiteral("SELECT afdeling FROM setup ORDER BY ID LIMIT 1")).toInt() == 1;
+        }))
+        return false;
+    const OrderHead& head = entry_.head;
+    QString message;
+    if (departmentsInUse && head.department.trimmed().isEmpty())
+        message = departmentMissing;
+    else if (head.useDate.trimmed().isEmpty())
+        message = useDateMissing;
+    else if (head.customer.number.trimmed().isEmpty())
+        message = texts_.textById(customerNumberMissingText);
+    else if (head.occasion.trimmed().isEmpty())
+        message = occasionMissing;
+    if (message.isEmpty())
+        return true;
+    prompter_.information(orderCaption, message);
+    return false;
+}
+
+void OrderSave::offerDrivingChargeAsPostagePrice()
+{
+    const QString& charge = entry_.head.customer.drivingCharge;
+    if (charge.trimmed().isEmpty())
+        return;
+    const std::optional<double> chargeValue = parseAmount(charge);
+    if (!chargeValue)
+        return;
+    QString postCode = entry_.deliveryAddress.postCode.trimmed();
+    if (postCode.isEmpty())
+        postCode = entry_.card.postCode.trimmed();
+    if (postCode.isEmpty())
+        return;
+
+    QSqlQuery query = db_.exec(QStringLiteral("SELECT ID, pris FROM postnr WHERE postnr = ? ORDER BY ID LIMIT 1"),
+                               {postCode});
+    if (!query.next())
+        return;
+    const qint64 id = query.value(0).toLongLong();
+    const QVariant price = query.value(1);
+    if (!price.isNull() && std::abs(price.toDouble() - *chargeValue) < 0.005)
+        return;
+
+    const QString postagePrice = price.isNull() ? QString() : drivingChargeText(price.toDouble());
+    const QString text = postagePriceQuestion + QStringLiteral("\n\nPriser\nPostpris = ") + postagePrice
+        + QStringLiteral("\nKørselpris = ") + charge;
+    if (prompter_.askYesNo(postagePriceCaption, text))
+        db_.exec(QStringLiteral("UPDATE postnr SET pris = ? WHERE ID = ?"), {*chargeValue, id});
+}
+
+bool OrderSave::webOrderStillFree()
+{
+    Database* shop = webShop_ ? webShop_() : nullptr;
+    if (!shop) {
+        prompter_.information(orderCaption, webShopUnreachable);
+        return false;
+    }
+    QVariant taken;
+    if (!runAction(prompter_, [&] {
+            taken = shop->scalar(QStringLiteral("SELECT overfort FROM ordre WHERE ordrenr = ?"),
+                                 {entry_.head.webOrderNumber.trimmed()});
+        }))
+        return false;
+    if (!taken.isValid()) {
+        prompter_.information(orderCaption, webOrderMissing);
+        return false;
+    }
+    if (taken.toString().trimmed().compare(QLatin1String("n"), Qt::CaseInsensitive) != 0) {
+        prompter_.information(orderCaption, webOrderAlreadyTaken);
+        return false;
+    }
+    return true;
+}
+
+OrderSaveOutcome OrderSave::save()
+{
+    const Branch which = branch();
+    if (which == Branch::None)
+        return OrderSaveOutcome::NothingToSave;
+
+    Prepared prepared;
+    if (!checkHead(prepared.departmentsInUse))
+        return OrderSaveOutcome::Stopped;
+
+    OrderCustomer& customer = entry_.head.customer;
+    if (customer.discount == QLatin1String("0"))
+        customer.discount.clear();
+    if (customer.drivingCharge == QLatin1String("0"))
+        customer.drivingCharge.clear();
+
+    if (!runAction(prompter_, [&] { offerDrivingChargeAsPostagePrice(); }))
+        return OrderSaveOutcome::Failed;
+
+    const std::optional<EmployeePick> employee = pickEmployee_ ? pickEmployee_() : std::nullopt;
+    if (!employee)
+        return OrderSaveOutcome::Stopped;
+    prepared.initials = employee->initials;
+
+    if (which != Branch::Edit) {
+        QString message;
+        if (entry_.card.number.trimmed().isEmpty())
+            message = texts_.textById(customerNumberMissingText);
+        else if (entry_.card.name.trimmed().isEmpty())
+            message = texts_.textById(customerNameMissingText);
+        if (!message.isEmpty()) {
+            prompter_.information(orderCaption, message);
+            return OrderSaveOutcome::Stopped;
+        }
+    }
+
+    prepared.web = which == Branch::New && state_.webordre;
+    if (prepared.web) {
+        if (entry_.head.webOrderNumber.trimmed().isEmpty()) {
+            prompter_.information(orderCaption, webOrderNotLoaded);
+            return OrderSaveOutcome::Stopped;
+        }
+        if (!webOrderStillFree())
+            return OrderSaveOutcome::Stopped;
+    }
+
+    qint64 number = 0;
+    for (int attempt = 1;; ++attempt) {
+        prepared.now = now_();
+        try {
+            number = write(which, prepared);
+            break;
+        } catch (const DbError& error) {
+            if (error.serverCode() == deadlockError && attempt < saveAttempts && !db_.inTransaction())
+                continue;
+            prompter_.error(databaseErrorCaption, error.userMessage());
+            return OrderSaveOutcome::Failed;
+        }
+    }
+
+    if (prepared.web && !markWebOrderTaken(number)) {
+        finish(false);
+        return OrderSaveOutcome::WebOrderTakenElsewhere;
+    }
+    if (which != Branch::Edit)
+        state_.mainnumglobal = QString::number(number);
+    state_.fra = true;
+    finish(true);
+    return OrderSaveOutcome::Saved;
+}
+
+qint64 OrderSave::write(Branch which, const Prepared& prepared)
+{
+    const OrderHead& head = entry_.head;
+    const OrderCustomer& customer = head.customer;
+    const CustomerCard& card = entry_.card;
+    const ContactFields& contact = entry_.contact;
+    const DeliveryAddress& address = entry_.deliveryAddress;
+    const OrderDates& dates = entry_.dates;
+    const bool edit = which == Branch::Edit;
+
+    Transaction transaction(db_);
+
+    // The settings row first: the number takes it exclusively, an edit
+    // shares it; either way the forecast base can't move until the commit.
+    qint64 number = 0;
+    std::optional<QDateTime> base;
+    if (edit) {
+        base = loadForecastBase(db_, ForecastBaseLock::Share);
+        number = state_.mainnumglobal.trimmed().toLongLong();
+    } else {
+        number = takeNumber(db_, SetupSeries::OrderNumber);
+        base = loadForecastBase(db_, ForecastBaseLock::Share);
+    }
+    const QString orderNumber = edit ? state_.mainnumglobal.trimmed() : QString::number(number);
+
+    // The customer: the row the order was filled from, while it still has
+    // the card's number; else the first with the number; else a new row.
+    const QString customerNumber = card.number.trimmed();
+    std::optional<qint64> customerId;
+    for (const std::optional<qint64>& candidate :
+         {[&]() -> std::optional<qint64> {
+              bool ok = false;
+              const qint64 id = customer.rowId.trimmed().toLongLong(&ok);
+              return ok ? std::optional<qint64>(id) : std::nullopt;
+          }(),
+          card.loadedId}) {
+        if (candidate
+            && db_.scalar(QStringLiteral("SELECT id FROM cust WHERE id = ? AND custnr = ? FOR UPDATE"),
+                          {*candidate, customerNumber})
+                   .isValid()) {
+            customerId = candidate;
+            break;
+        }
+    }
+    if (!customerId) {
+        const QVariant first = db_.scalar(
+            QStringLiteral("SELECT id FROM cust WHERE custnr = ? ORDER BY id LIMIT 1 FOR UPDATE"), {customerNumber});
+        if (first.isValid())
+            customerId = first.toLongLong();
+    }
+    Row customerRow;
+    customerRow.text("info", head.customerInfo);
+    customerRow.text("custnr", customerNumber);
+    customerRow.text("postnr", card.postCode);
+    customerRow.text("postby", card.town);
+    customerRow.text("navn", card.name);
+    customerRow.text("fax", card.fax);
+    customerRow.text("tlf", card.phone);
+    customerRow.text("mobil", card.mobile);
+    customerRow.text("email", card.email);
+    customerRow.text("adresse", card.address);
+    customerRow.text("ean", card.ean);
+    customerRow.text("fakmail", card.invoiceEmail);
+    customerRow.text("co", card.co);
+    customerRow.text("betaling", QString::number(customer.paymentTerm));
+    customerRow.text("rt", customer.discount);
+    customerRow.text("Price1", customer.priceList);
+    if (customerId) {
+        QVariantList values = customerRow.values;
+        values << *customerId;
+        db_.exec(customerRow.updateById(QStringLiteral("cust"), QStringLiteral("id")), values);
+    } else {
+        db_.exec(customerRow.insertInto(QStringLiteral("cust")), customerRow.values);
+        customerId = db_.lastInsertId();
+    }
+    const qint64 counter = edit ? 0 : takeCustomerOrderCounter(db_, *customerId);
+
+    // The head.
+    const QDateTime delivery = atMidnight(dates.delivery);
+    const QDateTime returnDate = atMidnight(dates.returnDate);
+    const QString status = which == Branch::Credit ? QStringLiteral("6")
+        : (!prepared.web && (state_.orderEditMode == OrderEditMode::NewQuote
+                             || state_.orderEditMode == OrderEditMode::CopyQuote))
+        ? QStringLiteral("2")
+        : QStringLiteral("0");
+
+    Row headRow;
+    if (!edit)
+        headRow.text("ordrenr", orderNumber);
+    if (prepared.departmentsInUse)
+        headRow.text("afdeling", head.department.trimmed());
+    headRow.text("custnr", edit ? customerNumber : customer.number.trimmed());
+    headRow.text(edit ? "handellast" : "medarb", prepared.initials);
+    headRow.text("rt", customer.discount);
+    headRow.text("Price1", customer.priceList);
+    headRow.text("betaling", QString::number(customer.paymentTerm));
+    headRow.text("anledning", head.occasion);
+    headRow.text("CoverNo", head.covers);
+    const std::optional<double> total = head.total.trimmed().isEmpty() ? std::nullopt : parseAmount(head.total);
+    headRow.set("total", total ? QVariant(*total) : QVariant());
+    headRow.text("navn", which == Branch::Credit ? customer.name : card.name);
+    headRow.text("Opostnr", card.postCode);
+    headRow.text("Opostby", card.town);
+    headRow.text("Otlf", card.phone);
+    headRow.text("Oadresse", card.address);
+    headRow.text("Oean", card.ean);
+    headRow.text("Orek", card.requisition);
+    if (!edit) {
+        headRow.text("Ofax", card.fax);
+        headRow.text("Omobil", card.mobile);
+        headRow.text("Oemail", card.email);
+    }
+    headRow.text("fakmail", card.invoiceEmail);
+    headRow.set("dato", prepared.now);
+    headRow.text("export", QStringLiteral("0"));
+    headRow.text("pcnr", state_.workstationId);
+    headRow.set("UsefromDate", dateTimeOrNull(atMidnight(parseDate(head.useDate).value_or(QDate()))));
+    headRow.set("UseTillDate", dateTimeOrNull(atMidnight(dates.useTill)));
+    headRow.set("DeliveryDate", dateTimeOrNull(delivery));
+    headRow.set("ReturnDate", dateTimeOrNull(returnDate));
+    headRow.text("folge", entry_.packingSlipNote);
+    headRow.text("webordertekst", head.orderText);
+    headRow.text("levering", customer.delivers ? QStringLiteral("1") : QStringLiteral("0"));
+    if (edit) {
+        headRow.text("att", customer.contact);
+        headRow.text("attmail", contact.email);
+        headRow.text("atttlf", contact.phone);
+    } else if (card.contact.trimmed().isEmpty()) {
+        headRow.text("att", {});
+        headRow.text("attmail", {});
+        headRow.text("atttlf", {});
+    } else {
+        headRow.text("att", which == Branch::Credit ? card.contact : contact.name);
+        headRow.text("attmail", contact.email);
+        headRow.text("atttlf", contact.phone);
+    }
+    if (!edit) {
+        headRow.text("weborder", prepared.web ? QStringLiteral("1") : QStringLiteral("0"));
+        headRow.text("status", status);
+        headRow.set("unr", counter);
+    }
+    if (!head.separateAddress) {
+        headRow.text("postnr", card.postCode);
+        headRow.text("postby", card.town);
+        headRow.text("navn2", card.name);
+        headRow.text("tlf", card.phone);
+        headRow.text("mobil", card.mobile);
+        headRow.text("adresse", card.address);
+        headRow.text("email", card.email);
+        if (edit)
+            headRow.text("co", card.co);
+    } else {
+        headRow.text("postnr", address.postCode);
+        headRow.text("postby", address.town);
+        headRow.text("navn2", address.name);
+        headRow.text("tlf", address.phone);
+        headRow.text("mobil", address.mobile);
+        headRow.text("adresse", address.address);
+        if (edit)
+            headRow.text("email", card.email);
+        else if (which == Branch::New && !address.email.trimmed().isEmpty())
+            headRow.text("email", address.email);
+        headRow.text("co", address.co);
+    }
+
+    OrderHolding before;
+    QString storedStatus = status;
+    if (edit) {
+        const std::optional<SavedOrderHead> saved = lockSavedOrderHead(db_, orderNumber);
+        if (!saved)
+            throw DbError(DbError::Kind::Statement,
+                          QStringLiteral("Ordre %1 findes ikke længere. Intet er gemt.").arg(orderNumber), {}, 0);
+        storedStatus = saved->status;
+        before = savedOrderHolding(db_, base, *saved, orderNumber);
+        QVariantList values = headRow.values;
+        values << saved->id;
+        db_.exec(headRow.updateById(QStringLiteral("mainordre"), QStringLiteral("ID")), values);
+        db_.exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ?"), {orderNumber});
+    } else {
+        db_.exec(headRow.insertInto(QStringLiteral("mainordre")), headRow.values);
+    }
+
+    // The lines. Credit notes carry no dates on their lines.
+    const bool linesDated = which != Branch::Credit;
+    const QVariantList lineDates{dateOrNull(dates.useTill), dateOrNull(parseDate(head.useDate).value_or(QDate())),
+                                 dateOrNull(dates.delivery), dateOrNull(dates.returnDate)};
+    const QString lineCustomer = customer.number.trimmed();
+    QList<HoldingLine> lines;
+    if (prepared.web) {
+        QStringList tuples;
+        QVariantList values;
+        const QString itemColumn =
+            QStringLiteral("(SELECT %1 FROM vare WHERE vnr = ? ORDER BY ID LIMIT 1)");
+        for (const WebOrderLine& line : entry_.webLines) {
+            if (isWebLineHeading(line))
+                continue;
+            tuples << QStringLiteral("(?, ?, ?, ?, ?, ?, '0', 0, ?, '', '', '', '', ?, %1, %2, %3, '0', "
+                                     "CAST(%4 AS CHAR), ?, ?, ?, ?)")
+                          .arg(itemColumn.arg(QStringLiteral("norabat")), itemColumn.arg(QStringLiteral("moms")),
+                               itemColumn.arg(QStringLiteral("refnr1")), itemColumn.arg(QStringLiteral("varetype")));
+            values << orderNumber << lineCustomer << textValue(line.itemNumber.trimmed()) << textValue(line.name)
+                   << QString::number(line.quantity) << prepared.now << formatTwoDecimals(line.price)
+                   << textValue(line.group) << line.itemNumber.trimmed() << line.itemNumber.trimmed()
+                   << line.itemNumber.trimmed() << line.itemNumber.trimmed();
+            values << lineDates;
+        }
+        if (!tuples.isEmpty()) {
+            db_.exec(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, status, export, "
+                                    "Price1, Price2, Price3, Price4, Price5, gruppe, norabat, moms, refnr1, rt, "
+                                    "varetype, UseTil, Usefrom, DeliveryD, ReturnD) VALUES %1")
+                         .arg(tuples.join(QStringLiteral(", "))),
+                     values);
+            QSqlQuery saved = db_.exec(
+                QStringLiteral("SELECT vnr, antal, varetype FROM ordre WHERE ordrenr = ? ORDER BY ID"), {orderNumber});
+            while (saved.next())
+                lines.append({saved.value(0).toString(), saved.value(1).toString(), saved.value(2).toString()});
+        }
+    } else {
+        // This workstation's work lines, locked first: they are moved and
+        // then deleted.
+        const QString workOrder =
+            state_.workLinesByLineNumber ? QStringLiteral("linienr, ID") : QStringLiteral("vnr, ID");
+        const QString moved = QStringLiteral("pcnr = ? AND TRIM(COALESCE(varetype, '')) NOT IN ('9', '10')");
+        QSqlQuery work = db_.exec(
+            QStringLiteral("SELECT vnr, antal, varetype FROM gemvare WHERE pcnr = ? ORDER BY ID FOR UPDATE"),
+            {state_.workstationId});
+        while (work.next()) {
+            const QString type = work.value(2).toString().trimmed();
+            if (type == QLatin1String("9") || type == QLatin1String("10"))
+                continue;
+            lines.append({work.value(0).toString(), work.value(1).toString(), type});
+        }
+        QVariantList values{orderNumber, lineCustomer, prepared.now};
+        if (linesDated)
+            values << lineDates;
+        values << state_.workstationId;
+        db_.exec(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, dato, %1vnr, vnavn, antal, status, export, "
+                                "Price1, Price2, Price3, Price4, Price5, kuvert, finansnr, varelok, otekstshow, "
+                                "ftekstshow, gruppe, norabat, moms, refnr1, rt, varetype, linienr) "
+                                "SELECT ?, ?, ?, %2vnr, vnavn, antal, status, 0, price1, price2, price3, price4, "
+                                "price5, kuvert, finansnr, varelok, otekstshow, ftekstshow, gruppe, norabat, moms, "
+                                "refnr1, rt, varetype, %3 FROM gemvare WHERE %4 ORDER BY %5")
+                     .arg(linesDated ? QStringLiteral("UseTil, Usefrom, DeliveryD, ReturnD, ") : QString(),
+                          linesDated ? QStringLiteral("?, ?, ?, ?, ") : QString(),
+                          edit ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY %1)").arg(workOrder)
+                               : QStringLiteral("linienr"),
+                          moved, workOrder),
+                 values);
+        deleteWorkLines(db_, state_.workstationId);
+    }
+
+    if (customer.delivers) {
+        const QString town =
+            (address.postCode.trimmed().isEmpty() ? card.town : address.town).trimmed();
+        db_.exec(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, Price1, Price2, "
+                                "Price3, Price4, Price5, kuvert, export, gruppe, refnr1, moms, linienr, rt, "
+                                "norabat, varetype) VALUES (?, ?, ?, ?, '1', ?, ?, '0', '0', '0', '0', '0', 0, ?, "
+                                "'0', '25', ?, '0', '1', '9')"),
+                 {orderNumber, lineCustomer, drivingLineNumber, QStringLiteral("Kørsel til og fra ") + town,
+                  prepared.now, textValue(customer.drivingCharge), drivingLineNumber, drivingLineNo});
+    }
+
+    insertGroupHeaderLines(db_, orderNumber);
+
+    // Stock and forecast last, in item order, after every other lock.
+    moveOrderHolding(db_, before, orderHolding(base, storedStatus, delivery, returnDate, lines));
+
+    transaction.commit();
+    return number;
+}
+
+bool OrderSave::markWebOrderTaken(qint64 orderNumber)
+{
+    Database* shop = webShop_ ? webShop_() : nullptr;
+    int changed = 0;
+    try {
+        if (!shop)
+            throw DbError(DbError::Kind::ConnectionLost, QStringLiteral("Webshoppen kan ikke nås."), {}, 0);
+        changed = shop->execAffected(
+            QStringLiteral("UPDATE ordre SET overfort = 'j', besked = ' ' WHERE ordrenr = ? AND overfort = 'n'"),
+            {entry_.head.webOrderNumber.trimmed()});
+    } catch (const DbError& error) {
+        prompter_.warning(orderCaption,
+                          QStringLiteral("Ordre %1 er gemt, men weborderen kunne ikke markeres som overført i "
+                                         "webshoppen:\n%2")
+                              .arg(orderNumber)
+                              .arg(error.userMessage()));
+        return true;
+    }
+    if (changed > 0)
+        return true;
+
+    // Another workstation took the web order while this one saved it: the
+    // order saved here goes again, and what it reserved with it.
+    const QString number = QString::number(orderNumber);
+    const bool undone = runAction(prompter_, [&] {
+        Transaction transaction(db_);
+        releaseSavedOrder(db_, number);
+        db_.exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ?"), {number});
+        db_.exec(QStringLiteral("DELETE FROM mainordre WHERE ordrenr = ?"), {number});
+        transaction.commit();
+    });
+    prompter_.information(orderCaption,
+                          undone ? QStringLiteral("Weborderen blev overført af en anden arbejdsplads, mens den "
+                                                  "blev gemt her. Den er ikke gemt her.")
+                                 : QStringLiteral("Weborderen blev overført af en anden arbejdsplads, mens den "
+                                                  "blev gemt her. Ordre %1 skal slettes.")
+                                       .arg(orderNumber));
+    return false;
+}
+
+void OrderSave::finish(bool saved)
+{
+    const OrderEditMode mode = state_.orderEditMode;
+    if (host_)
+        host_->hideAllPanels();
+    state_.webordre = false;
+    entry_.webLines.clear();
+    entry_.head.webOrderNumber.clear();
+    if (saved) {
+        if (isCreditMode(mode)) {
+            followUp_->printCreditNote();
+        } else {
+            followUp_->showOrderList(state_.orderListKind == OrderListKind::Quotes);
+            if (isQuoteMode(mode))
+                followUp_->printQuote();
+            else
+                followUp_->printOrder();
+        }
+    }
+    state_.orderDatesChanged = false;
+    entry_.packingSlipNote.clear();
+    state_.orderEditMode = OrderEditMode::None;
+}
+
+} // namespace vardolin

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "masterdata/EmployeePick.h"
+#include "orders/OrderEntry.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vardolin {
+
+class Database;
+class LanguageTexts;
+class Prompter;
+class ScreenHost;
+struct AppState;
+
+// What follows a save: the list the user returns to and the printing of the
+// saved document (AppState::fra is true and AppState::mainnumglobal holds its
+// number when these are called). The list and print screens implement it;
+// until they do nothing follows.
+class OrderSaveFollowUp {
+public:
+    virtual ~OrderSaveFollowUp() = default;
+    // The order-list screen again, reloaded: the quote list when it showed
+    // the quotes (AppState::orderListKind), else the order list; with the
+    // customer filter (AppState::listFilterText) applied again. Not after a
+    // credit note.
+    virtual void showOrderList(bool quotes) { (void)quotes; }
+    virtual void printOrder() {}
+    virtual void printQuote() {}
+    virtual void printCreditNote() {}
+};
+
+// How a press of "Gem" ended.
+enum class OrderSaveOutcome {
+    Saved,
+    // A check failed or the employee pick was closed: the message (if any)
+    // has been shown; nothing was written.
+    Stopped,
+    // A statement failed: everything was rolled back and the user told.
+    Failed,
+    // The mode names no document being entered: nothing to save.
+    NothingToSave,
+    // The web order was taken by another workstation: nothing of it is kept.
+    WebOrderTakenElsewhere,
+};
+
+// The save of the order screen ("Gem"): checks the head, asks who takes the
+// order, and writes in one transaction the customer, the order number and
+// the customer's counter, the head, the lines (moved from this
+// workstation's work lines, or for an imported web order, AppState::webordre,
+// the web lines OrderEntry::webLines of the shop's order
+// OrderHead::webOrderNumber), the driving line, the
+// group headings, the stock of sold items and the forecast. Afterwards the
+// editing ends: the order screen is hidden and the follow-up shows the list
+// and prints the document.
+class OrderSave {
+public:
+    using EmployeePicker = std::function<std::optional<EmployeePick>()>;
+
+    OrderSave(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
+              OrderEntry& entry, EmployeePicker pickEmployee);
+
+    // The web shop's database, asked for when a web order is saved; it may
+    // give null while the shop cannot be reached.
+    void setWebShop(std::function<Database*()> webShop) { webShop_ = std::move(webShop); }
+    void setFollowUp(OrderSaveFollowUp* followUp) { followUp_ = followUp ? followUp : &defaultFollowUp_; }
+    void setEmployeePicker(EmployeePicker pickEmployee) { pickEmployee_ = std::move(pickEmployee); }
+    void setScreenHost(ScreenHost* host) { host_ = host; }
+    // The time written as the order's and lines' date (tests fix it).
+    void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
+
+    OrderSaveOutcome save();
+
+private:
+    enum class Branch { None, New, Credit, Edit };
+    struct Prepared;
+
+    Branch branch() const;
+    bool checkHead(bool& departmentsInUse);
+    void offerDrivingChargeAsPostagePrice();
+    bool webOrderStillFree();
+    qint64 write(Branch branch, const Prepared& prepared);
+    bool markWebOrderTaken(qint64 orderNumber);
+    void finish(bool saved);
+
+    Database& db_;
+    AppState& state_;
+    Prompter& prompter_;
+    const LanguageTexts& texts_;
+    OrderEntry& entry_;
+    EmployeePicker pickEmployee_;
+    std::function<Database*()> webShop_;
+    OrderSaveFollowUp defaultFollowUp_;
+    OrderSaveFollowUp* followUp_ = &defaultFollowUp_;
+    ScreenHost* host_ = nullptr;
+    std::function<QDateTime()> now_;
+};
+
+} // namespace vardolin

@@ -1,0 +1,702 @@
+#include "orders/OrderSave.h"
+
+#include "OrderSaveSupport.h"
+#include "OrderTestSupport.h"
+#include "masterdata/Forecast.h"
+#include "orders/GroupHeadings.h"
+#include "orders/OrderHolding.h"
+#include "support/Fixtures.h"
+
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+using Kind = ScriptedPrompter::Kind;
+
+const QDateTime base(QDate(2024, 3, 1), QTime(0, 0));
+
+QDate day(int index)
+{
+    return base.date().addDays(index);
+}
+
+class OrderSaveTest : public OrderEditorTest {
+protected:
+    OrderSaveTest()
+    {
+        addItemGroup(db(), QStringLiteral("10"), QStringLiteral("Porcelæn"));
+        addItemGroup(db(), QStringLiteral("20"), QStringLiteral("Glas"));
+        addItemGroup(db(), QStringLiteral("100"), QStringLiteral("Telte"));
+        for (const char* number : {"10-100", "10-200", "10-300", "20-100", "20-200", "100-1"})
+            addItem(db(), {.vnr = QString::fromLatin1(number), .name = QString::fromLatin1(number), .stock = 50});
+        addItem(db(), {.vnr = QStringLiteral("50-1"), .name = QStringLiteral("Servietter"), .stock = 20, .type = 1});
+        rebuildForecastTable(db(), base);
+
+        customerId = addCustomer(db(), {.custnr = QStringLiteral("20456789"), .name = QStringLiteral("Hansen"),
+                                        .postnr = QStringLiteral("4000"), .town = QStringLiteral("Roskilde"),
+                                        .orderCounter = 4});
+        addPostCode(db(), QStringLiteral("4000"), QStringLiteral("Roskilde"), 350);
+
+        save.setFollowUp(&followUp);
+        save.setClock([this] { return now; });
+        fill(OrderEditMode::NewOrder);
+    }
+
+    // A complete new document for the customer, delivered on day 10 and
+    // returned on day 13.
+    void fill(OrderEditMode mode)
+    {
+        state.orderEditMode = mode;
+        OrderHead& head = entry.head;
+        head.customer.number = QStringLiteral("20456789");
+        head.customer.name = QStringLiteral("Hansen");
+        head.customer.rowId = QString::number(customerId);
+        head.customer.drivingCharge = QStringLiteral("350");
+        head.customer.delivers = true;
+        head.useDate = QStringLiteral("12-03-2024");
+        head.occasion = QStringLiteral("Bryllup");
+        head.total = QStringLiteral("1.234,50");
+        entry.card.number = QStringLiteral("20456789");
+        entry.card.name = QStringLiteral("Hansen");
+        entry.card.postCode = QStringLiteral("4000");
+        entry.card.town = QStringLiteral("Roskilde");
+        entry.card.loadedId = customerId;
+        setDates(10, 13);
+    }
+
+    void setDates(int delivery, int returned)
+    {
+        entry.dates.delivery = day(delivery);
+        entry.dates.returnDate = day(returned);
+        entry.dates.use = day(delivery + 1);
+        entry.dates.useTill = day(delivery + 1);
+    }
+
+    void addLine(const QString& vnr, const QString& antal, const QString& type = QStringLiteral("0"),
+                 QString group = {})
+    {
+        if (group.isNull())
+            group = vnr.section(QLatin1Char('-'), 0, 0);
+        addSaveWorkLine(db(), state.workstationId,
+                        {.vnr = vnr, .antal = antal, .varetype = type, .gruppe = group, .linienr = ++lineNo});
+    }
+
+    // Opens the saved order again for editing, its lines as work lines.
+    void reopen(const QString& number, OrderEditMode mode = OrderEditMode::EditOrder)
+    {
+        reopenAsWorkLines(db(), state.workstationId, number);
+        state.orderEditMode = mode;
+        state.mainnumglobal = number;
+        state.workLinesByLineNumber = true;
+    }
+
+    QVariant head(const QString& column, const QString& number)
+    {
+        return db().scalar(QStringLiteral("SELECT %1 FROM mainordre WHERE ordrenr = ?").arg(column), {number});
+    }
+    int count(const QString& sql, const QVariantList& values = {})
+    {
+        return db().scalar(sql, values).toInt();
+    }
+    double stock(const QString& vnr)
+    {
+        return db().scalar(QStringLiteral("SELECT antal FROM vare WHERE vnr = ?"), {vnr}).toDouble();
+    }
+    std::vector<double> row(const QString& vnr) { return forecastRows(db()).value(vnr); }
+    QString setupNumber() { return db().scalar(QStringLiteral("SELECT ordrenr FROM setup")).toString(); }
+
+    qint64 customerId = 0;
+    int lineNo = 0;
+    int picks = 0;
+    QString initials = QStringLiteral("AB");
+    bool pickCancelled = false;
+    QDateTime now{QDate(2024, 3, 14), QTime(9, 30)};
+    RecordingFollowUp followUp;
+    OrderSave save{db(), state, prompter, texts, entry, [this]() -> std::optional<EmployeePick> {
+                       ++picks;
+                       if (pickCancelled)
+                           return std::nullopt;
+                       return EmployeePick{7, initials};
+                   }};
+};
+
+// ---- Checks -------------------------------------------------------------
+
+struct CheckCase {
+    const char* name;
+    bool departments;
+    std::function<void(OrderEntry&)> change;
+    OrderEditMode mode;
+    QString message; // empty: numbered text `text`
+    int text;
+    bool picked;     // the employee was asked for before the check failed
+};
+
+class OrderSaveChecks : public OrderSaveTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(OrderSaveChecks, StopsWithItsMessageAndWritesNothing)
+{
+    const CheckCase& c = GetParam();
+    db().exec(QStringLiteral("UPDATE setup SET afdeling = ?, ordrenr = 1041"), {c.departments ? 1 : 0});
+    fill(c.mode);
+    addLine(QStringLiteral("10-100"), QStringLiteral("2"));
+    c.change(entry);
+
+    EXPECT_EQ(save.save(), OrderSaveOutcome::Stopped);
+
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown().front().text, c.message.isEmpty() ? texts.textById(c.text) : c.message);
+    EXPECT_EQ(picks, c.picked ? 1 : 0);
+    EXPECT_EQ(setupNumber(), QStringLiteral("1041"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mainordre")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gemvare")), 1);
+    EXPECT_EQ(state.orderEditMode, c.mode);
+}
+
+const auto blankEverything = [](OrderEntry& e) {
+    e.head.department.clear();
+    e.head.useDate.clear();
+    e.head.customer.number.clear();
+    e.head.occasion.clear();
+    e.card.number.clear();
+    e.card.name.clear();
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    InOrder, OrderSaveChecks,
+    ::testing::Values(
+        CheckCase{"DepartmentFirst", true, blankEverything, OrderEditMode::NewOrder,
+                  QStringLiteral("Der SKAL vælges en Afdeling!"), 0, false},
+        CheckCase{"DepartmentOfBlanks", true, [](OrderEntry& e) { e.head.department = QStringLiteral("  "); },
+                  OrderEditMode::EditOrder, QStringLiteral("Der SKAL vælges en Afdeling!"), 0, false},
+        CheckCase{"UseDateWithoutDepartments", false, blankEverything, OrderEditMode::NewOrder,
+                  QStringLiteral("mangler dato"), 0, false},
+        CheckCase{"CustomerNumber", false,
+                  [](OrderEntry& e) {
+                      e.head.customer.number = QStringLiteral(" ");
+                      e.head.occasion.clear();
+                  },
+                  OrderEditMode::NewQuote, {}, 271, false},
+        CheckCase{"Occasion", false, [](OrderEntry& e) { e.head.occasion = QStringLiteral("  "); },
+                  OrderEditMode::EditOrder, QStringLiteral("Der SKAL indtastes en anledning"), 0, false},
+        CheckCase{"CardNumberAfterThePick", false,
+                  [](OrderEntry& e) {
+                      e.card.number.clear();
+                      e.card.name.clear();
+                  },
+                  OrderEditMode::NewOrder, {}, 271, true},
+        CheckCase{"CardNameAfterThePickOfACreditNote", false, [](OrderEntry& e) { e.card.name.clear(); },
+                  OrderEditMode::NewCredit, {}, 226, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OrderSaveTest, AClosedEmployeePickSavesNothingAndSaysNothing)
+{
+    addLine(QStringLiteral("10-100"), QStringLiteral("2"));
+    pickCancelled = true;
+    EXPECT_EQ(save.save(), OrderSaveOutcome::Stopped);
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mainordre")), 0);
+    EXPECT_EQ(state.orderEditMode, OrderEditMode::NewOrder);
+}
+
+TEST_F(OrderSaveTest, NoDocumentBeingEnteredSavesNothingAndPrintsNothing)
+{
+    for (OrderEditMode mode : {OrderEditMode::None, OrderEditMode::NewPackage, OrderEditMode::EditPackage}) {
+        state.orderEditMode = mode;
+        EXPECT_EQ(save.save(), OrderSaveOutcome::NothingToSave);
+    }
+    EXPECT_EQ(picks, 0);
+    EXPECT_TRUE(followUp.calls.isEmpty());
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mainordre")), 0);
+}
+
+// ---- Numbers, modes and the head ------------------------------------------
+
+TEST_F(OrderSaveTest, NumbersFollowTheSeriesAcrossOrdersAndCreditNotes)
+{
+    db().exec(QStringLiteral("UPDATE setup SET ordrenr = 1041"));
+    addLine(QStringLiteral("10-100"), QStringLiteral("2"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(state.mainnumglobal, QStringLiteral("1042"));
+    EXPECT_EQ(setupNumber(), QStringLiteral("1042"));
+    EXPECT_TRUE(state.fra);
+
+    fill(OrderEditMode::NewCredit);
+    addLine(QStringLiteral("10-100"), QStringLiteral("2"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(state.mainnumglobal, QStringLiteral("1043"));
+    EXPECT_EQ(head(QStringLiteral("status"), QStringLiteral("1043")).toString(), QStringLiteral("6"));
+    // The customer's counter grew by one with each.
+    EXPECT_EQ(head(QStringLiteral("unr"), QStringLiteral("1042")).toInt(), 5);
+    EXPECT_EQ(head(QStringLiteral("unr"), QStringLiteral("1043")).toInt(), 6);
+}
+
+struct ModeCase {
+    const char* name;
+    OrderEditMode mode;
+    bool web;
+    const char* status;
+    const char* weborder;
+    QStringList followUp;
+};
+
+class OrderSaveModes : public OrderSaveTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(OrderSaveModes, DecideStatusWebFlagAndWhatFollows)
+{
+    const ModeCase& c = GetParam();
+    fill(c.mode);
+    state.orderListKind = OrderListKind::Quotes;
+    addLine(QStringLiteral("10-100"), QStringLiteral("2"));
+    entry.packingSlipNote = QStringLiteral("Ring først");
+    state.orderDatesChanged = true;
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+
+    const QString number = state.mainnumglobal;
+    EXPECT_EQ(head(QStringLiteral("status"), number).toString(), QString::fromLatin1(c.status));
+    EXPECT_EQ(head(QStringLiteral("weborder"), number).toString(), QString::fromLatin1(c.weborder));
+    EXPECT_EQ(head(QStringLiteral("folge"), number).toString(), QStringLiteral("Ring først"));
+    EXPECT_EQ(followUp.calls, c.followUp);
+    EXPECT_TRUE(state.fra);
+    EXPECT_EQ(state.orderEditMode, OrderEditMode::None);
+    EXPECT_FALSE(state.orderDatesChanged);
+    EXPECT_TRUE(entry.packingSlipNote.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachNewDocument, OrderSaveModes,
+    ::testing::Values(
+        ModeCase{"Order", OrderEditMode::NewOrder, false, "0", "0", {"quote list", "print order"}},
+        ModeCase{"Copy", OrderEditMode::CopyOrder, false, "0", "0", {"quote list", "print order"}},
+        ModeCase{"Quote", OrderEditMode::NewQuote, false, "2", "0", {"quote list", "print quote"}},
+        ModeCase{"QuoteCopy", OrderEditMode::CopyQuote, false, "2", "0", {"quote list", "print quote"}},
+        ModeCase{"CreditNote", OrderEditMode::NewCredit, false, "6", "0", {"print credit note"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OrderSaveTest, TheHeadCarriesTheScreenWithTheTotalAsANumberAndTheDateOfACopy)
+{
+    fill(OrderEditMode::CopyOrder);
+    entry.head.customer.discount = QStringLiteral("0");
+    entry.head.customer.drivingCharge = QStringLiteral("0");
+    entry.head.separateAddress = true;
+    entry.deliveryAddress.postCode = QStringLiteral("4130");
+    entry.deliveryAddress.town = QStringLiteral(" Viby Sj. ");
+    entry.deliveryAddress.name = QStringLiteral("Festsalen");
+    addLine(QStringLiteral("10-100"), QStringLiteral("2"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+
+    QSqlQuery row = db().exec(QStringLiteral("SELECT total, dato, medarb, rt, navn2, postnr, DeliveryDate, "
+                                             "ReturnDate, UsefromDate, pcnr, levering FROM mainordre"));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toDouble(), 1234.5);
+    EXPECT_EQ(row.value(1).toDateTime(), now);
+    EXPECT_EQ(row.value(2).toString(), QStringLiteral("AB"));
+    EXPECT_EQ(row.value(3).toString(), QString());
+    EXPECT_EQ(row.value(4).toString(), QStringLiteral("Festsalen"));
+    EXPECT_EQ(row.value(5).toString(), QStringLiteral("4130"));
+    EXPECT_EQ(row.value(6).toDateTime(), QDateTime(day(10), QTime(0, 0)));
+    EXPECT_EQ(row.value(7).toDateTime(), QDateTime(day(13), QTime(0, 0)));
+    EXPECT_EQ(row.value(8).toDate(), QDate(2024, 3, 12));
+    EXPECT_EQ(row.value(9).toString(), state.workstationId);
+    EXPECT_EQ(row.value(10).toString(), QStringLiteral("1"));
+    // The emptied driving charge; the town of the delivery address.
+    QSqlQuery driving = db().exec(QStringLiteral("SELECT Price1, vnavn FROM ordre WHERE varetype = '9'"));
+    ASSERT_TRUE(driving.next());
+    EXPECT_EQ(driving.value(0).toString(), QString());
+    EXPECT_EQ(driving.value(1).toString(), QStringLiteral("Kørsel til og fra Viby Sj."));
+}
+
+TEST_F(OrderSaveTest, AnEditKeepsStatusEmployeeAndCounterAndNamesTheEditor)
+{
+    fill(OrderEditMode::NewQuote);
+    addLine(QStringLiteral("10-100"), QStringLiteral("2"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    const QString number = state.mainnumglobal;
+    db().exec(QStringLiteral("UPDATE mainordre SET status = '5'"));
+
+    reopen(number, OrderEditMode::EditQuote);
+    initials = QStringLiteral("CD");
+    now = now.addDays(1);
+    entry.head.occasion = QStringLiteral("Sølvbryllup");
+    followUp.calls.clear();
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+
+    EXPECT_EQ(head(QStringLiteral("status"), number).toString(), QStringLiteral("5"));
+    EXPECT_EQ(head(QStringLiteral("medarb"), number).toString(), QStringLiteral("AB"));
+    EXPECT_EQ(head(QStringLiteral("handellast"), number).toString(), QStringLiteral("CD"));
+    EXPECT_EQ(head(QStringLiteral("unr"), number).toInt(), 5);
+    EXPECT_EQ(head(QStringLiteral("anledning"), number).toString(), QStringLiteral("Sølvbryllup"));
+    EXPECT_EQ(head(QStringLiteral("dato"), number).toDateTime(), now);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT unr FROM cust WHERE id = ?"), {customerId}).toInt(), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mainordre")), 1);
+    EXPECT_EQ(state.mainnumglobal, number);
+    EXPECT_EQ(followUp.calls, (QStringList{"order list", "print quote"}));
+}
+
+TEST_F(OrderSaveTest, TheCustomerRowIsTheOneTheOrderWasFilledFrom)
+{
+    // Two customers share the number; the order was filled from the second.
+    const qint64 second = addCustomer(db(), {.custnr = QStringLiteral("20456789"), .name = QStringLiteral("Jensen"),
+                                             .orderCounter = 9});
+    struct Case {
+        const char* name;
+        QString rowId;
+        std::optional<qint64> loadedId;
+        QString number;
+        qint64 expected; // 0: a new row
+    };
+    const Case cases[] = {
+        {"row of the order", QString::number(second), customerId, QStringLiteral("20456789"), second},
+        {"row of the card", QString(), second, QStringLiteral("20456789"), second},
+        {"first with the number", QString(), std::nullopt, QStringLiteral("20456789"), customerId},
+        {"row of another number", QString::number(second), second, QStringLiteral("30111222"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(OrderEditMode::NewOrder);
+        entry.head.customer.rowId = c.rowId;
+        entry.card.loadedId = c.loadedId;
+        entry.card.number = c.number;
+        entry.card.name = QStringLiteral("Navn %1").arg(c.name);
+        addLine(QStringLiteral("10-100"), QStringLiteral("1"));
+        const int customers = count(QStringLiteral("SELECT COUNT(*) FROM cust"));
+        ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+        const qint64 id = c.expected
+            ? c.expected
+            : db().scalar(QStringLiteral("SELECT MAX(id) FROM cust")).toLongLong();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM cust")), customers + (c.expected ? 0 : 1));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT navn FROM cust WHERE id = ?"), {id}).toString(),
+                  entry.card.name);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT unr FROM cust WHERE id = ?"), {id}).toInt(),
+                  head(QStringLiteral("unr"), state.mainnumglobal).toInt());
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT unr FROM cust WHERE id = ?"), {second}).toInt(), 11);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT unr FROM cust WHERE id = ?"), {customerId}).toInt(), 5);
+}
+
+// ---- One transaction ------------------------------------------------------
+
+TEST_F(OrderSaveTest, AFailureAfterTheHeadLeavesNothingAndIsToldInDanish)
+{
+    struct Case {
+        const char* name;
+        QString constraint;
+        QString vnr;
+        QString antal;
+        QString type;
+    };
+    const Case cases[] = {
+        {"a line the table refuses", QStringLiteral("ALTER TABLE ordre ADD CONSTRAINT no_test CHECK (vnr <> '10-300')"),
+         QStringLiteral("10-300"), QStringLiteral("1"), QStringLiteral("0")},
+        {"the stock, written last", QStringLiteral("ALTER TABLE vare ADD CONSTRAINT no_test CHECK (antal >= 0)"),
+         QStringLiteral("50-1"), QStringLiteral("25"), QStringLiteral("1")},
+    };
+    db().exec(QStringLiteral("UPDATE setup SET ordrenr = 1041"));
+    const auto forecastBefore = forecastRows(db());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        db().exec(c.constraint);
+        db().exec(QStringLiteral("DELETE FROM gemvare"));
+        addLine(QStringLiteral("10-100"), QStringLiteral("2"));
+        addLine(c.vnr, c.antal, c.type);
+
+        EXPECT_EQ(save.save(), OrderSaveOutcome::Failed);
+
+        ASSERT_EQ(prompter.count(Kind::Error), 1);
+        EXPECT_EQ(prompter.shown().back().caption, QStringLiteral("Databasefejl"));
+        EXPECT_EQ(setupNumber(), QStringLiteral("1041"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mainordre")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ordre")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gemvare WHERE pcnr = ?"), {state.workstationId}), 2);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT unr FROM cust WHERE id = ?"), {customerId}).toInt(), 4);
+        EXPECT_EQ(stock(QStringLiteral("50-1")), 20);
+        EXPECT_TRUE(forecastDifferences(forecastRows(db()), forecastBefore).isEmpty());
+        EXPECT_EQ(state.orderEditMode, OrderEditMode::NewOrder);
+        EXPECT_FALSE(state.fra);
+        db().exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT no_test")
+                      .arg(c.type == QLatin1String("1") ? QStringLiteral("vare") : QStringLiteral("ordre")));
+    }
+}
+
+// ---- Forecast and stock ---------------------------------------------------
+
+struct ReservationCase {
+    const char* name;
+    int delivery;
+    int returned;
+    int firstLowered; // 0: nothing reserved
+    int lastLowered;
+};
+
+class OrderSaveReservation : public OrderSaveTest, public ::testing::WithParamInterface<ReservationCase> {};
+
+TEST_P(OrderSaveReservation, LowersThePeriodOfTheDatesWrittenIntoTheHead)
+{
+    const ReservationCase& c = GetParam();
+    fill(OrderEditMode::NewOrder);
+    setDates(c.delivery, c.returned);
+    // The screen's range may belong to an older base: the save doesn't use it.
+    state.forecastFromDay = 1;
+    state.forecastToDay = 300;
+    addLine(QStringLiteral("10-100"), QStringLiteral("5"));
+    addLine(QStringLiteral("10-100-a"), QStringLiteral("1"), QStringLiteral("30"));
+    addLine(QStringLiteral("90-1"), QStringLiteral("4")); // no forecast row: skipped
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+
+    const std::vector<double> days = row(QStringLiteral("10-100"));
+    for (int d = 1; d <= ForecastDays; ++d) {
+        const bool lowered = c.firstLowered > 0 && d >= c.firstLowered && d <= c.lastLowered;
+        ASSERT_EQ(days[d - 1], lowered ? 45 : 50) << "a" << d;
+    }
+    EXPECT_FALSE(forecastRows(db()).contains(QStringLiteral("90-1")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ordre WHERE varetype <> '10' AND varetype <> '9'")), 3);
+    EXPECT_TRUE(forecastDifferences(forecastRows(db()), rebuiltRows(db())).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, OrderSaveReservation,
+    ::testing::Values(ReservationCase{"Days10To13", 10, 13, 10, 12}, ReservationCase{"SameDay", 20, 20, 20, 20},
+                      ReservationCase{"LastDay365", 360, 366, 360, 365},
+                      ReservationCase{"LastDay366", 361, 367, 0, 0},
+                      ReservationCase{"BeforeTheBase", -2, 3, 0, 0},
+                      ReservationCase{"OnTheBase", 0, 3, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OrderSaveTest, QuotesReserveAndCreditNotesNeitherReserveNorTakeStock)
+{
+    struct Case {
+        OrderEditMode mode;
+        double rented;
+        double sold;
+    };
+    for (const Case& c : {Case{OrderEditMode::NewQuote, 48, 17}, Case{OrderEditMode::NewCredit, 48, 17}}) {
+        fill(c.mode);
+        addLine(QStringLiteral("10-100"), QStringLiteral("2"));
+        addLine(QStringLiteral("50-1"), QStringLiteral("3"), QStringLiteral("1"));
+        ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+        EXPECT_EQ(row(QStringLiteral("10-100"))[10 - 1], c.rented);
+        EXPECT_EQ(stock(QStringLiteral("50-1")), c.sold);
+    }
+}
+
+TEST_F(OrderSaveTest, ASaleTakesFromStockAndEveryDayAndTheEditOnlyTheDifference)
+{
+    // The rebuild counts a sale by the stock alone once the forecast rules
+    // say so; until then only the row's own movement is checked.
+    const bool rebuildAgrees = !lineTypeOccupiesForecast(LineType::Sale);
+    auto expectRow = [&](double value) {
+        const std::vector<double> days = row(QStringLiteral("50-1"));
+        for (int d = 1; d <= ForecastDays; ++d)
+            ASSERT_EQ(days[d - 1], value) << "a" << d;
+        if (rebuildAgrees) {
+            EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+        }
+    };
+
+    addLine(QStringLiteral("50-1"), QStringLiteral("3"), QStringLiteral("1"));
+    addLine(QStringLiteral("10-100"), QStringLiteral("2"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    const QString number = state.mainnumglobal;
+    EXPECT_EQ(stock(QStringLiteral("50-1")), 17);
+    expectRow(17);
+
+    reopen(number);
+    db().exec(QStringLiteral("UPDATE gemvare SET antal = '5' WHERE vnr = '50-1'"));
+    setDates(30, 32); // the rental moves, the sale stays
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(stock(QStringLiteral("50-1")), 15);
+    expectRow(15);
+    EXPECT_EQ(row(QStringLiteral("10-100"))[10 - 1], 50);
+    EXPECT_EQ(row(QStringLiteral("10-100"))[30 - 1], 48);
+
+    reopen(number); // saved again unchanged: nothing moves
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(stock(QStringLiteral("50-1")), 15);
+    expectRow(15);
+
+    // Deleting the order gives everything back.
+    {
+        Transaction transaction(db());
+        ASSERT_TRUE(releaseSavedOrder(db(), number));
+        db().exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ?"), {number});
+        db().exec(QStringLiteral("DELETE FROM mainordre WHERE ordrenr = ?"), {number});
+        transaction.commit();
+    }
+    EXPECT_EQ(stock(QStringLiteral("50-1")), 20);
+    expectRow(20);
+    EXPECT_EQ(row(QStringLiteral("10-100"))[30 - 1], 50);
+    EXPECT_FALSE(releaseSavedOrder(db(), number));
+}
+
+TEST_F(OrderSaveTest, AnEditGivesBackWhatTheStoredLinesHoldNotWhatTheScreenRemembers)
+{
+    addLine(QStringLiteral("10-100"), QStringLiteral("4"));
+    addLine(QStringLiteral("10-200"), QStringLiteral("1"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    const QString number = state.mainnumglobal;
+    reopen(number);
+    // Meanwhile another workstation saved the order with other lines.
+    db().exec(QStringLiteral("UPDATE ordre SET antal = '6' WHERE vnr = '10-100'"));
+    db().exec(QStringLiteral("UPDATE forcast SET a10 = a10 - 2, a11 = a11 - 2, a12 = a12 - 2 WHERE vnr = '10-100'"));
+    db().exec(QStringLiteral("UPDATE gemvare SET antal = '3', chang = '-1' WHERE vnr = '10-100'"));
+    db().exec(QStringLiteral("DELETE FROM gemvare WHERE vnr = '10-200'"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(row(QStringLiteral("10-100"))[10 - 1], 47);
+    EXPECT_EQ(row(QStringLiteral("10-200"))[10 - 1], 50);
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
+// ---- Lines, driving line and headings -----------------------------------
+
+TEST_F(OrderSaveTest, SavedTwiceTheOrderHasOneDrivingLine)
+{
+    addLine(QStringLiteral("10-100"), QStringLiteral("2"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    const QString number = state.mainnumglobal;
+    reopen(number);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gemvare WHERE varetype = '9'")), 1);
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+
+    QSqlQuery driving = db().exec(
+        QStringLiteral("SELECT linienr, vnr, vnavn, antal, Price1, gruppe, moms, norabat FROM ordre "
+                       "WHERE ordrenr = ? AND varetype = '9'"),
+        {number});
+    ASSERT_TRUE(driving.next());
+    EXPECT_EQ(driving.value(0).toInt(), 900);
+    EXPECT_EQ(driving.value(1).toString(), QStringLiteral("99999999"));
+    EXPECT_EQ(driving.value(2).toString(), QStringLiteral("Kørsel til og fra Roskilde"));
+    EXPECT_EQ(driving.value(3).toString(), QStringLiteral("1"));
+    EXPECT_EQ(driving.value(4).toString(), QStringLiteral("350"));
+    EXPECT_EQ(driving.value(5).toString(), QStringLiteral("99999999"));
+    EXPECT_EQ(driving.value(6).toString(), QStringLiteral("25"));
+    EXPECT_EQ(driving.value(7).toString(), QStringLiteral("1"));
+    EXPECT_FALSE(driving.next());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gemvare")), 0);
+
+    // Collected by the customer: no driving line.
+    reopen(number);
+    entry.head.customer.delivers = false;
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ordre WHERE varetype = '9'")), 0);
+}
+
+TEST_F(OrderSaveTest, CreditNoteLinesCarryNoDatesAndOrderLinesDo)
+{
+    for (OrderEditMode mode : {OrderEditMode::NewOrder, OrderEditMode::NewCredit}) {
+        fill(mode);
+        addLine(QStringLiteral("10-100"), QStringLiteral("2"));
+        ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+        const QVariant delivered = db().scalar(
+            QStringLiteral("SELECT DeliveryD FROM ordre WHERE ordrenr = ? AND vnr = '10-100'"), {state.mainnumglobal});
+        EXPECT_EQ(delivered.toDate(), mode == OrderEditMode::NewCredit ? QDate() : day(10));
+    }
+}
+
+struct HeadingCase {
+    const char* name;
+    QList<QPair<QString, QString>> lines; // item number, group
+    // Per line, in line-number order: line number, item number.
+    QList<QPair<int, QString>> expected;
+};
+
+class OrderSaveHeadings : public OrderSaveTest, public ::testing::WithParamInterface<HeadingCase> {};
+
+TEST_P(OrderSaveHeadings, NumberTheGroupsAndStayTheSameWhenSavedAgain)
+{
+    const HeadingCase& c = GetParam();
+    for (const auto& [vnr, group] : c.lines)
+        addLine(vnr, QStringLiteral("1"), QStringLiteral("0"), group);
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    const QString number = state.mainnumglobal;
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "saved" : "saved again");
+        QList<QPair<int, QString>> lines;
+        QSqlQuery query = db().exec(QStringLiteral("SELECT linienr, vnr, varetype, vnavn FROM ordre "
+                                                   "WHERE ordrenr = ? AND varetype <> '9' ORDER BY linienr, vnr"),
+                                    {number});
+        while (query.next())
+            lines.append({query.value(0).toInt(), query.value(1).toString()});
+        EXPECT_EQ(lines, c.expected);
+        reopen(number);
+        ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    }
+    // Each heading is named after its group; a group without a row, nothing.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ordre o LEFT JOIN gruppe g ON g.nr = o.vnr "
+                                         "WHERE o.varetype = '10' AND o.vnavn <> COALESCE(g.navn, '')"))
+                  .toInt(),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, OrderSaveHeadings,
+    ::testing::Values(
+        HeadingCase{"TenAndTwenty",
+                    {{"20-200", "20"}, {"10-300", "10"}, {"10-100", "10"}, {"20-100", "20"}, {"10-200", "10"}},
+                    {{2, "10"}, {3, "10-100"}, {4, "10-200"}, {5, "10-300"}, {7, "20"}, {8, "20-100"}, {9, "20-200"}}},
+        HeadingCase{"TextOrder",
+                    {{"20-100", "20"}, {"100-1", "100"}},
+                    {{2, "100"}, {3, "100-1"}, {5, "20"}, {6, "20-100"}}},
+        HeadingCase{"BlankGroupNone",
+                    {{"10-200", ""}, {"10-100", "10"}},
+                    {{1, "10-200"}, {2, "10"}, {3, "10-100"}}},
+        HeadingCase{"GroupWithoutName", {{"77-1", "77"}}, {{2, "77"}, {3, "77-1"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Driving charge against postage price --------------------------------
+
+struct PostageCase {
+    const char* name;
+    QString charge;
+    QString cardPostCode;
+    QString deliveryPostCode;
+    bool answer;
+    bool asked;
+    double storedPrice; // of 4000 afterwards
+};
+
+class OrderSavePostage : public OrderSaveTest, public ::testing::WithParamInterface<PostageCase> {};
+
+TEST_P(OrderSavePostage, AsksWhenTheChargeDiffersFromThePostCodesPrice)
+{
+    const PostageCase& c = GetParam();
+    addPostCode(db(), QStringLiteral("40"), QStringLiteral("Et andet sted"), 100);
+    entry.head.customer.drivingCharge = c.charge;
+    entry.card.postCode = c.cardPostCode;
+    entry.deliveryAddress.postCode = c.deliveryPostCode;
+    addLine(QStringLiteral("10-100"), QStringLiteral("1"));
+    if (c.asked)
+        prompter.answer({c.answer});
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+
+    EXPECT_EQ(prompter.count(Kind::Question), c.asked ? 1 : 0);
+    if (c.asked) {
+        EXPECT_EQ(prompter.shown().front().caption, QStringLiteral("Kørselpris er forskellig fra postpris"));
+        EXPECT_EQ(prompter.shown().front().text,
+                  QStringLiteral("Kørselpris er forskellig fra postpris!\nSkal den nye pris gemmes i postpris?"
+                                 "\n\nPriser\nPostpris = 350\nKørselpris = ")
+                      + c.charge);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT pris FROM postnr WHERE postnr = '4000'")).toDouble(), c.storedPrice);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT pris FROM postnr WHERE postnr = '40'")).toDouble(), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charges, OrderSavePostage,
+    ::testing::Values(PostageCase{"YesStores", "400", "4000", "", true, true, 400},
+                      PostageCase{"NoLeaves", "400", "4000", "", false, true, 350},
+                      PostageCase{"DeliveryAddressFirst", "412,5", "9999", " 4000 ", true, true, 412.5},
+                      PostageCase{"SameAmountWrittenOtherwise", "350,00", "4000", "", false, false, 350},
+                      PostageCase{"NoCharge", "", "4000", "", false, false, 350},
+                      PostageCase{"BlankPostCode", "400", " ", "", false, false, 350},
+                      PostageCase{"OnlyAPrefixOfACode", "400", "400", "", false, false, 350}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
