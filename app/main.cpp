@@ -1,5 +1,7 @@
 #include "masterdata/ForecastStartUp.h"
+#include "masterdata/RegistersModule.h"
 #include "orders/OrderEditorModule.h"
+#include "orders/OrderScreen.h"
 #include "platform/IdleTracker.h"
 #include "shell/AppState.h"
 #include "shell/Commands.h"
@@ -115,6 +117,11 @@ int main(int argc, char** argv)
 
     // The order screen with its dialogs and the ribbon's new-document commands.
     OrderEditorModule orders(db, state, prompter, texts, window, window.commands());
+
+    // Suppliers, employees, departments and the postage prices of the
+    // settings screen. A new department joins the order screen's box.
+    RegistersModule registers(db, state, prompter, texts, window, window.commands());
+    registers.addDepartmentsChangedStep([&orders] { orders.screen()->loadDepartments(); });
 
     // The ribbon's "Forcast": the rebuild, with today's day index from its new base.
     window.commands().set(Command::BuildForecast, [&] {
