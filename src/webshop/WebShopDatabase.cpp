@@ -44,6 +44,39 @@ QVariant valueOf(const QSqlQuery& query, const QSqlRecord& record, const char* c
     return i < 0 ? QVariant() : query.value(i);
 }
 
+WebOrder webOrderOfRow(const QSqlQuery& query, const QSqlRecord& record)
+{
+    WebOrder order;
+    order.ordrenr = valueOf(query, record, "ordrenr").toLongLong();
+    order.tlf = textOf(query, record, "tlf");
+    order.navn = textOf(query, record, "navn");
+    order.att = textOf(query, record, "att");
+    order.adresse = textOf(query, record, "adresse");
+    order.postnr = textOf(query, record, "postnr");
+    order.city = textOf(query, record, "city");
+    order.email = textOf(query, record, "email");
+    order.ean = textOf(query, record, "ean");
+    order.rekvisition = textOf(query, record, "rekvisition");
+    order.tlf_lev = textOf(query, record, "tlf_lev");
+    order.navn_lev = textOf(query, record, "navn_lev");
+    order.adresse_lev = textOf(query, record, "adresse_lev");
+    order.postnr_lev = textOf(query, record, "postnr_lev");
+    order.city_lev = textOf(query, record, "city_lev");
+    order.levering = textOf(query, record, "levering");
+    const QVariant dato = valueOf(query, record, "dato");
+    if (!dato.isNull() && dato.isValid())
+        order.dato = QDateTime::fromSecsSinceEpoch(dato.toLongLong(), QTimeZone::utc());
+    order.brugsdato = valueOf(query, record, "brugsdato").toDate();
+    order.levdato = valueOf(query, record, "levdato").toDate();
+    order.returdato = valueOf(query, record, "returdato").toDate();
+    order.samletpris = valueOf(query, record, "samletpris").toDouble();
+    order.besked = textOf(query, record, "besked");
+    order.godkendt = textOf(query, record, "godkendt");
+    order.overfort = textOf(query, record, "overfort");
+    order.slettet = textOf(query, record, "slettet");
+    return order;
+}
+
 } // namespace
 
 std::optional<ShopServer> parseShopServer(const QString& text)
@@ -145,41 +178,21 @@ QList<WebOrder> waitingWebOrders(Database& shop, const WebOrderFilter& filter)
         sql += QStringLiteral(" AND postnr_lev >= ? AND postnr_lev <= ?");
         values = {filter.fromPostCode, filter.toPostCode};
     }
+    sql += QStringLiteral(" ORDER BY ordrenr");
     QSqlQuery query = shop.exec(sql, values);
     const QSqlRecord record = query.record();
     QList<WebOrder> orders;
-    while (query.next()) {
-        WebOrder order;
-        order.ordrenr = valueOf(query, record, "ordrenr").toLongLong();
-        order.tlf = textOf(query, record, "tlf");
-        order.navn = textOf(query, record, "navn");
-        order.att = textOf(query, record, "att");
-        order.adresse = textOf(query, record, "adresse");
-        order.postnr = textOf(query, record, "postnr");
-        order.city = textOf(query, record, "city");
-        order.email = textOf(query, record, "email");
-        order.ean = textOf(query, record, "ean");
-        order.rekvisition = textOf(query, record, "rekvisition");
-        order.tlf_lev = textOf(query, record, "tlf_lev");
-        order.navn_lev = textOf(query, record, "navn_lev");
-        order.adresse_lev = textOf(query, record, "adresse_lev");
-        order.postnr_lev = textOf(query, record, "postnr_lev");
-        order.city_lev = textOf(query, record, "city_lev");
-        order.levering = textOf(query, record, "levering");
-        const QVariant dato = valueOf(query, record, "dato");
-        if (!dato.isNull() && dato.isValid())
-            order.dato = QDateTime::fromSecsSinceEpoch(dato.toLongLong(), QTimeZone::utc());
-        order.brugsdato = valueOf(query, record, "brugsdato").toDate();
-        order.levdato = valueOf(query, record, "levdato").toDate();
-        order.returdato = valueOf(query, record, "returdato").toDate();
-        order.samletpris = valueOf(query, record, "samletpris").toDouble();
-        order.besked = textOf(query, record, "besked");
-        order.godkendt = textOf(query, record, "godkendt");
-        order.overfort = textOf(query, record, "overfort");
-        order.slettet = textOf(query, record, "slettet");
-        orders.append(order);
-    }
+    while (query.next())
+        orders.append(webOrderOfRow(query, record));
     return orders;
+}
+
+std::optional<WebOrder> readWebOrder(Database& shop, qint64 orderNumber)
+{
+    QSqlQuery query = shop.exec(QStringLiteral("SELECT * FROM ordre WHERE ordrenr = ?"), {orderNumber});
+    if (!query.next())
+        return std::nullopt;
+    return webOrderOfRow(query, query.record());
 }
 
 } // namespace vardolin

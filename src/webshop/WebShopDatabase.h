@@ -70,7 +70,10 @@ struct WebOrder {
     QString besked, godkendt, overfort, slettet;
 };
 
-// The web orders not yet taken over and not removed, in the shop's order.
+// The web orders not yet taken over and not removed, oldest first.
 QList<WebOrder> waitingWebOrders(Database& shop, const WebOrderFilter& filter);
+
+// One web order, whatever its flags; nothing when the shop has none.
+std::optional<WebOrder> readWebOrder(Database& shop, qint64 orderNumber);
 
 } // namespace vardolin

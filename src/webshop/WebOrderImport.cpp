@@ -1,0 +1,366 @@
+#include "webshop/WebOrderImport.h"
+
+#include "masterdata/Forecast.h"
+#include "masterdata/PostCodeLookup.h"
+#include "orders/OrderEditor.h"
+#include "orders/UseDate.h"
+#include "shell/AppState.h"
+#include "shell/Database.h"
+#include "shell/Numbers.h"
+#include "shell/Prompter.h"
+#include "shell/Screens.h"
+#include "webshop/WebShopDatabase.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <QTextDocument>
+
+namespace vardolin {
+
+namespace {
+
+const QString webOrderCaption = QStringLiteral("WebOrdre");
+const QString feeItemGroupOfDishWash = QStringLiteral("90");
+const QString dishWashItem = QStringLiteral("90-100");
+
+QString textOf(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+// A line of the web order as tidying sees it.
+struct TidyLine {
+    qint64 id = 0;
+    int lineNo = 0;
+    QString group;
+};
+
+} // namespace
+
+WebOrderLineSources readWebOrderLineSources(Database& main)
+{
+    WebOrderLineSources sources;
+    QSqlQuery fees = main.exec(
+        QStringLiteral("SELECT vnr, vnavn, price1, gruppe FROM vare WHERE varetype = 3 ORDER BY vnr, ID"));
+    while (fees.next())
+        sources.feeItems.append({textOf(fees.value(0)), textOf(fees.value(1)), textOf(fees.value(2)),
+                                 textOf(fees.value(3))});
+    QSqlQuery groups = main.exec(QStringLiteral("SELECT nr, navn FROM gruppe ORDER BY ID"));
+    while (groups.next()) {
+        const QString nr = textOf(groups.value(0)).trimmed();
+        if (!sources.groupNames.contains(nr))
+            sources.groupNames.insert(nr, textOf(groups.value(1)));
+    }
+    return sources;
+}
+
+WebOrderTidying tidyWebOrderLines(Database& shop, qint64 orderNumber, const WebOrderLineSources& sources)
+{
+    Transaction transaction(shop);
+    // Another workstation may have taken the order over (or removed it)
+    // since the list was read: its lines are then no longer ours to change.
+    QSqlQuery head = shop.exec(
+        QStringLiteral("SELECT overfort, slettet FROM ordre WHERE ordrenr = ? FOR UPDATE"), {orderNumber});
+    if (!head.next() || textOf(head.value(0)) != QLatin1String("n") || textOf(head.value(1)) != QLatin1String("n"))
+        return WebOrderTidying::NotWaiting;
+
+    shop.exec(QStringLiteral("DELETE FROM bestilt WHERE ordrenr = ? AND varetype = 10"), {orderNumber});
+
+    // Numbered by item number. Fee lines come last, where the fee lines this
+    // import adds stand, so that importing the order again numbers its lines
+    // as the first import did.
+    QSqlQuery lines = shop.exec(QStringLiteral("SELECT ID, varenr, stk, varetype, kundeid FROM bestilt "
+                                               "WHERE ordrenr = ? ORDER BY (varetype = 3), varenr, ID"),
+                                {orderNumber});
+    int kept = 0;
+    bool hasFeeLine = false;
+    QVariant lastCustomerId;
+    while (lines.next()) {
+        const qint64 id = lines.value(0).toLongLong();
+        const bool dishWash = textOf(lines.value(1)).trimmed() == dishWashItem;
+        if (dishWash && !lines.value(2).isNull() && lines.value(2).toInt() == 0) {
+            shop.exec(QStringLiteral("DELETE FROM bestilt WHERE ID = ?"), {id});
+            continue;
+        }
+        ++kept;
+        if (dishWash)
+            shop.exec(QStringLiteral("UPDATE bestilt SET linienr = ?, gruppe = ? WHERE ID = ?"),
+                      {kept, feeItemGroupOfDishWash, id});
+        else
+            shop.exec(QStringLiteral("UPDATE bestilt SET linienr = ? WHERE ID = ?"), {kept, id});
+        if (!lines.value(3).isNull() && lines.value(3).toInt() == 3)
+            hasFeeLine = true;
+        lastCustomerId = lines.value(4);
+    }
+
+    if (!hasFeeLine) {
+        for (const WebOrderFeeItem& item : sources.feeItems) {
+            const std::optional<double> price = parseAmount(item.price);
+            shop.exec(QStringLiteral("INSERT INTO bestilt (ordrenr, linienr, varenr, varenavn, stk, varepris, "
+                                     "varetype, gruppe, tilbud, kundeid) VALUES (?, ?, ?, ?, 1, ?, 3, ?, '', ?)"),
+                      {orderNumber, kept + 1, item.number, item.name, price ? QVariant(*price) : QVariant(),
+                       item.group, lastCustomerId.isNull() ? QVariant(QString()) : lastCustomerId});
+        }
+    }
+
+    // The groups in the order of their first lines; each gets its heading
+    // just before its lines, so a group whose lines stood apart is brought
+    // together under its heading.
+    QSqlQuery numbered = shop.exec(
+        QStringLiteral("SELECT ID, linienr, gruppe FROM bestilt WHERE ordrenr = ? ORDER BY linienr, ID"),
+        {orderNumber});
+    QStringList groupOrder;
+    QHash<QString, QList<TidyLine>> groups;
+    while (numbered.next()) {
+        const QString group = textOf(numbered.value(2));
+        if (!groups.contains(group))
+            groupOrder.append(group);
+        groups[group].append({numbered.value(0).toLongLong(), numbered.value(1).toInt(), group});
+    }
+    int next = 1;
+    for (const QString& group : groupOrder) {
+        shop.exec(QStringLiteral("INSERT INTO bestilt (ordrenr, linienr, varetype, varenr, varenavn, kundeid, "
+                                 "tilbud, stk) VALUES (?, ?, 10, ?, ?, '1', '1', 0)"),
+                  {orderNumber, next++, group, sources.groupNames.value(group.trimmed())});
+        for (const TidyLine& line : groups.value(group)) {
+            if (line.lineNo != next)
+                shop.exec(QStringLiteral("UPDATE bestilt SET linienr = ? WHERE ID = ?"), {next, line.id});
+            ++next;
+        }
+    }
+    transaction.commit();
+    return WebOrderTidying::Tidied;
+}
+
+QList<WebOrderLine> readWebOrderLines(Database& shop, qint64 orderNumber)
+{
+    QSqlQuery query = shop.exec(QStringLiteral("SELECT ID, linienr, varenr, varenavn, stk, varepris, gruppe, varetype "
+                                               "FROM bestilt WHERE ordrenr = ? ORDER BY linienr, ID"),
+                                {orderNumber});
+    QList<WebOrderLine> lines;
+    while (query.next()) {
+        WebOrderLine line;
+        line.id = query.value(0).toLongLong();
+        line.lineNo = query.value(1).toInt();
+        line.itemNumber = textOf(query.value(2));
+        line.name = textOf(query.value(3));
+        line.quantity = query.value(4).toInt();
+        line.price = query.value(5).toDouble();
+        line.group = textOf(query.value(6));
+        line.type = textOf(query.value(7));
+        lines.append(line);
+    }
+    return lines;
+}
+
+QList<WorkLine> workLinesOfWebOrder(const QList<WebOrderLine>& lines)
+{
+    QList<WorkLine> work;
+    work.reserve(lines.size());
+    for (const WebOrderLine& line : lines) {
+        WorkLine w;
+        w.itemNumber = line.itemNumber;
+        w.text = line.name;
+        w.quantity = QString::number(line.quantity);
+        w.type = line.type;
+        w.group = line.group;
+        work.append(w);
+    }
+    return work;
+}
+
+WebOrderShortage checkWebOrderShortage(Database& main, const AvailabilityContext& context,
+                                       const QList<WebOrderLine>& lines)
+{
+    WebOrderShortage shortage;
+    if (!periodLiesInForecast(context, loadForecastBase(main))) {
+        shortage.outsideForecast = true;
+        return shortage;
+    }
+    const QList<WorkLine> work = workLinesOfWebOrder(lines);
+    QSet<QString> checked;
+    for (const WebOrderLine& line : lines) {
+        if (line.type.trimmed().toInt() == LineType::GroupHeading)
+            continue;
+        // Each item once: what the order holds of it counts all its lines.
+        const QString key = itemKey(line.itemNumber);
+        if (checked.contains(key))
+            continue;
+        checked.insert(key);
+        const std::optional<double> free = availableForLine(main, context, line.itemNumber, work, 0);
+        const bool short_ = free ? *free < 0 : quantityOnOrder(work, line.itemNumber) > 0;
+        if (short_)
+            shortage.names.append(line.name);
+    }
+    return shortage;
+}
+
+QString webOrderReceivedText(const QDateTime& receivedUtc)
+{
+    if (!receivedUtc.isValid())
+        return QStringLiteral("WebOrdre");
+    const QDateTime local = receivedUtc.toLocalTime();
+    return QStringLiteral("WebOrdre modtaget d. ") + formatDate(local.date()) + QStringLiteral(" kl. ")
+        + local.toString(QStringLiteral("hh:mm"));
+}
+
+WebOrderImport::WebOrderImport(Database& main, OrderEditor& editor, Prompter& prompter, ScreenHost* host)
+    : main_(main)
+    , editor_(editor)
+    , prompter_(prompter)
+    , host_(host)
+{
+}
+
+bool WebOrderImport::import(Database& shop, qint64 orderNumber, bool shopDates)
+{
+    AppState& state = editor_.state();
+    WebOrderTidying tidying = WebOrderTidying::NotWaiting;
+    std::optional<WebOrder> found;
+    QList<WebOrderLine> lines;
+    QString drivingCharge;
+    const bool read = runAction(prompter_, [&] {
+        const WebOrderLineSources sources = readWebOrderLineSources(main_);
+        tidying = tidyWebOrderLines(shop, orderNumber, sources);
+        if (tidying != WebOrderTidying::Tidied)
+            return;
+        found = readWebOrder(shop, orderNumber);
+        lines = readWebOrderLines(shop, orderNumber);
+        if (!found)
+            return;
+        // The driving charge of the customer's post code, replaced by that of
+        // the delivery post code when the list has it.
+        if (found->levering == QLatin1String("j")) {
+            if (!found->postnr.trimmed().isEmpty())
+                if (const std::optional<PostCode> code = locatePostCode(main_, found->postnr.trimmed()))
+                    drivingCharge = code->drivingCharge();
+            if (!found->postnr_lev.trimmed().isEmpty())
+                if (const std::optional<PostCode> code = locatePostCode(main_, found->postnr_lev.trimmed()))
+                    drivingCharge = code->drivingCharge();
+        }
+        // The screen starts without work lines: the web order's lines are
+        // the shop's until the order is saved.
+        deleteWorkLines(main_, state.workstationId);
+    });
+    if (!read)
+        return false;
+    if (tidying != WebOrderTidying::Tidied || !found) {
+        prompter_.information(webOrderCaption,
+                              QStringLiteral("Webordren er allerede overført eller slettet, måske fra en anden "
+                                             "arbejdsplads."));
+        return false;
+    }
+    const WebOrder& order = *found;
+
+    editor_.clearForNewDocument(NewDocumentKind::Order);
+    OrderEntry& e = editor_.entry();
+    OrderHead& head = e.head;
+    OrderCustomer& customer = head.customer;
+    CustomerCard& card = e.card;
+    state.orderEditMode = OrderEditMode::None;
+    state.webordre = true;
+    state.workLinesByLineNumber = false;
+    head.caption.clear();
+    customer.paymentTerm = 0;
+    head.total = formatAmount(order.samletpris);
+    head.webOrderNumber = QString::number(order.ordrenr);
+    e.webLines = lines;
+    head.history = webOrderReceivedText(order.dato);
+    head.historyVisible = true;
+    e.packingSlipNote.clear();
+
+    customer.number = order.tlf;
+    customer.name = order.navn;
+    card.caption = customerCardCaption;
+    card.number = order.tlf;
+    card.postCode = order.postnr;
+    card.town = order.city;
+    card.name = order.navn;
+    card.contact = order.att;
+    card.phone = order.tlf;
+    card.requisition = order.rekvisition;
+    card.email = order.email;
+    card.address = order.adresse;
+    card.ean = order.ean;
+    customer.contact = order.att;
+    e.contact.name = order.att;
+
+    DeliveryAddress& address = e.deliveryAddress;
+    address.name = order.navn;
+    address.phone = order.tlf;
+    address.address = order.adresse;
+    address.town = order.city;
+    const bool ownAddress = !order.tlf_lev.isEmpty() || !order.navn_lev.isEmpty() || !order.postnr_lev.isEmpty()
+        || !order.city_lev.isEmpty() || !order.adresse_lev.isEmpty();
+    if (ownAddress) {
+        address.postCode = order.postnr_lev;
+        if (!order.city_lev.isEmpty())
+            address.town = order.city_lev;
+        if (!order.navn_lev.isEmpty())
+            address.name = order.navn_lev;
+        if (!order.tlf_lev.isEmpty())
+            address.phone = order.tlf_lev;
+        if (!order.adresse_lev.isEmpty())
+            address.address = order.adresse_lev;
+    }
+    head.separateAddress = !address.isEmpty();
+    if (!head.separateAddress) {
+        if (address.name.trimmed().isEmpty())
+            address.name = card.name;
+        if (address.address.trimmed().isEmpty())
+            address.address = card.address;
+    }
+
+    const QString message = order.besked.trimmed();
+    if (!message.isEmpty())
+        head.orderText = Qt::convertFromPlainText(message, Qt::WhiteSpaceNormal);
+
+    if (order.levering == QLatin1String("n")) {
+        customer.delivers = false;
+        customer.drivingCharge.clear();
+    } else if (order.levering == QLatin1String("j")) {
+        customer.delivers = true;
+        customer.drivingCharge = drivingCharge;
+    }
+
+    // The rental period by the use date's weekday; the newer shop's own
+    // dates when it sends them, for the user to check.
+    const QDate use = order.brugsdato;
+    head.useDate = formatDate(use);
+    head.datesButtonEnabled = use.isValid();
+    if (use.isValid()) {
+        const RentalDates period = defaultPeriodByWeekday(use);
+        editor_.setRentalDates(use, period.delivery, period.returnDate);
+    } else {
+        editor_.setRentalDates(use, QDate::currentDate(), QDate::currentDate());
+    }
+    if (host_)
+        host_->showScreen(Screen::OrderEditor);
+    editor_.refreshLinesView();
+    editor_.notifyEntryReloaded();
+    if (shopDates) {
+        editor_.setRentalDates(order.brugsdato, order.levdato, order.returdato);
+        state.orderDatesChanged = true;
+        editor_.showDatesDialog();
+    }
+    const std::pair<int, int> period = editor_.forecastPeriod(e.dates.delivery, e.dates.returnDate);
+    state.forecastFromDay = period.first;
+    state.forecastToDay = period.second;
+
+    WebOrderShortage shortage;
+    if (!runAction(prompter_, [&] {
+            shortage = checkWebOrderShortage(main_, availabilityContext(state, e), lines);
+        }))
+        return true;
+    if (shortage.outsideForecast) {
+        prompter_.information(webOrderCaption, QStringLiteral("Dato ligger uden for forcast dato"));
+    } else if (!shortage.names.isEmpty()) {
+        QString names;
+        for (const QString& name : shortage.names)
+            names += name + QStringLiteral(", ");
+        prompter_.information(webOrderCaption, QStringLiteral("Der vil opstå manko på ") + names);
+    }
+    return true;
+}
+
+} // namespace vardolin
