@@ -1,6 +1,7 @@
 #include "webshop/WebOrderImport.h"
 
 #include "masterdata/Forecast.h"
+#include "masterdata/ItemGroups.h"
 #include "masterdata/PostCodeLookup.h"
 #include "orders/OrderEditor.h"
 #include "orders/UseDate.h"
@@ -219,12 +220,14 @@ bool WebOrderImport::import(Database& shop, qint64 orderNumber, bool shopDates)
     std::optional<WebOrder> found;
     QList<WebOrderLine> lines;
     QString drivingCharge;
+    QList<ItemGroup> groups;
     const bool read = runAction(prompter_, [&] {
         const WebOrderLineSources sources = readWebOrderLineSources(main_);
         tidying = tidyWebOrderLines(shop, orderNumber, sources);
         if (tidying != WebOrderTidying::Tidied)
             return;
         found = readWebOrder(shop, orderNumber);
+        groups = loadItemGroups(main_);
         lines = readWebOrderLines(shop, orderNumber);
         if (!found)
             return;
@@ -261,6 +264,7 @@ bool WebOrderImport::import(Database& shop, qint64 orderNumber, bool shopDates)
     state.webordre = true;
     state.workLinesByLineNumber = false;
     head.caption.clear();
+    head.groups = groups;
     customer.paymentTerm = 0;
     head.total = formatAmount(order.samletpris);
     head.webOrderNumber = QString::number(order.ordrenr);
