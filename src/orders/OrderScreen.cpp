@@ -283,6 +283,9 @@ void OrderScreen::buildHead(QWidget* head)
     copiedOrderNumber_ = new QLineEdit(head);
     copiedOrderNumber_->hide();
     nameField(copiedOrderNumber_, QStringLiteral("Ordrenr."));
+    webOrderNumber_ = new QLineEdit(head);
+    webOrderNumber_->hide();
+    nameField(webOrderNumber_, QStringLiteral("Webordre nr."));
     customerRow_ = new QLineEdit(head);
     customerRow_->hide();
     nameField(customerRow_, QStringLiteral("Kunde id"));
@@ -479,6 +482,7 @@ void OrderScreen::refresh()
     addressToggle_->setText(head.separateAddress ? QStringLiteral("Anden") : QStringLiteral("Samme"));
     setTextIfChanged(total_, head.total);
     setTextIfChanged(copiedOrderNumber_, head.copiedOrderNumber);
+    setTextIfChanged(webOrderNumber_, head.webOrderNumber);
     history_->setText(head.history);
     history_->setVisible(head.historyVisible);
     if (customerInfo_->toPlainText() != head.customerInfo)

@@ -111,6 +111,7 @@ private:
     QLineEdit* drivingCharge_ = nullptr;
     QLineEdit* total_ = nullptr;
     QLineEdit* copiedOrderNumber_ = nullptr;
+    QLineEdit* webOrderNumber_ = nullptr;
     QLineEdit* customerRow_ = nullptr;
     QPushButton* deliveryToggle_ = nullptr;
     QPushButton* addressToggle_ = nullptr;

@@ -2,12 +2,14 @@
 
 #include "orders/OrderEditorModule.h"
 #include "orders/OrderScreen.h"
+#include "orders/WidgetTestSupport.h"
 #include "shell/Commands.h"
 #include "shell/StartUp.h"
 #include "webshop/WebOrderListScreen.h"
 #include "webshop/WebOrderModule.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTcpServer>
 #include <QTreeWidget>
@@ -163,6 +165,10 @@ TEST_F(WebOrderList, ImportShowsTheOrderScreenWithTheShopsLines)
     EXPECT_EQ(host.shown, Screen::OrderEditor);
     EXPECT_TRUE(state.webordre);
     EXPECT_EQ(orders->entry().head.webOrderNumber, QStringLiteral("7"));
+    QLineEdit* hiddenNumber = byName<QLineEdit>(orders->screen(), QStringLiteral("Webordre nr."));
+    ASSERT_TRUE(hiddenNumber);
+    EXPECT_EQ(hiddenNumber->text(), QStringLiteral("7"));
+    EXPECT_FALSE(hiddenNumber->isVisibleTo(orders->screen()));
     QTreeWidget* lines = orders->screen()->lineList();
     ASSERT_EQ(lines->topLevelItemCount(), 2);
     EXPECT_EQ(lines->topLevelItem(1)->text(1), QStringLiteral("10-1"));
