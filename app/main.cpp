@@ -1,6 +1,7 @@
 #include "masterdata/ForecastStartUp.h"
 #include "masterdata/RegistersModule.h"
 #include "orders/OrderEditorModule.h"
+#include "orders/OrderListModule.h"
 #include "orders/OrderScreen.h"
 #include "platform/IdleTracker.h"
 #include "shell/AppState.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv)
 
     // The order screen with its dialogs and the ribbon's new-document commands.
     OrderEditorModule orders(db, state, prompter, texts, window, window.commands());
+    OrderListModule orderLists(db, state, prompter, texts, window, window.commands(), orders);
 
     // Suppliers, employees, departments and the postage prices of the
     // settings screen. A new department joins the order screen's box.

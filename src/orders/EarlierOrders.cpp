@@ -1,0 +1,205 @@
+#include "orders/EarlierOrders.h"
+
+#include "masterdata/CustomerCard.h"
+#include "masterdata/SqlText.h"
+#include "orders/OrderList.h"
+#include "shell/Database.h"
+#include "shell/Numbers.h"
+#include "shell/Prompter.h"
+#include "shell/Texts.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace vardolin {
+
+namespace {
+
+constexpr int noCustomerText = 3400;
+constexpr int earlierOrdersText = 3401;
+
+// Work lines are written this many to a statement.
+constexpr int linesPerInsert = 100;
+
+const QString workLineColumns = QStringLiteral(
+    "pcnr, ordrenr, vnr, vnavn, antal, dato, status, price1, price2, price3, price4, price5, moms, kuvert, "
+    "linienr, varetype, norabat, refnr1, rt, gruppe, chang, idid, otekstshow, ftekstshow");
+constexpr int workLineColumnCount = 24;
+
+// A stored flag read as a whole number, as the work lines keep it ("1",
+// "0"; what is no number counts as 0).
+QString wholeNumberText(const QString& text)
+{
+    return QString::number(text.trimmed().toInt());
+}
+
+double quantityOf(const QString& text)
+{
+    return parseAmount(text).value_or(0);
+}
+
+} // namespace
+
+EarlierOrdersService::EarlierOrdersService(Database& db, AppState& state, Prompter& prompter,
+                                           const LanguageTexts& texts)
+    : db_(db)
+    , state_(state)
+    , prompter_(prompter)
+    , texts_(texts)
+{
+}
+
+std::optional<EarlierOrders> EarlierOrdersService::listFor(const QString& customerNumber)
+{
+    const QString number = customerNumber.trimmed();
+    if (number.isEmpty()) {
+        prompter_.information(state_.programTitle, texts_.textById(noCustomerText));
+        return std::nullopt;
+    }
+    QSqlQuery query = db_.exec(QStringLiteral("SELECT ID, custnr, unr, navn, anledning, UsefromDate, dato, "
+                                              "weborder, status, kreditnr, faknr, fakdate "
+                                              "FROM mainordre WHERE custnr = ? ORDER BY ID"),
+                               {number});
+    EarlierOrders list;
+    QString lastName;
+    while (query.next()) {
+        EarlierOrderRow row;
+        row.id = query.value(0).toLongLong();
+        row.customer = query.value(1).toString() + QLatin1Char('-') + query.value(2).toString();
+        row.name = query.value(3).toString();
+        row.occasion = query.value(4).toString();
+        row.useFrom = query.value(5).toDate();
+        row.made = query.value(6).toDate();
+        row.status = documentStatusText(texts_, query.value(8).toString(), query.value(7).toString(),
+                                        query.value(9).toString(), ListFiller::OrderList);
+        row.invoice = query.value(10).toString();
+        const QDate invoiced = query.value(11).toDate();
+        if (!query.value(11).isNull())
+            row.invoice += QStringLiteral(" - ") + formatDate(invoiced);
+        lastName = row.name;
+        list.rows.append(row);
+    }
+    list.caption = texts_.textById(earlierOrdersText) + QLatin1Char(' ') + lastName;
+    return list;
+}
+
+std::optional<OrderPreview> EarlierOrdersService::preview(qint64 id)
+{
+    QSqlQuery head = db_.exec(QStringLiteral("SELECT ordrenr, medarb, handellast, webordertekst, anledning, att, "
+                                             "custnr, navn, levering, Price1, UsefromDate, rt, CoverNo, betaling "
+                                             "FROM mainordre WHERE ID = ?"),
+                              {id});
+    if (!head.next())
+        return std::nullopt;
+
+    OrderPreview preview;
+    preview.id = id;
+    preview.orderNumber = head.value(0).toString();
+    preview.history = QStringLiteral("Oprettet af: ") + head.value(1).toString()
+                      + QStringLiteral(" - Rettet sidst af: ") + head.value(2).toString();
+    const QString orderText = head.value(3).toString();
+    if (!orderText.trimmed().isEmpty())
+        preview.orderText = orderText;
+    preview.occasion = head.value(4).toString();
+    preview.contact = head.value(5).toString();
+    preview.customerNumber = head.value(6).toString();
+    preview.customerName = head.value(7).toString();
+    preview.delivers = head.value(8).toString() != QLatin1String("0");
+    preview.priceList = head.value(9).toString();
+    preview.useDate = formatDate(head.value(10).toDate());
+    preview.discount = head.value(11).toString();
+    preview.covers = head.value(12).toString();
+    preview.paymentTerm = paymentTermIndex(head.value(13).toString());
+
+    QSqlQuery lines = db_.exec(QStringLiteral("SELECT ID, linienr, vnr, vnavn, antal, dato, status, Price1, Price2, "
+                                              "Price3, Price4, Price5, moms, kuvert, varetype, norabat, refnr1, rt, "
+                                              "gruppe, otekstshow, ftekstshow "
+                                              "FROM ordre WHERE ordrenr = ? ORDER BY linienr, ID"),
+                               {preview.orderNumber});
+    while (lines.next()) {
+        WorkLine line;
+        int i = 0;
+        // The saved line's ID keys the line while it is only previewed.
+        line.id = lines.value(i++).toLongLong();
+        line.lineNo = lines.value(i++).toInt();
+        line.itemNumber = lines.value(i++).toString();
+        line.text = lines.value(i++).toString();
+        line.quantity = lines.value(i++).toString();
+        line.date = lines.value(i++).toDateTime();
+        line.status = lines.value(i++).toString();
+        for (QString& price : line.prices)
+            price = lines.value(i++).toString();
+        line.vat = lines.value(i++).toString();
+        line.covers = lines.value(i++).toString();
+        line.type = lines.value(i++).toString();
+        line.noDiscount = wholeNumberText(lines.value(i++).toString());
+        line.reference = lines.value(i++).toString();
+        line.discount = lines.value(i++).toString();
+        line.group = lines.value(i++).toString();
+        line.showOrderText = lines.value(i++).toString();
+        line.showFollowText = lines.value(i++).toString();
+        line.change = QStringLiteral("0");
+        line.orderNumber = preview.orderNumber;
+
+        if (!line.reference.trimmed().isEmpty()) {
+            if (AppState::ReferenceTally* row = tallyRow(preview.tally, line.reference))
+                row->quantity += quantityOf(line.quantity);
+            else
+                preview.tally.append({line.reference, quantityOf(line.quantity)});
+        }
+        if (preview.delivers && line.type.trimmed() == QString::number(LineType::Driving))
+            preview.drivingCharge = line.prices[0];
+        preview.lines.append(line);
+    }
+
+    const LineList list = buildLineList(preview.lines, preview.tally);
+    preview.rows = list.rows;
+    // The reference items' lines take the tallied quantities they show.
+    QHash<qint64, QString> sums;
+    for (const ReferenceSum& sum : list.referenceSums)
+        sums.insert(sum.lineId, sum.quantity);
+    for (WorkLine& line : preview.lines) {
+        const auto sum = sums.constFind(line.id);
+        if (sum != sums.cend())
+            line.quantity = *sum;
+    }
+    return preview;
+}
+
+void EarlierOrdersService::takeOver(const OrderPreview& preview)
+{
+    const QString& workstation = state_.workstationId;
+    {
+        Transaction transaction(db_);
+        deleteWorkLines(db_, workstation);
+        for (qsizetype start = 0; start < preview.lines.size(); start += linesPerInsert) {
+            const qsizetype count = std::min<qsizetype>(linesPerInsert, preview.lines.size() - start);
+            QStringList rows;
+            QVariantList values;
+            values.reserve(count * workLineColumnCount);
+            const QString marks = QStringLiteral("(%1)").arg(QStringList(workLineColumnCount, QStringLiteral("?"))
+                                                                 .join(QStringLiteral(", ")));
+            for (qsizetype i = start; i < start + count; ++i) {
+                const WorkLine& line = preview.lines.at(i);
+                rows << marks;
+                values << textValue(workstation) << textValue(line.orderNumber) << textValue(line.itemNumber)
+                       << textValue(line.text) << textValue(line.quantity) << dateTimeOrNull(line.date)
+                       << textValue(line.status);
+                for (const QString& price : line.prices)
+                    values << textValue(price);
+                values << textValue(line.vat) << textValue(line.covers) << line.lineNo << textValue(line.type)
+                       << textValue(line.noDiscount) << textValue(line.reference) << textValue(line.discount)
+                       << textValue(line.group) << QStringLiteral("0") << QVariant() << textValue(line.showOrderText)
+                       << textValue(line.showFollowText);
+            }
+            db_.exec(QStringLiteral("INSERT INTO gemvare (%1) VALUES %2")
+                         .arg(workLineColumns, rows.join(QStringLiteral(", "))),
+                     values);
+        }
+        transaction.commit();
+    }
+    state_.referenceTally = preview.tally;
+}
+
+} // namespace vardolin

@@ -1,0 +1,108 @@
+#include "orders/OrderArchive.h"
+
+#include "masterdata/Forecast.h"
+#include "orders/OrderHolding.h"
+#include "shell/Database.h"
+#include "shell/Prompter.h"
+#include "shell/Texts.h"
+
+#include <QSqlQuery>
+
+namespace vardolin {
+
+namespace {
+
+// The head's columns as the archive keeps them (target, source). The
+// archive's occasion is narrower than the order's: the archive keeps what
+// fits rather than refusing the delete.
+const QString headTargets = QStringLiteral(
+    "ordrenr, navn, navn2, custnr, art, dato, gruppe, indpris, price1, price2, price3, price4, price5, levnr, "
+    "arb, medarb, bidrag, pcnr, UseTillDate, UseFromDate, DeliveryDate, ReturnDate, attmail, atttlf, att, "
+    "faknr, kreditnr, coverno, weborder, webordertekst, betaling, fakdate, rt, Anledning, status, unr, postnr, "
+    "postby, tlf, mobil, email, fakmail, adresse, Oadresse, Otlf, Omobil, Ofax, Oemail, Oean, Orek, attnr, "
+    "Opostnr, Opostby, slettet");
+const QString headSources = QStringLiteral(
+    "ordrenr, navn, navn2, custnr, art, dato, gruppe, indpris, Price1, price2, price3, price4, price5, levnr, "
+    "arb, medarb, bidrag, pcnr, UseTillDate, UsefromDate, DeliveryDate, ReturnDate, attmail, atttlf, att, "
+    "faknr, kreditnr, CoverNo, weborder, webordertekst, betaling, fakdate, rt, LEFT(anledning, 150), status, "
+    "unr, postnr, postby, tlf, mobil, email, fakmail, adresse, Oadresse, Otlf, Omobil, Ofax, Oemail, Oean, "
+    "Orek, attnr, Opostnr, Opostby, '1'");
+
+const QString lineTargets = QStringLiteral(
+    "ordrenr, vnr, vnavn, antal, navn, custnr, gruppe, indpris, dato, price1, price2, price3, price4, price5, "
+    "kuvert, levnr, linienr, varetype, refnr1, moms, rt, slettet");
+const QString lineSources = QStringLiteral(
+    "ordrenr, vnr, vnavn, antal, navn, custnr, gruppe, indpris, dato, Price1, Price2, Price3, Price4, Price5, "
+    "kuvert, levnr, linienr, varetype, refnr1, moms, rt, '1'");
+
+} // namespace
+
+DeleteQuestion deleteQuestion(const LanguageTexts& texts, OrderListKind kind)
+{
+    switch (kind) {
+    case OrderListKind::Orders:
+        return {texts.textById(1122), texts.textById(1121) + QStringLiteral("n slettes")};
+    case OrderListKind::Quotes:
+        return {texts.textById(1132), texts.textById(1133) + QStringLiteral("et slettes")};
+    case OrderListKind::CreditNotes:
+        return {texts.textById(1139), texts.textById(1140) + QStringLiteral("en slettes")};
+    case OrderListKind::Invoices:
+        return {texts.textById(1141), texts.textById(1137) + QStringLiteral("n slettes")};
+    }
+    return {};
+}
+
+ArchiveOutcome archiveAndDeleteDocument(Database& db, qint64 id)
+{
+    Transaction transaction(db);
+    // The base first, under the settings row's shared lock (a rebuild that
+    // moves it waits for the delete), then the document itself.
+    const std::optional<QDateTime> base = loadForecastBase(db, ForecastBaseLock::Share);
+    QSqlQuery head = db.exec(QStringLiteral("SELECT ordrenr, status, DeliveryDate, ReturnDate FROM mainordre "
+                                            "WHERE ID = ? FOR UPDATE"),
+                             {id});
+    if (!head.next()) {
+        transaction.commit();
+        return ArchiveOutcome::Gone;
+    }
+    const QString orderNumber = head.value(0).toString();
+    const QString status = head.value(1).toString();
+    const QDateTime delivery = head.value(2).toDateTime();
+    const QDateTime returned = head.value(3).toDateTime();
+
+    // What the save took for the document, read as it is stored now.
+    QList<HoldingLine> lines;
+    QSqlQuery stored = db.exec(
+        QStringLiteral("SELECT vnr, antal, varetype FROM ordre WHERE ordrenr = ? ORDER BY ID FOR UPDATE"),
+        {orderNumber});
+    while (stored.next())
+        lines.append({stored.value(0).toString(), stored.value(1).toString(), stored.value(2).toString()});
+    const OrderHolding held = orderHolding(base, status, delivery, returned, lines);
+
+    db.exec(QStringLiteral("INSERT INTO akivmain (%1) SELECT %2 FROM mainordre WHERE ID = ?")
+                .arg(headTargets, headSources),
+            {id});
+    db.exec(QStringLiteral("INSERT INTO akivordre (%1) SELECT %2 FROM ordre WHERE ordrenr = ? ORDER BY ID")
+                .arg(lineTargets, lineSources),
+            {orderNumber});
+
+    moveOrderHolding(db, held, OrderHolding{});
+
+    db.exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ?"), {orderNumber});
+    db.exec(QStringLiteral("DELETE FROM mainordre WHERE ID = ?"), {id});
+    transaction.commit();
+    return ArchiveOutcome::Deleted;
+}
+
+ArchiveOutcome deleteListedDocument(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
+                                    OrderListKind kind, qint64 id)
+{
+    if (id <= 0)
+        return ArchiveOutcome::Cancelled;
+    const DeleteQuestion question = deleteQuestion(texts, kind);
+    if (!prompter.confirm(question.caption, question.firstLine, QString(), state.confirmDefaultOk))
+        return ArchiveOutcome::Cancelled;
+    return archiveAndDeleteDocument(db, id);
+}
+
+} // namespace vardolin

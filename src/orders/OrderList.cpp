@@ -1,0 +1,193 @@
+#include "orders/OrderList.h"
+
+#include "shell/Database.h"
+#include "shell/Numbers.h"
+#include "shell/Prompter.h"
+#include "shell/Texts.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace vardolin {
+
+namespace {
+
+constexpr int invoicedText = 420;
+constexpr int confirmedText = 421;
+constexpr int creditedText = 423;
+constexpr int quoteText = 426;
+constexpr int confirmedByMailText = 2031;
+constexpr int quoteSentText = 2032;
+
+const QString invoiceCaption = QStringLiteral("Faktura");
+const QString invoiceQuestion = QStringLiteral("Er Ordren kommet hjem og talt op?");
+
+// The columns the lists read, in the order readOrderListRows finds them.
+const QString listColumns = QStringLiteral(
+    "ID, custnr, unr, navn, anledning, DeliveryDate, UsefromDate, ReturnDate, dato, medarb, weborder, status, "
+    "kreditnr, faknr, fakdate, afdeling, total");
+const QString orderListColumns = QStringLiteral(", retur, ikpak, pak, fak");
+
+bool isOne(const QVariant& value)
+{
+    return value.toString().trimmed() == QLatin1String("1");
+}
+
+} // namespace
+
+QString documentStatusText(const LanguageTexts& texts, const QString& status, const QString& weborder,
+                           const QString& creditNumber, ListFiller filler)
+{
+    bool ok = false;
+    const int value = status.trimmed().toInt(&ok);
+    if (!ok)
+        return {};
+    const bool web = weborder == QLatin1String("1");
+    if (!web && weborder != QLatin1String("0"))
+        return {};
+
+    QString text;
+    switch (value) {
+    case 0:
+        return web ? QStringLiteral("Web") : QString();
+    case 1:
+        text = texts.textById(confirmedText);
+        break;
+    case 2:
+        text = texts.textById(quoteText);
+        break;
+    case 3:
+        text = texts.textById(invoicedText);
+        if (filler == ListFiller::OrderList && !creditNumber.trimmed().isEmpty())
+            text += QLatin1Char('/') + texts.textById(creditedText);
+        break;
+    case 4:
+        text = texts.textById(confirmedByMailText);
+        break;
+    case 5:
+        text = texts.textById(quoteSentText);
+        break;
+    default:
+        return {};
+    }
+    return web ? QStringLiteral("Web ") + text : text;
+}
+
+QList<OrderListRow> readOrderListRows(QSqlQuery& query, const LanguageTexts& texts, ListFiller filler)
+{
+    QList<OrderListRow> rows;
+    if (!query.isActive())
+        return rows;
+    const QSqlRecord record = query.record();
+    auto column = [&record](const char* name) { return record.indexOf(QLatin1String(name)); };
+    const int id = column("ID"), custnr = column("custnr"), unr = column("unr"), navn = column("navn"),
+              anledning = column("anledning"), delivery = column("DeliveryDate"), useFrom = column("UsefromDate"),
+              returnDate = column("ReturnDate"), dato = column("dato"), medarb = column("medarb"),
+              weborder = column("weborder"), status = column("status"), kreditnr = column("kreditnr"),
+              faknr = column("faknr"), fakdate = column("fakdate"), afdeling = column("afdeling"),
+              total = column("total"), retur = column("retur"), ikpak = column("ikpak"), pak = column("pak"),
+              fak = column("fak");
+    const bool checks = filler == ListFiller::OrderList && fak >= 0;
+
+    // The query may already stand on its first row (a caller that read it).
+    if (query.at() < 0 && !query.next())
+        return rows;
+    do {
+        OrderListRow row;
+        row.id = query.value(id).toLongLong();
+        row.customerNumber = query.value(custnr).toString();
+        row.customer = row.customerNumber + QLatin1Char('-') + query.value(unr).toString();
+        row.name = query.value(navn).toString();
+        row.occasion = query.value(anledning).toString();
+        row.delivery = query.value(delivery).toDate();
+        row.useFrom = query.value(useFrom).toDate();
+        row.returnDate = query.value(returnDate).toDate();
+        row.made = query.value(dato).toDate();
+        row.employee = query.value(medarb).toString();
+        row.status = documentStatusText(texts, query.value(status).toString(), query.value(weborder).toString(),
+                                        query.value(kreditnr).toString(), filler);
+        row.invoiceNumber = query.value(faknr).toString().trimmed();
+        row.invoiceDate = query.value(fakdate).toDate();
+        row.department = query.value(afdeling).toString();
+        const QVariant amount = query.value(total);
+        if (!amount.isNull())
+            row.total = formatAmount(amount.toDouble());
+        if (checks) {
+            row.returned = query.value(retur).toString();
+            row.notPacked = isOne(query.value(ikpak));
+            row.packed = isOne(query.value(pak));
+            row.invoiceReady = isOne(query.value(fak));
+        }
+        rows.append(std::move(row));
+    } while (query.next());
+    return rows;
+}
+
+QString orderListCaption(const LanguageTexts& texts, OrderListKind kind)
+{
+    switch (kind) {
+    case OrderListKind::Orders:
+        return texts.textById(358);
+    case OrderListKind::Quotes:
+        return texts.textById(359);
+    case OrderListKind::CreditNotes:
+        return texts.textById(360);
+    case OrderListKind::Invoices:
+        return texts.textById(361);
+    }
+    return {};
+}
+
+bool passesCustomerFilter(const OrderListRow& row, const QString& column, const QString& text)
+{
+    if (column == QLatin1String("custnr"))
+        return row.customerNumber.startsWith(text, Qt::CaseInsensitive);
+    if (column == QLatin1String("navn"))
+        return row.name.startsWith(text, Qt::CaseInsensitive);
+    return true;
+}
+
+OrderLists::OrderLists(Database& db, Prompter& prompter, const LanguageTexts& texts)
+    : db_(db)
+    , prompter_(prompter)
+    , texts_(texts)
+    , today_([] { return QDate::currentDate(); })
+{
+}
+
+QList<OrderListRow> OrderLists::orderList()
+{
+    const QVariant returnDays = db_.scalar(QStringLiteral("SELECT returdage FROM setup ORDER BY ID LIMIT 1"));
+    // An invoiced order stays while its return lies after the day
+    // `returdage` days back: from the start of the next day on.
+    const QDate limit = today_().addDays(-returnDays.toInt()).addDays(1);
+    // Statuses are stored as their digit: compared as text, the status
+    // index finds the rows.
+    QSqlQuery query = db_.exec(QStringLiteral("SELECT %1%2 FROM mainordre "
+                                              "WHERE status IN ('0', '1', '4') "
+                                              "OR (status = '3' AND ReturnDate >= ?) "
+                                              "ORDER BY navn, custnr, unr")
+                                   .arg(listColumns, orderListColumns),
+                               {QDateTime(limit, QTime(0, 0))});
+    return readOrderListRows(query, texts_, ListFiller::OrderList);
+}
+
+QList<OrderListRow> OrderLists::quoteList()
+{
+    QSqlQuery query = db_.exec(QStringLiteral("SELECT %1 FROM mainordre WHERE status IN ('2', '5') "
+                                              "ORDER BY custnr, unr")
+                                   .arg(listColumns));
+    return readOrderListRows(query, texts_, ListFiller::General);
+}
+
+void OrderLists::invoiceReadyChanged(qint64 id)
+{
+    const bool counted = prompter_.askYesNo(invoiceCaption, invoiceQuestion);
+    if (id <= 0)
+        return;
+    db_.exec(QStringLiteral("UPDATE mainordre SET pak = ?, fak = ? WHERE ID = ?"),
+             {counted ? QStringLiteral("0") : QStringLiteral("1"), counted ? QStringLiteral("1") : QStringLiteral("0"),
+              id});
+}
+
+} // namespace vardolin

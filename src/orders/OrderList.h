@@ -1,0 +1,111 @@
+#pragma once
+
+#include "shell/AppState.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QSqlQuery;
+
+namespace vardolin {
+
+class Database;
+class LanguageTexts;
+class Prompter;
+
+// ---------------------------------------------------------------------------
+// The documents of mainordre as the order, quote, credit-note and invoice
+// lists show them. One row per document; the row keeps the document's ID,
+// and every command on the list works on that ID.
+
+// Who fills the list. The order list and the earlier-orders list mark a
+// credited invoice ("Faktureret/Krediteret"); the general filler, which the
+// quote list and the print actions use, shows "Faktureret" alone and leaves
+// the order list's check boxes empty.
+enum class ListFiller {
+    OrderList,
+    General,
+};
+
+// The status text of a document (status read as an integer, weborder,
+// kreditnr): nothing for an order, "Bekræftet", "Tilbud", "Faktureret",
+// "Bekræftet pr. e-mail", "Tilbud sendt" (texts 421, 426, 420, 2031, 2032),
+// "Web " before it for a web order ("Web" alone for a web order not yet
+// confirmed); no text for any other status or weborder.
+QString documentStatusText(const LanguageTexts& texts, const QString& status, const QString& weborder,
+                           const QString& creditNumber, ListFiller filler);
+
+// One row of the list.
+struct OrderListRow {
+    qint64 id = 0;            // hh: the document's ID
+    QString customerNumber;   // custnr: what the customer filter looks at
+    QString customer;         // "Kunde Nr.": custnr + "-" + unr
+    QString name;             // "Kunde Navn": navn
+    QString occasion;         // "Anledning"
+    QDate delivery;           // "Lev. Dato": DeliveryDate
+    QDate useFrom;            // "Brugs Dato": UsefromDate
+    QDate returnDate;         // "Retur Dato": ReturnDate
+    QDate made;               // "Modt. Dato": dato
+    QString employee;         // "Opret": medarb
+    QString status;           // the status text
+    QString invoiceNumber;    // "Faktura Nr": faknr
+    QDate invoiceDate;        // "Fak. Dato": fakdate
+    QString department;       // "Afdeling"
+    QString total;            // "Total"
+    bool ticked = false;      // the tick for batch printing
+    // The order list's own columns (empty from the general filler).
+    QString returned;         // "Retur": retur
+    bool notPacked = false;   // ikpak
+    bool packed = false;      // pak
+    bool invoiceReady = false; // fak
+};
+
+// The rows of a query on mainordre, from its current row to its end. The
+// query must name the columns ID, custnr, unr, navn, anledning,
+// DeliveryDate, UsefromDate, ReturnDate, dato, medarb, weborder, status,
+// kreditnr, faknr, fakdate, afdeling and total ("SELECT *" does); for the
+// order list also retur, ikpak, pak and fak.
+QList<OrderListRow> readOrderListRows(QSqlQuery& query, const LanguageTexts& texts, ListFiller filler);
+
+// The heading of a list (texts 358 to 361).
+QString orderListCaption(const LanguageTexts& texts, OrderListKind kind);
+
+// Whether a row passes the customer filter of the "Søg Kunde" search: the
+// customer number or the name begins with the text (case ignored). Every
+// row passes while no column is set.
+bool passesCustomerFilter(const OrderListRow& row, const QString& column, const QString& text);
+
+// The rules of the order and quote lists: what they hold and what their
+// "fak" box writes. The delete is OrderArchive's.
+class OrderLists {
+public:
+    OrderLists(Database& db, Prompter& prompter, const LanguageTexts& texts);
+
+    // Today, for the order list's return-day limit (tests fix it).
+    void setToday(std::function<QDate()> today) { today_ = std::move(today); }
+
+    // The order list: orders (status 0), confirmed ones (1 and 4) and
+    // invoiced ones (3) returned less than `returdage` days before today,
+    // by name, customer number and the customer's order counter.
+    QList<OrderListRow> orderList();
+    // The quote list: quotes (2) and e-mailed ones (5), by customer number
+    // and order counter.
+    QList<OrderListRow> quoteList();
+
+    // The "fak" box of a row was changed: asks whether the order has come
+    // home and been counted; Yes marks it ready for invoicing (pak 0, fak 1),
+    // No packed (pak 1, fak 0). Throws DbError when the write fails.
+    void invoiceReadyChanged(qint64 id);
+
+private:
+    Database& db_;
+    Prompter& prompter_;
+    const LanguageTexts& texts_;
+    std::function<QDate()> today_;
+};
+
+} // namespace vardolin

@@ -1,0 +1,253 @@
+#include "orders/OrderListModule.h"
+
+#include "orders/EarlierOrdersDialog.h"
+#include "orders/OrderEditorModule.h"
+#include "orders/OrderListScreen.h"
+#include "orders/OrderScreen.h"
+#include "shell/Commands.h"
+#include "shell/Database.h"
+#include "shell/Screens.h"
+
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+
+namespace vardolin {
+
+namespace {
+
+// The layout that holds `widget`, searched from `layout` down.
+QBoxLayout* boxLayoutHolding(QLayout* layout, QWidget* widget)
+{
+    if (!layout)
+        return nullptr;
+    if (auto* box = qobject_cast<QBoxLayout*>(layout); box && box->indexOf(widget) >= 0)
+        return box;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QBoxLayout* found = boxLayoutHolding(layout->itemAt(i)->layout(), widget))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+OrderListModule::OrderListModule(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
+                                 ScreenHost& host, CommandRegistry& commands, OrderEditorModule& orders)
+    : db_(db)
+    , state_(state)
+    , prompter_(prompter)
+    , texts_(texts)
+    , host_(host)
+    , commands_(commands)
+    , orders_(orders)
+    , lists_(db, prompter, texts)
+    , earlier_(db, state, prompter, texts)
+    , screen_(new OrderListScreen)
+{
+    host.setScreenWidget(Screen::OrderList, screen_);
+    commands.set(Command::OrderList, [this] { showOrderList(); });
+    commands.set(Command::QuoteList, [this] { showQuoteList(); });
+    orders.editor().setListControl(this);
+    orders.setSaveFollowUp(this);
+
+    connect(screen_, &OrderListScreen::deletePressed, this, [this] { deleteSelected(); });
+    connect(screen_, &OrderListScreen::escapePressed, this, &OrderListModule::clearFilter);
+    connect(screen_, &OrderListScreen::openRequested, this, [this](qint64 id) {
+        if (open_)
+            open_(id);
+    });
+    connect(screen_, &OrderListScreen::invoiceReadyClicked, this, [this](qint64 id) {
+        runAction(prompter_, [&] { lists_.invoiceReadyChanged(id); });
+        showOrderList();
+    });
+    connect(screen_, &OrderListScreen::columnClicked, this,
+            [this](int column) { state_.lastColumnIndex = column; });
+
+    // The earlier-orders windows belong to the order screen.
+    earlierDialog_ = new EarlierOrdersDialog(orders.screen());
+    previewDialog_ = new OrderPreviewDialog(texts, orders.screen());
+    connect(earlierDialog_, &EarlierOrdersDialog::previewRequested, this, &OrderListModule::previewEarlierOrder);
+    connect(previewDialog_, &OrderPreviewDialog::takeOverClicked, this, &OrderListModule::takeOverPreview);
+    addEarlierOrdersButton();
+}
+
+OrderListModule::~OrderListModule()
+{
+    orders_.editor().setListControl(nullptr);
+    orders_.setSaveFollowUp(nullptr);
+}
+
+void OrderListModule::addEarlierOrdersButton()
+{
+    // "se gamle ordre" sits beside the customer number it looks up.
+    QLineEdit* number = orders_.screen()->customerNumberField();
+    QWidget* head = number->parentWidget();
+    earlierButton_ = new QToolButton(head);
+    earlierButton_->setObjectName(QStringLiteral("earlierOrders"));
+    earlierButton_->setText(QStringLiteral("se gamle ordre"));
+    earlierButton_->setAccessibleName(QStringLiteral("se gamle ordre"));
+    earlierButton_->setToolTip(QStringLiteral("Kundens tidligere ordrer"));
+    if (QBoxLayout* row = boxLayoutHolding(head->layout(), number))
+        row->addWidget(earlierButton_);
+    connect(earlierButton_, &QToolButton::clicked, this, &OrderListModule::showEarlierOrders);
+}
+
+// ---------------------------------------------------------------------------
+// The lists
+
+void OrderListModule::fill(OrderListKind kind)
+{
+    QList<OrderListRow> rows;
+    runAction(prompter_, [&] { rows = kind == OrderListKind::Quotes ? lists_.quoteList() : lists_.orderList(); });
+    showDocuments(kind, std::move(rows));
+}
+
+void OrderListModule::showDocuments(OrderListKind kind, QList<OrderListRow> rows)
+{
+    state_.orderListKind = kind;
+    screen_->showRows(kind, orderListCaption(texts_, kind), std::move(rows), state_.listFilterColumn,
+                      state_.listFilterText);
+}
+
+void OrderListModule::showOrderList()
+{
+    host_.hideAllPanels();
+    fill(OrderListKind::Orders);
+    host_.showScreen(Screen::OrderList);
+    if (state_.startet)
+        screen_->view()->setFocus(Qt::OtherFocusReason);
+}
+
+void OrderListModule::showQuoteList()
+{
+    state_.orderEditMode = OrderEditMode::None;
+    host_.hideAllPanels();
+    fill(OrderListKind::Quotes);
+    host_.showScreen(Screen::OrderList);
+}
+
+void OrderListModule::rebuildList(qint64 gone)
+{
+    switch (state_.orderListKind) {
+    case OrderListKind::Orders:
+        showOrderList();
+        return;
+    case OrderListKind::Quotes:
+        fill(OrderListKind::Quotes);
+        return;
+    case OrderListKind::CreditNotes:
+        if (commands_.run(Command::CreditNoteList))
+            return;
+        break;
+    case OrderListKind::Invoices:
+        if (commands_.run(Command::DatedInvoiceList))
+            return;
+        break;
+    }
+    // A list filled by a command that is not there: its rows stay, less
+    // the document that is gone.
+    QList<OrderListRow> rows = screen_->model()->allRows();
+    rows.removeIf([gone](const OrderListRow& row) { return row.id == gone; });
+    showDocuments(state_.orderListKind, std::move(rows));
+}
+
+qint64 OrderListModule::selectedDocumentId() const
+{
+    return screen_->currentId();
+}
+
+void OrderListModule::deleteSelected()
+{
+    const qint64 id = screen_->currentId();
+    if (id <= 0)
+        return;
+    ArchiveOutcome outcome = ArchiveOutcome::Cancelled;
+    runAction(prompter_, [&] {
+        outcome = deleteListedDocument(db_, state_, prompter_, texts_, state_.orderListKind, id);
+    });
+    // Whether deleted, cancelled or gone: the list as the database has it.
+    rebuildList(outcome == ArchiveOutcome::Cancelled ? 0 : id);
+}
+
+void OrderListModule::clearFilter()
+{
+    state_.listFilterColumn.clear();
+    state_.listFilterText.clear();
+    screen_->showUnfiltered();
+}
+
+void OrderListModule::ensureQuoteList()
+{
+    if (state_.orderListKind != OrderListKind::Quotes)
+        fill(OrderListKind::Quotes);
+}
+
+void OrderListModule::unfilterOrderList()
+{
+    screen_->showUnfiltered();
+}
+
+void OrderListModule::showOrderList(bool quotes)
+{
+    fill(quotes ? OrderListKind::Quotes : OrderListKind::Orders);
+    host_.showScreen(Screen::OrderList);
+}
+
+void OrderListModule::printOrder()
+{
+    if (print_)
+        print_->printOrder();
+}
+
+void OrderListModule::printQuote()
+{
+    if (print_)
+        print_->printQuote();
+}
+
+void OrderListModule::printCreditNote()
+{
+    if (print_)
+        print_->printCreditNote();
+}
+
+// ---------------------------------------------------------------------------
+// Earlier orders
+
+void OrderListModule::showEarlierOrders()
+{
+    std::optional<EarlierOrders> list;
+    runAction(prompter_, [&] { list = earlier_.listFor(orders_.entry().head.customer.number); });
+    if (list)
+        earlierDialog_->showList(*list);
+}
+
+void OrderListModule::previewEarlierOrder(qint64 id)
+{
+    std::optional<OrderPreview> preview;
+    if (!runAction(prompter_, [&] { preview = earlier_.preview(id); }) || !preview)
+        return;
+    preview_ = std::move(preview);
+    previewDialog_->showPreview(*preview_);
+}
+
+void OrderListModule::takeOverPreview()
+{
+    if (!preview_)
+        return;
+    if (!runAction(prompter_, [&] { earlier_.takeOver(*preview_); }))
+        return;
+    preview_.reset();
+    OrderEditor& editor = orders_.editor();
+    runAction(prompter_, [&] {
+        editor.refreshLinesView();
+        editor.updateTotal();
+    });
+    orders_.screen()->refresh();
+    previewDialog_->close();
+    earlierDialog_->close();
+}
+
+} // namespace vardolin

@@ -1,0 +1,374 @@
+#include "orders/OrderListScreen.h"
+
+#include "shell/Numbers.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vardolin {
+
+namespace {
+
+const char* const headers[OrderListModel::ColumnCount] = {
+    "",           "Kunde Nr.", "Kunde Navn", "Anledning", "Lev. Dato", "Brugs Dato", "Retur Dato",
+    "Modt. Dato", "Status",    "Faktura Nr", "Fak. Dato", "Opret",     "Afdeling",   "Total",
+    "Retur",      "hh",        "ikpak",      "pak",       "fak",
+};
+
+bool isCheckColumn(int column)
+{
+    return column == OrderListModel::Ticked || column == OrderListModel::NotPacked
+           || column == OrderListModel::Packed || column == OrderListModel::InvoiceReady;
+}
+
+bool checkOf(const OrderListRow& row, int column)
+{
+    switch (column) {
+    case OrderListModel::Ticked:
+        return row.ticked;
+    case OrderListModel::NotPacked:
+        return row.notPacked;
+    case OrderListModel::Packed:
+        return row.packed;
+    case OrderListModel::InvoiceReady:
+        return row.invoiceReady;
+    default:
+        return false;
+    }
+}
+
+QString textOf(const OrderListRow& row, int column)
+{
+    switch (column) {
+    case OrderListModel::Customer:
+        return row.customer;
+    case OrderListModel::Name:
+        return row.name;
+    case OrderListModel::Occasion:
+        return row.occasion;
+    case OrderListModel::Delivery:
+        return formatDate(row.delivery);
+    case OrderListModel::UseFrom:
+        return formatDate(row.useFrom);
+    case OrderListModel::ReturnDate:
+        return formatDate(row.returnDate);
+    case OrderListModel::Made:
+        return formatDate(row.made);
+    case OrderListModel::Status:
+        return row.status;
+    case OrderListModel::InvoiceNumber:
+        return row.invoiceNumber;
+    case OrderListModel::InvoiceDate:
+        return formatDate(row.invoiceDate);
+    case OrderListModel::Employee:
+        return row.employee;
+    case OrderListModel::Department:
+        return row.department;
+    case OrderListModel::Total:
+        return row.total;
+    case OrderListModel::Returned:
+        return row.returned;
+    case OrderListModel::Id:
+        return QString::number(row.id);
+    default:
+        return {};
+    }
+}
+
+// Whether row a goes before row b when the list is sorted by `column`.
+bool sortsBefore(const OrderListRow& a, const OrderListRow& b, int column)
+{
+    switch (column) {
+    case OrderListModel::Delivery:
+        return a.delivery < b.delivery;
+    case OrderListModel::UseFrom:
+        return a.useFrom < b.useFrom;
+    case OrderListModel::ReturnDate:
+        return a.returnDate < b.returnDate;
+    case OrderListModel::Made:
+        return a.made < b.made;
+    case OrderListModel::InvoiceDate:
+        return a.invoiceDate < b.invoiceDate;
+    case OrderListModel::Total:
+        return parseAmount(a.total).value_or(0) < parseAmount(b.total).value_or(0);
+    case OrderListModel::Id:
+        return a.id < b.id;
+    default:
+        if (isCheckColumn(column))
+            return checkOf(a, column) < checkOf(b, column);
+        return textOf(a, column).compare(textOf(b, column), Qt::CaseInsensitive) < 0;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+OrderListModel::OrderListModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void OrderListModel::setRows(QList<OrderListRow> rows, const QString& filterColumn, const QString& filterText)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    filterColumn_ = filterColumn;
+    filterText_ = filterText;
+    applyFilter();
+    endResetModel();
+}
+
+void OrderListModel::setCustomerFilter(const QString& column, const QString& text)
+{
+    beginResetModel();
+    filterColumn_ = column;
+    filterText_ = text;
+    applyFilter();
+    endResetModel();
+}
+
+void OrderListModel::applyFilter()
+{
+    shown_.clear();
+    shown_.reserve(rows_.size());
+    for (int i = 0; i < rows_.size(); ++i) {
+        if (passesCustomerFilter(rows_.at(i), filterColumn_, filterText_))
+            shown_.push_back(i);
+    }
+}
+
+const OrderListRow& OrderListModel::rowAt(int row) const
+{
+    return rows_.at(shown_.at(static_cast<size_t>(row)));
+}
+
+int OrderListModel::rowOf(qint64 id) const
+{
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        if (rows_.at(shown_[i]).id == id)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int OrderListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+}
+
+int OrderListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant OrderListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const OrderListRow& row = rowAt(index.row());
+    const int column = index.column();
+    if (isCheckColumn(column)) {
+        if (role == Qt::CheckStateRole)
+            return checkOf(row, column) ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::AccessibleTextRole)
+            return checkOf(row, column) ? QStringLiteral("Ja") : QStringLiteral("Nej");
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return textOf(row, column);
+    case Qt::TextAlignmentRole:
+        if (column == Total)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    case Qt::UserRole:
+        return row.id;
+    default:
+        return {};
+    }
+}
+
+QVariant OrderListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromUtf8(headers[section]);
+    if (role == Qt::AccessibleTextRole)
+        return section == Ticked ? QStringLiteral("Udskriv") : QString::fromUtf8(headers[section]);
+    return {};
+}
+
+Qt::ItemFlags OrderListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (index.column() == Ticked || index.column() == InvoiceReady)
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+bool OrderListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::CheckStateRole || index.row() >= rowCount())
+        return false;
+    OrderListRow& row = rows_[shown_.at(static_cast<size_t>(index.row()))];
+    if (index.column() == Ticked) {
+        row.ticked = value.toInt() == Qt::Checked;
+        Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+        return true;
+    }
+    if (index.column() == InvoiceReady) {
+        // What the box means is asked and written by the list; the row shows
+        // the stored state once the list is filled again.
+        Q_EMIT invoiceReadyClicked(row.id);
+        return false;
+    }
+    return false;
+}
+
+void OrderListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= ColumnCount)
+        return;
+    Q_EMIT layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> oldShown = shown_;
+    std::stable_sort(shown_.begin(), shown_.end(), [&](int a, int b) {
+        return order == Qt::AscendingOrder ? sortsBefore(rows_.at(a), rows_.at(b), column)
+                                           : sortsBefore(rows_.at(b), rows_.at(a), column);
+    });
+    QModelIndexList after;
+    for (const QModelIndex& index : before) {
+        const int source = oldShown.at(static_cast<size_t>(index.row()));
+        const auto found = std::find(shown_.begin(), shown_.end(), source);
+        after << createIndex(static_cast<int>(found - shown_.begin()), index.column());
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged();
+}
+
+// ---------------------------------------------------------------------------
+
+OrderListScreen::OrderListScreen(QWidget* parent)
+    : ScreenPanel(QString(), parent)
+    , view_(new QTableView(body()))
+    , model_(new OrderListModel(this))
+{
+    setObjectName(QStringLiteral("OrderListScreen"));
+    view_->setObjectName(QStringLiteral("orderList"));
+    view_->setModel(model_);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setAlternatingRowColors(true);
+    view_->setWordWrap(false);
+    view_->verticalHeader()->hide();
+    // Rows of one height: the view never measures the rows of a long list.
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 8);
+    view_->horizontalHeader()->setHighlightSections(false);
+    view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    view_->setSortingEnabled(true);
+    view_->installEventFilter(this);
+    setColumnWidths();
+    view_->setColumnHidden(OrderListModel::Returned, true);
+    view_->setColumnHidden(OrderListModel::Id, true);
+
+    auto* layout = new QVBoxLayout(body());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+
+    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            Q_EMIT openRequested(model_->rowAt(index.row()).id);
+    });
+    connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, &OrderListScreen::columnClicked);
+    connect(model_, &OrderListModel::invoiceReadyClicked, this, &OrderListScreen::invoiceReadyClicked,
+            Qt::QueuedConnection);
+}
+
+void OrderListScreen::setColumnWidths()
+{
+    // Wide enough for a typical value and for the column's heading.
+    const char* const samples[OrderListModel::ColumnCount] = {
+        "",          "20456789-12", "Vestergaard Catering", "Rund fødselsdag", "00-00-0000", "00-00-0000",
+        "00-00-0000", "00-00-0000", "Web Faktureret/Krediteret", "500100", "00-00-0000", "KJLP",
+        "Odense C",  "123.456,00",  "",          "",           "",           "",           "",
+    };
+    const QFontMetrics cell = view_->fontMetrics();
+    const QFontMetrics heading = view_->horizontalHeader()->fontMetrics();
+    for (int column = 0; column < OrderListModel::ColumnCount; ++column) {
+        const QString header = model_->headerData(column, Qt::Horizontal).toString();
+        const int width = std::max(cell.horizontalAdvance(QString::fromUtf8(samples[column])),
+                                   heading.horizontalAdvance(header));
+        view_->setColumnWidth(column, std::max(width + 18, 28));
+    }
+}
+
+void OrderListScreen::showRows(OrderListKind kind, const QString& heading, QList<OrderListRow> rows,
+                               const QString& filterColumn, const QString& filterText)
+{
+    setCaption(centred(heading));
+    view_->setAccessibleName(heading);
+    // A fill comes in the list's own order.
+    view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    model_->setRows(std::move(rows), filterColumn, filterText);
+    const bool checks = kind == OrderListKind::Orders;
+    for (int column : {OrderListModel::NotPacked, OrderListModel::Packed, OrderListModel::InvoiceReady})
+        view_->setColumnHidden(column, !checks);
+    if (model_->rowCount() > 0)
+        view_->setCurrentIndex(model_->index(0, OrderListModel::Customer));
+}
+
+void OrderListScreen::showUnfiltered()
+{
+    const qint64 current = currentId();
+    model_->setCustomerFilter(QString(), QString());
+    if (!selectDocument(current) && model_->rowCount() > 0)
+        view_->setCurrentIndex(model_->index(0, OrderListModel::Customer));
+}
+
+qint64 OrderListScreen::currentId() const
+{
+    const QModelIndex index = view_->currentIndex();
+    if (!index.isValid() || index.row() >= model_->rowCount())
+        return 0;
+    return model_->rowAt(index.row()).id;
+}
+
+bool OrderListScreen::selectDocument(qint64 id)
+{
+    const int row = id > 0 ? model_->rowOf(id) : -1;
+    if (row < 0)
+        return false;
+    view_->setCurrentIndex(model_->index(row, OrderListModel::Customer));
+    view_->scrollTo(view_->currentIndex());
+    return true;
+}
+
+bool OrderListScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete) {
+            Q_EMIT deletePressed(currentId());
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            Q_EMIT escapePressed();
+            return true;
+        }
+    }
+    return ScreenPanel::eventFilter(watched, event);
+}
+
+} // namespace vardolin

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "orders/OrderList.h"
+#include "shell/ScreenStack.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+#include <vector>
+
+class QTableView;
+
+namespace vardolin {
+
+class LanguageTexts;
+
+// The rows of the order, quote, credit-note and invoice lists for a view.
+// Holds every row of the last fill and shows those that pass the customer
+// filter; a header click sorts the shown rows.
+class OrderListModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column {
+        Ticked,         // the tick for batch printing
+        Customer,       // "Kunde Nr."
+        Name,           // "Kunde Navn"
+        Occasion,       // "Anledning"
+        Delivery,       // "Lev. Dato"
+        UseFrom,        // "Brugs Dato"
+        ReturnDate,     // "Retur Dato"
+        Made,           // "Modt. Dato"
+        Status,         // "Status"
+        InvoiceNumber,  // "Faktura Nr"
+        InvoiceDate,    // "Fak. Dato"
+        Employee,       // "Opret"
+        Department,     // "Afdeling"
+        Total,          // "Total"
+        Returned,       // "Retur" (hidden)
+        Id,             // "hh" (hidden)
+        NotPacked,      // "ikpak"
+        Packed,         // "pak"
+        InvoiceReady,   // "fak"
+        ColumnCount
+    };
+
+    explicit OrderListModel(QObject* parent = nullptr);
+
+    // The rows of a fill, in the order given, and the customer filter they
+    // are shown through (see setCustomerFilter).
+    void setRows(QList<OrderListRow> rows, const QString& filterColumn, const QString& filterText);
+    // Shows only the rows whose customer number ("custnr") or name ("navn")
+    // begins with `text`; every row with an empty column.
+    void setCustomerFilter(const QString& column, const QString& text);
+
+    const OrderListRow& rowAt(int row) const;
+    // The position of the document's row among the shown rows; -1 when it is
+    // not shown.
+    int rowOf(qint64 id) const;
+    // Every row of the last fill, shown or not.
+    const QList<OrderListRow>& allRows() const { return rows_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+Q_SIGNALS:
+    // The "fak" box of a document's row was clicked.
+    void invoiceReadyClicked(qint64 id);
+
+private:
+    void applyFilter();
+
+    QList<OrderListRow> rows_;
+    std::vector<int> shown_;
+    QString filterColumn_;
+    QString filterText_;
+};
+
+// The list screen ("Ordre Liste"): the grid of documents under the list's
+// heading. Only shows rows and reports what the user does; the list module
+// decides.
+class OrderListScreen final : public ScreenPanel {
+    Q_OBJECT
+public:
+    explicit OrderListScreen(QWidget* parent = nullptr);
+
+    // Shows the rows as the list of this kind under its heading, filtered by
+    // the customer filter, on its first row. The order list alone shows the
+    // "ikpak", "pak" and "fak" boxes.
+    void showRows(OrderListKind kind, const QString& heading, QList<OrderListRow> rows,
+                  const QString& filterColumn, const QString& filterText);
+    // Shows every row again (the filter is switched off, the rows stay).
+    void showUnfiltered();
+
+    // The ID of the document on the current row; 0 when there is none.
+    qint64 currentId() const;
+    // Makes the document's row current; false when it is not shown.
+    bool selectDocument(qint64 id);
+
+    QTableView* view() const { return view_; }
+    OrderListModel* model() const { return model_; }
+
+Q_SIGNALS:
+    // Delete on the grid: the current row's document (0: no row).
+    void deletePressed(qint64 id);
+    // Esc on the grid.
+    void escapePressed();
+    // A row double-clicked: open the document.
+    void openRequested(qint64 id);
+    // The "fak" box of a row was clicked.
+    void invoiceReadyClicked(qint64 id);
+    // A column's header was clicked.
+    void columnClicked(int column);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setColumnWidths();
+
+    QTableView* view_;
+    OrderListModel* model_;
+};
+
+} // namespace vardolin

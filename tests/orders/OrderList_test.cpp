@@ -1,0 +1,434 @@
+// The order and quote lists: the status texts, which documents each list
+// holds, the "fak" box, and the list screen's keys and filter as the
+// ribbon's commands show it.
+
+#include "OrderTestSupport.h"
+#include "WidgetTestSupport.h"
+
+#include "orders/OrderEditorModule.h"
+#include "orders/OrderList.h"
+#include "orders/OrderListModule.h"
+#include "orders/OrderListScreen.h"
+#include "shell/MainWindow.h"
+#include "support/Fixtures.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTableView>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Status texts
+
+struct StatusCase {
+    const char* name;
+    const char* status;
+    const char* weborder;
+    const char* creditNumber;
+    ListFiller filler;
+    const char* expected;
+};
+
+class StatusText : public ::testing::TestWithParam<StatusCase> {
+protected:
+    static void SetUpTestSuite() { texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng")); }
+    static LanguageTexts texts;
+};
+LanguageTexts StatusText::texts;
+
+TEST_P(StatusText, FollowsStatusWebOrderAndCreditNote)
+{
+    const StatusCase& c = GetParam();
+    EXPECT_EQ(documentStatusText(texts, QString::fromLatin1(c.status), QString::fromLatin1(c.weborder),
+                                 QString::fromLatin1(c.creditNumber), c.filler),
+              QString::fromUtf8(c.expected));
+}
+
+constexpr ListFiller orderList = ListFiller::OrderList;
+constexpr ListFiller general = ListFiller::General;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatusText,
+    ::testing::Values(
+        StatusCase{"Order", "0", "0", "", orderList, ""},
+        StatusCase{"WebOrder", "0", "1", "", orderList, "Web"},
+        StatusCase{"Confirmed", "1", "0", "", orderList, "Bekræftet"},
+        StatusCase{"WebConfirmed", "1", "1", "", orderList, "Web Bekræftet"},
+        StatusCase{"Quote", "2", "0", "", general, "Tilbud"},
+        StatusCase{"Invoiced", "3", "0", "", orderList, "Faktureret"},
+        StatusCase{"CreditedInTheOrderList", "3", "0", "512", orderList, "Faktureret/Krediteret"},
+        StatusCase{"CreditedByTheGeneralFiller", "3", "0", "512", general, "Faktureret"},
+        StatusCase{"WebCreditedInTheOrderList", "3", "1", "512", orderList, "Web Faktureret/Krediteret"},
+        StatusCase{"WebCreditedByTheGeneralFiller", "3", "1", "512", general, "Web Faktureret"},
+        StatusCase{"BlankCreditNumber", "3", "0", "  ", orderList, "Faktureret"},
+        StatusCase{"ConfirmedByMail", "4", "0", "", orderList, "Bekræftet pr. e-mail"},
+        StatusCase{"WebQuoteSent", "5", "1", "", general, "Web Tilbud sendt"},
+        StatusCase{"CreditNote", "6", "0", "", general, ""},
+        StatusCase{"NumberedWebCreditNote", "8", "1", "", general, ""},
+        StatusCase{"StatusNoNumber", "x", "0", "", orderList, ""},
+        StatusCase{"OtherWebOrderFlag", "1", "2", "", orderList, ""},
+        StatusCase{"NoWebOrderFlag", "1", "", "", orderList, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// What the lists hold
+
+class OrderListTest : public DatabaseTest {
+protected:
+    OrderListTest()
+    {
+        texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
+        lists.setToday([] { return QDate(2024, 3, 14); });
+        db().exec(QStringLiteral("UPDATE setup SET returdage = 5"));
+    }
+
+    qint64 addHead(const QString& ordrenr, const QString& status, const QDateTime& returned,
+                   const QString& name = QStringLiteral("Hansen"), int unr = 1)
+    {
+        return addOrderHead(db(), {.ordrenr = ordrenr, .custnr = "20456789", .name = name, .status = status,
+                                   .delivery = returned.addDays(-2), .returned = returned, .unr = unr});
+    }
+
+    static QStringList numbersOf(const QList<OrderListRow>& rows)
+    {
+        QStringList numbers;
+        for (const OrderListRow& row : rows)
+            numbers << row.customer;
+        return numbers;
+    }
+
+    LanguageTexts texts;
+    ScriptedPrompter prompter;
+    OrderLists lists{db(), prompter, texts};
+};
+
+TEST_F(OrderListTest, AnInvoicedOrderStaysUntilItsReturnIsReturnDaysBack)
+{
+    // Today 14-03-2024, returdage 5: returns on 09-03 are five days back.
+    struct Case {
+        int unr;
+        const char* status;
+        QDateTime returned;
+        bool listed;
+    };
+    const Case cases[] = {
+        {1, "3", QDateTime(QDate(2024, 3, 9), QTime(0, 0)), false},
+        {2, "3", QDateTime(QDate(2024, 3, 9), QTime(18, 30)), false},
+        {3, "3", QDateTime(QDate(2024, 3, 10), QTime(0, 0)), true},
+        {4, "3", QDateTime(QDate(2024, 2, 1), QTime(0, 0)), false},
+        {5, "0", QDateTime(QDate(2023, 1, 1), QTime(0, 0)), true},
+        {6, "1", QDateTime(QDate(2023, 1, 1), QTime(0, 0)), true},
+        {7, "4", QDateTime(QDate(2023, 1, 1), QTime(0, 0)), true},
+        {8, "2", QDateTime(QDate(2024, 4, 1), QTime(0, 0)), false},
+        {9, "5", QDateTime(QDate(2024, 4, 1), QTime(0, 0)), false},
+        {10, "6", QDateTime(QDate(2024, 4, 1), QTime(0, 0)), false},
+        {11, "8", QDateTime(QDate(2024, 4, 1), QTime(0, 0)), false},
+    };
+    QStringList expected;
+    for (const Case& c : cases) {
+        addHead(QString::number(1000 + c.unr), QString::fromLatin1(c.status), c.returned, QStringLiteral("Hansen"),
+                c.unr);
+        if (c.listed)
+            expected << QStringLiteral("20456789-%1").arg(c.unr);
+    }
+
+    EXPECT_EQ(numbersOf(lists.orderList()), expected);
+}
+
+TEST_F(OrderListTest, TheOrderListGoesByNameCustomerAndCounterTheQuoteListByCustomerAndCounter)
+{
+    const QDateTime returned(QDate(2024, 4, 1), QTime(0, 0));
+    addOrderHead(db(), {.ordrenr = "1", .custnr = "30", .name = "Bo", .status = "2", .returned = returned, .unr = 2});
+    addOrderHead(db(), {.ordrenr = "2", .custnr = "10", .name = "Ane", .status = "0", .returned = returned, .unr = 1});
+    addOrderHead(db(), {.ordrenr = "3", .custnr = "20", .name = "Bo", .status = "0", .returned = returned, .unr = 2});
+    addOrderHead(db(), {.ordrenr = "4", .custnr = "20", .name = "Bo", .status = "1", .returned = returned, .unr = 1});
+    addOrderHead(db(), {.ordrenr = "5", .custnr = "10", .name = "Ane", .status = "5", .returned = returned, .unr = 3});
+    addOrderHead(db(), {.ordrenr = "6", .custnr = "30", .name = "Bo", .status = "2", .returned = returned, .unr = 1});
+
+    EXPECT_EQ(numbersOf(lists.orderList()), (QStringList{"10-1", "20-1", "20-2"}));
+    EXPECT_EQ(numbersOf(lists.quoteList()), (QStringList{"10-3", "30-1", "30-2"}));
+}
+
+TEST_F(OrderListTest, ARowShowsTheDocument)
+{
+    const qint64 id = addOrderHead(db(), {.ordrenr = "1042", .custnr = "20456789", .name = "Hansen Fest",
+                                          .status = "3", .delivery = QDateTime(QDate(2024, 3, 20), QTime(8, 0)),
+                                          .returned = QDateTime(QDate(2024, 3, 22), QTime(0, 0)),
+                                          .useFrom = QDateTime(QDate(2024, 3, 21), QTime(0, 0)),
+                                          .made = QDateTime(QDate(2024, 3, 1), QTime(10, 0)), .unr = 7,
+                                          .faknr = "5003", .fakdate = QDate(2024, 3, 23), .kreditnr = "12",
+                                          .total = 12345.5, .weborder = "1"});
+    db().exec(QStringLiteral("UPDATE mainordre SET anledning = 'Bryllup', medarb = 'KJ', afdeling = 'Odense', "
+                             "retur = 2, ikpak = '1', pak = '0', fak = '1' WHERE ID = ?"),
+              {id});
+
+    const QList<OrderListRow> rows = lists.orderList();
+
+    ASSERT_EQ(rows.size(), 1);
+    const OrderListRow& row = rows.first();
+    EXPECT_EQ(row.id, id);
+    EXPECT_EQ(row.customer, "20456789-7");
+    EXPECT_EQ(row.name, "Hansen Fest");
+    EXPECT_EQ(row.occasion, "Bryllup");
+    EXPECT_EQ(row.delivery, QDate(2024, 3, 20));
+    EXPECT_EQ(row.useFrom, QDate(2024, 3, 21));
+    EXPECT_EQ(row.returnDate, QDate(2024, 3, 22));
+    EXPECT_EQ(row.made, QDate(2024, 3, 1));
+    EXPECT_EQ(row.employee, "KJ");
+    EXPECT_EQ(row.status, QString::fromUtf8("Web Faktureret/Krediteret"));
+    EXPECT_EQ(row.invoiceNumber, "5003");
+    EXPECT_EQ(row.invoiceDate, QDate(2024, 3, 23));
+    EXPECT_EQ(row.department, "Odense");
+    EXPECT_EQ(row.total, "12.345,50");
+    EXPECT_EQ(row.returned, "2");
+    EXPECT_TRUE(row.notPacked);
+    EXPECT_FALSE(row.packed);
+    EXPECT_TRUE(row.invoiceReady);
+    EXPECT_FALSE(row.ticked);
+}
+
+TEST_F(OrderListTest, ADocumentWithoutDatesShowsNoDates)
+{
+    addOrderHead(db(), {.ordrenr = "1", .custnr = "10", .name = "Ane", .status = "0"});
+
+    const QList<OrderListRow> rows = lists.orderList();
+
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_FALSE(rows.first().delivery.isValid());
+    EXPECT_FALSE(rows.first().returnDate.isValid());
+    EXPECT_TRUE(rows.first().invoiceNumber.isEmpty());
+}
+
+TEST_F(OrderListTest, TheFakBoxAsksWhetherTheOrderIsHomeAndCountedAndWritesOnlyItsRow)
+{
+    const QDateTime returned(QDate(2024, 4, 1), QTime(0, 0));
+    const qint64 yes = addHead("1", "0", returned);
+    const qint64 no = addHead("2", "0", returned);
+    const qint64 other = addHead("3", "0", returned);
+    db().exec(QStringLiteral("UPDATE mainordre SET pak = '7', fak = '7' WHERE ID = ?"), {other});
+    prompter.answer({true, false});
+
+    lists.invoiceReadyChanged(yes);
+    lists.invoiceReadyChanged(no);
+
+    ASSERT_EQ(prompter.count(ScriptedPrompter::Kind::Question), 2);
+    EXPECT_EQ(prompter.shown().first().caption, "Faktura");
+    EXPECT_EQ(prompter.shown().first().text, "Er Ordren kommet hjem og talt op?");
+    auto flags = [&](qint64 id) {
+        QSqlQuery q = db().exec(QStringLiteral("SELECT pak, fak FROM mainordre WHERE ID = ?"), {id});
+        q.next();
+        return q.value(0).toString() + q.value(1).toString();
+    };
+    EXPECT_EQ(flags(yes), "01");
+    EXPECT_EQ(flags(no), "10");
+    EXPECT_EQ(flags(other), "77");
+}
+
+// ---------------------------------------------------------------------------
+// The list screen as the ribbon shows it
+
+class OrderListScreenTest : public OrderListTest {
+protected:
+    OrderListScreenTest()
+    {
+        state.workstationId = QStringLiteral("1A2B3C4D192.168.1.20");
+        state.startet = true;
+        const QDateTime returned(QDate::currentDate().addDays(30), QTime(0, 0));
+        hansen = addOrderHead(db(), {.ordrenr = "1001", .custnr = "20", .name = "Hansen", .status = "0",
+                                     .delivery = returned.addDays(-2), .returned = returned});
+        jensen = addOrderHead(db(), {.ordrenr = "1002", .custnr = "30", .name = "Jensen", .status = "0",
+                                     .delivery = returned.addDays(-2), .returned = returned});
+        hansenQuote = addOrderHead(db(), {.ordrenr = "1003", .custnr = "20", .name = "Hansen", .status = "2",
+                                          .delivery = returned.addDays(-2), .returned = returned});
+        addOrderLine(db(), {.ordrenr = "1002", .vnr = "10-1", .antal = "2"});
+    }
+
+    QStringList shownNames()
+    {
+        QStringList names;
+        OrderListModel* model = module.screen()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->rowAt(row).name;
+        return names;
+    }
+
+    void press(int key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(module.screen()->view(), &event);
+    }
+
+    AppState state;
+    qint64 hansen = 0;
+    qint64 jensen = 0;
+    qint64 hansenQuote = 0;
+    MainWindow window{state, prompter};
+    OrderEditorModule orders{db(), state, prompter, texts, window, window.commands()};
+    OrderListModule module{db(), state, prompter, texts, window, window.commands(), orders};
+};
+
+TEST_F(OrderListScreenTest, TheRibbonShowsTheOrderListAndTheQuoteList)
+{
+    state.orderEditMode = OrderEditMode::EditQuote;
+
+    window.runCommand(Command::OrderList);
+    EXPECT_EQ(window.visibleScreen(), Screen::OrderList);
+    EXPECT_EQ(state.orderListKind, OrderListKind::Orders);
+    EXPECT_EQ(shownNames(), (QStringList{"Hansen", "Jensen"}));
+    EXPECT_TRUE(module.screen()->caption().contains("Ordreliste"));
+    EXPECT_EQ(module.selectedDocumentId(), hansen);
+    EXPECT_FALSE(module.screen()->view()->isColumnHidden(OrderListModel::InvoiceReady));
+
+    window.runCommand(Command::QuoteList);
+    EXPECT_EQ(state.orderListKind, OrderListKind::Quotes);
+    EXPECT_EQ(state.orderEditMode, OrderEditMode::None);
+    EXPECT_EQ(shownNames(), (QStringList{"Hansen"}));
+    EXPECT_TRUE(module.screen()->caption().contains("Tilbudsliste"));
+    EXPECT_TRUE(module.screen()->view()->isColumnHidden(OrderListModel::InvoiceReady));
+}
+
+TEST_F(OrderListScreenTest, ANewQuoteMakesTheListTheQuoteList)
+{
+    window.runCommand(Command::OrderList);
+
+    window.runCommand(Command::NewQuote);
+
+    EXPECT_EQ(state.orderListKind, OrderListKind::Quotes);
+    EXPECT_EQ(shownNames(), (QStringList{"Hansen"}));
+}
+
+TEST_F(OrderListScreenTest, TheCustomerFilterSurvivesRebuildsUntilEsc)
+{
+    state.listFilterColumn = QStringLiteral("navn");
+    state.listFilterText = QStringLiteral("jen");
+
+    window.runCommand(Command::OrderList);
+    EXPECT_EQ(shownNames(), (QStringList{"Jensen"}));
+    window.runCommand(Command::OrderList);
+    EXPECT_EQ(shownNames(), (QStringList{"Jensen"}));
+
+    press(Qt::Key_Escape);
+    EXPECT_EQ(shownNames(), (QStringList{"Hansen", "Jensen"}));
+    EXPECT_TRUE(state.listFilterColumn.isEmpty());
+    EXPECT_TRUE(state.listFilterText.isEmpty());
+    window.runCommand(Command::OrderList);
+    EXPECT_EQ(shownNames(), (QStringList{"Hansen", "Jensen"}));
+}
+
+TEST_F(OrderListScreenTest, ANewDocumentSwitchesTheFilterOffButKeepsItForTheNextList)
+{
+    state.listFilterColumn = QStringLiteral("custnr");
+    state.listFilterText = QStringLiteral("3");
+    window.runCommand(Command::OrderList);
+    EXPECT_EQ(shownNames(), (QStringList{"Jensen"}));
+
+    window.runCommand(Command::NewOrder);
+    EXPECT_EQ(shownNames(), (QStringList{"Hansen", "Jensen"}));
+
+    window.runCommand(Command::OrderList);
+    EXPECT_EQ(shownNames(), (QStringList{"Jensen"}));
+}
+
+TEST_F(OrderListScreenTest, DeleteArchivesTheSelectedRowsDocumentAndRebuildsTheList)
+{
+    window.runCommand(Command::OrderList);
+    ASSERT_TRUE(module.screen()->selectDocument(jensen));
+    prompter.answer({true});
+
+    press(Qt::Key_Delete);
+
+    EXPECT_EQ(prompter.shown().first().caption, "Slet ordre");
+    EXPECT_EQ(shownNames(), (QStringList{"Hansen"}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ordrenr FROM akivmain")).toString(), "1002");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ordre")).toInt(), 0);
+    EXPECT_EQ(window.visibleScreen(), Screen::OrderList);
+}
+
+TEST_F(OrderListScreenTest, DeleteCancelledChangesNothingButRebuildsTheList)
+{
+    window.runCommand(Command::OrderList);
+    // Meanwhile another workstation saved an order.
+    addOrderHead(db(), {.ordrenr = "1004", .custnr = "40", .name = "Olsen", .status = "1"});
+    prompter.answer({false});
+
+    press(Qt::Key_Delete);
+
+    EXPECT_EQ(shownNames(), (QStringList{"Hansen", "Jensen", "Olsen"}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM mainordre")).toInt(), 4);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM akivmain")).toInt(), 0);
+}
+
+TEST_F(OrderListScreenTest, DeleteInTheQuoteListAsksForTheQuote)
+{
+    window.runCommand(Command::QuoteList);
+    prompter.answer({true});
+
+    press(Qt::Key_Delete);
+
+    EXPECT_EQ(prompter.shown().first().caption, "Slet tilbud");
+    EXPECT_TRUE(shownNames().isEmpty());
+    EXPECT_EQ(state.orderListKind, OrderListKind::Quotes);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM mainordre WHERE ID = ?"), {hansenQuote}).toInt(), 0);
+}
+
+TEST_F(OrderListScreenTest, DeleteOnAnEmptyListAsksNothing)
+{
+    db().exec(QStringLiteral("DELETE FROM mainordre"));
+    window.runCommand(Command::OrderList);
+
+    press(Qt::Key_Delete);
+
+    EXPECT_TRUE(prompter.shown().isEmpty());
+}
+
+TEST_F(OrderListScreenTest, TheFakBoxWritesTheRowAndShowsTheListAgain)
+{
+    window.runCommand(Command::OrderList);
+    OrderListModel* model = module.screen()->model();
+    const int row = model->rowOf(jensen);
+    prompter.answer({true});
+
+    model->setData(model->index(row, OrderListModel::InvoiceReady), Qt::Checked, Qt::CheckStateRole);
+    QApplication::processEvents();
+
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT fak FROM mainordre WHERE ID = ?"), {jensen}).toString(), "1");
+    EXPECT_EQ(model->data(model->index(model->rowOf(jensen), OrderListModel::InvoiceReady), Qt::CheckStateRole),
+              Qt::Checked);
+}
+
+TEST_F(OrderListScreenTest, ADoubleClickOpensTheRowsDocument)
+{
+    qint64 opened = 0;
+    module.setOpenHandler([&](qint64 id) { opened = id; });
+    window.runCommand(Command::OrderList);
+    QTableView* view = module.screen()->view();
+    const QModelIndex index = module.screen()->model()->index(module.screen()->model()->rowOf(jensen), 2);
+
+    Q_EMIT view->doubleClicked(index);
+
+    EXPECT_EQ(opened, jensen);
+}
+
+TEST_F(OrderListScreenTest, AfterASaveTheListOnScreenReturnsWithItsFilter)
+{
+    state.listFilterColumn = QStringLiteral("navn");
+    state.listFilterText = QStringLiteral("han");
+    OrderSaveFollowUp& followUp = module;
+
+    window.hideAllPanels();
+    followUp.showOrderList(true);
+    EXPECT_EQ(window.visibleScreen(), Screen::OrderList);
+    EXPECT_EQ(state.orderListKind, OrderListKind::Quotes);
+    EXPECT_EQ(module.selectedDocumentId(), hansenQuote);
+
+    window.hideAllPanels();
+    followUp.showOrderList(false);
+    EXPECT_EQ(state.orderListKind, OrderListKind::Orders);
+    EXPECT_EQ(shownNames(), (QStringList{"Hansen"}));
+}
+
+} // namespace
