@@ -11,6 +11,7 @@
 #include "shell/SplashWindow.h"
 #include "shell/StartUp.h"
 #include "shell/Texts.h"
+#include "webshop/WebOrderModule.h"
 #include "webshop/WebShopStartUp.h"
 
 #include <QApplication>
@@ -119,6 +120,7 @@ int main(int argc, char** argv)
     // The order screen with its dialogs and the ribbon's new-document commands.
     OrderEditorModule orders(db, state, prompter, texts, window, window.commands());
     OrderListModule orderLists(db, state, prompter, texts, window, window.commands(), orders);
+    WebOrderModule webOrders(db, connections, state, prompter, texts, window, window.commands(), orders);
 
     // Suppliers, employees, departments and the postage prices of the
     // settings screen. A new department joins the order screen's box.
