@@ -5,7 +5,6 @@
 #include "masterdata/SqlText.h"
 #include "orders/GroupHeadings.h"
 #include "orders/OrderHolding.h"
-#include "orders/WorkLines.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/NumberSeries.h"
@@ -41,10 +40,14 @@ const QString webOrderAlreadyTaken =
     QStringLiteral("Weborderen er allerede overført af en anden arbejdsplads. Den gemmes ikke her.");
 const QString webOrderMissing = QStringLiteral("Weborderen findes ikke længere i webshoppen. Den gemmes ikke.");
 
-// The server's error when it broke a deadlock by rolling this transaction
-// back: the whole save is simply run again.
-constexpr int deadlockError = 1213;
-constexpr int saveAttempts = 3;
+// The server broke a deadlock by rolling this save back: it is simply run
+// again. A deadlock over a table's auto-increment lock (which an INSERT ...
+// SELECT holds to its end) is reported as a failed auto-increment read.
+bool isDeadlock(const DbError& error)
+{
+    return error.serverCode() == 1213 || error.serverCode() == 1467;
+}
+constexpr int saveAttempts = 5;
 
 const QString drivingLineNumber = QStringLiteral("99999999");
 constexpr int drivingLineNo = 900;
@@ -262,7 +265,7 @@ OrderSaveOutcome OrderSave::save()
             number = write(which, prepared);
             break;
         } catch (const DbError& error) {
-            if (error.serverCode() == deadlockError && attempt < saveAttempts && !db_.inTransaction())
+            if (isDeadlock(error) && attempt < saveAttempts && !db_.inTransaction())
                 continue;
             prompter_.error(databaseErrorCaption, error.userMessage());
             return OrderSaveOutcome::Failed;
@@ -498,37 +501,48 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
                 lines.append({saved.value(0).toString(), saved.value(1).toString(), saved.value(2).toString()});
         }
     } else {
-        // This workstation's work lines, locked first: they are moved and
-        // then deleted.
+        // This workstation's work lines. Only this workstation changes them,
+        // so a plain read finds them; they are then moved and deleted by
+        // their keys, which locks them alone, not the neighbouring
+        // workstations' lines.
         const QString workOrder =
             state_.workLinesByLineNumber ? QStringLiteral("linienr, ID") : QStringLiteral("vnr, ID");
-        const QString moved = QStringLiteral("pcnr = ? AND TRIM(COALESCE(varetype, '')) NOT IN ('9', '10')");
         QSqlQuery work = db_.exec(
-            QStringLiteral("SELECT vnr, antal, varetype FROM gemvare WHERE pcnr = ? ORDER BY ID FOR UPDATE"),
+            QStringLiteral("SELECT ID, vnr, antal, varetype FROM gemvare WHERE pcnr = ? ORDER BY ID"),
             {state_.workstationId});
+        QVariantList all;
+        QVariantList moved;
         while (work.next()) {
-            const QString type = work.value(2).toString().trimmed();
+            all << work.value(0);
+            const QString type = work.value(3).toString().trimmed();
             if (type == QLatin1String("9") || type == QLatin1String("10"))
                 continue;
-            lines.append({work.value(0).toString(), work.value(1).toString(), type});
+            moved << work.value(0);
+            lines.append({work.value(1).toString(), work.value(2).toString(), type});
         }
-        QVariantList values{orderNumber, lineCustomer, prepared.now};
-        if (linesDated)
-            values << lineDates;
-        values << state_.workstationId;
-        db_.exec(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, dato, %1vnr, vnavn, antal, status, export, "
-                                "Price1, Price2, Price3, Price4, Price5, kuvert, finansnr, varelok, otekstshow, "
-                                "ftekstshow, gruppe, norabat, moms, refnr1, rt, varetype, linienr) "
-                                "SELECT ?, ?, ?, %2vnr, vnavn, antal, status, 0, price1, price2, price3, price4, "
-                                "price5, kuvert, finansnr, varelok, otekstshow, ftekstshow, gruppe, norabat, moms, "
-                                "refnr1, rt, varetype, %3 FROM gemvare WHERE %4 ORDER BY %5")
-                     .arg(linesDated ? QStringLiteral("UseTil, Usefrom, DeliveryD, ReturnD, ") : QString(),
-                          linesDated ? QStringLiteral("?, ?, ?, ?, ") : QString(),
-                          edit ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY %1)").arg(workOrder)
-                               : QStringLiteral("linienr"),
-                          moved, workOrder),
-                 values);
-        deleteWorkLines(db_, state_.workstationId);
+        const auto keys = [](const QVariantList& ids) {
+            return QStringList(ids.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+        };
+        if (!moved.isEmpty()) {
+            QVariantList values{orderNumber, lineCustomer, prepared.now};
+            if (linesDated)
+                values << lineDates;
+            values << moved;
+            db_.exec(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, dato, %1vnr, vnavn, antal, status, export, "
+                                    "Price1, Price2, Price3, Price4, Price5, kuvert, finansnr, varelok, otekstshow, "
+                                    "ftekstshow, gruppe, norabat, moms, refnr1, rt, varetype, linienr) "
+                                    "SELECT ?, ?, ?, %2vnr, vnavn, antal, status, 0, price1, price2, price3, price4, "
+                                    "price5, kuvert, finansnr, varelok, otekstshow, ftekstshow, gruppe, norabat, "
+                                    "moms, refnr1, rt, varetype, %3 FROM gemvare WHERE ID IN (%4) ORDER BY %5")
+                         .arg(linesDated ? QStringLiteral("UseTil, Usefrom, DeliveryD, ReturnD, ") : QString(),
+                              linesDated ? QStringLiteral("?, ?, ?, ?, ") : QString(),
+                              edit ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY %1)").arg(workOrder)
+                                   : QStringLiteral("linienr"),
+                              keys(moved), workOrder),
+                     values);
+        }
+        if (!all.isEmpty())
+            db_.exec(QStringLiteral("DELETE FROM gemvare WHERE ID IN (%1)").arg(keys(all)), all);
     }
 
     if (customer.delivers) {

@@ -1,0 +1,441 @@
+// The order save ("Gem") on a database of its own on the bench server,
+// "vardolin_bench_ordersave": 10,000 items (every 20th sold, not rented) in
+// 100 groups, 5,000 customers, 20,000 saved orders of ten lines and their
+// forecast, built by the rebuild. It is made once and reused; the saves of
+// the benchmarks stay in it.
+//
+// - Save/200_lines: a new order of 200 lines, each another item (ten of them
+//   sold), from the work lines into the order: the time of the save and the
+//   statements it sends (the server's Questions count), against the budget of
+//   one statement per item plus five.
+// - Edit/200_lines: the same order opened again, a quantity changed and
+//   saved.
+// - Workstations/8x50: eight workstations, a connection and thread each, save
+//   50 new orders each (of 20 lines among the same 200 items) and edit every
+//   fifth; the throughput, the saves lost (stock or forecast that differ from
+//   what the saved orders hold: a rebuild on the same base) and the failures.
+
+#include "masterdata/Forecast.h"
+#include "masterdata/ForecastBuild.h"
+#include "orders/OrderSave.h"
+#include "shell/AppState.h"
+#include "shell/Database.h"
+#include "shell/Texts.h"
+#include "support/BenchDatabase.h"
+#include "support/BenchPrompter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+using namespace vardolin;
+
+namespace {
+
+const QString databaseName = QStringLiteral("vardolin_bench_ordersave");
+const QDateTime base(QDate(2026, 1, 1), QTime(0, 0));
+constexpr int items = 10'000;
+constexpr int customers = 5'000;
+constexpr int orders = 20'000;
+constexpr int linesPerOrder = 10;
+
+// Item n: "V" + five digits, group n mod 100; every 20th a sale item.
+QString itemNumber(int n)
+{
+    return QStringLiteral("V%1").arg(n, 5, 10, QLatin1Char('0'));
+}
+
+void fill(Database& db)
+{
+    std::fprintf(stderr, "Filling %s: %d items, %d customers, %d orders ...\n", qPrintable(databaseName), items,
+                 customers, orders);
+    Database::LongJob longJob(db);
+    db.exec(QStringLiteral("INSERT INTO gruppe (nr, navn) SELECT seq, CONCAT('Gruppe ', seq) FROM seq_0_to_99"));
+    db.exec(QStringLiteral("INSERT INTO vare (vnr, vnavn, antal, gruppe, varetype, price1, moms, norabat) "
+                           "SELECT CONCAT('V', LPAD(seq, 5, '0')), CONCAT('Vare ', seq), 500, seq MOD 100, "
+                           "IF(seq MOD 20 = 0, 1, 0), '10,00', '25', '0' FROM seq_0_to_%1")
+                .arg(items - 1));
+    db.exec(QStringLiteral("INSERT INTO cust (custnr, navn, postnr, postby, unr) "
+                           "SELECT 20000000 + seq, CONCAT('Kunde ', seq), '4000', 'Roskilde', 0 FROM seq_0_to_%1")
+                .arg(customers - 1));
+    db.exec(QStringLiteral("INSERT INTO postnr (postnr, Byen, pris) VALUES ('4000', 'Roskilde', 350)"));
+    db.exec(QStringLiteral("INSERT INTO mainordre (ordrenr, status, custnr, navn, DeliveryDate, ReturnDate) "
+                           "SELECT 1001 + seq, ELT(1 + seq MOD 5, '0', '1', '2', '3', '6'), 20000000 + seq MOD %2, "
+                           "'Kunde', ? + INTERVAL (1 + seq MOD 300) DAY, ? + INTERVAL (3 + seq MOD 300) DAY "
+                           "FROM seq_0_to_%1")
+                .arg(orders - 1)
+                .arg(customers),
+            {base, base});
+    // Rental items only (a number not divisible by 20).
+    db.exec(QStringLiteral("INSERT INTO ordre (ordrenr, linienr, vnr, vnavn, antal, varetype, gruppe, Price1) "
+                           "SELECT 1001 + o.seq, k.seq + 1, "
+                           "CONCAT('V', LPAD(((o.seq * 37 + k.seq * 101) MOD %2) * 20 + 1 + "
+                           "((o.seq + k.seq) MOD 19), 5, '0')), 'Linje', 1 + (o.seq + k.seq) MOD 4, '0', "
+                           "(o.seq * 37 + k.seq * 101) MOD 100, '10,00' "
+                           "FROM seq_0_to_%1 o, seq_0_to_%3 k")
+                .arg(orders - 1)
+                .arg(items / 20)
+                .arg(linesPerOrder - 1));
+    db.exec(QStringLiteral("UPDATE setup SET ordrenr = ?"), {1000 + orders});
+    rebuildForecastTable(db, base);
+}
+
+const DbConfig& benchConfig()
+{
+    static const DbConfig config =
+        bench::benchDatabaseMadeOnce(databaseName, QStringLiteral("sql/main.sql"), QStringLiteral("1"), fill);
+    return config;
+}
+
+const LanguageTexts& texts()
+{
+    static const LanguageTexts loaded = [] {
+        LanguageTexts t;
+        t.load(QStringLiteral(VARDOLIN_SOURCE_DIR "/data/Dansk.lng"));
+        return t;
+    }();
+    return loaded;
+}
+
+qint64 questions(Database& db)
+{
+    QSqlQuery status = db.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
+    status.next();
+    return status.value(1).toLongLong();
+}
+
+// One workstation's order screen on its own connection.
+class Workstation {
+public:
+    explicit Workstation(const QString& id)
+        : db_(bench::connectTo(benchConfig()))
+        , save_(*db_, state_, prompter_, texts(), entry_,
+                [] { return std::optional<EmployeePick>({1, QStringLiteral("BB")}); })
+    {
+        state_.workstationId = id;
+        db_->exec(QStringLiteral("DELETE FROM gemvare WHERE pcnr = ?"), {id}); // left by an earlier run
+    }
+
+    Database& db() { return *db_; }
+    AppState& state() { return state_; }
+    bench::BenchPrompter& prompter() { return prompter_; }
+
+    // A new order for customer `customer` over `from` ... `from` + 3 days:
+    // the head filled in, the lines put into the work lines.
+    void newOrder(int customer, int from, const QStringList& lineItems, const QList<bool>& sold)
+    {
+        state_.orderEditMode = OrderEditMode::NewOrder;
+        state_.workLinesByLineNumber = false;
+        fillHead(customer, from);
+        QStringList tuples;
+        QVariantList values;
+        for (qsizetype i = 0; i < lineItems.size(); ++i) {
+            tuples << QStringLiteral("(?, ?, ?, 'Vare', ?, '0', '0', '1', '10,00', ?, ?, '', '25', '0', '0')");
+            values << state_.workstationId << int(i + 1) << lineItems[i] << QString::number(1 + i % 3)
+                   << (sold[i] ? QStringLiteral("1") : QStringLiteral("0")) << lineItems[i].mid(4, 2);
+        }
+        retried([&] {
+            db_->exec(QStringLiteral("INSERT INTO gemvare (pcnr, linienr, vnr, vnavn, antal, rt, chang, status, "
+                                     "price1, varetype, gruppe, refnr1, moms, norabat, kuvert) VALUES %1")
+                          .arg(tuples.join(QStringLiteral(", "))),
+                      values);
+        });
+    }
+
+    // Opens saved order `number` again with one quantity changed, as the
+    // order screen leaves it for its save.
+    void editOrder(const QString& number, int customer, int from)
+    {
+        retried([&] { reopen(number); });
+        state_.orderEditMode = OrderEditMode::EditOrder;
+        state_.mainnumglobal = number;
+        state_.workLinesByLineNumber = true;
+        fillHead(customer, from);
+    }
+
+    OrderSaveOutcome save() { return save_.save(); }
+
+private:
+    // The statements that stand for the rest of the order screen may be
+    // chosen as a deadlock's victim like any; they are run again.
+    template <typename Statements>
+    void retried(Statements statements)
+    {
+        for (int attempt = 1;; ++attempt) {
+            try {
+                statements();
+                return;
+            } catch (const DbError& error) {
+                if (error.serverCode() != 1213 || attempt == 5)
+                    throw;
+            }
+        }
+    }
+
+    void reopen(const QString& number)
+    {
+        Transaction transaction(*db_);
+        db_->exec(QStringLiteral("INSERT INTO gemvare (pcnr, linienr, vnr, vnavn, antal, rt, chang, status, price1, "
+                                 "varetype, gruppe, refnr1, moms, norabat, kuvert) "
+                                 "SELECT ?, linienr, vnr, vnavn, antal, rt, '0', status, Price1, varetype, gruppe, "
+                                 "refnr1, moms, norabat, kuvert FROM ordre WHERE ordrenr = ? ORDER BY linienr, ID"),
+                  {state_.workstationId, number});
+        db_->exec(QStringLiteral("UPDATE gemvare SET antal = antal + 1 WHERE pcnr = ? AND varetype = '0' "
+                                 "ORDER BY linienr LIMIT 1"),
+                  {state_.workstationId});
+        transaction.commit();
+    }
+
+    void fillHead(int customer, int from)
+    {
+        const QString number = QString::number(20000000 + customer);
+        OrderHead& head = entry_.head;
+        head.customer.number = number;
+        head.customer.name = QStringLiteral("Kunde %1").arg(customer);
+        head.customer.rowId = QString::number(customer + 1);
+        head.customer.drivingCharge = QStringLiteral("350");
+        head.customer.delivers = true;
+        head.useDate = base.date().addDays(from + 1).toString(QStringLiteral("dd-MM-yyyy"));
+        head.occasion = QStringLiteral("Fest");
+        head.total = QStringLiteral("2.000,00");
+        entry_.card.number = number;
+        entry_.card.name = head.customer.name;
+        entry_.card.postCode = QStringLiteral("4000");
+        entry_.card.town = QStringLiteral("Roskilde");
+        entry_.card.loadedId = customer + 1;
+        entry_.dates.delivery = base.date().addDays(from);
+        entry_.dates.use = base.date().addDays(from + 1);
+        entry_.dates.useTill = entry_.dates.use;
+        entry_.dates.returnDate = base.date().addDays(from + 3);
+    }
+
+    std::unique_ptr<Database> db_;
+    AppState state_;
+    bench::BenchPrompter prompter_;
+    OrderEntry entry_;
+    OrderSave save_;
+};
+
+// 200 items, each another: 190 rented and ten sold.
+QStringList twoHundredItems(QList<bool>& sold)
+{
+    QStringList list;
+    sold.clear();
+    for (int i = 0; i < 190; ++i) {
+        list << itemNumber(2000 + (i / 19) * 20 + 1 + i % 19); // never a multiple of 20
+        sold << false;
+    }
+    for (int i = 0; i < 10; ++i) {
+        list << itemNumber(4000 + i * 20);
+        sold << true;
+    }
+    return list;
+}
+
+void BM_Save200Lines(benchmark::State& state)
+{
+    Workstation station(QStringLiteral("BENCH-SAVE"));
+    QList<bool> sold;
+    const QStringList lineItems = twoHundredItems(sold);
+    qint64 statements = 0;
+    int customer = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        customer = (customer + 17) % customers;
+        station.newOrder(customer, 30 + customer % 200, lineItems, sold);
+        const qint64 before = questions(station.db());
+        state.ResumeTiming();
+        const OrderSaveOutcome outcome = station.save();
+        state.PauseTiming();
+        statements = questions(station.db()) - before - 1; // the SHOW counts once
+        if (outcome != OrderSaveOutcome::Saved)
+            state.SkipWithError(qPrintable(QStringLiteral("not saved: ") + station.prompter().firstMessage));
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = lineItems.size();
+    state.counters["statements"] = double(statements);
+    state.counters["budget"] = double(lineItems.size() + 5);
+}
+
+void BM_Edit200Lines(benchmark::State& state)
+{
+    Workstation station(QStringLiteral("BENCH-EDIT"));
+    QList<bool> sold;
+    const QStringList lineItems = twoHundredItems(sold);
+    station.newOrder(1, 40, lineItems, sold);
+    if (station.save() != OrderSaveOutcome::Saved) {
+        state.SkipWithError("the order to edit was not saved");
+        return;
+    }
+    const QString number = station.state().mainnumglobal;
+    qint64 statements = 0;
+    int from = 40;
+    for (auto _ : state) {
+        state.PauseTiming();
+        from = from == 40 ? 41 : 40; // the period moves too
+        station.editOrder(number, 1, from);
+        const qint64 before = questions(station.db());
+        state.ResumeTiming();
+        const OrderSaveOutcome outcome = station.save();
+        state.PauseTiming();
+        statements = questions(station.db()) - before - 1;
+        if (outcome != OrderSaveOutcome::Saved)
+            state.SkipWithError(qPrintable(QStringLiteral("not saved: ") + station.prompter().firstMessage));
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = lineItems.size();
+    state.counters["statements"] = double(statements);
+    state.counters["budget"] = double(lineItems.size() + 5);
+}
+
+// Forecast rows of some items: day values a1 ... a365.
+std::map<QString, std::vector<double>> rowsOf(Database& db, const QStringList& numbers)
+{
+    QStringList marks(numbers.size(), QStringLiteral("?"));
+    QVariantList values;
+    for (const QString& number : numbers)
+        values << number;
+    QSqlQuery query = db.exec(
+        QStringLiteral("SELECT * FROM forcast WHERE vnr IN (%1)").arg(marks.join(QStringLiteral(", "))), values);
+    const int first = query.record().indexOf(QStringLiteral("a1"));
+    const int vnr = query.record().indexOf(QStringLiteral("vnr"));
+    std::map<QString, std::vector<double>> rows;
+    while (query.next()) {
+        std::vector<double>& days = rows[query.value(vnr).toString()];
+        for (int day = 0; day < ForecastDays; ++day)
+            days.push_back(query.value(first + day).toDouble());
+    }
+    return rows;
+}
+
+void BM_Workstations(benchmark::State& state)
+{
+    constexpr int stations = 8;
+    constexpr int ordersEach = 50;
+    auto db = bench::connectTo(benchConfig());
+
+    // The 200 items the workstations share: 190 rented, 10 sold.
+    QList<bool> allSold;
+    const QStringList shared = twoHundredItems(allSold);
+    double savesPerSecond = 0;
+    int failures = 0;
+    int lost = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double soldBefore = db->scalar(QStringLiteral("SELECT SUM(antal) FROM vare WHERE varetype = 1"))
+                                      .toDouble();
+        const double linesSoldBefore =
+            db->scalar(QStringLiteral("SELECT COALESCE(SUM(o.antal), 0) FROM ordre o JOIN mainordre m "
+                                      "ON m.ordrenr = o.ordrenr WHERE o.varetype = '1' "
+                                      "AND m.status NOT IN ('6', '8')"))
+                .toDouble();
+        std::vector<int> failed(stations, 0);
+        std::vector<QString> firstFailure(stations);
+        state.ResumeTiming();
+
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<std::thread> threads;
+        for (int s = 0; s < stations; ++s) {
+            threads.emplace_back([&, s] {
+                Workstation station(QStringLiteral("BENCH-WS%1").arg(s));
+                std::mt19937 random(s + 1);
+                QStringList mine;
+                for (int n = 0; n < ordersEach; ++n) {
+                    QStringList lineItems;
+                    QList<bool> sold;
+                    for (int i = 0; i < 20; ++i) {
+                        const int k = int(random() % unsigned(shared.size()));
+                        if (lineItems.contains(shared[k]))
+                            continue;
+                        lineItems << shared[k];
+                        sold << allSold[k];
+                    }
+                    const int customer = int(random() % customers);
+                    const int from = 20 + int(random() % 60);
+                    const bool edit = n % 5 == 4 && !mine.isEmpty();
+                    if (edit)
+                        station.editOrder(mine[int(random() % unsigned(mine.size()))], customer, from);
+                    else
+                        station.newOrder(customer, from, lineItems, sold);
+                    if (station.save() != OrderSaveOutcome::Saved) {
+                        ++failed[s];
+                        if (firstFailure[s].isEmpty())
+                            firstFailure[s] = station.prompter().firstMessage;
+                    }
+                    else if (!edit)
+                        mine << station.state().mainnumglobal;
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+
+        state.PauseTiming();
+        savesPerSecond = stations * ordersEach / seconds;
+        failures = 0;
+        for (int f : failed)
+            failures += f;
+        for (const QString& text : firstFailure) {
+            if (!text.isEmpty())
+                state.SetLabel(text.toStdString());
+        }
+        // What the saved orders sold is missing from the stock, exactly.
+        const double soldAfter = db->scalar(QStringLiteral("SELECT SUM(antal) FROM vare WHERE varetype = 1"))
+                                     .toDouble();
+        const double linesSoldAfter =
+            db->scalar(QStringLiteral("SELECT COALESCE(SUM(o.antal), 0) FROM ordre o JOIN mainordre m "
+                                      "ON m.ordrenr = o.ordrenr WHERE o.varetype = '1' "
+                                      "AND m.status NOT IN ('6', '8')"))
+                .toDouble();
+        lost = std::abs((soldBefore - soldAfter) - (linesSoldAfter - linesSoldBefore)) > 1e-9 ? 1 : 0;
+        // The shared items' rows against a rebuild on the same base (rolled back).
+        const auto saved = rowsOf(*db, shared);
+        std::map<QString, std::vector<double>> rebuilt;
+        {
+            Database::LongJob longJob(*db);
+            Transaction keep(*db);
+            rebuildForecastTable(*db, *loadForecastBase(*db));
+            rebuilt = rowsOf(*db, shared);
+        }
+        for (const auto& [number, days] : rebuilt) {
+            const auto it = saved.find(number);
+            if (it == saved.end() || it->second.size() != days.size()) {
+                ++lost;
+                continue;
+            }
+            for (size_t d = 0; d < days.size(); ++d) {
+                if (std::abs(it->second[d] - days[d]) > 1e-9) {
+                    ++lost;
+                    break;
+                }
+            }
+        }
+        state.ResumeTiming();
+    }
+    state.counters["saves_per_s"] = savesPerSecond;
+    state.counters["failed"] = failures;
+    state.counters["lost_or_differing"] = lost;
+}
+
+} // namespace
+
+BENCHMARK(BM_Save200Lines)->Name("Save/200_lines")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_Edit200Lines)->Name("Edit/200_lines")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_Workstations)
+    ->Name("Workstations/8x50")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
