@@ -51,6 +51,13 @@ OrderListModule::OrderListModule(Database& db, AppState& state, Prompter& prompt
     commands.set(Command::QuoteList, [this] { showQuoteList(); });
     orders.editor().setListControl(this);
     orders.setSaveFollowUp(this);
+    // A double-click opens the row's document in the order screen; "Kopi
+    // Ordre" starts a new order from the selected one.
+    open_ = [this](qint64 id) { orders_.editor().openSavedDocument(id); };
+    commands.set(Command::CopyOrder, [this] {
+        if (const qint64 id = selectedDocumentId())
+            orders_.editor().copyOrder(id);
+    });
 
     connect(screen_, &OrderListScreen::deletePressed, this, [this] { deleteSelected(); });
     connect(screen_, &OrderListScreen::escapePressed, this, &OrderListModule::clearFilter);

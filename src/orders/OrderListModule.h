@@ -55,7 +55,8 @@ public:
 
     // The ID of the document on the list's current row; 0 when none.
     qint64 selectedDocumentId() const;
-    // What a double-click on a row does with the row's document.
+    // What a double-click on a row does with the row's document: by default
+    // it opens it in the order screen.
     void setOpenHandler(std::function<void(qint64 id)> open) { open_ = std::move(open); }
 
     // Delete on the list: the current row's document, after the question.

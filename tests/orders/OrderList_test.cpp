@@ -413,6 +413,27 @@ TEST_F(OrderListScreenTest, ADoubleClickOpensTheRowsDocument)
     EXPECT_EQ(opened, jensen);
 }
 
+TEST_F(OrderListScreenTest, ADoubleClickEditsTheDocumentAndKopiOrdreCopiesIt)
+{
+    window.runCommand(Command::OrderList);
+    OrderListModel* model = module.screen()->model();
+    QTableView* view = module.screen()->view();
+
+    Q_EMIT view->doubleClicked(model->index(model->rowOf(jensen), 2));
+    EXPECT_EQ(window.visibleScreen(), Screen::OrderEditor);
+    EXPECT_EQ(state.orderEditMode, OrderEditMode::EditOrder);
+    EXPECT_EQ(state.mainnumglobal, "1002");
+    EXPECT_EQ(orders.entry().head.customer.number, "30");
+    EXPECT_EQ(orders.editor().workLines().size(), 1);
+
+    window.runCommand(Command::OrderList);
+    view->setCurrentIndex(model->index(model->rowOf(hansen), 2));
+    window.runCommand(Command::CopyOrder);
+    EXPECT_EQ(window.visibleScreen(), Screen::OrderEditor);
+    EXPECT_EQ(state.orderEditMode, OrderEditMode::CopyOrder);
+    EXPECT_EQ(orders.entry().head.customer.number, "20");
+}
+
 TEST_F(OrderListScreenTest, AfterASaveTheListOnScreenReturnsWithItsFilter)
 {
     state.listFilterColumn = QStringLiteral("navn");
