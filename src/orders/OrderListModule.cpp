@@ -8,28 +8,11 @@
 #include "shell/Database.h"
 #include "shell/Screens.h"
 
-#include <QBoxLayout>
-#include <QLineEdit>
 #include <QTableView>
-#include <QToolButton>
 
 namespace vardolin {
 
 namespace {
-
-// The layout that holds `widget`, searched from `layout` down.
-QBoxLayout* boxLayoutHolding(QLayout* layout, QWidget* widget)
-{
-    if (!layout)
-        return nullptr;
-    if (auto* box = qobject_cast<QBoxLayout*>(layout); box && box->indexOf(widget) >= 0)
-        return box;
-    for (int i = 0; i < layout->count(); ++i) {
-        if (QBoxLayout* found = boxLayoutHolding(layout->itemAt(i)->layout(), widget))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -77,28 +60,13 @@ OrderListModule::OrderListModule(Database& db, AppState& state, Prompter& prompt
     previewDialog_ = new OrderPreviewDialog(texts, orders.screen());
     connect(earlierDialog_, &EarlierOrdersDialog::previewRequested, this, &OrderListModule::previewEarlierOrder);
     connect(previewDialog_, &OrderPreviewDialog::takeOverClicked, this, &OrderListModule::takeOverPreview);
-    addEarlierOrdersButton();
+    orders.screen()->setEarlierOrdersHandler([this] { showEarlierOrders(); });
 }
 
 OrderListModule::~OrderListModule()
 {
     orders_.editor().setListControl(nullptr);
     orders_.setSaveFollowUp(nullptr);
-}
-
-void OrderListModule::addEarlierOrdersButton()
-{
-    // "se gamle ordre" sits beside the customer number it looks up.
-    QLineEdit* number = orders_.screen()->customerNumberField();
-    QWidget* head = number->parentWidget();
-    earlierButton_ = new QToolButton(head);
-    earlierButton_->setObjectName(QStringLiteral("earlierOrders"));
-    earlierButton_->setText(QStringLiteral("se gamle ordre"));
-    earlierButton_->setAccessibleName(QStringLiteral("se gamle ordre"));
-    earlierButton_->setToolTip(QStringLiteral("Kundens tidligere ordrer"));
-    if (QBoxLayout* row = boxLayoutHolding(head->layout(), number))
-        row->addWidget(earlierButton_);
-    connect(earlierButton_, &QToolButton::clicked, this, &OrderListModule::showEarlierOrders);
 }
 
 // ---------------------------------------------------------------------------

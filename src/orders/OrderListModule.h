@@ -11,7 +11,6 @@
 
 #include <functional>
 
-class QToolButton;
 
 namespace vardolin {
 
@@ -89,11 +88,9 @@ public:
     OrderListScreen* screen() const { return screen_; }
     EarlierOrdersDialog* earlierOrdersDialog() const { return earlierDialog_; }
     OrderPreviewDialog* previewDialog() const { return previewDialog_; }
-    QToolButton* earlierOrdersButton() const { return earlierButton_; }
 
 private:
     void fill(OrderListKind kind);
-    void addEarlierOrdersButton();
 
     Database& db_;
     AppState& state_;
@@ -107,7 +104,6 @@ private:
     OrderListScreen* screen_;
     EarlierOrdersDialog* earlierDialog_;
     OrderPreviewDialog* previewDialog_;
-    QToolButton* earlierButton_ = nullptr;
     std::optional<OrderPreview> preview_;
     std::function<void(qint64)> open_;
     OrderSaveFollowUp* print_ = nullptr;

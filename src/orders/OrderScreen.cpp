@@ -181,9 +181,15 @@ void OrderScreen::buildHead(QWidget* head)
     customerButton_->setText(QStringLiteral("…"));
     customerButton_->setToolTip(QStringLiteral("Kunde data"));
     customerButton_->setAccessibleName(QStringLiteral("Kunde data"));
+    earlierOrdersButton_ = new QToolButton(head);
+    earlierOrdersButton_->setText(QStringLiteral("se gamle ordre"));
+    earlierOrdersButton_->setAccessibleName(QStringLiteral("se gamle ordre"));
+    earlierOrdersButton_->setToolTip(QStringLiteral("Kundens tidligere ordrer"));
+    earlierOrdersButton_->hide();
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(customerNumber_, 1);
     numberRow->addWidget(customerButton_);
+    numberRow->addWidget(earlierOrdersButton_);
     grid->addWidget(labelFor(QStringLiteral("Kunde Nr."), customerNumber_), row, 0);
     grid->addLayout(numberRow, row++, 1);
 
@@ -393,6 +399,10 @@ void OrderScreen::buildHead(QWidget* head)
         runAction(prompter_, [this, focus] { editor_.datesButtonClicked(focus); });
         refresh();
     });
+    connect(earlierOrdersButton_, &QToolButton::clicked, this, [this] {
+        if (showEarlierOrders_)
+            showEarlierOrders_();
+    });
     connect(saveButton_, &QPushButton::clicked, this, [this] {
         if (save_)
             save_();
@@ -412,6 +422,12 @@ void OrderScreen::openCalendar()
 void OrderScreen::setPhoneLookup(std::function<void()> lookUp)
 {
     cardDialog_->setPhoneLookup(std::move(lookUp));
+}
+
+void OrderScreen::setEarlierOrdersHandler(std::function<void()> show)
+{
+    showEarlierOrders_ = std::move(show);
+    earlierOrdersButton_->setVisible(bool(showEarlierOrders_));
 }
 
 void OrderScreen::setSaveHandler(std::function<void()> save)

@@ -51,6 +51,10 @@ public:
     // The customer card's "Søg på internettet": the phone look-up, shown
     // modally over the card, which then shows what the look-up left in it.
     void setPhoneLookup(std::function<void()> lookUp);
+    // "se gamle ordre", beside the customer number it looks up; the button
+    // shows once it is set.
+    void setEarlierOrdersHandler(std::function<void()> show);
+    QToolButton* earlierOrdersButton() const { return earlierOrdersButton_; }
     // The save ("Gem"); the button shows once it is set.
     void setSaveHandler(std::function<void()> save);
     void enableSave();
@@ -94,6 +98,8 @@ private:
 
     QLineEdit* customerNumber_ = nullptr;
     QToolButton* customerButton_ = nullptr;
+    QToolButton* earlierOrdersButton_ = nullptr;
+    std::function<void()> showEarlierOrders_;
     QLineEdit* otherAddress_ = nullptr;
     QComboBox* payment_ = nullptr;
     QComboBox* priceList_ = nullptr;

@@ -253,7 +253,7 @@ protected:
     void showEarlierOrdersOf(const QString& customerNumber)
     {
         orders.entry().head.customer.number = customerNumber;
-        module.earlierOrdersButton()->click();
+        orders.screen()->earlierOrdersButton()->click();
     }
 
     MainWindow window{state, prompter};
@@ -263,7 +263,9 @@ protected:
 
 TEST_F(EarlierOrdersScreenTest, TheButtonSitsOnTheOrderScreen)
 {
-    EXPECT_EQ(byName<QToolButton>(orders.screen(), QStringLiteral("se gamle ordre")), module.earlierOrdersButton());
+    QToolButton* button = orders.screen()->earlierOrdersButton();
+    EXPECT_EQ(byName<QToolButton>(orders.screen(), QStringLiteral("se gamle ordre")), button);
+    EXPECT_FALSE(button->isHidden());
 }
 
 TEST_F(EarlierOrdersScreenTest, WithoutACustomerNothingOpens)
