@@ -105,6 +105,55 @@ int main(int argc, char** argv)
     StartUpScreenHooks screens;
     // No update server is configured: no update check is made.
 
+    // The subsystems' screens and commands, made by the start-up once the
+    // main database is open, so that its start screen is the real one.
+    struct Subsystems {
+        Subsystems(Database& db, Connections& connections, AppState& state, Prompter& prompter,
+                   const LanguageTexts& texts, MainWindow& window)
+            : orders(db, state, prompter, texts, window, window.commands())
+            , orderLists(db, state, prompter, texts, window, window.commands(), orders)
+            , webOrders(db, connections, state, prompter, texts, window, window.commands(), orders)
+            , registers(db, state, prompter, texts, window, window.commands())
+        {
+        }
+        // The order screen with its dialogs and the ribbon's new-document commands.
+        OrderEditorModule orders;
+        OrderListModule orderLists;
+        WebOrderModule webOrders;
+        // Suppliers, employees, departments and the postage prices of the
+        // settings screen.
+        RegistersModule registers;
+    };
+    std::unique_ptr<Subsystems> subsystems;
+    // The waiting web orders the start-up reads go to the web-order list.
+    webShop.webOrdersSink = [&subsystems](const QList<WebOrder>& orders) {
+        if (subsystems)
+            subsystems->webOrders.showWaitingOrders(orders);
+    };
+    screens.makeScreens = [&](Database& db) {
+        subsystems = std::make_unique<Subsystems>(db, connections, state, prompter, texts, window);
+        // A new department joins the order screen's box.
+        OrderEditorModule* orders = &subsystems->orders;
+        subsystems->registers.addDepartmentsChangedStep([orders] { orders->screen()->loadDepartments(); });
+
+        // The ribbon's "Forcast": the rebuild, with today's day index from its new base.
+        window.commands().set(Command::BuildForecast, [&window, &prompter, &state, main = &db] {
+            // Shown once the question is answered Yes and the build has begun.
+            std::unique_ptr<QProgressDialog> progress;
+            rebuildForecastAndRefresh(*main, prompter, state, [&](int done, int total) {
+                if (!progress) {
+                    progress = std::make_unique<QProgressDialog>(QStringLiteral("Opretter forcast ..."),
+                                                                 QString(), 0, total, &window);
+                    progress->setWindowTitle(QStringLiteral("Opret forcast"));
+                    progress->setWindowModality(Qt::WindowModal);
+                    progress->setMinimumDuration(0);
+                }
+                progress->setMaximum(total);
+                progress->setValue(done);
+            });
+        });
+    };
+
     StartUp startUp(window, state, texts, prompter, connections, forecast, webShop, screens);
     StartUpEnvironment environment;
     environment.programFolder = programFolder();
@@ -115,34 +164,6 @@ int main(int argc, char** argv)
     if (started == StartUp::Result::EndProgram)
         return 1;
     messageBoxes.setParent(&window);
-    Database& db = *connections.main;
-
-    // The order screen with its dialogs and the ribbon's new-document commands.
-    OrderEditorModule orders(db, state, prompter, texts, window, window.commands());
-    OrderListModule orderLists(db, state, prompter, texts, window, window.commands(), orders);
-    WebOrderModule webOrders(db, connections, state, prompter, texts, window, window.commands(), orders);
-
-    // Suppliers, employees, departments and the postage prices of the
-    // settings screen. A new department joins the order screen's box.
-    RegistersModule registers(db, state, prompter, texts, window, window.commands());
-    registers.addDepartmentsChangedStep([&orders] { orders.screen()->loadDepartments(); });
-
-    // The ribbon's "Forcast": the rebuild, with today's day index from its new base.
-    window.commands().set(Command::BuildForecast, [&] {
-        // Shown once the question is answered Yes and the build has begun.
-        std::unique_ptr<QProgressDialog> progress;
-        rebuildForecastAndRefresh(db, prompter, state, [&](int done, int total) {
-            if (!progress) {
-                progress = std::make_unique<QProgressDialog>(QStringLiteral("Opretter forcast ..."),
-                                                             QString(), 0, total, &window);
-                progress->setWindowTitle(QStringLiteral("Opret forcast"));
-                progress->setWindowModality(Qt::WindowModal);
-                progress->setMinimumDuration(0);
-            }
-            progress->setMaximum(total);
-            progress->setValue(done);
-        });
-    });
 
     window.show();
     return QApplication::exec();

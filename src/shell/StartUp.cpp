@@ -157,6 +157,9 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
         translateCaptions();
         step();
 
+        if (screens_.makeScreens)
+            screens_.makeScreens(*connections_.main);
+
         connectWebShop();
         step();
         if (connections_.webShop)

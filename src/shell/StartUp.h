@@ -85,6 +85,10 @@ struct DepartmentChoice {
 // Hooks of screens that later parts of the program build. A hook that is not
 // set is skipped; the start-up has run its query all the same.
 struct StartUpScreenHooks {
+    // Makes the subsystems' screens and their ribbon commands, once the main
+    // database is open, before the web shop fills its screens and the start
+    // screen shows.
+    std::function<void(Database& main)> makeScreens;
     std::function<void(const DepartmentChoice&)> departments;
     // The sixteen payment terms (texts 1331 to 1346) and the default, `bt` of setup.
     std::function<void(const QStringList& terms, int defaultIndex)> paymentTerms;

@@ -34,9 +34,6 @@ WebOrderModule::WebOrderModule(Database& main, Connections& connections, AppStat
     connect(screen_, &WebOrderListScreen::importRequested, this, &WebOrderModule::importOrder);
     // The save of an imported web order marks it as taken over in the shop.
     orders.setWebShop([this] { return connections_.webShop.get(); });
-    // The start-up listed the waiting orders before this screen was made.
-    if (connections_.webShop)
-        refill();
 }
 
 WebOrderModule::~WebOrderModule() = default;

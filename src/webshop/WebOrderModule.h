@@ -44,6 +44,8 @@ public:
     // The waiting web orders read again, with the post-code range of the
     // settings when the newer shop is in use.
     void refill();
+    // The waiting web orders the start-up read.
+    void showWaitingOrders(const QList<WebOrder>& orders) { model_.setOrders(orders); }
     // Delete on the list: asks, then removes the web order and reads the
     // list again.
     void removeOrder(qint64 orderNumber);

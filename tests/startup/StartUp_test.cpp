@@ -130,6 +130,7 @@ protected:
     StartUp::Result start(const QStringList& arguments = {QStringLiteral("vardolin")})
     {
         StartUpScreenHooks hooks;
+        hooks.makeScreens = makeScreens_;
         hooks.departments = [this](const DepartmentChoice& choice) { departments_ = choice; };
         hooks.paymentTerms = [this](const QStringList& terms, int index) {
             paymentTerms_ = terms;
@@ -177,6 +178,7 @@ protected:
     std::optional<MainWindow> window_;
     std::optional<StartUp> startUp_;
 
+    std::function<void(Database&)> makeScreens_;
     int steps_ = 0;
     int orderListRuns_ = 0;
     std::optional<DepartmentChoice> departments_;
@@ -236,6 +238,24 @@ TEST_F(StartUpTest, ReachableWebShopStartsOnTheWebOrderList)
     EXPECT_TRUE(QDir(home_.filePath(QStringLiteral("data/log"))).exists());
     // The splash bar is full.
     EXPECT_GE(steps_, 24);
+}
+
+TEST_F(StartUpTest, TheScreensAreMadeOnTheOpenDatabaseBeforeTheWebShopFillsThem)
+{
+    addWebOrder(QStringLiteral("Jens Hansen"), QStringLiteral("5000"));
+    int made = 0;
+    makeScreens_ = [&](Database& main) {
+        ++made;
+        EXPECT_EQ(&main, connections_.main.get());
+        EXPECT_EQ(main.scalar(QStringLiteral("SELECT navn FROM setup")).toString(), "Festudlejning ApS");
+        // The web shop's orders come after: they go to the screens made here.
+        EXPECT_EQ(connections_.webShop, nullptr);
+        EXPECT_TRUE(webOrders_.isEmpty());
+        EXPECT_FALSE(state_.startet);
+    };
+    ASSERT_EQ(start(), StartUp::Result::Started);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(webOrders_.size(), 1);
 }
 
 TEST_F(StartUpTest, UnreachableWebShopSaysSoOnceAndStartsOnTheOrderList)

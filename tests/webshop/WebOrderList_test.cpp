@@ -42,6 +42,8 @@ protected:
     {
         orders = std::make_unique<OrderEditorModule>(db(), state, prompter, texts, host, commands);
         module = std::make_unique<WebOrderModule>(db(), connections, state, prompter, texts, host, commands, *orders);
+        // What the start-up lists once the screens are made.
+        module->refill();
     }
 
     RecordingScreenHost host;

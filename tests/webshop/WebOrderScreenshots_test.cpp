@@ -38,6 +38,7 @@ protected:
         orders = std::make_unique<OrderEditorModule>(db(), state, prompter, texts, host, commands);
         module = std::make_unique<WebOrderModule>(db(), connections, state, prompter, texts, host, commands,
                                                   *orders);
+        module->refill();
     }
 
     void shoot(QWidget* widget, const QString& name, QSize size = {})
