@@ -7,9 +7,15 @@
 //
 // The web shop is a database "vardolin_bench_webshop" on the bench server,
 // made from sql/webshop.sql with 200 waiting web orders the first time and
-// reused afterwards.
+// reused afterwards. The program's screens are made as the program makes
+// them, so the first screen is the real web-order list, or, without a web
+// shop, the real order list.
 
 #include "masterdata/ForecastStartUp.h"
+#include "masterdata/RegistersModule.h"
+#include "orders/OrderEditorModule.h"
+#include "orders/OrderListModule.h"
+#include "orders/OrderListScreen.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
@@ -18,6 +24,7 @@
 #include "support/BenchDatabase.h"
 #include "support/BenchMain.h"
 #include "support/BenchPrompter.h"
+#include "webshop/WebOrderModule.h"
 #include "webshop/WebShopStartUp.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +34,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QTableView>
+
+#include <memory>
 #include <optional>
 
 using namespace vardolin;
@@ -77,27 +87,53 @@ private:
     DbConfig shop_;
 };
 
-void StartUpToFirstScreen(benchmark::State& state)
-{
-    const DbConfig& main = bench::benchDatabase();
-    BenchWebShop webShop(bench::benchDatabaseMadeOnce(shopDbName, QStringLiteral("sql/webshop.sql"),
-                                                      QStringLiteral("shop-1"), fillShop));
-    int waitingOrders = 0;
-    webShop.inner_.webOrdersSink = [&](const QList<WebOrder>& orders) { waitingOrders = int(orders.size()); };
+// No web shop: the start goes on without one, without a word.
+class NoWebShop final : public StartUpWebShop {
+public:
+    std::unique_ptr<Database> connect(const SetupRow&) override { return nullptr; }
+    void fillCategories(Database&) override {}
+    void fillWebOrderList(Database&, const SetupRow&) override {}
+};
 
-    QTemporaryDir home;
+// The program's screens, made by the start-up as app/main.cpp makes them.
+struct ProgramScreens {
+    ProgramScreens(Database& db, Connections& connections, AppState& state, Prompter& prompter,
+                   const LanguageTexts& texts, MainWindow& window)
+        : orders(db, state, prompter, texts, window, window.commands())
+        , orderLists(db, state, prompter, texts, window, window.commands(), orders)
+        , webOrders(db, connections, state, prompter, texts, window, window.commands(), orders)
+        , registers(db, state, prompter, texts, window, window.commands())
+    {
+    }
+    OrderEditorModule orders;
+    OrderListModule orderLists;
+    WebOrderModule webOrders;
+    RegistersModule registers;
+};
+
+// A program folder with the language file and a settings file naming the bench database.
+void writeProgramFolder(const QTemporaryDir& home, const DbConfig& main)
+{
     QDir(home.path()).mkpath(QStringLiteral("data"));
     QFile::copy(test::sourceDir() + QStringLiteral("/data/Dansk.lng"), home.filePath(QStringLiteral("data/Dansk.lng")));
-    {
-        QFile ini(home.filePath(QStringLiteral("data/setings.ini")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QStringLiteral("[IPAD]\r\nip=%1\r\nport=%2\r\nserver=%3\r\n[SPROG]\r\nfil=Dansk.lng\r\n")
-                      .arg(main.host)
-                      .arg(main.port)
-                      .arg(main.database)
-                      .toLatin1());
-    }
+    QFile ini(home.filePath(QStringLiteral("data/setings.ini")));
+    ini.open(QIODevice::WriteOnly);
+    ini.write(QStringLiteral("[IPAD]\r\nip=%1\r\nport=%2\r\nserver=%3\r\n[SPROG]\r\nfil=Dansk.lng\r\n")
+                  .arg(main.host)
+                  .arg(main.port)
+                  .arg(main.database)
+                  .toLatin1());
+}
 
+// One start after another, each with a new window, state and connections,
+// until the first screen is on display; `reached` checks it is the right one.
+// `lister`, when the shop is there, lists its waiting orders into the
+// web-order list as the program's start does.
+void startRepeatedly(benchmark::State& state, StartUpWebShop& webShop, WebShopStartUp* lister, Screen firstScreen,
+                     const std::function<QString(ProgramScreens&)>& wrong)
+{
+    QTemporaryDir home;
+    writeProgramFolder(home, bench::benchDatabase());
     ForecastStartUp forecast;
     for (auto _ : state) {
         AppState appState;
@@ -105,7 +141,18 @@ void StartUpToFirstScreen(benchmark::State& state)
         LanguageTexts texts;
         Connections connections;
         std::optional<MainWindow> window(std::in_place, appState, prompter);
-        StartUp startUp(*window, appState, texts, prompter, connections, forecast, webShop);
+        std::unique_ptr<ProgramScreens> screens;
+        if (lister) {
+            lister->webOrdersSink = [&screens](const QList<WebOrder>& orders) {
+                if (screens)
+                    screens->webOrders.showWaitingOrders(orders);
+            };
+        }
+        StartUpScreenHooks hooks;
+        hooks.makeScreens = [&](Database& db) {
+            screens = std::make_unique<ProgramScreens>(db, connections, appState, prompter, texts, *window);
+        };
+        StartUp startUp(*window, appState, texts, prompter, connections, forecast, webShop, hooks);
         StartUpEnvironment environment;
         environment.programFolder = home.path() + QLatin1Char('/');
         environment.arguments = {QStringLiteral("vardolin")};
@@ -115,20 +162,46 @@ void StartUpToFirstScreen(benchmark::State& state)
         QCoreApplication::processEvents();
 
         state.PauseTiming();
-        if (result != StartUp::Result::Started || !prompter.firstMessage.isEmpty()
-            || window->visibleScreen() != Screen::WebOrderList || waitingOrders != 200) {
-            state.SkipWithError(("the start-up did not reach the web-order list: "
-                                 + prompter.firstMessage.toStdString())
-                                    .c_str());
+        QString problem = prompter.firstMessage;
+        if (result != StartUp::Result::Started || window->visibleScreen() != firstScreen)
+            problem += QStringLiteral(" the start-up did not reach its first screen");
+        else if (problem.isEmpty())
+            problem = wrong(*screens);
+        if (!problem.isEmpty()) {
+            state.SkipWithError(problem.toStdString().c_str());
             state.ResumeTiming();
             break;
         }
+        screens.reset();
         window.reset();
         connections = {};
         state.ResumeTiming();
     }
 }
+
+// With the web shop: the web-order list with its 200 waiting orders.
+void StartUpToFirstScreen(benchmark::State& state)
+{
+    BenchWebShop webShop(bench::benchDatabaseMadeOnce(shopDbName, QStringLiteral("sql/webshop.sql"),
+                                                      QStringLiteral("shop-1"), fillShop));
+    startRepeatedly(state, webShop, &webShop.inner_, Screen::WebOrderList, [](ProgramScreens& screens) {
+        const int rows = screens.webOrders.model().rowCount();
+        return rows == 200 ? QString() : QStringLiteral("%1 web orders listed, not 200").arg(rows);
+    });
+}
 BENCHMARK(StartUpToFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// A business without a web shop: the order list of the bench database's
+// 100,000 orders.
+void StartUpToOrderList(benchmark::State& state)
+{
+    NoWebShop webShop;
+    startRepeatedly(state, webShop, nullptr, Screen::OrderList, [](ProgramScreens& screens) {
+        const int rows = screens.orderLists.screen()->view()->model()->rowCount();
+        return rows > 0 ? QString() : QStringLiteral("the order list is empty");
+    });
+}
+BENCHMARK(StartUpToOrderList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 const bench::NeedsWidgets needsWidgets;
 
