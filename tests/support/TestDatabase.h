@@ -2,6 +2,7 @@
 
 #include "shell/Database.h"
 #include "support/MariaDb.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
