@@ -1,4 +1,7 @@
+#include "documents/PrintDialogs.h"
+#include "masterdata/ContactDialog.h"
 #include "masterdata/ForecastStartUp.h"
+#include "masterdata/PostCodeLookup.h"
 #include "masterdata/RegistersModule.h"
 #include "orders/OrderEditorModule.h"
 #include "orders/OrderListModule.h"
@@ -70,6 +73,50 @@ private:
     QPointer<SplashWindow> splash_;
 };
 
+// The customer-data check before printing reaches the post codes, the
+// contact editor and the order screen's driving charge and "Att." here.
+class CustomerCheckLinks final : public CustomerRegisterLink, public OrderScreenLink {
+public:
+    CustomerCheckLinks(Database& db, Prompter& prompter, const LanguageTexts& texts, OrderEditorModule& orders,
+                       QWidget* window)
+        : db_(db), prompter_(prompter), texts_(texts), orders_(orders), window_(window)
+    {
+    }
+
+    std::optional<PostCodeMatch> locatePostCode(const QString& text) override
+    {
+        const std::optional<PostCode> code = vardolin::locatePostCode(db_, text);
+        if (!code)
+            return std::nullopt;
+        return PostCodeMatch{code->town, code->drivingCharge()};
+    }
+    void editContact(const QString& customerNumber, ContactDraft& draft) override
+    {
+        ContactFields fields{draft.names, draft.name, draft.email, draft.phone};
+        ContactDialog dialog(db_, prompter_, &texts_, ContactEditor::Variant::CustomerCheck, fields, window_);
+        dialog.setCaller([customerNumber] { return customerNumber; },
+                         ContactEditor::CallerBox{draft.name, draft.names});
+        dialog.exec();
+    }
+    void setDrivingCharge(const QString& charge) override
+    {
+        orders_.editor().setDrivingChargeFromCode(charge);
+        orders_.screen()->refresh();
+    }
+    void setContactName(const QString& name) override
+    {
+        orders_.editor().setContactName(name);
+        orders_.screen()->refresh();
+    }
+
+private:
+    Database& db_;
+    Prompter& prompter_;
+    const LanguageTexts& texts_;
+    OrderEditorModule& orders_;
+    QWidget* window_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -114,7 +161,10 @@ int main(int argc, char** argv)
             , orderLists(db, state, prompter, texts, window, window.commands(), orders)
             , webOrders(db, connections, state, prompter, texts, window, window.commands(), orders)
             , registers(db, state, prompter, texts, window, window.commands())
+            , checkLinks(db, prompter, texts, orders, &window)
+            , printDialogs(db, state, prompter, texts, &window)
         {
+            printDialogs.setLinks(&checkLinks, &checkLinks);
         }
         // The order screen with its dialogs and the ribbon's new-document commands.
         OrderEditorModule orders;
@@ -123,6 +173,9 @@ int main(int argc, char** argv)
         // Suppliers, employees, departments and the postage prices of the
         // settings screen.
         RegistersModule registers;
+        // The customer-data check and the print dialog of the print actions.
+        CustomerCheckLinks checkLinks;
+        PrintDialogs printDialogs;
     };
     std::unique_ptr<Subsystems> subsystems;
     // The waiting web orders the start-up reads go to the web-order list.

@@ -474,6 +474,17 @@ void OrderEditor::drivingChargeChanged()
     updateTotal();
 }
 
+void OrderEditor::setDrivingChargeFromCode(const QString& charge)
+{
+    entry_.head.customer.drivingCharge = charge;
+    drivingChargeChanged();
+}
+
+void OrderEditor::setContactName(const QString& name)
+{
+    entry_.head.customer.contact = name;
+}
+
 bool OrderEditor::drivingChargeLeft()
 {
     const QString charge = entry_.head.customer.drivingCharge.trimmed();

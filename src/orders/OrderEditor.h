@@ -141,6 +141,11 @@ public:
     void deliveryToggleClicked();
     // The driving charge changed, typed or set from code: "Total" again.
     void drivingChargeChanged();
+    // The driving charge and "Att." set from outside the screen (the
+    // customer-data check before printing): the charge runs its change
+    // handling, as typed; the screen shows both once told.
+    void setDrivingChargeFromCode(const QString& charge);
+    void setContactName(const QString& name);
     // The driving charge left: false, with a message, when it is no amount;
     // the caller keeps the focus in the field.
     bool drivingChargeLeft();

@@ -1,0 +1,246 @@
+#include "documents/PrintDialog.h"
+#include "shell/AppState.h"
+#include "shell/SetupRow.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+template <typename T>
+T* byName(QWidget* parent, const QString& name)
+{
+    for (T* child : parent->findChildren<T*>()) {
+        if (child->accessibleName() == name)
+            return child;
+    }
+    return nullptr;
+}
+
+class PrintDialogTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        state.pathToFile = home.path() + QLatin1Char('/');
+        for (const auto& [folder, names] :
+             {std::pair{"data/ordre", QStringList{QStringLiteral("ordre.rtm"), QStringLiteral("bryllup.rtm")}},
+              std::pair{"data/faktura", QStringList{QStringLiteral("fakt.rtm")}}}) {
+            ASSERT_TRUE(QDir(state.pathToFile).mkpath(QString::fromLatin1(folder)));
+            for (const QString& name : names) {
+                QFile file(state.pathToFile + QString::fromLatin1(folder) + QLatin1Char('/') + name);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            }
+        }
+        dialog.setToday([] { return QDate(2030, 8, 15); });
+        dialog.setPrinterNames([] { return QStringList{QStringLiteral("Kontor"), QStringLiteral("Lager")}; });
+    }
+
+    QCheckBox* box(const QString& caption)
+    {
+        for (QCheckBox* check : dialog.findChildren<QCheckBox*>()) {
+            if (check->text() == caption)
+                return check;
+        }
+        ADD_FAILURE() << caption.toStdString();
+        return nullptr;
+    }
+    QLineEdit* date() { return byName<QLineEdit>(&dialog, QStringLiteral("Faktura Dato")); }
+    QComboBox* templateBox() { return byName<QComboBox>(&dialog, QStringLiteral("Udskrift")); }
+    QComboBox* deliveryNotePrinter()
+    {
+        return byName<QComboBox>(&dialog, QStringLiteral("Udskriv OGSÅ følgeseddel på"));
+    }
+    QComboBox* packingSlipPrinter()
+    {
+        return byName<QComboBox>(&dialog, QStringLiteral("Udskriv OGSÅ Pakkeseddel på"));
+    }
+    QPushButton* button(PrintButton which)
+    {
+        switch (which) {
+        case PrintButton::Print:
+            return dialog.printButton();
+        case PrintButton::Screen:
+            return dialog.screenButton();
+        case PrintButton::Mail:
+            return dialog.mailButton();
+        case PrintButton::Cancel:
+            break;
+        }
+        return nullptr;
+    }
+    QString stored(const QString& column)
+    {
+        return db().scalar(QStringLiteral("SELECT %1 FROM setup").arg(column)).toString();
+    }
+
+    QTemporaryDir home;
+    AppState state;
+    ScriptedPrompter prompter;
+    PrintDialog dialog{db(), state, prompter};
+};
+
+TEST_F(PrintDialogTest, ButtonDateAndBoxDecideWhetherItCloses)
+{
+    const QString noDate = QStringLiteral("Der skal være indtastet en dato");
+    enum class Box { Confirmation, Invoice, CreditNote };
+    struct Case {
+        PrintButton button;
+        QString date;
+        Box ticked;
+        bool closes;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {PrintButton::Print, QStringLiteral("15-08-2030"), Box::Confirmation, true, {}},
+        {PrintButton::Print, QString(), Box::Confirmation, false, {noDate}},
+        {PrintButton::Print, QString(), Box::Invoice, false, {noDate}},
+        {PrintButton::Print, QStringLiteral("31-02-2030"), Box::Invoice, false, {QStringLiteral("Ikke gyldig Dato")}},
+        {PrintButton::Screen, QString(), Box::Confirmation, true, {}},
+        {PrintButton::Screen, QString(), Box::Invoice, true, {}},
+        {PrintButton::Screen, QString(), Box::CreditNote, true, {}},
+        {PrintButton::Mail, QString(), Box::Confirmation, true, {}},
+        {PrintButton::Mail, QString(), Box::Invoice, false, {noDate}},
+        {PrintButton::Mail, QString(), Box::CreditNote, false, {noDate}},
+        {PrintButton::Mail, QStringLiteral("1-9-30"), Box::Invoice, true, {}},
+    };
+    const QString captions[] = {QStringLiteral("Ordrebekræftelse"), QStringLiteral("Faktura"),
+                                QStringLiteral("Kreditnota")};
+    for (const Case& c : cases) {
+        const std::string what = button(c.button)->text().toStdString() + " / date \"" + c.date.toStdString()
+            + "\" / " + captions[int(c.ticked)].toStdString();
+        PrintDialogSetup setup;
+        setup.templateName = QStringLiteral("ordre.rtm");
+        dialog.prepare(setup);
+        dialog.show();
+        box(captions[int(c.ticked)])->setChecked(true);
+        date()->setText(c.date);
+        prompter.clear();
+        button(c.button)->click();
+        QStringList messages;
+        for (const auto& shown : prompter.shown())
+            messages.append(shown.text);
+        EXPECT_EQ(messages, c.messages) << what;
+        EXPECT_EQ(dialog.isVisible(), !c.closes) << what;
+        const PrintDialogResult result = dialog.result();
+        EXPECT_EQ(result.button, c.closes ? c.button : PrintButton::Cancel) << what;
+        dialog.hide();
+    }
+}
+
+TEST_F(PrintDialogTest, ResultCarriesTheChoicesAndEachShowingStartsFromToday)
+{
+    PrintDialogSetup setup;
+    setup.customerLines = {QStringLiteral("Hansen Fest ApS"), QStringLiteral("Vestergade 12")};
+    setup.confirmation = {.enabled = false, .ticked = false, .copies = 2};
+    setup.deliveryNote = {.enabled = true, .ticked = true, .copies = 3};
+    setup.invoice = {.enabled = true, .ticked = false, .copies = 1};
+    setup.creditNote = {.enabled = false, .ticked = false, .copies = 0};
+    setup.templateName = QStringLiteral("  bryllup.rtm ");
+    dialog.prepare(setup);
+    EXPECT_EQ(date()->text(), QStringLiteral("15-08-2030"));
+    EXPECT_FALSE(box(QStringLiteral("Ordrebekræftelse"))->isEnabled());
+    EXPECT_FALSE(byName<QSpinBox>(&dialog, QStringLiteral("Antal ark Kreditnota"))->isEnabled());
+
+    box(QStringLiteral("Faktura"))->setChecked(true);
+    byName<QSpinBox>(&dialog, QStringLiteral("Antal ark Faktura"))->setValue(4);
+    box(QStringLiteral("Pakkeseddel"))->setChecked(true);
+    date()->setText(QStringLiteral("1-9-2030"));
+    dialog.printButton()->click();
+    const PrintDialogResult result = dialog.result();
+    EXPECT_EQ(result.button, PrintButton::Print);
+    EXPECT_TRUE(result.deliveryNote.ticked);
+    EXPECT_EQ(result.deliveryNote.copies, 3);
+    EXPECT_TRUE(result.invoice.ticked);
+    EXPECT_EQ(result.invoice.copies, 4);
+    EXPECT_TRUE(result.packingSlip.ticked);
+    EXPECT_FALSE(result.confirmation.ticked);
+    EXPECT_FALSE(result.creditNote.ticked);
+    EXPECT_EQ(result.invoiceDate, QDate(2030, 9, 1));
+    EXPECT_EQ(result.templateName, QStringLiteral("bryllup.rtm"));
+
+    // The next use: today's date again; the template name stays when the
+    // caller gives none.
+    dialog.setToday([] { return QDate(2030, 8, 16); });
+    dialog.prepare(PrintDialogSetup{});
+    EXPECT_EQ(date()->text(), QStringLiteral("16-08-2030"));
+    EXPECT_EQ(templateBox()->currentText(), QStringLiteral("  bryllup.rtm "));
+    dialog.reject();
+    EXPECT_EQ(dialog.result().button, PrintButton::Cancel);
+}
+
+TEST_F(PrintDialogTest, TickingABoxListsItsFolderAndKeepsTheName)
+{
+    dialog.prepare(PrintDialogSetup{.templateName = QStringLiteral("fest.rtm")});
+    box(QStringLiteral("Ordrebekræftelse"))->setChecked(true);
+    QStringList listed;
+    for (int i = 0; i < templateBox()->count(); ++i)
+        listed.append(templateBox()->itemText(i));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("bryllup.rtm"), QStringLiteral("ordre.rtm")}));
+    box(QStringLiteral("Faktura"))->setChecked(true);
+    ASSERT_EQ(templateBox()->count(), 1);
+    EXPECT_EQ(templateBox()->itemText(0), QStringLiteral("fakt.rtm"));
+    EXPECT_EQ(templateBox()->currentText(), QStringLiteral("fest.rtm"));
+    // Unticking changes nothing; the packing slip has no templates.
+    box(QStringLiteral("Ordrebekræftelse"))->setChecked(false);
+    box(QStringLiteral("Pakkeseddel"))->setChecked(true);
+    EXPECT_EQ(templateBox()->itemText(0), QStringLiteral("fakt.rtm"));
+}
+
+TEST_F(PrintDialogTest, ClosingWritesTheSecondPrintersOnlyWhenChanged)
+{
+    struct Case {
+        const char* what;
+        QString deliveryNotePrinter; // chosen in the dialog; empty: left alone
+        QString packingSlipPrinter;
+        QString folge2;
+        QString pak2;
+    };
+    // Stored as ("Kontor", "Gammel printer"); another workstation stores
+    // ("Andet", "Andet") while the dialog is open.
+    const Case cases[] = {
+        {"nothing chosen", {}, {}, QStringLiteral("Andet"), QStringLiteral("Andet")},
+        {"the delivery note's", QStringLiteral("Lager"), {}, QStringLiteral("Lager"), QStringLiteral("Andet")},
+        {"the packing slip's", {}, QStringLiteral("Kontor"), QStringLiteral("Andet"), QStringLiteral("Kontor")},
+    };
+    const std::unique_ptr<Database> other = testDb_.connect();
+    for (const Case& c : cases) {
+        for (const bool accepted : {false, true}) {
+            setSetupValues(db(), {{QStringLiteral("folge2"), QStringLiteral("Kontor")},
+                                  {QStringLiteral("pak2"), QStringLiteral("Gammel printer")}});
+            dialog.prepare(PrintDialogSetup{.templateName = QStringLiteral("ordre.rtm")});
+            EXPECT_EQ(deliveryNotePrinter()->currentText(), QStringLiteral("Kontor"));
+            // A printer not installed here stays chosen.
+            EXPECT_EQ(packingSlipPrinter()->currentText(), QStringLiteral("Gammel printer"));
+            setSetupValues(*other, {{QStringLiteral("folge2"), QStringLiteral("Andet")},
+                                    {QStringLiteral("pak2"), QStringLiteral("Andet")}});
+            if (!c.deliveryNotePrinter.isEmpty())
+                deliveryNotePrinter()->setCurrentText(c.deliveryNotePrinter);
+            if (!c.packingSlipPrinter.isEmpty())
+                packingSlipPrinter()->setCurrentText(c.packingSlipPrinter);
+            dialog.show();
+            if (accepted)
+                dialog.screenButton()->click();
+            else
+                dialog.reject();
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(stored(QStringLiteral("folge2")), c.folge2) << c.what << (accepted ? " (Skærm)" : " (closed)");
+            EXPECT_EQ(stored(QStringLiteral("pak2")), c.pak2) << c.what << (accepted ? " (Skærm)" : " (closed)");
+        }
+    }
+}
+
+} // namespace
