@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
+
 namespace vardolin {
 
 namespace {
@@ -216,12 +218,13 @@ void PrintDialog::fillPrinters(QComboBox* box, const QStringList& printers, cons
 {
     box->clear();
     // The first entry: no second printer.
-    box->addItem(QString());
-    box->addItems(printers);
+    box->addItem(QStringLiteral("Ingen"), QString());
+    for (const QString& printer : printers)
+        box->addItem(printer, printer);
     // A printer stored by another workstation is kept, installed here or not.
     if (!stored.isEmpty() && !printers.contains(stored))
-        box->addItem(stored);
-    box->setCurrentIndex(box->findText(stored));
+        box->addItem(stored, stored);
+    box->setCurrentIndex(std::max(0, box->findData(stored)));
 }
 
 void PrintDialog::prepare(const PrintDialogSetup& setup)
@@ -285,7 +288,8 @@ void PrintDialog::done(int result)
         button_ = PrintButton::Cancel;
     if (prepared_) {
         // However the dialog closes: the second printers, where changed.
-        const SecondPrinters chosen{deliveryNotePrinter_->currentText(), packingSlipPrinter_->currentText()};
+        const SecondPrinters chosen{deliveryNotePrinter_->currentData().toString(),
+                                    packingSlipPrinter_->currentData().toString()};
         runAction(prompter_, [&] { storeSecondPrinters(db_, storedPrinters_, chosen); });
         storedPrinters_ = chosen;
     }

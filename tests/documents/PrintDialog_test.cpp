@@ -215,6 +215,7 @@ TEST_F(PrintDialogTest, ClosingWritesTheSecondPrintersOnlyWhenChanged)
         {"nothing chosen", {}, {}, QStringLiteral("Andet"), QStringLiteral("Andet")},
         {"the delivery note's", QStringLiteral("Lager"), {}, QStringLiteral("Lager"), QStringLiteral("Andet")},
         {"the packing slip's", {}, QStringLiteral("Kontor"), QStringLiteral("Andet"), QStringLiteral("Kontor")},
+        {"no second printer for the packing slip", {}, QStringLiteral("Ingen"), QStringLiteral("Andet"), QString()},
     };
     const std::unique_ptr<Database> other = testDb_.connect();
     for (const Case& c : cases) {
