@@ -1,0 +1,14 @@
+#pragma once
+
+#include "documents/ReportTemplate.h"
+
+#include <memory>
+
+namespace vardolin {
+
+// The layouts the program carries itself: the packing slip and the
+// invoice-period report (A4, millimetres, DejaVu Sans).
+std::shared_ptr<const ReportTemplate> packingSlipLayout();
+std::shared_ptr<const ReportTemplate> invoicePeriodLayout();
+
+} // namespace vardolin

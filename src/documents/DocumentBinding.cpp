@@ -1,0 +1,571 @@
+#include "documents/DocumentBinding.h"
+
+#include "shell/Numbers.h"
+#include "shell/Texts.h"
+
+#include <QSqlField>
+#include <QSqlRecord>
+
+#include <cmath>
+
+namespace vardolin {
+
+namespace {
+
+const QString kopiMark = QStringLiteral(" KOPI");
+
+// A number stored as text; nothing when blank or unreadable.
+std::optional<double> number(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return parseAmount(text);
+}
+
+double numberOr0(const QString& text)
+{
+    return number(text).value_or(0);
+}
+
+// A discount or surcharge typed as text: "-10%" a percentage, "-50" an amount.
+struct Discount {
+    bool percent = false;
+    double value = 0;
+};
+std::optional<Discount> readDiscount(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    Discount discount;
+    QString figure = text;
+    if (text.endsWith(QLatin1Char('%'))) {
+        discount.percent = true;
+        figure.chop(1);
+    }
+    const auto value = parseAmount(figure.trimmed());
+    if (!value)
+        return std::nullopt;
+    discount.value = *value;
+    return discount;
+}
+
+// What the line's discount adds to its amount `a` (0 when there is none or
+// it cannot be read).
+double discountDelta(double a, const QString& typed)
+{
+    const auto discount = readDiscount(typed);
+    if (!discount)
+        return 0;
+    return discount->percent ? a * discount->value / 100 : discount->value;
+}
+
+double vatPart(double amount, double rate)
+{
+    return amount / (rate + 100) * rate;
+}
+
+void setText(ComponentStates& states, const QString& name, const QString& text)
+{
+    states[name].text = text;
+}
+
+void setVisible(ComponentStates& states, const QString& name, bool visible)
+{
+    states[name].visible = visible;
+}
+
+QString label(int n)
+{
+    return QStringLiteral("ppLabel%1").arg(n);
+}
+
+QString paymentTerm(const QString& code, const LanguageTexts& texts)
+{
+    bool ok = false;
+    const int term = code.trimmed().toInt(&ok);
+    if (!ok || term < 0 || term > 15)
+        return {};
+    return texts.textById(1331 + term);
+}
+
+QHash<QString, QString> fieldsOf(const DataRow& line, std::initializer_list<const char*> columns)
+{
+    QHash<QString, QString> fields;
+    for (const char* column : columns)
+        fields.insert(QString::fromLatin1(column), line.text(QString::fromLatin1(column)));
+    return fields;
+}
+
+QStringList firstTwoLines(const QString& text)
+{
+    QString normalised = text;
+    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = normalised.split(QLatin1Char('\n'));
+    while (lines.size() < 2)
+        lines.append(QString());
+    return lines.mid(0, 2);
+}
+
+} // namespace
+
+DataRow::DataRow(std::initializer_list<std::pair<QString, QVariant>> values)
+{
+    for (const auto& [column, value] : values)
+        set(column, value);
+}
+
+DataRow DataRow::fromRecord(const QSqlRecord& record)
+{
+    DataRow row;
+    for (int i = 0; i < record.count(); ++i)
+        row.values_.insert(record.fieldName(i).toLower(), record.value(i));
+    return row;
+}
+
+void DataRow::set(const QString& column, const QVariant& value)
+{
+    values_.insert(column.toLower(), value);
+}
+
+bool DataRow::has(const QString& column) const
+{
+    return values_.contains(column.toLower());
+}
+
+QVariant DataRow::value(const QString& column) const
+{
+    return values_.value(column.toLower());
+}
+
+QString DataRow::text(const QString& column) const
+{
+    const QVariant value = values_.value(column.toLower());
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+
+QDate DataRow::date(const QString& column) const
+{
+    const QVariant value = values_.value(column.toLower());
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    const QString text = value.toString().trimmed();
+    QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    if (!date.isValid()) {
+        if (const auto parsed = parseDate(text.section(QLatin1Char(' '), 0, 0)))
+            date = *parsed;
+    }
+    return date;
+}
+
+QString documentFolder(DocumentKind kind)
+{
+    switch (kind) {
+    case DocumentKind::Confirmation: return QStringLiteral("ordre");
+    case DocumentKind::DeliveryNote: return QStringLiteral("folge");
+    case DocumentKind::Invoice: return QStringLiteral("faktura");
+    case DocumentKind::CreditNote: return QStringLiteral("kredit");
+    case DocumentKind::Quote: return QStringLiteral("tilbud");
+    }
+    return {};
+}
+
+bool isPricedDocument(DocumentKind kind)
+{
+    return kind != DocumentKind::DeliveryNote;
+}
+
+bool documentListsLine(DocumentKind kind, const QString& lineType)
+{
+    const QString type = lineType.trimmed();
+    if (type == QLatin1String("19"))
+        return false;
+    if (isPricedDocument(kind))
+        return type != QLatin1String("31");
+    return type != QLatin1String("7") && type != QLatin1String("30");
+}
+
+QString copyTitle(const QString& title, int copyNumber, bool titleHasCopyMark)
+{
+    if (copyNumber >= 2 && !titleHasCopyMark)
+        return title + kopiMark;
+    return title;
+}
+
+QStringList customerBlock(const DataRow& customer, const DataRow& order)
+{
+    QStringList lines;
+    lines.append(customer.text(QStringLiteral("navn")));
+    const bool careOf = !customer.text(QStringLiteral("co")).trimmed().isEmpty();
+    if (careOf)
+        lines.append(QStringLiteral("C/o. ") + customer.text(QStringLiteral("co")));
+    lines.append(customer.text(QStringLiteral("adresse")));
+    lines.append(customer.text(QStringLiteral("postnr")) + QLatin1Char(' ') + customer.text(QStringLiteral("postby")));
+    const QString att = order.text(QStringLiteral("att"));
+    const QString phone = order.text(QStringLiteral("atttlf"));
+    const QString attLine = att.isEmpty() ? QString() : QStringLiteral(" Att. ") + att;
+    const QString phoneLine = phone.isEmpty() ? QString() : QStringLiteral(" ") + phone;
+    if (careOf) {
+        if (!attLine.isEmpty() || !phoneLine.isEmpty())
+            lines.append(attLine + phoneLine);
+    } else {
+        if (!attLine.isEmpty())
+            lines.append(attLine);
+        if (!phoneLine.isEmpty())
+            lines.append(phoneLine);
+    }
+    return lines;
+}
+
+DeliveryBlock deliveryBlock(const DataRow& order, const QString& pickupText, bool alwaysPhoneLine,
+                            const LanguageTexts& texts)
+{
+    DeliveryBlock block;
+    if (order.text(QStringLiteral("levering")) != QLatin1String("0")) {
+        block.caption = texts.textById(51);
+        block.lines << order.text(QStringLiteral("navn2")) << order.text(QStringLiteral("adresse"))
+                    << order.text(QStringLiteral("postnr")) + QLatin1Char(' ') + order.text(QStringLiteral("postby"));
+        const QString phone = order.text(QStringLiteral("mobil"));
+        if (alwaysPhoneLine || !phone.trimmed().isEmpty())
+            block.lines << phone;
+    } else {
+        block.caption = texts.textById(121);
+        if (!pickupText.isEmpty())
+            block.lines << pickupText;
+    }
+    return block;
+}
+
+QString documentDate(const QDate& date, const LanguageTexts& texts)
+{
+    if (!date.isValid())
+        return {};
+    return formatDate(date) + QLatin1Char(' ') + texts.textById(6000 + date.dayOfWeek());
+}
+
+QDate documentDateOf(const DocumentInput& input)
+{
+    if (input.kind == DocumentKind::Invoice) {
+        const QDate stored = input.order.date(QStringLiteral("fakdate"));
+        if (input.order.text(QStringLiteral("status")).trimmed() == QLatin1String("3") && stored.isValid())
+            return stored;
+        return input.dialogDate;
+    }
+    if (input.kind == DocumentKind::CreditNote)
+        return input.dialogDate;
+    return input.today;
+}
+
+BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& texts)
+{
+    BoundDocument result;
+    ComponentStates& c = result.components;
+    const DataRow& order = input.order;
+    const bool priced = isPricedDocument(input.kind);
+    const bool deliveryNote = input.kind == DocumentKind::DeliveryNote;
+    const QString hidevnr = input.setup.text(QStringLiteral("hidevnr"));
+
+    result.title = input.title;
+    result.titleHasCopyMark = input.titleHasCopyMark;
+    setText(c, label(5), input.title);
+
+    // Customer and delivery blocks.
+    const QStringList customer = customerBlock(input.customer, order);
+    setText(c, QStringLiteral("ppMemo1"), customer.join(QLatin1Char('\n')));
+    setText(c, label(18), input.deliveryCaption);
+    const QString delivery = input.deliveryBlock.join(QLatin1Char('\n'));
+    setText(c, QStringLiteral("ppMemo2"), delivery.trimmed().isEmpty() ? customer.join(QLatin1Char('\n')) : delivery);
+
+    // EAN and the order's reference.
+    const QString ean = input.customer.text(QStringLiteral("ean"));
+    const bool hasEan = priced ? !ean.trimmed().isEmpty() : !ean.isEmpty();
+    setText(c, label(45), texts.textById(10));
+    setText(c, label(46), QStringLiteral(": ") + ean);
+    setVisible(c, label(45), hasEan);
+    setVisible(c, label(46), hasEan);
+    const QString reference = order.text(QStringLiteral("orek"));
+    const bool hasReference = priced && !reference.trimmed().isEmpty();
+    setText(c, label(47), texts.textById(54));
+    setText(c, label(48), QStringLiteral(": ") + reference);
+    setVisible(c, label(47), hasReference);
+    setVisible(c, label(48), hasReference);
+
+    // Header captions and values.
+    auto dated = [&](const QDate& date) {
+        const QString text = documentDate(date, texts);
+        return text.isEmpty() ? QString() : QStringLiteral(": ") + text;
+    };
+    setText(c, label(6), texts.textById(710));
+    setText(c, label(12), QStringLiteral(": ") + order.text(QStringLiteral("custnr")) + QLatin1Char('-')
+                              + order.text(QStringLiteral("unr")));
+    setText(c, label(7), texts.textById(28));
+    setText(c, label(13), dated(order.date(QStringLiteral("usefromdate"))));
+    const QString levcus = input.setup.text(QStringLiteral("levcus"));
+    if (!levcus.trimmed().isEmpty()) {
+        setText(c, label(8), levcus);
+        c[label(8)].autoSize = true;
+        setVisible(c, label(14), false);
+    } else {
+        setText(c, label(8), texts.textById(30));
+        setText(c, label(14), dated(order.date(QStringLiteral("deliverydate"))));
+        setVisible(c, label(14), true);
+    }
+    setText(c, label(9), texts.textById(31));
+    setText(c, label(15), dated(order.date(QStringLiteral("returndate"))));
+    setText(c, label(10), texts.textById(451));
+    setText(c, label(16), dated(documentDateOf(input)));
+    setText(c, label(11), texts.textById(623));
+    setText(c, label(40), QStringLiteral("Medarb."));
+    const QString handel = order.text(QStringLiteral("handel"));
+    setText(c, label(44), handel.isEmpty() ? order.text(QStringLiteral("medarb")) : handel);
+    const QString occasion = order.text(QStringLiteral("anledning"));
+    setText(c, label(57), occasion.trimmed().isEmpty() ? QString() : texts.textById(120));
+    setText(c, label(58), occasion.trimmed().isEmpty() ? QString() : occasion);
+    setText(c, label(19), texts.textById(100));
+    const QStringList web = firstTwoLines(input.webOrderText);
+    setText(c, label(59), web.at(0));
+    setText(c, label(60), web.at(1));
+    setText(c, label(20), texts.textById(455));
+    setText(c, label(21), texts.textById(456));
+    setText(c, label(22), texts.textById(58));
+    setText(c, label(23), texts.textById(459));
+    setText(c, label(24), texts.textById(349));
+    setText(c, label(25), texts.textById(350));
+    for (int n : {23, 24, 25, 43})
+        setVisible(c, label(n), !deliveryNote);
+    result.summaryVisible = !deliveryNote;
+
+    // The item-number column: left out when the business hides item numbers,
+    // the name column then takes its place.
+    const bool hideItemNumbers = hidevnr == QLatin1String("1");
+    setVisible(c, label(20), !hideItemNumbers);
+
+    // Lines.
+    for (const DataRow& line : input.lines) {
+        BoundLine bound;
+        bound.fields = fieldsOf(line, {"vnr", "vnavn", "antal", "varelok", "price1", "rt", "moms"});
+        ComponentStates& l = bound.components;
+        const QString type = line.text(QStringLiteral("varetype")).trimmed();
+        for (const char* name : {"ppDBText5", "ppLabel26", "ppLabel27", "ppLabel28"})
+            setVisible(l, QString::fromLatin1(name), true);
+        l[QStringLiteral("ppDBText4")].bold = false;
+        auto hideColumns = [&](bool amountToo) {
+            setVisible(l, QStringLiteral("ppDBText3"), false);
+            setVisible(l, QStringLiteral("ppDBText5"), false);
+            setVisible(l, label(26), false);
+            setVisible(l, label(27), false);
+            if (amountToo)
+                setVisible(l, label(28), false);
+        };
+        if (type == QLatin1String("7")) {
+            bound.visible = false;
+        } else if (type == QLatin1String("10")) {
+            hideColumns(true);
+            l[QStringLiteral("ppDBText4")].bold = true;
+        } else if (type == QLatin1String("30") || type == QLatin1String("31")) {
+            hideColumns(true);
+            l[QStringLiteral("ppDBText4")].width = 170.0;
+        } else if (type == QLatin1String("9")) {
+            hideColumns(false);
+            l[QStringLiteral("ppDBText4")].bold = true;
+        } else {
+            setVisible(l, QStringLiteral("ppDBText3"), hidevnr == QLatin1String("0"));
+        }
+        if (hideItemNumbers)
+            setVisible(l, QStringLiteral("ppDBText3"), false);
+
+        const QString price = line.text(QStringLiteral("price1"));
+        if (price.trimmed().isEmpty()) {
+            setText(l, label(26), QStringLiteral("0,00"));
+            setText(l, label(28), QStringLiteral("0,00"));
+            setText(l, label(27), QString());
+        } else {
+            double a = numberOr0(line.text(QStringLiteral("antal"))) * numberOr0(price);
+            const QString rt = line.text(QStringLiteral("rt"));
+            const auto discount = readDiscount(rt);
+            if (discount)
+                a += discountDelta(a, rt);
+            setText(l, label(26), number(price) ? formatTwoDecimals(*number(price)) : QString());
+            setText(l, label(27), !discount || rt.trimmed() == QLatin1String("0") ? QString() : rt);
+            setText(l, label(28), formatTwoDecimals(a));
+        }
+        if (deliveryNote) {
+            for (int n : {26, 27, 28})
+                setVisible(l, label(n), false);
+            bound.visible = true;
+        }
+        result.lines.append(bound);
+    }
+
+    // Totals and VAT.
+    setVisible(c, label(39), false);
+    setText(c, label(39), QString());
+    setText(c, label(29), texts.textById(33));
+    setText(c, label(38), paymentTerm(order.text(QStringLiteral("betaling")), texts));
+    setText(c, label(30), texts.textById(345));
+    setText(c, label(34), texts.textById(340));
+    setText(c, label(36), texts.textById(351));
+    for (int n : {30, 31, 32, 33})
+        setVisible(c, label(n), false);
+    setVisible(c, QStringLiteral("ppLine5"), false);
+
+    double total = 0;   // T
+    double exempt = 0;  // G: lines the order discount leaves alone
+    double exemptVat = 0; // W
+    double vat = 0;
+    for (const DataRow& line : input.lines) {
+        const QString type = line.text(QStringLiteral("varetype")).trimmed();
+        const QString priceText = line.text(QStringLiteral("price1"));
+        if (priceText.trimmed().isEmpty())
+            continue;
+        const double q = numberOr0(line.text(QStringLiteral("antal")));
+        const double p = numberOr0(priceText);
+        const auto rate = number(line.text(QStringLiteral("moms")));
+        const double m = rate.value_or(0);
+        const double amount = q * p + discountDelta(q * p, line.text(QStringLiteral("rt")));
+        if (type != QLatin1String("10") && !line.text(QStringLiteral("antal")).isEmpty()) {
+            total += amount;
+            if (type == QLatin1String("9") || line.text(QStringLiteral("norabat")) == QLatin1String("1")) {
+                exempt += q * p;
+                exemptVat += vatPart(q * p, m);
+            }
+        }
+        if (rate && *rate > 0)
+            vat += vatPart(amount, *rate);
+    }
+
+    double topOfTotals = 1.0;
+    double topOfRule = 5.0;
+    const QString orderDiscount = order.text(QStringLiteral("rt")).trimmed();
+    const auto discount = readDiscount(orderDiscount);
+    if (discount && discount->value != 0) {
+        setText(c, label(31), formatTwoDecimals(total));
+        if (!discount->percent) {
+            const double d = discount->value;
+            setText(c, label(33), formatTwoDecimals(d));
+            // The discount takes VAT off in the lines' own proportion.
+            if (total != 0)
+                vat += d * vat / total;
+            total += d;
+            setText(c, label(32), texts.textById(d < 0 ? 344 : 352));
+        } else {
+            const double share = discount->value / 100;
+            const double d = share * (total - exempt);
+            setText(c, label(33), formatTwoDecimals(d));
+            total += d;
+            vat += share * (vat - exemptVat);
+            setText(c, label(32), texts.textById(discount->value < 0 ? 344 : 352) + QLatin1Char(' ') + orderDiscount);
+        }
+        for (int n : {30, 31, 32, 33})
+            setVisible(c, label(n), true);
+        setVisible(c, QStringLiteral("ppLine5"), true);
+        topOfTotals = 11.642;
+        topOfRule = 16.933;
+    }
+    for (int n : {34, 35, 36, 37, 29, 38})
+        c[label(n)].top = topOfTotals;
+    c[QStringLiteral("ppLine4")].top = topOfRule;
+    setText(c, label(37), formatAmount(total));
+    setText(c, label(35), formatTwoDecimals(vat));
+    result.total = total;
+    result.vat = vat;
+
+    const QString status = order.text(QStringLiteral("status")).trimmed();
+    result.effects.confirmationPrinted = input.kind == DocumentKind::Confirmation
+                                         && input.device != OutputDevice::Screen && status != QLatin1String("3")
+                                         && status != QLatin1String("6") && status != QLatin1String("8");
+    return result;
+}
+
+BoundDocument bindPackingSlip(const PackingSlipInput& input, const LanguageTexts& texts)
+{
+    BoundDocument result;
+    ComponentStates& c = result.components;
+    const DataRow& order = input.order;
+    const bool screen = input.device == OutputDevice::Screen;
+    result.title = QStringLiteral("PAKKESEDDEL");
+    setText(c, QStringLiteral("ppLabel5"), result.title);
+
+    const DeliveryBlock delivery = deliveryBlock(order, input.pickupText, false, texts);
+    setText(c, QStringLiteral("ppLabel611"), delivery.caption);
+
+    QStringList customer;
+    customer << order.text(QStringLiteral("navn"));
+    const QString co = input.customer.text(QStringLiteral("co"));
+    if (!screen && !co.trimmed().isEmpty())
+        customer << QStringLiteral("C/o. ") + co;
+    customer << order.text(QStringLiteral("oadresse"))
+             << order.text(QStringLiteral("opostnr")) + QLatin1Char(' ') + order.text(QStringLiteral("opostby"));
+    if (screen) {
+        if (!order.text(QStringLiteral("omobil")).trimmed().isEmpty())
+            customer << order.text(QStringLiteral("omobil"));
+    } else {
+        const QStringList contact = customerBlock(DataRow{{QStringLiteral("co"), co}}, order).mid(co.trimmed().isEmpty() ? 2 : 3);
+        customer << contact;
+    }
+    const QString customerText = customer.join(QLatin1Char('\n'));
+    setText(c, QStringLiteral("ppMemo3"), customerText);
+    const QString deliveryText = delivery.lines.join(QLatin1Char('\n'));
+    setText(c, QStringLiteral("ppMemo5"), deliveryText.trimmed().isEmpty() ? customerText : deliveryText);
+
+    auto dated = [&](const QString& column) {
+        const QString text = documentDate(order.date(column), texts);
+        return text.isEmpty() ? QString() : QStringLiteral(": ") + text;
+    };
+    setText(c, QStringLiteral("ppLabel74"),
+            QStringLiteral(": ") + order.text(QStringLiteral("custnr")) + QLatin1Char('-') + order.text(QStringLiteral("unr")));
+    setText(c, QStringLiteral("ppLabel75"), dated(QStringLiteral("usefromdate")));
+    setText(c, QStringLiteral("ppLabel76"), dated(QStringLiteral("deliverydate")));
+    setText(c, QStringLiteral("ppLabel77"), dated(QStringLiteral("returndate")));
+    const QString occasion = order.text(QStringLiteral("anledning"));
+    setVisible(c, QStringLiteral("ppLabel623"), !occasion.isEmpty());
+    setVisible(c, QStringLiteral("ppLabel780"), !occasion.isEmpty());
+    setText(c, QStringLiteral("ppLabel780"), QStringLiteral(": ") + occasion);
+    setText(c, QStringLiteral("ppMemo4"), order.text(QStringLiteral("folge")));
+    setText(c, QStringLiteral("ppMemo6"), order.text(QStringLiteral("webordertekst")));
+    setText(c, QStringLiteral("ppLabel79"), QStringLiteral(": ") + formatDate(input.today));
+    const bool showLocation = input.setup.text(QStringLiteral("printlok")) != QLatin1String("1");
+    setVisible(c, QStringLiteral("ppLabel78"), showLocation);
+
+    for (const DataRow& line : input.lines) {
+        BoundLine bound;
+        bound.fields = fieldsOf(line, {"vnr", "vnavn", "antal", "varelok"});
+        const bool heading = line.text(QStringLiteral("varetype")).trimmed() == QLatin1String("10");
+        setVisible(bound.components, QStringLiteral("ppDBText24"), !heading);
+        setVisible(bound.components, QStringLiteral("ppDBText26"), !heading);
+        bound.components[QStringLiteral("ppDBText25")].bold = heading;
+        setVisible(bound.components, QStringLiteral("ppDBText17"), showLocation);
+        result.lines.append(bound);
+    }
+    result.summaryVisible = false;
+    return result;
+}
+
+BoundDocument bindInvoicePeriod(const InvoicePeriodInput& input)
+{
+    BoundDocument result;
+    ComponentStates& c = result.components;
+    setText(c, QStringLiteral("ppDBText31"), input.custnr);
+    setText(c, QStringLiteral("ppDBText32"), input.faknr);
+    setText(c, QStringLiteral("ppDBText33"), input.navn);
+    setText(c, QStringLiteral("ppDBText34"), input.adresse);
+    setText(c, QStringLiteral("ppDBText35"), input.postnr);
+    setText(c, QStringLiteral("ppDBText36"), input.postby);
+    for (const DataRow& line : input.lines) {
+        BoundLine bound;
+        bound.fields = fieldsOf(line, {"vnr", "vnavn", "antal", "price1"});
+        result.lines.append(bound);
+    }
+    result.summaryVisible = false;
+    return result;
+}
+
+} // namespace vardolin

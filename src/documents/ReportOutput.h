@@ -1,0 +1,26 @@
+#pragma once
+
+#include "documents/ReportLayout.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace vardolin {
+
+// Writes the pages as a PDF file with the title as its document title: to a
+// temporary name beside `path`, renamed to it when complete. False with a
+// Danish *errorText when it cannot be written.
+bool writePdf(const LaidOutDocument& document, const QString& path, const QString& title,
+              QString* errorText = nullptr);
+
+// Prints the pages on the named printer (empty: the default one) under the
+// document name the print queue shows. Copies are pages of the document, so
+// the printer prints one of each.
+bool printDocument(const LaidOutDocument& document, const QString& printerName, const QString& documentName,
+                   QString* errorText = nullptr);
+
+// Shows the pages in the print preview window (modal).
+void previewDocument(const LaidOutDocument& document, const QString& title, QWidget* parent);
+
+} // namespace vardolin

@@ -1,0 +1,217 @@
+#include "documents/DocumentBinding.h"
+#include "documents/DocumentRender.h"
+#include "documents/DocumentTestSupport.h"
+#include "documents/ReportLayout.h"
+#include "documents/ReportOutput.h"
+#include "documents/ReportTemplate.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+QString shippedTemplate(const QString& folder = QStringLiteral("faktura"))
+{
+    return sourceFolder() + QStringLiteral("/data/") + folder + QStringLiteral("/standard.rtm");
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+BoundDocument invoiceWithLines(int count)
+{
+    DocumentInput input;
+    input.kind = DocumentKind::Invoice;
+    input.title = QStringLiteral("FAKTURA NR. 42");
+    input.order = DataRow{{QStringLiteral("rt"), QStringLiteral("0")}, {QStringLiteral("betaling"), QStringLiteral("1")}};
+    input.setup = DataRow{{QStringLiteral("hidevnr"), QStringLiteral("0")}};
+    for (int i = 1; i <= count; ++i)
+        input.lines.append(lineRow(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("10,00"), QStringLiteral("0"),
+                                   QStringLiteral("0"), QStringLiteral("Linje %1").arg(i)));
+    return bindDocument(input, danishTexts());
+}
+
+} // namespace
+
+TEST(ReportTemplate, ShippedLayoutsCarryTheWholeContract)
+{
+    for (const char* folder : {"ordre", "folge", "faktura", "kredit", "tilbud"}) {
+        QString why;
+        const auto layout = parseReportTemplate(fileBytes(shippedTemplate(QString::fromLatin1(folder))),
+                                                QStringLiteral("x"), &why);
+        ASSERT_TRUE(layout) << folder << ": " << why.toStdString();
+        EXPECT_EQ(missingDocumentComponents(*layout), QStringList()) << folder;
+    }
+}
+
+TEST(ReportTemplate, OtherFormatsAreRefusedWithText786AndThePath)
+{
+    QTemporaryDir dir;
+    ReportTemplateCache cache;
+    struct Case {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"binary.rtm", QByteArray("TPF0\x0bTppReport\x00\x01", 16)},
+        {"other.rtm", "<?xml version=\"1.0\"?><report><band/></report>"},
+        {"broken.rtm", "<vardolin-report><band type=\"detail\" height=\"5\">"},
+        {"empty.rtm", ""},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        const auto result = cache.loadDocument(path, danishTexts());
+        EXPECT_FALSE(result.layout) << c.name;
+        EXPECT_TRUE(result.errorText.startsWith(danishTexts().textById(786) + QLatin1Char(' ') + path))
+            << result.errorText.toStdString();
+    }
+    const auto missing = cache.loadDocument(dir.filePath(QStringLiteral("none.rtm")), danishTexts());
+    EXPECT_EQ(missing.errorText, danishTexts().textById(786) + QLatin1Char(' ') + dir.filePath(QStringLiteral("none.rtm")));
+}
+
+TEST(ReportTemplate, MissingComponentsAreNamed)
+{
+    QTemporaryDir dir;
+    QByteArray content = fileBytes(shippedTemplate());
+    content.replace("name=\"ppLabel37\"", "name=\"total\"");
+    // A per-line component outside the detail band does not count.
+    content.replace("<field name=\"ppDBText5\" field=\"antal\"", "<field name=\"x\" field=\"antal\"");
+    content.replace("<label name=\"ppLabel6\"", "<field name=\"ppDBText5\" field=\"antal\"");
+    const QString path = dir.filePath(QStringLiteral("mangler.rtm"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    ReportTemplateCache cache;
+    const auto result = cache.loadDocument(path, danishTexts());
+    EXPECT_FALSE(result.layout);
+    EXPECT_EQ(result.errorText, missingComponentsMessage(path, {QStringLiteral("ppLabel6"), QStringLiteral("ppDBText5"),
+                                                                QStringLiteral("ppLabel37")}));
+    EXPECT_EQ(result.errorText,
+              QStringLiteral("Skabelonen %1 mangler disse felter: ppLabel6, ppDBText5, ppLabel37").arg(path));
+}
+
+TEST(ReportTemplate, CacheReadsAChangedFileAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.rtm"));
+    QFile::copy(shippedTemplate(), path);
+    ReportTemplateCache cache;
+    const auto first = cache.loadDocument(path, danishTexts());
+    ASSERT_TRUE(first.layout);
+    EXPECT_EQ(cache.loadDocument(path, danishTexts()).layout, first.layout);
+    QByteArray content = fileBytes(path);
+    content.replace("size=\"14\"", "size=\"18\"");
+    QThread::msleep(20);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.close();
+    const auto second = cache.loadDocument(path, danishTexts());
+    ASSERT_TRUE(second.layout);
+    EXPECT_NE(second.layout, first.layout);
+    EXPECT_DOUBLE_EQ(second.layout->item(QStringLiteral("ppLabel5"))->fontSize, 18);
+}
+
+TEST(ReportLayout, LongDocumentBreaksWithHeaderOnEveryPageAndSummaryOnce)
+{
+    ReportTemplateCache cache;
+    const auto layout = cache.loadDocument(shippedTemplate(), danishTexts()).layout;
+    ASSERT_TRUE(layout);
+    const BoundDocument bound = invoiceWithLines(150);
+    const LaidOutDocument doc = layoutDocument(*layout, bound, bound.title, QDate(2024, 5, 6));
+    ASSERT_GE(doc.pages.size(), 3);
+    const double bottom = millimetresToReference(layout->pageSize.height() - layout->marginBottom) + 0.5;
+    int lines = 0, totals = 0;
+    QStringList seen;
+    for (qsizetype i = 0; i < doc.pages.size(); ++i) {
+        const LaidOutPage& page = doc.pages[i];
+        int titles = 0;
+        for (const DrawOperation& op : page.operations) {
+            EXPECT_LE(op.rect.bottom(), bottom) << "page " << i + 1 << " " << op.name.toStdString();
+            if (op.name == QLatin1String("ppLabel5") && op.text == bound.title)
+                ++titles;
+            if (op.name == QLatin1String("ppDBText4")) {
+                ++lines;
+                seen.append(op.text);
+            }
+            if (op.name == QLatin1String("ppLabel37"))
+                ++totals;
+        }
+        EXPECT_EQ(titles, 1) << "page " << i + 1;
+        EXPECT_TRUE(pageTexts(page).contains(QStringLiteral("%1 af %2").arg(i + 1).arg(doc.pages.size())));
+    }
+    EXPECT_EQ(lines, 150);
+    EXPECT_EQ(seen.first(), QStringLiteral("Linje 1"));
+    EXPECT_EQ(seen.last(), QStringLiteral("Linje 150"));
+    EXPECT_EQ(totals, 1);
+    EXPECT_TRUE(pageTexts(doc.pages.last()).contains(QStringLiteral("1.500,00")));
+}
+
+TEST(ReportLayout, CopiesAreRenderedOneByOneWithKopi)
+{
+    ReportTemplateCache cache;
+    const auto layout = cache.loadDocument(shippedTemplate(), danishTexts()).layout;
+    ASSERT_TRUE(layout);
+    const BoundDocument bound = invoiceWithLines(3);
+    const LaidOutDocument doc = layoutCopies(*layout, bound, 3, QDate(2024, 5, 6));
+    ASSERT_EQ(doc.pages.size(), 3);
+    EXPECT_TRUE(pageTexts(doc.pages[0]).contains(QStringLiteral("FAKTURA NR. 42")));
+    EXPECT_TRUE(pageTexts(doc.pages[1]).contains(QStringLiteral("FAKTURA NR. 42 KOPI")));
+    EXPECT_TRUE(pageTexts(doc.pages[2]).contains(QStringLiteral("FAKTURA NR. 42 KOPI")));
+    EXPECT_EQ(doc.pages[2].copy, 3);
+}
+
+TEST(ReportLayout, HiddenItemNumbersGiveTheNameColumnTheirPlace)
+{
+    ReportTemplateCache cache;
+    const auto layout = cache.loadDocument(shippedTemplate(), danishTexts()).layout;
+    ASSERT_TRUE(layout);
+    BoundDocument bound = invoiceWithLines(1);
+    placeItemNumberColumn(bound, *layout, true);
+    const LaidOutDocument doc = layoutDocument(*layout, bound, bound.title, QDate(2024, 5, 6));
+    const double left = millimetresToReference(layout->marginLeft);
+    bool name = false;
+    for (const DrawOperation& op : doc.pages[0].operations) {
+        EXPECT_NE(op.name, QStringLiteral("ppDBText3"));
+        EXPECT_NE(op.name, QStringLiteral("ppLabel20"));
+        if (op.name == QLatin1String("ppDBText4") || op.name == QLatin1String("ppLabel21")) {
+            EXPECT_NEAR(op.rect.left(), left, 0.01);
+            name = true;
+        }
+    }
+    EXPECT_TRUE(name);
+}
+
+TEST(ReportOutput, PdfIsWrittenWhole)
+{
+    ReportTemplateCache cache;
+    const auto layout = cache.loadDocument(shippedTemplate(), danishTexts()).layout;
+    ASSERT_TRUE(layout);
+    const BoundDocument bound = invoiceWithLines(60);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("faktura.pdf"));
+    QString why;
+    ASSERT_TRUE(writePdf(layoutDocument(*layout, bound, bound.title, QDate(2024, 5, 6)), path, bound.title, &why))
+        << why.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("faktura.pdf")});
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("FAKTURA NR. 42")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Linje 60")));
+    EXPECT_TRUE(text.contains(QStringLiteral("600,00")));
+    EXPECT_FALSE(writePdf(LaidOutDocument{}, dir.filePath(QStringLiteral("ingen/mappe.pdf")), {}, &why));
+    EXPECT_FALSE(why.isEmpty());
+}
