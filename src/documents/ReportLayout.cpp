@@ -330,7 +330,9 @@ QFont referenceFont(const QString& family, double pointSize, bool bold, bool ita
     font.setBold(bold);
     font.setItalic(italic);
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::PreferAntialias));
+    // No ligatures: the text read back from a PDF, copied or searched, is the
+    // text printed ("fl", not one glyph).
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::PreferAntialias | QFont::PreferNoShaping));
     return font;
 }
 

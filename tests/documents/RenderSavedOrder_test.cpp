@@ -1,0 +1,186 @@
+#include "documents/DocumentRender.h"
+#include "documents/DocumentTestSupport.h"
+#include "documents/ReportOutput.h"
+#include "documents/ReportTemplate.h"
+#include "support/Fixtures.h"
+#include "support/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+class RenderSavedOrder : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        addCustomer(db(), {.custnr = "20456789", .name = "Åge Ærø", .address = "Søndergade 5", .postnr = "8000",
+                           .town = "Aarhus C", .ean = "5790000123456"});
+        db().exec(QStringLiteral("UPDATE cust SET co = 'Festudvalget' WHERE custnr = '20456789'"));
+        addOrderHead(db(), {.ordrenr = "1001", .custnr = "20456789", .name = "Åge Ærø", .status = "0",
+                            .delivery = QDateTime(QDate(2024, 6, 14), QTime(8, 0)),
+                            .returned = QDateTime(QDate(2024, 6, 17), QTime(8, 0)), .unr = 3});
+        db().exec(QStringLiteral("UPDATE mainordre SET att = ?, atttlf = ?, rt = ?, betaling = ?, levering = '1', "
+                                 "navn2 = ?, adresse = ?, postnr = '8200', postby = ?, anledning = ?, Orek = 'R-9' "
+                                 "WHERE ordrenr = '1001'"),
+                  {QStringLiteral("Bjørn"), QStringLiteral("22334455"), QStringLiteral("-10%"), QStringLiteral("1"),
+                   QStringLiteral("Teltpladsen"), QStringLiteral("Engvej 2"), QStringLiteral("Aarhus N"),
+                   QStringLiteral("Sølvbryllup")});
+        int n = 0;
+        addOrderLine(db(), {.ordrenr = "1001", .linienr = ++n, .name = "Service", .antal = "1", .price1 = "", .varetype = "10"});
+        addOrderLine(db(), {.ordrenr = "1001", .linienr = ++n, .vnr = "10-100", .name = "Tallerken flad", .antal = "100",
+                            .price1 = "10,00"});
+        addOrderLine(db(), {.ordrenr = "1001", .linienr = ++n, .vnr = "20-5", .name = "Telt 6x12", .antal = "1",
+                            .price1 = "200,00", .norabat = "1"});
+        addOrderLine(db(), {.ordrenr = "1001", .linienr = ++n, .name = "Husk bagindgangen", .antal = "", .price1 = "",
+                            .varetype = "30"});
+        addOrderLine(db(), {.ordrenr = "1001", .linienr = ++n, .name = "Ring før levering", .antal = "", .price1 = "",
+                            .varetype = "31"});
+        addOrderLine(db(), {.ordrenr = "1001", .linienr = ++n, .vnr = "10-101", .name = "Skjult medlem", .antal = "4",
+                            .price1 = "0,00", .varetype = "19"});
+        addOrderLine(db(), {.ordrenr = "1001", .linienr = ++n, .name = "Kørsel", .antal = "1", .price1 = "300,00",
+                            .varetype = "9"});
+    }
+
+    RenderResult render(RenderedKind kind, OutputDevice device = OutputDevice::Screen)
+    {
+        RenderRequest request;
+        request.ordrenr = QStringLiteral("1001");
+        request.kind = kind;
+        request.dataFolder = sourceFolder() + QStringLiteral("/data/");
+        request.device = device;
+        request.today = QDate(2024, 6, 10);
+        return renderSavedOrder(db(), danishTexts(), cache_, request);
+    }
+
+    QString toPdfText(const RenderResult& result, const QString& name)
+    {
+        const QString path = dir_.filePath(name);
+        QString why;
+        EXPECT_TRUE(writePdf(result.pages, path, result.title, &why)) << why.toStdString();
+        return pdfText(path);
+    }
+
+    QString statusNow()
+    {
+        return db().scalar(QStringLiteral("SELECT status FROM mainordre WHERE ordrenr = '1001'")).toString();
+    }
+
+    ReportTemplateCache cache_;
+    QTemporaryDir dir_;
+};
+
+struct PdfCase {
+    const char* name;
+    RenderedKind kind;
+    QStringList present;
+    QStringList absent;
+};
+
+} // namespace
+
+TEST_F(RenderSavedOrder, FiveDocumentsAndThePackingSlipReadBackFromPdf)
+{
+    const QStringList customer{QStringLiteral("Åge Ærø"), QStringLiteral("C/o. Festudvalget"),
+                               QStringLiteral("Søndergade 5"), QStringLiteral("Att. Bjørn 22334455")};
+    const PdfCase cases[] = {
+        {"ordre", RenderedKind::Confirmation,
+         {"ORDREBEKRÆFTELSE", "Teltpladsen", "Leveres til", "Husk bagindgangen", "Tallerken flad", "1.400,00",
+          "Rabat -10%", "-100,00", "Heraf moms", "280,00", "Netto 8 dage", "R-9", "Sølvbryllup", "14-06-2024 Fredag",
+          "20456789-3"},
+         {"Ring før levering", "Skjult medlem"}},
+        {"folge", RenderedKind::DeliveryNote,
+         {"FØLGESEDDEL", "Ring før levering", "Tallerken flad", "Kørsel"},
+         {"Husk bagindgangen", "Heraf moms", "1.400,00", "R-9"}},
+        {"faktura", RenderedKind::Invoice, {"FAKTURA NR.xxxx KOPI", "1.400,00", "280,00"}, {"Ring før levering"}},
+        {"kredit", RenderedKind::CreditNote, {"KREDITNOTA NR. 1 KOPI", "1.400,00"}, {}},
+        {"tilbud", RenderedKind::Quote, {"Tilbud 1001", "1.400,00"}, {}},
+    };
+    for (const PdfCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RenderResult result = render(c.kind);
+        ASSERT_TRUE(result.errorText.isEmpty()) << result.errorText.toStdString();
+        const QString text = toPdfText(result, QString::fromLatin1(c.name) + QStringLiteral(".pdf"))
+                                 .simplified();
+        for (const QString& expected : customer + c.present)
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+        for (const QString& unexpected : c.absent)
+            EXPECT_FALSE(text.contains(unexpected)) << unexpected.toStdString();
+    }
+    const QString slip = toPdfText(render(RenderedKind::PackingSlip), QStringLiteral("pak.pdf")).simplified();
+    for (const char* expected : {"PAKKESEDDEL", "Tallerken flad", "Skjult medlem", "Husk bagindgangen", "Sølvbryllup"})
+        EXPECT_TRUE(slip.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(slip.contains(QStringLiteral("Kørsel")));
+}
+
+TEST_F(RenderSavedOrder, APreviewWritesNothingAndAPrintedConfirmationAsksForStatus1)
+{
+    EXPECT_FALSE(render(RenderedKind::Confirmation).bound.effects.confirmationPrinted);
+    EXPECT_TRUE(render(RenderedKind::Confirmation, OutputDevice::Pdf).bound.effects.confirmationPrinted);
+    EXPECT_EQ(statusNow(), QStringLiteral("0"));
+    db().exec(QStringLiteral("UPDATE mainordre SET status = '3' WHERE ordrenr = '1001'"));
+    EXPECT_FALSE(render(RenderedKind::Confirmation, OutputDevice::Printer).bound.effects.confirmationPrinted);
+}
+
+TEST_F(RenderSavedOrder, MissingOrderOrLayoutIsToldInDanish)
+{
+    RenderRequest request;
+    request.ordrenr = QStringLiteral("9999");
+    request.dataFolder = sourceFolder() + QStringLiteral("/data/");
+    EXPECT_EQ(renderSavedOrder(db(), danishTexts(), cache_, request).errorText, QStringLiteral("Ordre 9999 findes ikke"));
+    request.ordrenr = QStringLiteral("1001");
+    request.templatePath = dir_.filePath(QStringLiteral("findes-ikke.rtm"));
+    EXPECT_EQ(renderSavedOrder(db(), danishTexts(), cache_, request).errorText,
+              danishTexts().textById(786) + QLatin1Char(' ') + request.templatePath);
+}
+
+TEST_F(RenderSavedOrder, RenderProgramReadsTheSettingsDatabaseAndWritesThePdf)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/vardolin-render");
+    if (!QFileInfo(program).isExecutable())
+        GTEST_SKIP() << "vardolin-render is not built beside the tests";
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("data"));
+    ASSERT_TRUE(QFile::copy(sourceFolder() + QStringLiteral("/data/Dansk.lng"), home.filePath(QStringLiteral("data/Dansk.lng"))));
+    QFile settings(home.filePath(QStringLiteral("data/setings.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QStringLiteral("[IPAD]\r\nip=%1\r\nport=%2\r\nserver=%3\r\n[SPROG]\r\nfil=Dansk.lng\r\n")
+                       .arg(testDb_.config().host)
+                       .arg(testDb_.config().port)
+                       .arg(testDb_.name())
+                       .toLatin1());
+    settings.close();
+    QDir(home.path()).mkpath(QStringLiteral("data/ordre"));
+    QFile::copy(sourceFolder() + QStringLiteral("/data/ordre/standard.rtm"), home.filePath(QStringLiteral("data/ordre/standard.rtm")));
+
+    auto run = [&](const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VARDOLIN_HOME"), home.path() + QLatin1Char('/'));
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        process.waitForFinished(60000);
+        return std::make_pair(process.exitCode(), QString::fromUtf8(process.readAllStandardError()));
+    };
+    const QString out = dir_.filePath(QStringLiteral("ud.pdf"));
+    auto [code, error] = run({QStringLiteral("1001"), QStringLiteral("ordre"), out});
+    EXPECT_EQ(code, 0) << error.toStdString();
+    EXPECT_TRUE(pdfText(out).contains(QStringLiteral("ORDREBEKRÆFTELSE")));
+    EXPECT_EQ(statusNow(), QStringLiteral("0"));
+
+    std::tie(code, error) = run({QStringLiteral("4242"), QStringLiteral("ordre"), out});
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(error.contains(QStringLiteral("Ordre 4242 findes ikke")));
+    std::tie(code, error) = run({QStringLiteral("1001"), QStringLiteral("faktura"), out, dir_.filePath(QStringLiteral("x.rtm"))});
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(error.contains(danishTexts().textById(786)));
+}
