@@ -67,6 +67,12 @@ protected:
         const QString path = dir_.filePath(name);
         QString why;
         EXPECT_TRUE(writePdf(result.pages, path, result.title, &why)) << why.toStdString();
+        // Kept for review beside the screens' pictures when scripts/screens runs.
+        const QString review = qEnvironmentVariable("VARDOLIN_SCREENSHOT_DIR");
+        if (!review.isEmpty()) {
+            QFile::remove(review + QLatin1Char('/') + name);
+            QFile::copy(path, review + QLatin1Char('/') + name);
+        }
         return pdfText(path);
     }
 
