@@ -1,12 +1,20 @@
-// The forecast: the full rebuild on the bench database, the rebuild against
-// the old row-by-row method on a small database, and the reservation of one
-// order.
+// The forecast: the full rebuild on the bench database beside its floor, the
+// rebuild against the old row-by-row method on a small database, and the
+// reservation of one order.
 //
 // The full rebuild runs on the generated bench database (10,000 items,
 // 100,000 orders, 1,000,000 order lines) with the base 14 days before the day
 // the data was generated, so that about a fifth of the orders lie inside the
 // window whatever day the benchmark runs. Each run is rolled back afterwards
 // (outside the timing), so the bench database keeps its forecast.
+//
+// The floor is what writing the rebuild's 10,000 x 365 values costs at the
+// least: the same values, already formatted as a LOAD DATA file in memory,
+// loaded with LOAD DATA LOCAL INFILE into an empty scratch table of the
+// forecast table's shape, also rolled back outside the timing. Each run of
+// the rebuild measures the floor right after it and reports both
+// ("floor_ms") and the ratio ("ratio_to_floor"); the floor also runs as a
+// benchmark of its own.
 //
 // The side-by-side comparison uses a database of its own on the same server,
 // "vardolin_bench_forecast_small": 1,000 items, 2,000 orders of ten lines
@@ -15,6 +23,7 @@
 
 #include "masterdata/Forecast.h"
 #include "masterdata/ForecastBuild.h"
+#include "masterdata/ForecastLines.h"
 #include "shell/Database.h"
 #include "support/BenchDatabase.h"
 
@@ -25,8 +34,11 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -87,20 +99,106 @@ QDateTime fullBase(Database& db)
     return forecastBaseBefore(made.date(), 14);
 }
 
+// The floor: the rebuild's rows as a LOAD DATA file in memory, and the empty
+// scratch table they are loaded into.
+class Floor {
+public:
+    static constexpr const char* table = "bench_forcast_floor";
+
+    // Rebuilds once (rolled back) and keeps the rows it wrote.
+    Floor(Database& db, const QDateTime& base)
+        : db_(db)
+    {
+        db_.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
+        db_.exec(QStringLiteral("CREATE TABLE %1 LIKE forcast").arg(QLatin1String(table)));
+        QStringList columns{QStringLiteral("ID"), QStringLiteral("vnr")};
+        for (int day = 1; day <= ForecastDays; ++day)
+            columns << forecastDayColumn(day);
+        sql_ = QStringLiteral("LOAD DATA LOCAL INFILE 'floor' REPLACE INTO TABLE %1 CHARACTER SET utf8mb4 "
+                              "FIELDS TERMINATED BY '\\t' ESCAPED BY '\\\\' LINES TERMINATED BY '\\n' (%2)")
+                   .arg(QLatin1String(table), columns.join(QStringLiteral(", ")));
+
+        Transaction keep(db_);
+        rows_ = rebuildForecastTable(db_, base).rows;
+        QSqlQuery query = db_.exec(
+            QStringLiteral("SELECT %1 FROM forcast ORDER BY ID").arg(columns.join(QStringLiteral(", "))));
+        std::string text;
+        char number[32];
+        while (query.next()) {
+            text += query.value(0).toString().toStdString();
+            text += '\t';
+            text += query.value(1).toString().toStdString(); // the bench's item numbers need no escapes
+            for (int day = 1; day <= ForecastDays; ++day) {
+                const auto [end, error] = std::to_chars(number, number + sizeof number,
+                                                        query.value(1 + day).toDouble());
+                text += '\t';
+                text.append(number, end);
+            }
+            text += '\n';
+        }
+        file_ = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    ~Floor()
+    {
+        try {
+            db_.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
+        } catch (const DbError&) {
+        }
+    }
+
+    // Seconds the load takes; rolled back afterwards.
+    double run()
+    {
+        Transaction keep(db_);
+        const auto start = std::chrono::steady_clock::now();
+        const quint64 written = forecastdetail::loadDataFromMemory(db_, sql_, file_);
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        if (written != static_cast<quint64>(rows_))
+            throw std::runtime_error("the floor did not write every row");
+        return elapsed.count();
+    }
+
+    int rows() const { return rows_; }
+
+private:
+    Database& db_;
+    QString sql_;
+    QByteArray file_;
+    int rows_ = 0;
+};
+
 void BM_RebuildFull(benchmark::State& state)
 {
     auto db = bench::connectBench();
     const QDateTime base = fullBase(*db);
+    Floor floor(*db, base);
     ForecastBuildSummary summary;
+    double rebuildSeconds = 0;
+    double floorSeconds = 0;
     for (auto _ : state) {
         auto keep = std::make_unique<Transaction>(*db);
+        const auto start = std::chrono::steady_clock::now();
         summary = rebuildForecastTable(*db, base);
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.PauseTiming();
         keep.reset(); // rolls the rebuild back: the bench database keeps its forecast
+        rebuildSeconds += elapsed.count();
+        floorSeconds += floor.run();
         state.ResumeTiming();
     }
     state.counters["rows"] = summary.rows;
     state.counters["reserving_lines"] = summary.reservingLines;
+    state.counters["floor_ms"] = benchmark::Counter(floorSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio_to_floor"] = rebuildSeconds / floorSeconds;
+}
+
+void BM_Floor(benchmark::State& state)
+{
+    auto db = bench::connectBench();
+    Floor floor(*db, fullBase(*db));
+    for (auto _ : state)
+        state.SetIterationTime(floor.run());
+    state.counters["rows"] = floor.rows();
 }
 
 void BM_RebuildSmall(benchmark::State& state)
@@ -273,6 +371,11 @@ BENCHMARK(BM_RebuildFull)
     ->Name("Rebuild/10k_items_1m_lines")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_Floor)
+    ->Name("Floor/load_data_10k_rows")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(1);
 BENCHMARK(BM_RebuildSmall)
     ->Name("Rebuild/1k_items_20k_lines")

@@ -8,8 +8,14 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <exception>
+#include <functional>
+#include <future>
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vardolin {
@@ -174,6 +180,7 @@ bool statusOccupiesForecast(const QString& status)
 bool lineTypeOccupiesForecast(int lineType)
 {
     switch (lineType) {
+    case 1:  // sale line: it lowers the stock, and the whole row with it
     case 8:  // package head: its members occupy the items
     case 9:  // driving line
     case 10: // group heading
@@ -223,14 +230,11 @@ void giveBackForecast(Database& db, const ForecastPeriod& period,
     changeDays(db, period, quantities, QLatin1Char('+'));
 }
 
-void shiftForecastFromDay(Database& db, const QString& itemNumber, int fromDay, double delta)
+void shiftForecastStock(Database& db, const QString& itemNumber, double delta)
 {
-    if (delta == 0 || fromDay > ForecastDays)
+    if (delta == 0)
         return;
-    ForecastPeriod period;
-    period.first = std::max(1, fromDay);
-    period.last = ForecastDays;
-    changeDays(db, period, {{itemNumber, delta}}, QLatin1Char('+'));
+    changeDays(db, {1, ForecastDays}, {{itemNumber, delta}}, QLatin1Char('+'));
 }
 
 void addForecastItemRow(Database& db, const QString& itemNumber, double stock)
@@ -293,48 +297,397 @@ double forecastLineQuantity(const QString& text)
 
 namespace forecastdetail {
 
+namespace {
+
+// Item numbers as the client library gives them, looked up without a copy.
+struct BytesHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using ItemIdsByNumber = std::unordered_map<std::string, qint64, BytesHash, std::equal_to<>>;
+
+// Which item rows an order line's item number names, as the server compares
+// item numbers (case and trailing spaces aside, letters the collation takes as
+// one). A number spelt exactly like one item's, where no other item's number
+// compares equal to that one, names that item alone: that is nearly every
+// line, and it needs no look-up on the server. The server answers for every
+// other number, once per distinct spelling.
+class ItemMatcher {
+public:
+    explicit ItemMatcher(Database& db)
+        : db_(db)
+    {
+        QSqlQuery items = db_.exec(QStringLiteral("SELECT ID, vnr FROM vare WHERE vnr IS NOT NULL"));
+        while (items.next()) {
+            const QByteArray number = items.value(1).toString().toUtf8();
+            const auto [entry, added] =
+                exact_.try_emplace(number.toStdString(), items.value(0).toLongLong());
+            if (!added)
+                entry->second = Shared;
+        }
+        // Numbers that compare equal to another item's: a line naming them
+        // counts for each of those items.
+        QSqlQuery shared = db_.exec(QStringLiteral(
+            "SELECT a.vnr FROM vare a WHERE EXISTS "
+            "(SELECT 1 FROM vare b WHERE b.vnr = a.vnr AND b.ID <> a.ID)"));
+        while (shared.next())
+            exact_[shared.value(0).toString().toUtf8().toStdString()] = Shared;
+    }
+
+    // The item named by exactly this spelling, or 0 when the server must say.
+    qint64 exactly(std::string_view number) const
+    {
+        const auto found = exact_.find(number);
+        return found == exact_.end() ? 0 : found->second;
+    }
+
+    // Every item row whose number the server takes as equal to `number`.
+    const std::vector<qint64>& asServerCompares(const std::string& number)
+    {
+        auto [entry, added] = asked_.try_emplace(number);
+        if (added) {
+            QSqlQuery items = db_.exec(QStringLiteral("SELECT ID FROM vare WHERE vnr = ?"),
+                                       {QString::fromUtf8(number)});
+            while (items.next())
+                entry->second.push_back(items.value(0).toLongLong());
+        }
+        return entry->second;
+    }
+
+private:
+    static constexpr qint64 Shared = 0;
+
+    Database& db_;
+    ItemIdsByNumber exact_;
+    std::unordered_map<std::string, std::vector<qint64>> asked_;
+};
+
+// The rules applied to the rows of the reading below, one order's lines
+// after another: an order's status and period are worked out once, when its
+// first line comes (in the rebuild the lines of an order always come
+// together; for one item an order mostly has one line).
+class ReservingLineRules {
+public:
+    explicit ReservingLineRules(const QDateTime& base)
+        : base_(base)
+    {
+    }
+
+    // Whether the row starts another order than the row before.
+    bool startsOrder(qint64 orderId)
+    {
+        if (orderId == order_)
+            return false;
+        order_ = orderId;
+        period_.reset();
+        return true;
+    }
+    void order(const QString& status, const QDateTime& delivery, const QDateTime& returnDate)
+    {
+        if (statusOccupiesForecast(status))
+            period_ = reservedPeriod(base_, delivery, returnDate);
+    }
+    // Whether the order's lines reserve at all; when not, they need not be read.
+    bool orderReserves() const { return period_.has_value(); }
+
+    // A line of the current order, its texts as the server sent them;
+    // `number` is its item number, absent when NULL.
+    void line(const std::optional<std::string_view>& number, std::string_view lineType,
+              std::string_view quantityText, ItemMatcher* matcher)
+    {
+        if (!period_)
+            return;
+        // A few texts recur on hundreds of thousands of lines: each is read once.
+        auto type = occupyingTypes_.find(lineType);
+        if (type == occupyingTypes_.end())
+            type = occupyingTypes_.emplace(lineType, lineTypeOccupiesForecast(utf8(lineType))).first;
+        if (!type->second)
+            return;
+        auto quantity = quantities_.find(quantityText);
+        if (quantity == quantities_.end())
+            quantity = quantities_.emplace(quantityText, forecastLineQuantity(utf8(quantityText))).first;
+        if (quantity->second == 0)
+            return;
+        const ReservingLine reserving{0, quantity->second, *period_};
+        if (!matcher) {
+            lines_.push_back(reserving);
+            return;
+        }
+        if (!number)
+            return; // a line without an item number names no item
+        if (const qint64 item = matcher->exactly(*number)) {
+            lines_.push_back({item, reserving.quantity, reserving.period});
+            return;
+        }
+        // The connection is busy with the lines still coming: the server is
+        // asked once they are all read.
+        unmatched_.push_back({std::string(*number), reserving});
+    }
+
+    // The lines, once every row is read.
+    std::vector<ReservingLine> take(ItemMatcher* matcher)
+    {
+        for (auto& [number, line] : unmatched_) {
+            for (const qint64 item : matcher->asServerCompares(number)) {
+                line.itemId = item;
+                lines_.push_back(line);
+            }
+        }
+        unmatched_.clear();
+        return std::move(lines_);
+    }
+
+private:
+    QDateTime base_;
+    std::optional<qint64> order_;
+    std::optional<ForecastPeriod> period_;
+    std::vector<ReservingLine> lines_;
+    std::vector<std::pair<std::string, ReservingLine>> unmatched_;
+    static QString utf8(std::string_view text)
+    {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+
+    std::unordered_map<std::string, bool, BytesHash, std::equal_to<>> occupyingTypes_;
+    std::unordered_map<std::string, double, BytesHash, std::equal_to<>> quantities_;
+};
+
+// A text column of a result read through the client library.
+struct TextResult {
+    char buffer[512];
+    unsigned long length = 0;
+    my_bool isNull = 0;
+    my_bool error = 0;
+
+    void bind(MYSQL_BIND& bind)
+    {
+        bind.buffer_type = MYSQL_TYPE_STRING;
+        bind.buffer = buffer;
+        bind.buffer_length = sizeof buffer;
+        bind.length = &length;
+        bind.is_null = &isNull;
+        bind.error = &error;
+    }
+    std::optional<std::string_view> bytes() const
+    {
+        if (isNull)
+            return std::nullopt;
+        return std::string_view(buffer, length);
+    }
+    QString text() const
+    {
+        return isNull ? QString() : QString::fromUtf8(buffer, static_cast<qsizetype>(length));
+    }
+};
+
+// A date-time column, or parameter.
+struct DateTimeValue {
+    MYSQL_TIME value{};
+    my_bool isNull = 0;
+
+    DateTimeValue() = default;
+    explicit DateTimeValue(const QDateTime& dateTime)
+    {
+        value.year = static_cast<unsigned int>(dateTime.date().year());
+        value.month = static_cast<unsigned int>(dateTime.date().month());
+        value.day = static_cast<unsigned int>(dateTime.date().day());
+        value.hour = static_cast<unsigned int>(dateTime.time().hour());
+        value.minute = static_cast<unsigned int>(dateTime.time().minute());
+        value.second = static_cast<unsigned int>(dateTime.time().second());
+        value.second_part = static_cast<unsigned long>(dateTime.time().msec()) * 1000;
+        value.time_type = MYSQL_TIMESTAMP_DATETIME;
+    }
+    void bind(MYSQL_BIND& bind)
+    {
+        bind.buffer_type = MYSQL_TYPE_DATETIME;
+        bind.buffer = &value;
+        bind.buffer_length = sizeof value;
+        bind.is_null = &isNull;
+    }
+    // As Qt's driver gives it: wall-clock date and time.
+    QDateTime dateTime() const
+    {
+        if (isNull)
+            return {};
+        return QDateTime(QDate(static_cast<int>(value.year), static_cast<int>(value.month),
+                               static_cast<int>(value.day)),
+                         QTime(static_cast<int>(value.hour), static_cast<int>(value.minute),
+                               static_cast<int>(value.second),
+                               static_cast<int>(value.second_part / 1000)));
+    }
+};
+
+struct IntegerResult {
+    long long value = 0;
+    my_bool isNull = 0;
+
+    void bind(MYSQL_BIND& bind)
+    {
+        bind.buffer_type = MYSQL_TYPE_LONGLONG;
+        bind.buffer = &value;
+        bind.is_null = &isNull;
+    }
+};
+
+// Reads the rows through the client library as the server sends them, so
+// that the server keeps producing while the rules run: for the rebuild's
+// hundreds of thousands of lines that is the larger part of the reading.
+void readNatively(MYSQL* connection, const QString& sql, const std::optional<QString>& itemNumber,
+                  const QDateTime& after, const QDateTime& before, ReservingLineRules& rules,
+                  ItemMatcher* matcher)
+{
+    QByteArray number;
+    unsigned long numberLength = 0;
+    DateTimeValue afterValue(after);
+    DateTimeValue beforeValue(before);
+    std::vector<MYSQL_BIND> parameters;
+    if (itemNumber) {
+        number = itemNumber->toUtf8();
+        numberLength = static_cast<unsigned long>(number.size());
+        MYSQL_BIND bind{};
+        bind.buffer_type = MYSQL_TYPE_STRING;
+        bind.buffer = number.data();
+        bind.buffer_length = numberLength;
+        bind.length = &numberLength;
+        parameters.push_back(bind);
+    }
+    parameters.emplace_back();
+    afterValue.bind(parameters.back());
+    parameters.emplace_back();
+    beforeValue.bind(parameters.back());
+
+    TextResult lineNumber;
+    TextResult quantity;
+    TextResult lineType;
+    TextResult status;
+    DateTimeValue delivery;
+    DateTimeValue returnDate;
+    IntegerResult orderId;
+    MYSQL_BIND results[7] = {};
+    lineNumber.bind(results[0]);
+    quantity.bind(results[1]);
+    lineType.bind(results[2]);
+    status.bind(results[3]);
+    delivery.bind(results[4]);
+    returnDate.bind(results[5]);
+    orderId.bind(results[6]);
+
+    NativeStatement(connection, sql).fetchEach(parameters.data(), results, [&] {
+        if (rules.startsOrder(orderId.value))
+            rules.order(status.text(), delivery.dateTime(), returnDate.dateTime());
+        if (rules.orderReserves())
+            rules.line(lineNumber.bytes(), lineType.bytes().value_or(std::string_view()),
+                       quantity.bytes().value_or(std::string_view()), matcher);
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The lines of the orders delivered after `from` up to `to` (both bounds only
+// narrow the reading; the rules decide).
+std::vector<ReservingLine> readLines(Database& db, const QDateTime& base,
+                                     const std::optional<QString>& itemNumber, const QDateTime& from,
+                                     const QDateTime& to)
+{
+    // The orders are read first, then their lines: the one order that stays
+    // fast whatever the tables' statistics say.
+    QString sql = QStringLiteral("SELECT STRAIGHT_JOIN o.vnr, o.antal, o.varetype, m.status, "
+                                 "m.DeliveryDate, m.ReturnDate, m.ID "
+                                 "FROM mainordre m JOIN ordre o ON o.ordrenr = m.ordrenr "
+                                 "WHERE m.DeliveryDate > ? AND m.DeliveryDate <= ?");
+    if (itemNumber) {
+        // One item's lines are few: found by their item number first.
+        sql = QStringLiteral("SELECT STRAIGHT_JOIN o.vnr, o.antal, o.varetype, m.status, "
+                             "m.DeliveryDate, m.ReturnDate, m.ID "
+                             "FROM ordre o JOIN mainordre m ON m.ordrenr = o.ordrenr "
+                             "WHERE o.vnr = ? AND m.DeliveryDate > ? AND m.DeliveryDate <= ?");
+    }
+
+    std::optional<ItemMatcher> matcher;
+    if (!itemNumber)
+        matcher.emplace(db);
+    ItemMatcher* match = matcher ? &*matcher : nullptr;
+    ReservingLineRules rules(base);
+    if (MYSQL* connection = nativeConnection(db)) {
+        readNatively(connection, sql, itemNumber, from, to, rules, match);
+        return rules.take(match);
+    }
+    QVariantList values{QVariant(from), QVariant(to)};
+    if (itemNumber)
+        values.prepend(*itemNumber);
+    QSqlQuery query = db.exec(sql, values);
+    while (query.next()) {
+        if (rules.startsOrder(query.value(6).toLongLong()))
+            rules.order(query.value(3).toString(), query.value(4).toDateTime(),
+                        query.value(5).toDateTime());
+        if (!rules.orderReserves())
+            continue;
+        const QVariant number = query.value(0);
+        const QByteArray bytes = number.toString().toUtf8();
+        const QByteArray lineType = query.value(2).toString().toUtf8();
+        const QByteArray quantity = query.value(1).toString().toUtf8();
+        rules.line(number.isNull() ? std::nullopt
+                                   : std::optional<std::string_view>(std::in_place, bytes.constData(),
+                                                                     static_cast<size_t>(bytes.size())),
+                   std::string_view(lineType.constData(), static_cast<size_t>(lineType.size())),
+                   std::string_view(quantity.constData(), static_cast<size_t>(quantity.size())), match);
+    }
+    return rules.take(match);
+}
+
+// Deliveries after the base and early enough for the period to end by day
+// 365 can reserve.
+QDateTime windowStart(const QDateTime& base)
+{
+    return QDateTime(base.date(), base.time());
+}
+QDateTime windowEnd(const QDateTime& base)
+{
+    return QDateTime(base.date().addDays(ForecastDays + 2), base.time());
+}
+
+} // namespace
+
 std::vector<ReservingLine> readReservingLines(Database& db, const QDateTime& base,
                                               const std::optional<QString>& itemNumber)
 {
-    // Only deliveries after the base and early enough for the period to end
-    // by day 365 can reserve; the rules below decide the rest.
-    const QVariant after(QDateTime(base.date(), base.time()));
-    const QVariant before(QDateTime(base.date().addDays(ForecastDays + 2), base.time()));
+    return readLines(db, base, itemNumber, windowStart(base), windowEnd(base));
+}
 
-    QString sql;
-    QVariantList values;
-    if (itemNumber) {
-        sql = QStringLiteral("SELECT STRAIGHT_JOIN 0, o.antal, o.varetype, m.status, m.DeliveryDate, m.ReturnDate "
-                             "FROM ordre o JOIN mainordre m ON m.ordrenr = o.ordrenr "
-                             "WHERE o.vnr = ? AND m.DeliveryDate > ? AND m.DeliveryDate < ?");
-        values = {*itemNumber, after, before};
-    } else {
-        // The orders of the window first, then their lines, then the items:
-        // the one order that stays fast whatever the tables' statistics say.
-        sql = QStringLiteral("SELECT STRAIGHT_JOIN v.ID, o.antal, o.varetype, m.status, "
-                             "m.DeliveryDate, m.ReturnDate "
-                             "FROM mainordre m "
-                             "JOIN ordre o ON o.ordrenr = m.ordrenr "
-                             "JOIN vare v ON v.vnr = o.vnr "
-                             "WHERE m.DeliveryDate > ? AND m.DeliveryDate < ?");
-        values = {after, before};
+std::vector<ReservingLine> readReservingLinesAtOnce(const DbConfig& config, const QDateTime& base,
+                                                    int connections)
+{
+    connections = std::max(1, connections);
+    const QDateTime start = windowStart(base);
+    const qint64 span = start.secsTo(windowEnd(base));
+    std::vector<std::future<std::vector<ReservingLine>>> parts;
+    parts.reserve(static_cast<size_t>(connections));
+    for (int part = 0; part < connections; ++part) {
+        const QDateTime from = start.addSecs(span * part / connections);
+        const QDateTime to = start.addSecs(span * (part + 1) / connections);
+        parts.push_back(std::async(std::launch::async, [config, base, from, to] {
+            Database own(config);
+            own.open();
+            Database::LongJob longJob(own);
+            return readLines(own, base, {}, from, to);
+        }));
     }
-    QSqlQuery query = db.exec(sql, values);
-
+    // Every part is waited for, also when one fails: none outlives the call.
     std::vector<ReservingLine> lines;
-    while (query.next()) {
-        if (!statusOccupiesForecast(query.value(3).toString())
-            || !lineTypeOccupiesForecast(query.value(2).toString()))
-            continue;
-        const std::optional<ForecastPeriod> period =
-            reservedPeriod(base, query.value(4).toDateTime(), query.value(5).toDateTime());
-        if (!period)
-            continue;
-        const double quantity = forecastLineQuantity(query.value(1).toString());
-        if (quantity == 0)
-            continue;
-        lines.push_back({query.value(0).toLongLong(), quantity, *period});
+    std::exception_ptr failure;
+    for (auto& part : parts) {
+        try {
+            std::vector<ReservingLine> partLines = part.get();
+            lines.insert(lines.end(), partLines.begin(), partLines.end());
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
     }
+    if (failure)
+        std::rethrow_exception(failure);
     return lines;
 }
 

@@ -68,10 +68,14 @@ bool statusOccupiesForecast(const QString& status);
 // quantity reserves nothing.
 double forecastLineQuantity(const QString& text);
 
-// Whether an order line of this type occupies its item: every type but
-// package heads (8), driving lines (9), group headings (10) and text lines
-// (30, 31). A package member line (19) occupies its item with the quantity it
-// carries, which is the per-package quantity times the packages ordered.
+// Whether an order line of this type occupies its item over the rental
+// period: every type but sale lines (1), package heads (8), driving lines
+// (9), group headings (10) and text lines (30, 31). A sale line takes its
+// quantity from the item's stock (`vare.antal`) instead, and the stock change
+// moves the whole forecast row (shiftForecastStock): counting it over the
+// period as well would count it twice. A package member line (19) occupies
+// its item with the quantity it carries, which is the per-package quantity
+// times the packages ordered.
 bool lineTypeOccupiesForecast(int lineType);
 bool lineTypeOccupiesForecast(const QString& lineType);
 
@@ -120,17 +124,21 @@ void reserveForecast(Database& db, const ForecastPeriod& period,
 void giveBackForecast(Database& db, const ForecastPeriod& period,
                       const QList<ForecastQuantity>& quantities);
 
-// An item's stock changed by `delta` (new stock less old): every day from
-// `fromDay` (today's index, from a base read under the settings row's lock)
-// to a365 changes by delta. A fromDay below 1 starts
-// at a1; above 365 nothing changes. An item without a row is skipped.
-void shiftForecastFromDay(Database& db, const QString& itemNumber, int fromDay, double delta);
+// An item's stock (`vare.antal`) changed by `delta` (new stock less old):
+// its forecast row moves by delta on every day a1 ... a365, in one
+// statement. An item without a row is skipped. Stock and forecast move
+// together: run it inside the transaction that changes the stock (the item
+// editor, a sale line saved, edited or deleted), holding the settings row's
+// lock as every forecast change does (taken before this call; see
+// ForecastBaseLock), so that a rebuild counts the change exactly once.
+void shiftForecastStock(Database& db, const QString& itemNumber, double delta);
 
 // The row of a newly created item with stock `stock`: every day holds the
-// stock less what saved orders already reserve of that item number (normally
-// nothing). A row left by an earlier item with the same number is replaced,
-// so the number never gets a second row. Run inside the item save's
-// transaction, after the item row is written.
+// stock less what saved orders already reserve of that item number over
+// their periods (normally nothing; sale lines reserve nothing). A row left by
+// an earlier item with the same number is replaced, so the number never gets
+// a second row. Run inside the item save's transaction, after the item row is
+// written.
 void addForecastItemRow(Database& db, const QString& itemNumber, double stock);
 
 } // namespace vardolin

@@ -11,7 +11,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
+#include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vardolin {
@@ -21,9 +24,19 @@ namespace {
 using forecastdetail::NativeStatement;
 using forecastdetail::nativeConnection;
 
-// Rows per INSERT statement: 367 values a row stays well below the server's
-// limit of 65,535 placeholders in one statement.
+// Rows per INSERT statement where the rows cannot be streamed: 367 values a
+// row stays well below the server's limit of 65,535 placeholders in one
+// statement.
 constexpr int RowsPerInsert = 150;
+
+// How often a build reports its progress while it writes, in rows.
+constexpr int RowsPerProgress = 150;
+
+// How much of the streamed file is made at a time.
+constexpr size_t StreamChunkBytes = 256 * 1024;
+
+// Connections that read the saved order lines side by side in a build.
+constexpr int LineReadingConnections = 4;
 
 // How long a starting workstation waits for another one that is building.
 constexpr int FirstBuildLockSeconds = 300;
@@ -37,26 +50,113 @@ struct ItemRow {
     double stock = 0;
 };
 
-QString insertStatement(int rows)
+// "ID, vnr, a1, ..., a365"
+QString rowColumns()
 {
     QStringList columns{QStringLiteral("ID"), QStringLiteral("vnr")};
     for (int day = 1; day <= ForecastDays; ++day)
         columns << forecastDayColumn(day);
+    return columns.join(QStringLiteral(", "));
+}
+
+QString insertStatement(int rows)
+{
     const QString row = QStringLiteral("(") + QStringList(ForecastDays + 2, QStringLiteral("?"))
                                                   .join(QStringLiteral(", "))
                         + QStringLiteral(")");
     return QStringLiteral("INSERT INTO forcast (%1) VALUES %2")
-        .arg(columns.join(QStringLiteral(", ")),
-             QStringList(rows, row).join(QStringLiteral(", ")));
+        .arg(rowColumns(), QStringList(rows, row).join(QStringLiteral(", ")));
+}
+
+// Tab-separated lines, backslash escapes, NULL as \N. REPLACE keeps the
+// server from skipping a row it refuses, as a plain LOCAL load would (the
+// table holds no row with these IDs once the old rows are deleted).
+QString loadStatement()
+{
+    return QStringLiteral("LOAD DATA LOCAL INFILE 'forcast' REPLACE INTO TABLE forcast "
+                          "CHARACTER SET utf8mb4 "
+                          "FIELDS TERMINATED BY '\\t' ESCAPED BY '\\\\' "
+                          "LINES TERMINATED BY '\\n' (%1)")
+        .arg(rowColumns());
+}
+
+// An item number as a field of the streamed file.
+void appendTextField(std::string& out, const QVariant& value)
+{
+    if (value.isNull()) {
+        out += "\\N";
+        return;
+    }
+    for (const char c : value.toString().toUtf8()) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\0': out += "\\0"; break;
+        default: out += c;
+        }
+    }
+}
+
+// The shortest text that reads back as exactly the same double.
+void appendNumber(std::string& out, double value)
+{
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    out.append(text, end);
+}
+
+// Streams the rows with LOAD DATA LOCAL INFILE, made in memory as the client
+// library sends them; IDs 1, 2, 3 ... in item order.
+void streamRows(MYSQL* connection, const std::vector<ItemRow>& items,
+                const std::vector<double>& days, const ForecastProgress& progress)
+{
+    const int total = static_cast<int>(items.size());
+    int next = 0;
+    const auto produce = [&](std::string& buffer) {
+        while (next < total && buffer.size() < StreamChunkBytes) {
+            appendNumber(buffer, next + 1);
+            buffer += '\t';
+            appendTextField(buffer, items[next].number);
+            const double* row = days.data() + static_cast<size_t>(next) * ForecastDays;
+            for (int day = 0; day < ForecastDays; ++day) {
+                buffer += '\t';
+                appendNumber(buffer, row[day]);
+            }
+            buffer += '\n';
+            ++next;
+            // The rows handed over so far; the last report follows the
+            // server's answer.
+            if (next % RowsPerProgress == 0 && next < total) {
+                if (progress)
+                    progress(next, total);
+                break;
+            }
+        }
+        return next < total;
+    };
+    const QString sql = loadStatement();
+    const forecastdetail::LoadedRows loaded = forecastdetail::loadDataLocal(connection, sql, produce);
+    if (loaded.rows != static_cast<quint64>(total) || loaded.warnings != 0) {
+        QString text = QStringLiteral("%1 af %2 rækker skrevet i forcast")
+                           .arg(loaded.rows)
+                           .arg(total);
+        if (!loaded.firstWarning.isEmpty())
+            text += QStringLiteral(": ") + loaded.firstWarning;
+        throw DbError(DbError::Kind::Statement, QStringLiteral("Databasefejl: %1").arg(text), text,
+                      0, sql);
+    }
+    if (progress)
+        progress(total, total);
 }
 
 // Writes the rows with multi-row INSERTs; IDs 1, 2, 3 ... in item order.
-void writeRows(Database& db, const std::vector<ItemRow>& items, const std::vector<double>& days,
-               const ForecastProgress& progress)
+void insertRows(Database& db, MYSQL* connection, const std::vector<ItemRow>& items,
+                const std::vector<double>& days, const ForecastProgress& progress)
 {
     constexpr int valuesPerRow = ForecastDays + 2;
     const int total = static_cast<int>(items.size());
-    MYSQL* connection = nativeConnection(db);
 
     std::vector<int> ids(items.size());
     std::vector<QByteArray> numbers(items.size());
@@ -116,6 +216,18 @@ void writeRows(Database& db, const std::vector<ItemRow>& items, const std::vecto
     }
 }
 
+void writeRows(Database& db, const std::vector<ItemRow>& items, const std::vector<double>& days,
+               const ForecastProgress& progress, forecastdetail::RowWriting writing)
+{
+    MYSQL* connection = nativeConnection(db);
+    if (connection && !items.empty() && writing == forecastdetail::RowWriting::Fastest
+        && forecastdetail::localInfileAllowed(connection)) {
+        streamRows(connection, items, days, progress);
+        return;
+    }
+    insertRows(db, connection, items, days, progress);
+}
+
 // Holds the first build's named lock for its scope. The lock only saves
 // duplicate work: whoever holds it checks the table again, and the build's
 // own transaction keeps the table whole either way.
@@ -157,6 +269,38 @@ QString forecastQuestionText()
 ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
                                           const ForecastProgress& progress)
 {
+    return forecastdetail::rebuildForecastTable(db, base, progress,
+                                                forecastdetail::RowWriting::Fastest);
+}
+
+namespace forecastdetail {
+
+bool rowsCanStream(Database& db)
+{
+    MYSQL* connection = nativeConnection(db);
+    return connection && localInfileAllowed(connection);
+}
+
+quint64 loadDataFromMemory(Database& db, const QString& sql, const QByteArray& file)
+{
+    MYSQL* connection = nativeConnection(db);
+    if (!connection)
+        throw DbError(DbError::Kind::Statement,
+                      QStringLiteral("Databasefejl: forbindelsen kører ikke på MariaDB-klienten"),
+                      {}, 0, sql);
+    bool sent = false;
+    return loadDataLocal(connection, sql, [&](std::string& buffer) {
+               if (!sent)
+                   buffer.assign(file.constData(), static_cast<size_t>(file.size()));
+               sent = true;
+               return false;
+           })
+        .rows;
+}
+
+ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
+                                          const ForecastProgress& progress, RowWriting writing)
+{
     // Reading every order line and writing every row takes longer than an
     // interactive statement may.
     Database::LongJob longJob(db);
@@ -171,9 +315,16 @@ ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
                       QStringLiteral("Tabellen setup har ingen række, så forcast kan ikke oprettes"),
                       {}, 0);
 
+    // With the settings row locked no change that counts can commit before
+    // this build does: the saved order lines are read on connections of
+    // their own, side by side, while this one goes on.
+    auto reading = std::async(std::launch::async, [config = db.config(), base] {
+        return forecastdetail::readReservingLinesAtOnce(config, base, LineReadingConnections);
+    });
+
     // Every old row is locked before anything is read: a save that already
-    // changed rows has committed and is among the orders read below; one that
-    // comes later waits for this commit and changes the new rows.
+    // changed rows has committed and is among the orders read; one that comes
+    // later waits for this commit and changes the new rows.
     db.exec(QStringLiteral("DELETE FROM forcast"));
 
     std::vector<ItemRow> items;
@@ -193,7 +344,7 @@ ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
 
     ForecastBuildSummary summary;
     summary.base = base;
-    for (const auto& line : forecastdetail::readReservingLines(db, base)) {
+    for (const auto& line : reading.get()) {
         const qsizetype index = indexById.value(line.itemId, -1);
         if (index < 0)
             continue;
@@ -206,7 +357,7 @@ ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
     const int total = static_cast<int>(items.size());
     if (progress)
         progress(0, total);
-    writeRows(db, items, days, progress);
+    writeRows(db, items, days, progress, writing);
     summary.rows = total;
 
     db.exec(QStringLiteral("UPDATE setup SET forcast = ? WHERE ID = ?"),
@@ -214,6 +365,8 @@ ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
     transaction.commit();
     return summary;
 }
+
+} // namespace forecastdetail
 
 bool buildForecast(Database& db, Prompter& prompter, const ForecastProgress& progress,
                    const QDate& today)

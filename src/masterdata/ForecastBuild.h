@@ -30,11 +30,14 @@ struct ForecastBuildSummary {
 // Computes the whole table against `base` and writes it together with the
 // base date, in one transaction: the item rows of `vare` (in their ID order,
 // IDs 1, 2, 3 ...), each day holding the item's stock less the quantities of
-// the saved order and quote lines whose reserved period covers that day. A
-// failure rolls everything back: the old table and base date stay whole, and
+// the saved order and quote lines whose reserved period covers that day (sale
+// lines reserve nothing: the stock they lowered counts them). A failure rolls
+// everything back: the old table and base date stay whole, and
 // other workstations never see a half-built table. Orders saved while the
 // build runs are counted exactly once, since every forecast change holds the
-// settings row's lock (see ForecastBaseLock). Throws DbError.
+// settings row's lock (see ForecastBaseLock); holding it, the build reads the
+// saved order lines on connections of its own (as `db` logs in), several
+// side by side. Throws DbError.
 ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
                                           const ForecastProgress& progress = {});
 

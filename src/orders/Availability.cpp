@@ -71,8 +71,12 @@ SavedReservation loadSavedReservation(Database& db, const AvailabilityContext& c
     }
     QSqlQuery query = db.exec(sql, values);
     while (query.next()) {
+        // A saved sale line holds its units too: the stock it lowered lowered
+        // every day of the forecast, and the order's work lines count it again.
+        const QString lineType = query.value(5).toString();
+        const bool sold = lineType.trimmed() == QString::number(LineType::Sale);
         if (!statusOccupiesForecast(query.value(0).toString())
-            || !lineTypeOccupiesForecast(query.value(5).toString()))
+            || (!sold && !lineTypeOccupiesForecast(lineType)))
             continue;
         const std::optional<ForecastPeriod> period =
             reservedPeriod(base, query.value(1).toDateTime(), query.value(2).toDateTime());

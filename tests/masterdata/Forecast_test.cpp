@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <latch>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -106,9 +108,11 @@ TEST(ForecastRules, WhatOccupiesAvailability)
         EXPECT_TRUE(statusOccupiesForecast(QString::fromLatin1(status))) << status;
     for (const char* status : {"6", "8", " 8"})
         EXPECT_FALSE(statusOccupiesForecast(QString::fromLatin1(status))) << status;
-    for (const char* type : {"0", "1", "2", "3", "7", "19", "1234", ""})
+    for (const char* type : {"0", "2", "3", "7", "19", "1234", ""})
         EXPECT_TRUE(lineTypeOccupiesForecast(QString::fromLatin1(type))) << type;
-    for (const char* type : {"8", "9", "10", "30", "31"})
+    // A sale line lowers the stock, and the whole row with it: over its
+    // period it reserves nothing more.
+    for (const char* type : {"1", " 1", "8", "9", "10", "30", "31"})
         EXPECT_FALSE(lineTypeOccupiesForecast(QString::fromLatin1(type))) << type;
 }
 
@@ -176,23 +180,39 @@ TEST_F(ForecastRowChanges, ARefusedChangeFailsWithTheServersTextAndRollsBack)
     EXPECT_EQ(row(QStringLiteral("B"))[10], 10);
 }
 
-TEST_F(ForecastRowChanges, StockChangeShiftsFromTodayToTheLastDay)
+TEST_F(ForecastRowChanges, StockChangeMovesEveryDayOfTheRow)
 {
-    shiftForecastFromDay(db(), QStringLiteral("A"), 100, 4);
-    auto a = row(QStringLiteral("A"));
-    EXPECT_EQ(a[98], 10);
-    EXPECT_EQ(a[99], 14);
-    EXPECT_EQ(a[364], 14);
-
-    shiftForecastFromDay(db(), QStringLiteral("B"), -5, -3);
-    auto b = row(QStringLiteral("B"));
-    EXPECT_EQ(b[0], 7) << "a day before the window starts at a1";
-    EXPECT_EQ(b[364], 7);
-
-    shiftForecastFromDay(db(), QStringLiteral("O'Brien"), 366, 4);
-    EXPECT_EQ(row(QStringLiteral("O'Brien"))[364], 10) << "after the window nothing changes";
-    shiftForecastFromDay(db(), QStringLiteral("Z"), 1, 4);
-    EXPECT_EQ(rowCount(), 3);
+    struct Case {
+        const char* name;
+        bool inTransaction; // the action's transaction: one prepared statement
+        const char* item;
+        double delta;
+        double expected; // every day that held 10
+    };
+    const Case cases[] = {
+        {"stock raised, alone", false, "A", 4, 14},
+        {"stock lowered in a transaction", true, "B", -3, 7},
+        {"part units, item number with a quote", true, "O'Brien", -0.5, 9.5},
+        {"no change", false, "A", 0, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<Transaction> transaction;
+        if (c.inTransaction)
+            transaction.emplace(db());
+        shiftForecastStock(db(), QString::fromUtf8(c.item), c.delta);
+        if (transaction)
+            transaction->commit();
+        const auto days = row(QString::fromUtf8(c.item));
+        ASSERT_EQ(days.size(), size_t(ForecastDays));
+        // The set-up put 10 on a1, a10 ... a13, a99, a100, a365 and 0 elsewhere.
+        const std::set<int> ten{1, 10, 11, 12, 13, 99, 100, 365};
+        for (int day = 1; day <= ForecastDays; ++day)
+            ASSERT_EQ(days[day - 1], (ten.count(day) ? c.expected : c.expected - 10))
+                << "a" << day;
+    }
+    shiftForecastStock(db(), QStringLiteral("Z"), 4);
+    EXPECT_EQ(rowCount(), 3) << "an item without a row gets none";
 }
 
 TEST_F(ForecastTest, NewItemRowHoldsStockLessWhatSavedOrdersReserve)
