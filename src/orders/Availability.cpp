@@ -51,9 +51,11 @@ bool periodLiesInForecast(const AvailabilityContext& context, const std::optiona
 
 double SavedReservation::onDay(const QString& itemNumber, int day) const
 {
+    const QString key = itemKey(itemNumber);
+    const double sale = sold.value(key, 0);
     if (!period || day < period->first || day > period->last)
-        return 0;
-    return quantities.value(itemKey(itemNumber), 0);
+        return sale;
+    return sale + quantities.value(key, 0);
 }
 
 SavedReservation loadSavedReservation(Database& db, const AvailabilityContext& context, const QDateTime& base,
@@ -71,19 +73,26 @@ SavedReservation loadSavedReservation(Database& db, const AvailabilityContext& c
     }
     QSqlQuery query = db.exec(sql, values);
     while (query.next()) {
-        // A saved sale line holds its units too: the stock it lowered lowered
-        // every day of the forecast, and the order's work lines count it again.
+        if (!statusOccupiesForecast(query.value(0).toString()))
+            continue;
+        const QString key = itemKey(query.value(3).toString());
+        const double quantity = forecastLineQuantity(query.value(4).toString());
+        // A saved sale line holds its units on every day: the stock it
+        // lowered lowered the item's whole row, and the order's work lines
+        // count the sale again.
         const QString lineType = query.value(5).toString();
-        const bool sold = lineType.trimmed() == QString::number(LineType::Sale);
-        if (!statusOccupiesForecast(query.value(0).toString())
-            || (!sold && !lineTypeOccupiesForecast(lineType)))
+        if (lineType.trimmed() == QString::number(LineType::Sale)) {
+            saved.sold[key] += quantity;
+            continue;
+        }
+        if (!lineTypeOccupiesForecast(lineType))
             continue;
         const std::optional<ForecastPeriod> period =
             reservedPeriod(base, query.value(1).toDateTime(), query.value(2).toDateTime());
         if (!period)
             continue;
         saved.period = period;
-        saved.quantities[itemKey(query.value(3).toString())] += forecastLineQuantity(query.value(4).toString());
+        saved.quantities[key] += quantity;
     }
     return saved;
 }

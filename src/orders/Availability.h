@@ -60,13 +60,15 @@ bool periodLiesInForecast(const AvailabilityContext& context, const std::optiona
 // An item number as work lines and forecast rows are matched: case ignored.
 QString itemKey(const QString& itemNumber);
 
-// What the document opened for editing reserves in the forecast as saved: its
+// What the document opened for editing holds in the forecast as saved: its
 // saved lines per item over the period its stored delivery and return dates
-// reserve. Empty for a new document, a credit note, or a saved period that
-// reserves nothing.
+// reserve, and its sale lines on every day (a sale lowered the item's stock,
+// and with it every day of its row). Empty for a new document or a credit
+// note.
 struct SavedReservation {
     std::optional<ForecastPeriod> period;
-    QHash<QString, double> quantities; // by itemKey
+    QHash<QString, double> quantities; // by itemKey, over the period
+    QHash<QString, double> sold;       // by itemKey, on every day
 
     // What the saved document holds of the item on `day`.
     double onDay(const QString& itemNumber, int day) const;

@@ -88,6 +88,7 @@ struct ItemCase {
     int savedReturn = 0;
     const char* savedStatus = "0";
     const char* savedQuantity = "1";
+    const char* savedType = "0";
     QDate delivery{2024, 3, 11};
     bool outside = false;
 };
@@ -117,7 +118,8 @@ TEST_P(ItemAvailability, FreeCountLessWhatTheOrderHolds)
                             .status = QString::fromUtf8(c.savedStatus), .delivery = base.addDays(c.savedDelivery),
                             .returned = base.addDays(c.savedReturn)});
         addOrderLine(db(), {.ordrenr = QStringLiteral("1001"), .vnr = QStringLiteral("10-S1"),
-                            .antal = QString::fromUtf8(c.savedQuantity)});
+                            .antal = QString::fromUtf8(c.savedQuantity),
+                            .varetype = QString::fromUtf8(c.savedType)});
     }
 
     const QList<PickRow> rows = listGroup();
@@ -144,6 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Saved over days 11 and 12 only: day 10 keeps 2.
         ItemCase{.name = "SavedReservationOnlyOnItsDays", .lines = {{"10-S1", "2"}}, .expected = "0,00",
                  .mode = OrderEditMode::EditOrder, .days = {2, 3, 5}, .savedDelivery = 11, .savedReturn = 13},
+        // A saved sale of 3 lowered the stock, and with it every day; the
+        // opened sale line holds it again: it counts back on every day, also
+        // outside the saved rental period.
+        ItemCase{.name = "SavedSaleCountsBackOnEveryDay", .lines = {{"10-S1", "3", "1"}}, .expected = "3,00",
+                 .mode = OrderEditMode::EditOrder, .savedDelivery = 20, .savedReturn = 23, .savedQuantity = "3",
+                 .savedType = "1"},
         ItemCase{.name = "SavedCreditNoteReservesNothing", .lines = {{"10-S1", "2"}}, .expected = "1,00",
                  .mode = OrderEditMode::EditCredit, .savedDelivery = 10, .savedReturn = 13, .savedStatus = "6"},
         ItemCase{.name = "NewDocumentIgnoresSavedOrders", .lines = {{"10-S1", "2"}}, .expected = "1,00",
