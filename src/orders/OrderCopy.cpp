@@ -1,5 +1,3 @@
-#include "masterdata/Customers.h"
-#include "masterdata/ItemGroups.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderOpen.h"
 #include "shell/Database.h"
@@ -14,32 +12,20 @@ namespace vardolin {
 
 bool OrderEditor::copyOrder(qint64 headId)
 {
-    std::optional<SavedDocumentHead> found;
-    std::optional<CustomerRow> customer;
-    QList<ItemGroup> groups;
-    CopiedLines copied;
-    const bool read = runAction(prompter_, [&] {
-        found = readSavedDocumentHead(db_, headId);
-        if (!found)
-            return;
-        const QList<CustomerRow> customers = customersByNumber(db_, found->customerNumber);
-        if (!customers.isEmpty())
-            customer = customers.front();
-        groups = loadItemGroups(db_);
-        Transaction transaction(db_);
-        deleteWorkLines(db_, state_.workstationId);
-        copied = copySavedLinesToWorkLines(db_, state_.workstationId, found->orderNumber, SavedLinesUse::Copy);
-        transaction.commit();
-    });
-    if (!read)
+    std::optional<LoadedDocument> loaded;
+    if (!runAction(prompter_, [&] {
+            loaded = loadSavedDocument(db_, state_.workstationId, headId, SavedLinesUse::Copy);
+        }))
         return false;
-    if (!found) {
+    if (!loaded) {
         prompter_.information(QStringLiteral("Ordre"),
                               QStringLiteral("Ordren findes ikke længere. Den kan være slettet fra en anden "
                                              "arbejdsplads."));
         return false;
     }
-    const SavedDocumentHead& doc = *found;
+    const SavedDocumentHead& doc = loaded->head;
+    const std::optional<CustomerRow>& customer = loaded->customer;
+    const CopiedLines& copied = loaded->lines;
 
     lists_->unfilterOrderList();
     clearForNewDocument(NewDocumentKind::Order);
@@ -102,7 +88,7 @@ bool OrderEditor::copyOrder(qint64 headId)
     if (order.delivers && copied.drivingPrice)
         order.drivingCharge = *copied.drivingPrice;
     state_.workLinesByLineNumber = false;
-    head.groups = groups;
+    head.groups = loaded->groups;
     if (host_)
         host_->showScreen(Screen::OrderEditor);
     refreshLinesView();

@@ -155,40 +155,44 @@ QString documentHistoryText(const SavedDocumentHead& head)
         + head.lastChangedBy + QStringLiteral(" - Faktureret af: ") + head.invoicedBy;
 }
 
+std::optional<LoadedDocument> loadSavedDocument(Database& db, const QString& workstationId, qint64 headId,
+                                                SavedLinesUse use)
+{
+    std::optional<SavedDocumentHead> head = readSavedDocumentHead(db, headId);
+    if (!head)
+        return std::nullopt;
+    LoadedDocument loaded;
+    loaded.head = std::move(*head);
+    const QList<CustomerRow> customers = customersByNumber(db, loaded.head.customerNumber);
+    if (!customers.isEmpty())
+        loaded.customer = customers.front();
+    loaded.groups = loadItemGroups(db);
+    Transaction transaction(db);
+    deleteWorkLines(db, workstationId);
+    loaded.lines = copySavedLinesToWorkLines(db, workstationId, loaded.head.orderNumber, use);
+    transaction.commit();
+    return loaded;
+}
+
 // ---------------------------------------------------------------------------
 // Opening a saved document from the list
 
 bool OrderEditor::openSavedDocument(qint64 headId)
 {
-    std::optional<SavedDocumentHead> found;
-    std::optional<CustomerRow> customer;
-    QList<ContactRow> contacts;
-    QList<ItemGroup> groups;
-    CopiedLines copied;
-    const bool read = runAction(prompter_, [&] {
-        found = readSavedDocumentHead(db_, headId);
-        if (!found)
-            return;
-        const QList<CustomerRow> customers = customersByNumber(db_, found->customerNumber);
-        if (!customers.isEmpty())
-            customer = customers.front();
-        groups = loadItemGroups(db_);
-        // The document's lines replace the workstation's work lines as one
-        // change: a failure leaves the document that was on screen whole.
-        Transaction transaction(db_);
-        deleteWorkLines(db_, state_.workstationId);
-        copied = copySavedLinesToWorkLines(db_, state_.workstationId, found->orderNumber, SavedLinesUse::Open);
-        transaction.commit();
-    });
-    if (!read)
+    std::optional<LoadedDocument> loaded;
+    if (!runAction(prompter_, [&] {
+            loaded = loadSavedDocument(db_, state_.workstationId, headId, SavedLinesUse::Open);
+        }))
         return false;
-    if (!found) {
+    if (!loaded) {
         prompter_.information(QStringLiteral("Ordre"),
                               QStringLiteral("Dokumentet findes ikke længere. Det kan være slettet fra en anden "
                                              "arbejdsplads."));
         return false;
     }
-    const SavedDocumentHead& doc = *found;
+    const SavedDocumentHead& doc = loaded->head;
+    const std::optional<CustomerRow>& customer = loaded->customer;
+    const CopiedLines& copied = loaded->lines;
 
     lists_->unfilterOrderList();
     clearForNewDocument(NewDocumentKind::Order);
@@ -282,7 +286,7 @@ bool OrderEditor::openSavedDocument(qint64 headId)
     if (order.delivers && copied.drivingPrice)
         order.drivingCharge = *copied.drivingPrice;
     state_.workLinesByLineNumber = true;
-    head.groups = groups;
+    head.groups = loaded->groups;
     state_.tom = QStringLiteral("aa");
     if (host_)
         host_->showScreen(Screen::OrderEditor);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "masterdata/Customers.h"
+#include "masterdata/ItemGroups.h"
 #include "shell/AppState.h"
 
 #include <QDateTime>
@@ -75,6 +77,23 @@ struct CopiedLines {
 // line, package members and text lines included; `chang` is "0".
 CopiedLines copySavedLinesToWorkLines(Database& db, const QString& workstationId, const QString& orderNumber,
                                       SavedLinesUse use);
+
+// A saved document read for the order screen: its head, its customer (the
+// first with its number, when there is one) and the item groups; its lines
+// have replaced this workstation's work lines.
+struct LoadedDocument {
+    SavedDocumentHead head;
+    std::optional<CustomerRow> customer;
+    QList<ItemGroup> groups;
+    CopiedLines lines;
+};
+
+// Reads the saved document with this ID and puts its lines in place of this
+// workstation's work lines, in one transaction: a failure leaves the work
+// lines of the document on screen whole. Nothing when the document no
+// longer exists (the work lines are then untouched).
+std::optional<LoadedDocument> loadSavedDocument(Database& db, const QString& workstationId, qint64 headId,
+                                                SavedLinesUse use);
 
 // "Oprettet af: … - Rettet sidst af: … - Faktureret af: …".
 QString documentHistoryText(const SavedDocumentHead& head);
