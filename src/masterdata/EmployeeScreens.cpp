@@ -1,11 +1,9 @@
 #include "masterdata/EmployeeScreens.h"
 
-#include "masterdata/RegisterLists.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/Prompter.h"
 
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -16,85 +14,55 @@
 namespace vardolin {
 
 EmployeeListScreen::EmployeeListScreen(QWidget* parent)
-    : ScreenPanel(centred(QStringLiteral("Medarbejdere liste")), parent)
+    : KeyedListScreen(QStringLiteral("Medarbejdere liste"), QStringLiteral("EmployeeListScreen"), 7,
+                      {QString(), QStringLiteral("Nr."), QStringLiteral("Navn"), QStringLiteral("Initialer"),
+                       QStringLiteral("Telefon"), QStringLiteral("ModtagerOrdre"), QStringLiteral("Gruppe")},
+                      QStringLiteral("Medarbejdere"), parent)
 {
-    setObjectName(QStringLiteral("EmployeeListScreen"));
-    list_ = makeKeyedList(body(), 7,
-                          {QString(), QStringLiteral("Nr."), QStringLiteral("Navn"), QStringLiteral("Initialer"),
-                           QStringLiteral("Telefon"), QStringLiteral("ModtagerOrdre"), QStringLiteral("Gruppe")},
-                          QStringLiteral("Medarbejdere"));
-    list_->header()->resizeSection(1, 80);
-    list_->header()->resizeSection(2, 240);
-    list_->header()->resizeSection(3, 90);
-    list_->header()->resizeSection(4, 120);
-    list_->header()->resizeSection(5, 120);
+    list()->header()->resizeSection(1, 80);
+    list()->header()->resizeSection(2, 240);
+    list()->header()->resizeSection(3, 90);
+    list()->header()->resizeSection(4, 120);
+    list()->header()->resizeSection(5, 120);
     auto* add = new QPushButton(QStringLiteral("Ny"), body());
     auto* remove = new QPushButton(QStringLiteral("slet"), body());
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(add);
     buttons->addWidget(remove);
     buttons->addStretch(1);
-    auto* layout = new QVBoxLayout(body());
-    layout->addWidget(list_, 1);
-    layout->addLayout(buttons);
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        if (item)
-            Q_EMIT opened(lineId(item));
-    });
+    bodyLayout()->addLayout(buttons);
     connect(add, &QPushButton::clicked, this, &EmployeeListScreen::newClicked);
     connect(remove, &QPushButton::clicked, this, &EmployeeListScreen::deleteClicked);
 }
 
 void EmployeeListScreen::fill(const QList<Employee>& employees)
 {
-    list_->setUpdatesEnabled(false);
-    list_->clear();
-    for (const Employee& e : employees) {
-        // "Gruppe" stays empty.
-        addKeyedLine(list_, {e.number, e.name, e.initials, e.phone, takesOrdersText(e.takesOrders), QString()},
-                     e.id);
-    }
-    list_->setUpdatesEnabled(true);
+    // "Gruppe" stays empty.
+    fillKeyedList(list(), employees, [](const Employee& e) {
+        return QStringList{e.number, e.name, e.initials, e.phone, takesOrdersText(e.takesOrders), QString()};
+    });
 }
 
 EmployeeEditorScreen::EmployeeEditorScreen(QWidget* parent)
-    : ScreenPanel(centred(QStringLiteral("Medarbejdre")), parent)
+    : RegisterEditorScreen(QStringLiteral("Medarbejdre"), QStringLiteral("EmployeeEditorScreen"), parent)
 {
-    setObjectName(QStringLiteral("EmployeeEditorScreen"));
-    auto* fields = new QWidget(body());
-    auto* left = new QFormLayout;
-    auto* right = new QFormLayout;
-    auto* columns = new QHBoxLayout(fields);
-    columns->addLayout(left);
-    columns->addSpacing(24);
-    columns->addLayout(right);
-    auto field = [fields](QFormLayout* form, const QString& label, int length) {
-        return addField(fields, form, label, length);
-    };
-    number_ = field(left, QStringLiteral("Medarbejdre Nummer"), employeeLength::number);
-    password_ = field(left, QStringLiteral("Password"), employeeLength::password);
-    name_ = field(left, QStringLiteral("Navn"), employeeLength::name);
-    initials_ = field(left, QStringLiteral("Initialer"), employeeLength::initials);
-    address_ = field(left, QStringLiteral("Adresse"), employeeLength::address);
-    postCode_ = field(right, QStringLiteral("Post Nr."), employeeLength::postCode);
-    town_ = field(right, QStringLiteral("Post By."), employeeLength::town);
-    phone_ = field(right, QStringLiteral("Telefon Nr."), employeeLength::phone);
-    mobile_ = field(right, QStringLiteral("Mobil Nr."), employeeLength::mobile);
-    employedSince_ = field(right, QStringLiteral("Ansat siden"), employeeLength::employedSince);
+    number_ = leftField(QStringLiteral("Medarbejdre Nummer"), employeeLength::number);
+    password_ = leftField(QStringLiteral("Password"), employeeLength::password);
+    name_ = leftField(QStringLiteral("Navn"), employeeLength::name);
+    initials_ = leftField(QStringLiteral("Initialer"), employeeLength::initials);
+    address_ = leftField(QStringLiteral("Adresse"), employeeLength::address);
+    postCode_ = rightField(QStringLiteral("Post Nr."), employeeLength::postCode);
+    town_ = rightField(QStringLiteral("Post By."), employeeLength::town);
+    phone_ = rightField(QStringLiteral("Telefon Nr."), employeeLength::phone);
+    mobile_ = rightField(QStringLiteral("Mobil Nr."), employeeLength::mobile);
+    employedSince_ = rightField(QStringLiteral("Ansat siden"), employeeLength::employedSince);
     password_->setEchoMode(QLineEdit::Normal);
 
     takesOrders_ = new QPushButton(takesOrdersCaption(false), body());
     takesOrders_->setCheckable(true);
     takesOrders_->setMinimumWidth(180);
     auto* save = new QPushButton(QStringLiteral("Gem"), body());
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(takesOrders_);
-    buttons->addWidget(save);
-    buttons->addStretch(1);
-    auto* layout = new QVBoxLayout(body());
-    layout->addWidget(fields, 0, Qt::AlignLeft);
-    layout->addLayout(buttons);
-    layout->addStretch(1);
+    layOut({takesOrders_, save});
     // The caption follows the state, whether the user or the editor set it.
     connect(takesOrders_, &QPushButton::toggled, this,
             [this](bool down) { takesOrders_->setText(takesOrdersCaption(down)); });

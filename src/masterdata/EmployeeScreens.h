@@ -1,11 +1,10 @@
 #pragma once
 
 #include "masterdata/Employees.h"
-#include "shell/ScreenStack.h"
+#include "masterdata/RegisterLists.h"
 
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
 
 namespace vardolin {
 
@@ -17,25 +16,20 @@ struct AppState;
 // "Medarbejdere liste": every employee with number, name, initials, phone
 // and whether the employee takes orders; "Ny" and "slet". A double-click
 // opens the employee in the editor.
-class EmployeeListScreen final : public ScreenPanel {
+class EmployeeListScreen final : public KeyedListScreen {
     Q_OBJECT
 public:
     explicit EmployeeListScreen(QWidget* parent = nullptr);
     void fill(const QList<Employee>& employees);
-    QTreeWidget* list() const { return list_; }
 
 Q_SIGNALS:
-    void opened(qint64 id);
     void newClicked();
     void deleteClicked();
-
-private:
-    QTreeWidget* list_;
 };
 
 // "Medarbejdre": the ten fields of an employee, the toggle "Modtager ordre"
 // and "Gem".
-class EmployeeEditorScreen final : public ScreenPanel {
+class EmployeeEditorScreen final : public RegisterEditorScreen {
     Q_OBJECT
 public:
     explicit EmployeeEditorScreen(QWidget* parent = nullptr);

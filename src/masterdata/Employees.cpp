@@ -1,5 +1,6 @@
 #include "masterdata/Employees.h"
 
+#include "masterdata/RegisterLists.h"
 #include "masterdata/SqlText.h"
 #include "shell/Database.h"
 
@@ -33,14 +34,6 @@ Employee readEmployee(const QSqlQuery& query)
     return e;
 }
 
-QList<Employee> readEmployees(QSqlQuery query)
-{
-    QList<Employee> employees;
-    while (query.next())
-        employees.append(readEmployee(query));
-    return employees;
-}
-
 QVariantList fieldValues(const Employee& e)
 {
     return {textValue(e.number),   textValue(e.password), textValue(e.name),   textValue(e.initials),
@@ -53,38 +46,34 @@ QVariantList fieldValues(const Employee& e)
 
 QList<Employee> loadEmployees(Database& db)
 {
-    return readEmployees(db.exec(selectColumns + QStringLiteral(" ORDER BY ID")));
+    return readRows(db.exec(selectColumns + QStringLiteral(" ORDER BY ID")), readEmployee);
 }
 
 QList<Employee> loadOrderTakers(Database& db)
 {
-    return readEmployees(
-        db.exec(selectColumns + QStringLiteral(" WHERE takeorder = ? ORDER BY ID"), {takesOrdersValue}));
+    return readRows(db.exec(selectColumns + QStringLiteral(" WHERE takeorder = ? ORDER BY ID"), {takesOrdersValue}),
+                    readEmployee);
 }
 
 std::optional<Employee> employeeById(Database& db, qint64 id)
 {
-    QSqlQuery query = db.exec(selectColumns + QStringLiteral(" WHERE ID = ?"), {id});
-    if (!query.next())
-        return std::nullopt;
-    return readEmployee(query);
+    return readRowById(db, selectColumns, id, readEmployee);
 }
 
 qint64 insertEmployee(Database& db, const Employee& employee)
 {
-    db.exec(QStringLiteral("INSERT INTO medarb (num, pass, navn, initi, Adresse, postnr, postby, tlf, mobil, ansat, "
-                           "takeorder) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            fieldValues(employee));
-    return db.lastInsertId();
+    return insertRow(db,
+                     QStringLiteral("INSERT INTO medarb (num, pass, navn, initi, Adresse, postnr, postby, tlf, mobil, "
+                                    "ansat, takeorder) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     fieldValues(employee));
 }
 
 void updateEmployee(Database& db, const Employee& employee)
 {
-    QVariantList values = fieldValues(employee);
-    values << employee.id;
-    db.exec(QStringLiteral("UPDATE medarb SET num = ?, pass = ?, navn = ?, initi = ?, Adresse = ?, postnr = ?, "
-                           "postby = ?, tlf = ?, mobil = ?, ansat = ?, takeorder = ? WHERE ID = ?"),
-            values);
+    updateById(db,
+               QStringLiteral("UPDATE medarb SET num = ?, pass = ?, navn = ?, initi = ?, Adresse = ?, postnr = ?, "
+                              "postby = ?, tlf = ?, mobil = ?, ansat = ?, takeorder = ? WHERE ID = ?"),
+               fieldValues(employee), employee.id);
 }
 
 void deleteEmployee(Database& db, qint64 id)

@@ -1,5 +1,6 @@
 #include "masterdata/PostagePrices.h"
 
+#include "masterdata/RegisterLists.h"
 #include "masterdata/SqlText.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
@@ -38,19 +39,12 @@ QString postageRefusalText(PostageRefusal refusal)
 
 QList<PostagePrice> loadPostagePrices(Database& db)
 {
-    QList<PostagePrice> prices;
-    QSqlQuery query = db.exec(selectColumns + QStringLiteral(" ORDER BY postnr, ID"));
-    while (query.next())
-        prices.append(readPostagePrice(query));
-    return prices;
+    return readRows(db.exec(selectColumns + QStringLiteral(" ORDER BY postnr, ID")), readPostagePrice);
 }
 
 std::optional<PostagePrice> postagePriceById(Database& db, qint64 id)
 {
-    QSqlQuery query = db.exec(selectColumns + QStringLiteral(" WHERE ID = ?"), {id});
-    if (!query.next())
-        return std::nullopt;
-    return readPostagePrice(query);
+    return readRowById(db, selectColumns, id, readPostagePrice);
 }
 
 QString postagePriceText(const std::optional<double>& price)
@@ -100,9 +94,8 @@ std::optional<PostageRefusal> addPostagePrice(Database& db, const PostagePriceIn
     // between the check and the insert.
     if (db.exec(QStringLiteral("SELECT ID FROM postnr WHERE postnr = ? FOR UPDATE"), {code}).next())
         return PostageRefusal::PostCodeExists;
-    db.exec(QStringLiteral("INSERT INTO postnr (postnr, Byen, pris) VALUES (?, ?, ?)"),
-            {code, textValue(input.town), *price});
-    const qint64 id = db.lastInsertId();
+    const qint64 id = insertRow(db, QStringLiteral("INSERT INTO postnr (postnr, Byen, pris) VALUES (?, ?, ?)"),
+                                {code, textValue(input.town), *price});
     transaction.commit();
     if (newId)
         *newId = id;
@@ -117,8 +110,8 @@ std::optional<PostageRefusal> savePostagePrice(Database& db, qint64 id, const Po
     const std::optional<QVariant> price = postagePriceValue(input.price);
     if (!isPostCodeText(code) || !price)
         return PostageRefusal::BadEntry;
-    db.exec(QStringLiteral("UPDATE postnr SET postnr = ?, Byen = ?, pris = ? WHERE ID = ?"),
-            {code, textValue(input.town), *price, id});
+    updateById(db, QStringLiteral("UPDATE postnr SET postnr = ?, Byen = ?, pris = ? WHERE ID = ?"),
+               {code, textValue(input.town), *price}, id);
     return std::nullopt;
 }
 

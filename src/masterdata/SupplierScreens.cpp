@@ -1,18 +1,15 @@
 #include "masterdata/SupplierScreens.h"
 
-#include "masterdata/RegisterLists.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace vardolin {
 
@@ -26,65 +23,37 @@ constexpr int confirmCaptionText = 154;
 } // namespace
 
 SupplierListScreen::SupplierListScreen(QWidget* parent)
-    : ScreenPanel(centred(QStringLiteral("Leverandør Liste")), parent)
+    : KeyedListScreen(QStringLiteral("Leverandør Liste"), QStringLiteral("SupplierListScreen"), 4, {},
+                      QStringLiteral("Leverandører"), parent)
 {
-    setObjectName(QStringLiteral("SupplierListScreen"));
-    list_ = makeKeyedList(body(), 4, {}, QStringLiteral("Leverandører"));
-    list_->header()->resizeSection(1, 120);
-    list_->header()->resizeSection(2, 280);
-    auto* layout = new QVBoxLayout(body());
-    layout->addWidget(list_);
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        if (item)
-            Q_EMIT opened(lineId(item));
-    });
+    list()->header()->resizeSection(1, 120);
+    list()->header()->resizeSection(2, 280);
 }
 
 void SupplierListScreen::fill(const QList<Supplier>& suppliers)
 {
-    list_->setUpdatesEnabled(false);
-    list_->clear();
-    for (const Supplier& s : suppliers)
-        addKeyedLine(list_, {s.number, s.name, s.address}, s.id);
-    list_->setUpdatesEnabled(true);
+    fillKeyedList(list(), suppliers,
+                  [](const Supplier& s) { return QStringList{s.number, s.name, s.address}; });
 }
 
 SupplierEditorScreen::SupplierEditorScreen(QWidget* parent)
-    : ScreenPanel(centred(QStringLiteral("Opret leverandør")), parent)
+    : RegisterEditorScreen(QStringLiteral("Opret leverandør"), QStringLiteral("SupplierEditorScreen"), parent)
 {
-    setObjectName(QStringLiteral("SupplierEditorScreen"));
-    auto* fields = new QWidget(body());
-    auto* left = new QFormLayout;
-    auto* right = new QFormLayout;
-    auto* columns = new QHBoxLayout(fields);
-    columns->addLayout(left);
-    columns->addSpacing(24);
-    columns->addLayout(right);
-    auto field = [fields](QFormLayout* form, const QString& label, int length) {
-        return addField(fields, form, label, length);
-    };
-    number_ = field(left, QStringLiteral("Lev Nr."), supplierLength::number);
-    name_ = field(left, QStringLiteral("Navn"), supplierLength::name);
-    co_ = field(left, QStringLiteral("c/o"), supplierLength::co);
-    address_ = field(left, QStringLiteral("Adresse"), supplierLength::address);
-    postCode_ = field(left, QStringLiteral("Post Nr."), supplierLength::postCode);
-    town_ = field(left, QStringLiteral("By"), supplierLength::town);
-    phone_ = field(right, QStringLiteral("Telefon"), supplierLength::phone);
-    fax_ = field(right, QStringLiteral("Fax"), supplierLength::fax);
-    mobile_ = field(right, QStringLiteral("Mobil"), supplierLength::mobile);
-    email_ = field(right, QStringLiteral("E-mail"), supplierLength::email);
-    right->setAlignment(Qt::AlignTop);
+    number_ = leftField(QStringLiteral("Lev Nr."), supplierLength::number);
+    name_ = leftField(QStringLiteral("Navn"), supplierLength::name);
+    co_ = leftField(QStringLiteral("c/o"), supplierLength::co);
+    address_ = leftField(QStringLiteral("Adresse"), supplierLength::address);
+    postCode_ = leftField(QStringLiteral("Post Nr."), supplierLength::postCode);
+    town_ = leftField(QStringLiteral("By"), supplierLength::town);
+    phone_ = rightField(QStringLiteral("Telefon"), supplierLength::phone);
+    fax_ = rightField(QStringLiteral("Fax"), supplierLength::fax);
+    mobile_ = rightField(QStringLiteral("Mobil"), supplierLength::mobile);
+    email_ = rightField(QStringLiteral("E-mail"), supplierLength::email);
+    rightColumn()->setAlignment(Qt::AlignTop);
 
     auto* save = new QPushButton(QStringLiteral("Gem"), body());
     auto* cancel = new QPushButton(QStringLiteral("Anullere"), body());
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
-    auto* layout = new QVBoxLayout(body());
-    layout->addWidget(fields, 0, Qt::AlignLeft);
-    layout->addLayout(buttons);
-    layout->addStretch(1);
+    layOut({save, cancel});
     connect(save, &QPushButton::clicked, this, &SupplierEditorScreen::saveClicked);
     connect(cancel, &QPushButton::clicked, this, &SupplierEditorScreen::cancelClicked);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "masterdata/RegisterLists.h"
 #include "masterdata/Suppliers.h"
-#include "shell/ScreenStack.h"
 
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
 
 namespace vardolin {
 
@@ -17,22 +16,15 @@ struct AppState;
 
 // "Leverandør Liste": number, name and address of every supplier; a
 // double-click opens the supplier in the editor.
-class SupplierListScreen final : public ScreenPanel {
+class SupplierListScreen final : public KeyedListScreen {
     Q_OBJECT
 public:
     explicit SupplierListScreen(QWidget* parent = nullptr);
     void fill(const QList<Supplier>& suppliers);
-    QTreeWidget* list() const { return list_; }
-
-Q_SIGNALS:
-    void opened(qint64 id);
-
-private:
-    QTreeWidget* list_;
 };
 
 // "Opret leverandør": the ten fields of a supplier with "Gem" and "Anullere".
-class SupplierEditorScreen final : public ScreenPanel {
+class SupplierEditorScreen final : public RegisterEditorScreen {
     Q_OBJECT
 public:
     explicit SupplierEditorScreen(QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "masterdata/Suppliers.h"
 
+#include "masterdata/RegisterLists.h"
 #include "masterdata/SqlText.h"
 #include "shell/Database.h"
 
@@ -40,19 +41,12 @@ QVariantList fieldValues(const Supplier& s)
 
 QList<Supplier> loadSuppliers(Database& db)
 {
-    QList<Supplier> suppliers;
-    QSqlQuery query = db.exec(selectColumns + QStringLiteral(" ORDER BY ID"));
-    while (query.next())
-        suppliers.append(readSupplier(query));
-    return suppliers;
+    return readRows(db.exec(selectColumns + QStringLiteral(" ORDER BY ID")), readSupplier);
 }
 
 std::optional<Supplier> supplierById(Database& db, qint64 id)
 {
-    QSqlQuery query = db.exec(selectColumns + QStringLiteral(" WHERE ID = ?"), {id});
-    if (!query.next())
-        return std::nullopt;
-    return readSupplier(query);
+    return readRowById(db, selectColumns, id, readSupplier);
 }
 
 std::optional<SupplierRefusal> checkSupplier(const Supplier& supplier)
@@ -66,19 +60,18 @@ std::optional<SupplierRefusal> checkSupplier(const Supplier& supplier)
 
 qint64 insertSupplier(Database& db, const Supplier& supplier)
 {
-    db.exec(QStringLiteral("INSERT INTO lev (levnr, tlf, fax, email, mobil, navn, co, Adresse, postnr, postby) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            fieldValues(supplier));
-    return db.lastInsertId();
+    return insertRow(db,
+                     QStringLiteral("INSERT INTO lev (levnr, tlf, fax, email, mobil, navn, co, Adresse, postnr, "
+                                    "postby) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     fieldValues(supplier));
 }
 
 void updateSupplier(Database& db, const Supplier& supplier)
 {
-    QVariantList values = fieldValues(supplier);
-    values << supplier.id;
-    db.exec(QStringLiteral("UPDATE lev SET levnr = ?, tlf = ?, fax = ?, email = ?, mobil = ?, navn = ?, co = ?, "
-                           "Adresse = ?, postnr = ?, postby = ? WHERE ID = ?"),
-            values);
+    updateById(db,
+               QStringLiteral("UPDATE lev SET levnr = ?, tlf = ?, fax = ?, email = ?, mobil = ?, navn = ?, co = ?, "
+                              "Adresse = ?, postnr = ?, postby = ? WHERE ID = ?"),
+               fieldValues(supplier), supplier.id);
 }
 
 } // namespace vardolin
