@@ -12,23 +12,15 @@ namespace vardolin {
 
 bool OrderEditor::copyOrder(qint64 headId)
 {
-    std::optional<LoadedDocument> loaded;
-    if (!runAction(prompter_, [&] {
-            loaded = loadSavedDocument(db_, state_.workstationId, headId, SavedLinesUse::Copy);
-        }))
+    const std::optional<LoadedDocument> loaded = takeSavedDocument(
+        headId, SavedLinesUse::Copy,
+        QStringLiteral("Ordren findes ikke længere. Den kan være slettet fra en anden arbejdsplads."));
+    if (!loaded)
         return false;
-    if (!loaded) {
-        prompter_.information(QStringLiteral("Ordre"),
-                              QStringLiteral("Ordren findes ikke længere. Den kan være slettet fra en anden "
-                                             "arbejdsplads."));
-        return false;
-    }
     const SavedDocumentHead& doc = loaded->head;
     const std::optional<CustomerRow>& customer = loaded->customer;
     const CopiedLines& copied = loaded->lines;
 
-    lists_->unfilterOrderList();
-    clearForNewDocument(NewDocumentKind::Order);
     OrderEntry& e = entry_;
     OrderHead& head = e.head;
     OrderCustomer& order = head.customer;

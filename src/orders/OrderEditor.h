@@ -3,6 +3,7 @@
 #include "masterdata/CustomerCard.h"
 #include "orders/OrderDatesEditor.h"
 #include "orders/OrderEntry.h"
+#include "orders/OrderOpen.h"
 #include "orders/WorkLines.h"
 #include "shell/AppState.h"
 
@@ -196,6 +197,10 @@ private:
     void addCustomerInfo(const QString& info);
     void setUseDate(const QString& text);
     std::optional<QDate> completeUseDate();
+    // A saved document read for opening or copying, the screen cleared for
+    // it; nothing (with `goneText` shown) when it no longer exists, or a
+    // failure was shown. The work lines are the document's.
+    std::optional<LoadedDocument> takeSavedDocument(qint64 headId, SavedLinesUse use, const QString& goneText);
 
     Database& db_;
     AppState& state_;

@@ -174,28 +174,35 @@ std::optional<LoadedDocument> loadSavedDocument(Database& db, const QString& wor
     return loaded;
 }
 
+std::optional<LoadedDocument> OrderEditor::takeSavedDocument(qint64 headId, SavedLinesUse use,
+                                                             const QString& goneText)
+{
+    std::optional<LoadedDocument> loaded;
+    if (!runAction(prompter_, [&] { loaded = loadSavedDocument(db_, state_.workstationId, headId, use); }))
+        return std::nullopt;
+    if (!loaded) {
+        prompter_.information(QStringLiteral("Ordre"), goneText);
+        return std::nullopt;
+    }
+    lists_->unfilterOrderList();
+    clearForNewDocument(NewDocumentKind::Order);
+    return loaded;
+}
+
 // ---------------------------------------------------------------------------
 // Opening a saved document from the list
 
 bool OrderEditor::openSavedDocument(qint64 headId)
 {
-    std::optional<LoadedDocument> loaded;
-    if (!runAction(prompter_, [&] {
-            loaded = loadSavedDocument(db_, state_.workstationId, headId, SavedLinesUse::Open);
-        }))
+    const std::optional<LoadedDocument> loaded = takeSavedDocument(
+        headId, SavedLinesUse::Open,
+        QStringLiteral("Dokumentet findes ikke længere. Det kan være slettet fra en anden arbejdsplads."));
+    if (!loaded)
         return false;
-    if (!loaded) {
-        prompter_.information(QStringLiteral("Ordre"),
-                              QStringLiteral("Dokumentet findes ikke længere. Det kan være slettet fra en anden "
-                                             "arbejdsplads."));
-        return false;
-    }
     const SavedDocumentHead& doc = loaded->head;
     const std::optional<CustomerRow>& customer = loaded->customer;
     const CopiedLines& copied = loaded->lines;
 
-    lists_->unfilterOrderList();
-    clearForNewDocument(NewDocumentKind::Order);
     OrderEntry& e = entry_;
     OrderHead& head = e.head;
     OrderCustomer& order = head.customer;

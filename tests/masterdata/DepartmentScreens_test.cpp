@@ -75,7 +75,7 @@ protected:
     }
     qint64 addDepartment(const QString& name, const QString& pickUp)
     {
-        return insertRegisterRow(db(), QStringLiteral("afdelinger"), {{"afdeling", name}, {"afhent", pickUp}});
+        return insertRow(db(), QStringLiteral("afdelinger"), {{"afdeling", name}, {"afhent", pickUp}});
     }
     QStringList gridNames()
     {

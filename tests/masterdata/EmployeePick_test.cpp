@@ -15,7 +15,7 @@ class EmployeePickTest : public DatabaseTest {
 protected:
     qint64 addEmployee(const QString& name, const QString& initials, const QString& takeorder)
     {
-        return insertRegisterRow(db(), QStringLiteral("medarb"),
+        return insertRow(db(), QStringLiteral("medarb"),
                                  {{"navn", name}, {"initi", initials}, {"takeorder", takeorder}});
     }
     // The lines the dialog offers, and acts on it as the user.

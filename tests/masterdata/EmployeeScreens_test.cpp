@@ -16,7 +16,7 @@ protected:
     void type(const QString& name, const QString& text) { field(editor(), name)->setText(text); }
     qint64 addEmployee(const QString& number, const QString& name, const QString& initials, const QString& takeorder)
     {
-        return insertRegisterRow(db(), QStringLiteral("medarb"),
+        return insertRow(db(), QStringLiteral("medarb"),
                                  {{"num", number}, {"navn", name}, {"initi", initials}, {"tlf", "70203040"},
                                   {"takeorder", takeorder}});
     }

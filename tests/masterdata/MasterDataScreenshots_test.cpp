@@ -40,7 +40,7 @@ protected:
 
     void addEmployee(const char* number, const char* name, const char* initials, const char* takeorder)
     {
-        insertRegisterRow(db(), QStringLiteral("medarb"),
+        insertRow(db(), QStringLiteral("medarb"),
                           {{"num", QString::fromUtf8(number)}, {"navn", QString::fromUtf8(name)},
                            {"initi", QString::fromUtf8(initials)}, {"tlf", "86 12 34 56"},
                            {"takeorder", QString::fromUtf8(takeorder)}});
@@ -51,15 +51,15 @@ protected:
 
 TEST_F(MasterDataScreenshots, Suppliers)
 {
-    const qint64 telte = insertRegisterRow(db(), QStringLiteral("lev"),
+    const qint64 telte = insertRow(db(), QStringLiteral("lev"),
                                            {{"levnr", "1001"}, {"navn", "Nordisk Teltudlejning A/S"},
                                             {"co", "Lagerchef Mette Bak"}, {"Adresse", "Industrivej 14"},
                                             {"postnr", "8600"}, {"postby", "Silkeborg"}, {"tlf", "86 80 12 12"},
                                             {"fax", "86 80 12 13"}, {"mobil", "20 30 40 50"},
                                             {"email", "ordre@nordisktelt.dk"}});
-    insertRegisterRow(db(), QStringLiteral("lev"),
+    insertRow(db(), QStringLiteral("lev"),
                       {{"levnr", "1002"}, {"navn", "Glas & Porcelæn ApS"}, {"Adresse", "Åboulevarden 3"}});
-    insertRegisterRow(db(), QStringLiteral("lev"),
+    insertRow(db(), QStringLiteral("lev"),
                       {{"levnr", "1003"}, {"navn", "Møbelcentralen"}, {"Adresse", "Ølgårdsvej 22"}});
     window->runCommand(Command::SupplierList);
     shoot(window.get(), QStringLiteral("supplier-list"));
@@ -90,9 +90,9 @@ TEST_F(MasterDataScreenshots, Employees)
 
 TEST_F(MasterDataScreenshots, Departments)
 {
-    insertRegisterRow(db(), QStringLiteral("afdelinger"),
+    insertRow(db(), QStringLiteral("afdelinger"),
                       {{"afdeling", "Aarhus"}, {"afhent", "Afhentes på lageret, Industrivej 14\nÅbent 7-15"}});
-    insertRegisterRow(db(), QStringLiteral("afdelinger"), {{"afdeling", "Odense"}, {"afhent", "Afhentes i porten"}});
+    insertRow(db(), QStringLiteral("afdelinger"), {{"afdeling", "Odense"}, {"afhent", "Afhentes i porten"}});
     window->runCommand(Command::Departments);
     shoot(window.get(), QStringLiteral("departments"));
     DepartmentEditDialog edit(Department{1, QStringLiteral("Aarhus"),
@@ -105,7 +105,7 @@ TEST_F(MasterDataScreenshots, PostagePrices)
     for (const auto& [code, town, price] :
          {std::tuple{"8000", "Aarhus C", QVariant(350.0)}, std::tuple{"8200", "Aarhus N", QVariant(375.0)},
           std::tuple{"8600", "Silkeborg", QVariant(1250.5)}, std::tuple{"9990", "Skagen", QVariant()}})
-        insertRegisterRow(db(), QStringLiteral("postnr"),
+        insertRow(db(), QStringLiteral("postnr"),
                           {{"postnr", QString::fromUtf8(code)}, {"Byen", QString::fromUtf8(town)}, {"pris", price}});
     window->runCommand(Command::ProgramSettings);
     PostagePricesPanel* panel = module->postagePrices();

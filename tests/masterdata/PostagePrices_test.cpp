@@ -65,7 +65,7 @@ class PostagePricesTest : public DatabaseTest {
 protected:
     qint64 addCode(const QString& code, const QString& town, const QVariant& price)
     {
-        return insertRegisterRow(db(), QStringLiteral("postnr"), {{"postnr", code}, {"Byen", town}, {"pris", price}});
+        return insertRow(db(), QStringLiteral("postnr"), {{"postnr", code}, {"Byen", town}, {"pris", price}});
     }
 };
 
@@ -129,7 +129,7 @@ protected:
     PostagePricesPanel* panel() { return module->postagePrices(); }
     qint64 addCode(const QString& code, const QString& town, const QVariant& price)
     {
-        return insertRegisterRow(db(), QStringLiteral("postnr"), {{"postnr", code}, {"Byen", town}, {"pris", price}});
+        return insertRow(db(), QStringLiteral("postnr"), {{"postnr", code}, {"Byen", town}, {"pris", price}});
     }
     void openLine(qint64 id)
     {

@@ -6,6 +6,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Texts.h"
 #include "support/MariaDb.h"
+#include "support/Fixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 
@@ -20,24 +21,6 @@
 #include <memory>
 
 namespace vardolin::test {
-
-// Inserts one row; values are bound as given. The new row's id.
-inline qint64 insertRegisterRow(Database& db, const QString& table,
-                                std::initializer_list<QPair<QString, QVariant>> values)
-{
-    QStringList columns;
-    QStringList marks;
-    QVariantList bound;
-    for (const auto& [column, value] : values) {
-        columns << column;
-        marks << QStringLiteral("?");
-        bound << value;
-    }
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            bound);
-    return db.lastInsertId();
-}
 
 // One column of the row with this id, as stored.
 inline QVariant columnOf(Database& db, const QString& table, const QString& column, qint64 id)

@@ -22,7 +22,7 @@ protected:
     }
     qint64 addSupplier(const QString& number, const QString& name)
     {
-        return insertRegisterRow(db(), QStringLiteral("lev"),
+        return insertRow(db(), QStringLiteral("lev"),
                                  {{"levnr", number}, {"navn", name}, {"Adresse", "Havnevej 1"}});
     }
 };

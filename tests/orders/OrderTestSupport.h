@@ -4,6 +4,7 @@
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/Texts.h"
+#include "support/Fixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 
@@ -15,24 +16,6 @@
 #include <initializer_list>
 
 namespace vardolin::test {
-
-// Inserts one row; values are bound as given.
-inline qint64 insertRow(Database& db, const QString& table,
-                        std::initializer_list<QPair<QString, QVariant>> values)
-{
-    QStringList columns;
-    QStringList marks;
-    QVariantList bound;
-    for (const auto& [column, value] : values) {
-        columns << column;
-        marks << QStringLiteral("?");
-        bound << value;
-    }
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            bound);
-    return db.lastInsertId();
-}
 
 // Dialogs that record being shown and let a test act as the user.
 class FakeOrderDialogs : public OrderDialogs {

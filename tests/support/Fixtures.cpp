@@ -4,6 +4,22 @@
 
 namespace vardolin::test {
 
+qint64 insertRow(Database& db, const QString& table, std::initializer_list<std::pair<QString, QVariant>> values)
+{
+    QStringList columns;
+    QStringList marks;
+    QVariantList bound;
+    for (const auto& [column, value] : values) {
+        columns << column;
+        marks << QStringLiteral("?");
+        bound << value;
+    }
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+            bound);
+    return db.lastInsertId();
+}
+
 namespace {
 
 // The group of an item number: the part before "-", else its leading digits.

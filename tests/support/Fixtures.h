@@ -24,6 +24,9 @@
 
 namespace vardolin::test {
 
+// Inserts one row into `table`, the values bound as given; the new row's id.
+qint64 insertRow(Database& db, const QString& table, std::initializer_list<std::pair<QString, QVariant>> values);
+
 qint64 addItemGroup(Database& db, const QString& nr, const QString& name, int plasnr = 0);
 
 struct ItemFixture {
