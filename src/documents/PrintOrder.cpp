@@ -1,0 +1,484 @@
+#include "documents/PrintOrder.h"
+
+#include "documents/BuiltInReports.h"
+#include "documents/OrderDocumentData.h"
+#include "documents/OrderNumbering.h"
+#include "documents/ReportOutput.h"
+#include "platform/Version.h"
+#include "shell/AppState.h"
+#include "shell/Database.h"
+#include "shell/PrintLinks.h"
+#include "shell/Prompter.h"
+#include "shell/Texts.h"
+
+#include <QPrinterInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace vardolin {
+
+namespace {
+
+const QString caption = QStringLiteral("Udskriv");
+
+QString col(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+bool isStatus(const DataRow& order, std::initializer_list<const char*> statuses)
+{
+    const QString status = order.text(col("status")).trimmed();
+    return std::any_of(statuses.begin(), statuses.end(), [&](const char* s) { return status == QLatin1String(s); });
+}
+
+DocumentKind kindOf(PrintDocument document)
+{
+    switch (document) {
+    case PrintDocument::Confirmation: return DocumentKind::Confirmation;
+    case PrintDocument::DeliveryNote: return DocumentKind::DeliveryNote;
+    case PrintDocument::Invoice: return DocumentKind::Invoice;
+    case PrintDocument::CreditNote: return DocumentKind::CreditNote;
+    case PrintDocument::PackingSlip: break;
+    }
+    return DocumentKind::DeliveryNote;
+}
+
+const DocumentBox& boxOf(const PrintDialogResult& choice, PrintDocument document)
+{
+    switch (document) {
+    case PrintDocument::Confirmation: return choice.confirmation;
+    case PrintDocument::DeliveryNote: return choice.deliveryNote;
+    case PrintDocument::Invoice: return choice.invoice;
+    case PrintDocument::CreditNote: return choice.creditNote;
+    case PrintDocument::PackingSlip: break;
+    }
+    return choice.packingSlip;
+}
+
+// The print queue's name of each document (numbered texts).
+int documentNameText(PrintDocument document)
+{
+    switch (document) {
+    case PrintDocument::Confirmation: return 700;
+    case PrintDocument::DeliveryNote: return 593;
+    case PrintDocument::Invoice: return 583;
+    case PrintDocument::CreditNote: return 422;
+    case PrintDocument::PackingSlip: break;
+    }
+    return 592;
+}
+
+} // namespace
+
+QString SystemDocumentOutput::printerProblem()
+{
+    const QPrinterInfo printer =
+        printerName_.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName_);
+    if (printer.isNull())
+        return printerName_.isEmpty() ? QStringLiteral("Der er ingen printer valgt på denne computer.")
+                                      : QStringLiteral("Printeren %1 findes ikke.").arg(printerName_);
+    return {};
+}
+
+bool SystemDocumentOutput::produce(const ProducedDocument& document, QString* errorText)
+{
+    if (document.device == OutputDevice::Screen) {
+        previewDocument(document.pages, document.title, parent_);
+        return true;
+    }
+    return printDocument(document.pages, printerName_, document.documentName, errorText);
+}
+
+QList<PrintDocument> documentOrder(const PrintDialogResult& choice)
+{
+    QList<PrintDocument> order;
+    switch (choice.button) {
+    case PrintButton::Screen:
+        order = {PrintDocument::Confirmation, PrintDocument::DeliveryNote, PrintDocument::CreditNote,
+                 PrintDocument::Invoice, PrintDocument::PackingSlip};
+        break;
+    case PrintButton::Print:
+        order = {PrintDocument::DeliveryNote, PrintDocument::Confirmation, PrintDocument::CreditNote,
+                 PrintDocument::Invoice, PrintDocument::PackingSlip};
+        break;
+    case PrintButton::Mail:
+        order = {PrintDocument::DeliveryNote, PrintDocument::Invoice, PrintDocument::Confirmation};
+        break;
+    case PrintButton::Cancel: break;
+    }
+    order.removeIf([&](PrintDocument document) { return !boxOf(choice, document).ticked; });
+    return order;
+}
+
+PrintDialogSetup printDialogSetupFor(const DataRow& order, const DataRow& setup)
+{
+    PrintDialogSetup result;
+    const bool invoicedOrCredit = isStatus(order, {"3", "6", "8"});
+    result.confirmation.enabled = !invoicedOrCredit;
+    result.creditNote.enabled = invoicedOrCredit;
+    result.confirmation.copies = setup.text(col("ordud")).toInt();
+    result.deliveryNote.copies = setup.text(col("folud")).toInt();
+    result.invoice.copies = setup.text(col("fakud")).toInt();
+    result.creditNote.copies = setup.text(col("kredud")).toInt();
+    result.customerLines << order.text(col("navn")) << order.text(col("oadresse"))
+                         << order.text(col("opostnr")) + QLatin1Char(' ') + order.text(col("opostby"));
+    if (!order.text(col("omobil")).trimmed().isEmpty())
+        result.customerLines << order.text(col("omobil"));
+    result.templateName = order.text(col("printsti"));
+    return result;
+}
+
+int printedCopies(int dialogCopies, int templateCopies)
+{
+    return dialogCopies >= 1 ? dialogCopies : std::max(1, templateCopies);
+}
+
+PrintOrderAction::PrintOrderAction(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
+                                   QString programFolder, Links links)
+    : db_(db)
+    , state_(state)
+    , prompter_(prompter)
+    , texts_(texts)
+    , programFolder_(std::move(programFolder))
+    , links_(links)
+    , today_([] { return QDate::currentDate(); })
+    , version_(fileVersionText())
+{
+}
+
+void PrintOrderAction::run()
+{
+    try {
+        runUnguarded();
+    } catch (const DbError& error) {
+        prompter_.error(caption, error.userMessage());
+    } catch (const std::runtime_error& error) {
+        prompter_.error(caption, QString::fromUtf8(error.what()));
+    }
+}
+
+DataRow PrintOrderAction::readOrder(qint64 orderId)
+{
+    QSqlQuery query = db_.exec(QStringLiteral("SELECT * FROM mainordre WHERE ID = ?"), {orderId});
+    return query.next() ? DataRow::fromRecord(query.record()) : DataRow();
+}
+
+void PrintOrderAction::runUnguarded()
+{
+    // Read and cleared at once, so that no way out leaves it set.
+    const bool fromSave = state_.fra;
+    state_.fra = false;
+
+    if (!fromSave && state_.orderListKind == OrderListKind::CreditNotes && !links_.list->orderScreenShowing()) {
+        if (links_.handOffs)
+            links_.handOffs->printCreditNoteList();
+        return;
+    }
+    if (!fromSave && links_.list->orderScreenShowing()) {
+        prompter_.information(caption, QStringLiteral("Man kan ikke printe ordre her fra!"));
+        return;
+    }
+
+    qint64 orderId = 0;
+    if (fromSave) {
+        if (state_.mainnumglobal.trimmed().isEmpty()) {
+            prompter_.information(caption, QStringLiteral("Fejl, udskriv fra hoved menu"));
+            return;
+        }
+        orderId = db_.scalar(QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = ? ORDER BY ID DESC LIMIT 1"),
+                             {state_.mainnumglobal})
+                      .toLongLong();
+    } else {
+        orderId = links_.list->selectedDocumentId();
+    }
+    if (orderId <= 0)
+        return;
+    const DataRow order = readOrder(orderId);
+    if (order.isEmpty())
+        return;
+
+    const DataRow customer = [&] {
+        QSqlQuery query = db_.exec(QStringLiteral("SELECT * FROM cust WHERE custnr = ? ORDER BY id LIMIT 1"),
+                                   {order.text(col("custnr"))});
+        return query.next() ? DataRow::fromRecord(query.record()) : DataRow();
+    }();
+    if (order.text(col("oadresse")).isEmpty() && !customer.text(col("adresse")).isEmpty())
+        links_.dialogs->checkCustomer(orderId);
+
+    QSqlQuery setupQuery = db_.exec(QStringLiteral("SELECT * FROM setup LIMIT 1"));
+    const DataRow setup = setupQuery.next() ? DataRow::fromRecord(setupQuery.record()) : DataRow();
+    // The check may have changed the order's address.
+    const PrintDialogResult choice = links_.dialogs->runPrintDialog(printDialogSetupFor(readOrder(orderId), setup));
+
+    if (choice.button == PrintButton::Mail) {
+        if (links_.handOffs)
+            links_.handOffs->mailDocuments(orderId, choice, documentOrder(choice));
+    } else if (choice.button != PrintButton::Cancel) {
+        const OutputDevice device = choice.button == PrintButton::Print ? OutputDevice::Printer : OutputDevice::Screen;
+        for (const PrintDocument document : documentOrder(choice)) {
+            if (produce(document, device, orderId, choice) == Step::End)
+                return;
+        }
+    }
+    if (state_.orderEditMode != OrderEditMode::EditCredit && state_.orderEditMode != OrderEditMode::NewCredit)
+        links_.list->refreshOrderList();
+}
+
+bool PrintOrderAction::deliver(const ProducedDocument& document)
+{
+    QString errorText;
+    if (links_.output->produce(document, &errorText))
+        return true;
+    prompter_.error(caption, errorText.isEmpty() ? QStringLiteral("Udskriften kunne ikke sendes til printeren.")
+                                                 : errorText);
+    return false;
+}
+
+PrintOrderAction::Step PrintOrderAction::produce(PrintDocument document, OutputDevice device, qint64 orderId,
+                                                 const PrintDialogResult& choice)
+{
+    if (document == PrintDocument::PackingSlip)
+        return producePackingSlip(device, orderId);
+    if (device == OutputDevice::Printer && document == PrintDocument::Invoice)
+        return invoice(orderId, choice);
+    if (device == OutputDevice::Printer && document == PrintDocument::CreditNote)
+        return creditNote(orderId, choice);
+
+    const DataRow order = readOrder(orderId);
+    if (device == OutputDevice::Printer && document == PrintDocument::Confirmation && isStatus(order, {"2", "5"})
+        && !prompter_.askYesNo(QStringLiteral("Tilbud til ordre"),
+                               QStringLiteral("Dette vil Ændre tilbud til ordre, fortsæt?")))
+        return Step::End;
+
+    const DocumentKind kind = kindOf(document);
+    const QString path = programFolder_ + templateFolder(document) + choice.templateName;
+    const ReportTemplateCache::Result loaded = cache_.loadDocument(path, texts_);
+    if (!loaded.layout) {
+        prompter_.error(caption, loaded.errorText);
+        return Step::End;
+    }
+    const auto data = readOrderDocument(db_, order.text(col("ordrenr")), lineSelectionFor(kind));
+    if (!data)
+        return Step::End;
+
+    // A preview takes no number: a numbered document shows its own with
+    // " KOPI", an unnumbered one the placeholder or the next number.
+    QString title;
+    bool copyMark = false;
+    switch (document) {
+    case PrintDocument::Confirmation: title = texts_.textById(311); break;
+    case PrintDocument::DeliveryNote: title = texts_.textById(313); break;
+    case PrintDocument::Invoice:
+        copyMark = true;
+        title = isStatus(data->order, {"3"})
+                    ? texts_.textById(312) + QLatin1Char(' ') + data->order.text(col("faknr")) + QStringLiteral(" KOPI")
+                    : texts_.textById(312) + QStringLiteral("xxxx KOPI");
+        break;
+    case PrintDocument::CreditNote:
+        copyMark = true;
+        title = texts_.textById(319) + QLatin1Char(' ')
+                + (isStatus(data->order, {"8"}) ? data->order.text(col("kreditnr")) : data->setup.text(col("kreditnr")))
+                + QStringLiteral(" KOPI");
+        break;
+    case PrintDocument::PackingSlip: break;
+    }
+
+    DocumentInput input;
+    input.kind = kind;
+    input.device = device;
+    input.order = data->order;
+    input.customer = data->customer;
+    input.lines = data->lines;
+    input.setup = data->setup;
+    input.title = title;
+    input.titleHasCopyMark = copyMark;
+    const DeliveryBlock delivery = deliveryBlock(
+        data->order, data->pickupText, kind == DocumentKind::DeliveryNote && device == OutputDevice::Screen, texts_);
+    input.deliveryCaption = delivery.caption;
+    input.deliveryBlock = delivery.lines;
+    input.webOrderText = data->order.text(col("webordertekst"));
+    input.dialogDate = choice.invoiceDate.isValid() ? choice.invoiceDate : today_();
+    input.today = today_();
+    BoundDocument bound = bindDocument(input, texts_);
+    placeItemNumberColumn(bound, *loaded.layout, data->setup.text(col("hidevnr")) == QLatin1String("1"));
+
+    ProducedDocument produced;
+    produced.device = device;
+    produced.document = document;
+    produced.title = bound.title;
+    produced.copies = device == OutputDevice::Screen ? 1 : printedCopies(boxOf(choice, document).copies);
+    produced.documentName = texts_.textById(documentNameText(document));
+    produced.pages = layoutCopies(*loaded.layout, bound, produced.copies, today_());
+    if (!deliver(produced))
+        return Step::End;
+    if (device != OutputDevice::Screen && bound.effects.confirmationPrinted)
+        db_.exec(QStringLiteral("UPDATE mainordre SET status = '1' WHERE ID = ?"), {orderId});
+    return Step::Next;
+}
+
+PrintOrderAction::Step PrintOrderAction::producePackingSlip(OutputDevice device, qint64 orderId)
+{
+    const DataRow order = readOrder(orderId);
+    const auto data = readOrderDocument(db_, order.text(col("ordrenr")), LineSelection::PackingSlip);
+    if (!data)
+        return Step::End;
+    PackingSlipInput input;
+    input.device = device;
+    input.order = data->order;
+    input.customer = data->customer;
+    input.lines = data->lines;
+    input.setup = data->setup;
+    input.pickupText = device == OutputDevice::Screen ? data->setup.text(col("afhent")) : data->pickupText;
+    input.today = today_();
+    const BoundDocument bound = bindPackingSlip(input, texts_);
+    ProducedDocument produced;
+    produced.device = device;
+    produced.document = PrintDocument::PackingSlip;
+    produced.title = bound.title;
+    produced.documentName = texts_.textById(592);
+    produced.pages = layoutCopies(*packingSlipLayout(), bound, 1, today_());
+    if (!deliver(produced))
+        return Step::End;
+    if (device == OutputDevice::Printer) {
+        db_.exec(QStringLiteral("UPDATE mainordre SET ikpak = '0', pak = '1' WHERE ID = ?"), {orderId});
+        links_.list->refreshOrderList();
+    }
+    return Step::Next;
+}
+
+PrintOrderAction::Step PrintOrderAction::invoice(qint64 orderId, const PrintDialogResult& choice)
+{
+    const DataRow order = readOrder(orderId);
+    if (isStatus(order, {"2", "5"})) {
+        prompter_.information(caption, QStringLiteral("Du kan ikke fakturer et tilbud, før det har været en ordre!"));
+        return Step::End;
+    }
+    if (isStatus(order, {"6", "8"})) {
+        prompter_.information(caption, QStringLiteral("En kreditnota kan ikke faktureres."));
+        return Step::End;
+    }
+    // The pick is shown every time: a pick the order save left open says
+    // nothing about who invoices now.
+    const std::optional<PickedEmployee> employee = links_.employees->pickEmployee();
+    state_.employeePickOpen = false;
+    if (!employee)
+        return Step::End;
+
+    const QString path = programFolder_ + templateFolder(PrintDocument::Invoice) + choice.templateName;
+    const ReportTemplateCache::Result loaded = cache_.loadDocument(path, texts_);
+    if (!loaded.layout) {
+        prompter_.error(caption, loaded.errorText);
+        return Step::End;
+    }
+    if (const QString problem = links_.output->printerProblem(); !problem.isEmpty()) {
+        prompter_.error(caption, problem);
+        return Step::End;
+    }
+    const QDate date = choice.invoiceDate.isValid() ? choice.invoiceDate : today_();
+    const NumberedDocument number = invoiceOrder(db_, orderId, date, employee->initials, version_);
+
+    const auto data = readOrderDocument(db_, order.text(col("ordrenr")), lineSelectionFor(DocumentKind::Invoice));
+    if (!data)
+        return Step::End;
+    DocumentInput input;
+    input.kind = DocumentKind::Invoice;
+    input.device = OutputDevice::Printer;
+    input.order = data->order;
+    input.customer = data->customer;
+    input.lines = data->lines;
+    input.setup = data->setup;
+    input.title = texts_.textById(312) + QLatin1Char(' ') + number.number
+                  + (number.reprint ? QStringLiteral(" KOPI") : QString());
+    input.titleHasCopyMark = number.reprint;
+    const DeliveryBlock delivery = deliveryBlock(data->order, data->pickupText, false, texts_);
+    input.deliveryCaption = delivery.caption;
+    input.deliveryBlock = delivery.lines;
+    input.webOrderText = data->order.text(col("webordertekst"));
+    input.dialogDate = date;
+    input.today = today_();
+    BoundDocument bound = bindDocument(input, texts_);
+    placeItemNumberColumn(bound, *loaded.layout, data->setup.text(col("hidevnr")) == QLatin1String("1"));
+
+    ProducedDocument produced;
+    produced.device = OutputDevice::Printer;
+    produced.document = PrintDocument::Invoice;
+    produced.title = bound.title;
+    produced.copies = printedCopies(choice.invoice.copies);
+    produced.documentName = texts_.textById(583);
+    produced.pages = layoutCopies(*loaded.layout, bound, produced.copies, today_());
+    QString errorText;
+    if (!links_.output->produce(produced, &errorText)) {
+        prompter_.error(caption, QStringLiteral("Faktura %1 er gemt, men den kunne ikke udskrives: %2")
+                                     .arg(number.number, errorText));
+        return Step::End;
+    }
+    return Step::Next;
+}
+
+PrintOrderAction::Step PrintOrderAction::creditNote(qint64 orderId, const PrintDialogResult& choice)
+{
+    const DataRow order = readOrder(orderId);
+    const QString path = programFolder_ + templateFolder(PrintDocument::CreditNote) + choice.templateName;
+    const ReportTemplateCache::Result loaded = cache_.loadDocument(path, texts_);
+    if (!loaded.layout) {
+        prompter_.error(caption, loaded.errorText);
+        return Step::End;
+    }
+    const bool invoiced = isStatus(order, {"3"});
+    if (invoiced && !order.text(col("kreditnr")).trimmed().isEmpty()
+        && !prompter_.askYesNo(caption, QStringLiteral("Fakturaen er allerede krediteret. Vil du kreditere den igen?")))
+        return Step::Next;
+    if (const QString problem = links_.output->printerProblem(); !problem.isEmpty()) {
+        prompter_.error(caption, problem);
+        return Step::End;
+    }
+    const QDate date = choice.invoiceDate.isValid() ? choice.invoiceDate : today_();
+    NumberedDocument number;
+    if (invoiced)
+        number = {makeCreditCopy(db_, orderId, date).creditNoteNumber, false};
+    else
+        number = numberCreditNote(db_, orderId, date);
+
+    // The credit copy prints the invoice's own head and lines.
+    const auto data = readOrderDocument(db_, order.text(col("ordrenr")), lineSelectionFor(DocumentKind::CreditNote));
+    if (!data)
+        return Step::End;
+    DocumentInput input;
+    input.kind = DocumentKind::CreditNote;
+    input.device = OutputDevice::Printer;
+    input.order = data->order;
+    input.customer = data->customer;
+    input.lines = data->lines;
+    input.setup = data->setup;
+    input.title = texts_.textById(319) + QLatin1Char(' ') + number.number
+                  + (number.reprint ? QStringLiteral(" KOPI") : QString());
+    input.titleHasCopyMark = number.reprint;
+    const DeliveryBlock delivery = deliveryBlock(data->order, data->pickupText, false, texts_);
+    input.deliveryCaption = delivery.caption;
+    input.deliveryBlock = delivery.lines;
+    input.webOrderText = data->order.text(col("webordertekst"));
+    input.dialogDate = date;
+    input.today = today_();
+    BoundDocument bound = bindDocument(input, texts_);
+    placeItemNumberColumn(bound, *loaded.layout, data->setup.text(col("hidevnr")) == QLatin1String("1"));
+
+    ProducedDocument produced;
+    produced.device = OutputDevice::Printer;
+    produced.document = PrintDocument::CreditNote;
+    produced.title = bound.title;
+    produced.copies = printedCopies(choice.creditNote.copies);
+    produced.documentName = texts_.textById(422);
+    produced.pages = layoutCopies(*loaded.layout, bound, produced.copies, today_());
+    QString errorText;
+    if (!links_.output->produce(produced, &errorText)) {
+        prompter_.error(caption, QStringLiteral("Kreditnota %1 er gemt, men den kunne ikke udskrives: %2")
+                                     .arg(number.number, errorText));
+        return Step::End;
+    }
+    return Step::Next;
+}
+
+} // namespace vardolin

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "documents/DocumentBinding.h"
+#include "documents/PrintDialogRules.h"
+#include "documents/ReportLayout.h"
+#include "documents/ReportTemplate.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace vardolin {
+
+class Database;
+class EmployeePickLink;
+class LanguageTexts;
+class OrderListLink;
+class Prompter;
+struct AppState;
+
+// One document as "Udskriv" hands it to its device.
+struct ProducedDocument {
+    OutputDevice device = OutputDevice::Screen;
+    PrintDocument document = PrintDocument::Confirmation;
+    QString title;
+    int copies = 1;
+    QString documentName; // the print queue's name of the job
+    LaidOutDocument pages;
+};
+
+// Where produced documents go: the preview window and a printer, or a
+// recording in tests.
+class DocumentOutput {
+public:
+    virtual ~DocumentOutput() = default;
+    // Why the printer cannot take a job (Danish); empty when it can. Asked
+    // before an invoice or credit note takes its number.
+    virtual QString printerProblem() = 0;
+    // Shows or prints the document; false with a Danish *errorText when the
+    // printer refused it.
+    virtual bool produce(const ProducedDocument& document, QString* errorText) = 0;
+};
+
+// The preview window, and the CUPS printer of that name (empty: the
+// system's default printer).
+class SystemDocumentOutput final : public DocumentOutput {
+public:
+    explicit SystemDocumentOutput(QWidget* parent) : parent_(parent) {}
+    void setPrinterName(const QString& name) { printerName_ = name; }
+    QString printerProblem() override;
+    bool produce(const ProducedDocument& document, QString* errorText) override;
+
+private:
+    QWidget* parent_;
+    QString printerName_;
+};
+
+// The dialogs of the print actions.
+class PrintDialogsLink {
+public:
+    virtual ~PrintDialogsLink() = default;
+    // The customer-data check of the order; printing goes on whatever it returns.
+    virtual void checkCustomer(qint64 orderId) = 0;
+    virtual PrintDialogResult runPrintDialog(const PrintDialogSetup& setup) = 0;
+};
+
+// The roads "Udskriv" hands over to: the credit-note print when the
+// credit-note list is on screen, and the e-mail road. Until they are built
+// they produce nothing.
+class PrintHandOffs {
+public:
+    virtual ~PrintHandOffs() = default;
+    virtual void printCreditNoteList() {}
+    // The documents to mail, in their order.
+    virtual void mailDocuments(qint64 /*orderId*/, const PrintDialogResult& /*choice*/,
+                               const QList<PrintDocument>& /*documents*/)
+    {
+    }
+};
+
+// The documents a device produces, in the order it produces them, of those
+// ticked in the dialog. The e-mail leaves out the credit note and the packing slip.
+QList<PrintDocument> documentOrder(const PrintDialogResult& choice);
+
+// The dialog's boxes and counts for an order and the setup row.
+PrintDialogSetup printDialogSetupFor(const DataRow& order, const DataRow& setup);
+
+// The copies a count from the dialog prints: below 1 the template's own
+// count, at least one.
+int printedCopies(int dialogCopies, int templateCopies = 1);
+
+// "Udskriv" for one order: which order, the dialog, then every ticked
+// document on the chosen device with what it records in the order, and the
+// order list refreshed at the end.
+class PrintOrderAction {
+public:
+    struct Links {
+        OrderListLink* list = nullptr;
+        EmployeePickLink* employees = nullptr;
+        PrintDialogsLink* dialogs = nullptr;
+        PrintHandOffs* handOffs = nullptr;
+        DocumentOutput* output = nullptr;
+    };
+
+    PrintOrderAction(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
+                     QString programFolder, Links links);
+
+    // Runs the command; database errors end it with a Danish message.
+    void run();
+
+    void setToday(std::function<QDate()> today) { today_ = std::move(today); }
+    void setVersion(QString version) { version_ = std::move(version); }
+
+private:
+    enum class Step { Next, End };
+    void runUnguarded();
+    Step produce(PrintDocument document, OutputDevice device, qint64 orderId, const PrintDialogResult& choice);
+    Step producePackingSlip(OutputDevice device, qint64 orderId);
+    Step invoice(qint64 orderId, const PrintDialogResult& choice);
+    Step creditNote(qint64 orderId, const PrintDialogResult& choice);
+    DataRow readOrder(qint64 orderId);
+    bool deliver(const ProducedDocument& document);
+
+    Database& db_;
+    AppState& state_;
+    Prompter& prompter_;
+    const LanguageTexts& texts_;
+    QString programFolder_;
+    Links links_;
+    ReportTemplateCache cache_;
+    std::function<QDate()> today_;
+    QString version_;
+};
+
+} // namespace vardolin

@@ -1,0 +1,484 @@
+#include "documents/DocumentTestSupport.h"
+#include "documents/OrderNumbering.h"
+#include "documents/PrintOrder.h"
+#include "shell/AppState.h"
+#include "shell/PrintLinks.h"
+#include "support/Fixtures.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabase.h"
+
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+// Records every document a run produces.
+class RecordingOutput final : public DocumentOutput {
+public:
+    QString problem;
+    bool refuse = false;
+    QList<ProducedDocument> produced;
+    QString printerProblem() override { return problem; }
+    bool produce(const ProducedDocument& document, QString* errorText) override
+    {
+        if (refuse) {
+            *errorText = QStringLiteral("Printeren svarer ikke");
+            return false;
+        }
+        produced << document;
+        return true;
+    }
+};
+
+class FakeLinks final : public OrderListLink, public EmployeePickLink, public PrintDialogsLink, public PrintHandOffs {
+public:
+    qint64 selected = 0;
+    bool orderScreen = false;
+    int refreshes = 0;
+    std::optional<PickedEmployee> employee = PickedEmployee{1, QStringLiteral("AB")};
+    int picks = 0;
+    PrintDialogResult choice;
+    PrintDialogSetup shownSetup;
+    int creditListHandOffs = 0;
+    int mails = 0;
+
+    qint64 selectedDocumentId() override { return selected; }
+    bool orderScreenShowing() override { return orderScreen; }
+    void refreshOrderList() override { ++refreshes; }
+    std::optional<PickedEmployee> pickEmployee() override
+    {
+        ++picks;
+        return employee;
+    }
+    void checkCustomer(qint64) override {}
+    PrintDialogResult runPrintDialog(const PrintDialogSetup& setup) override
+    {
+        shownSetup = setup;
+        return choice;
+    }
+    void printCreditNoteList() override { ++creditListHandOffs; }
+    void mailDocuments(qint64, const PrintDialogResult&, const QList<PrintDocument>&) override { ++mails; }
+};
+
+PrintDialogResult choose(PrintButton button, std::initializer_list<PrintDocument> ticked, int copies = 1)
+{
+    PrintDialogResult result;
+    result.button = button;
+    result.templateName = QStringLiteral("standard.rtm");
+    result.invoiceDate = QDate(2024, 6, 20);
+    for (const PrintDocument document : ticked) {
+        DocumentBox box{true, true, copies};
+        switch (document) {
+        case PrintDocument::Confirmation: result.confirmation = box; break;
+        case PrintDocument::DeliveryNote: result.deliveryNote = box; break;
+        case PrintDocument::Invoice: result.invoice = box; break;
+        case PrintDocument::CreditNote: result.creditNote = box; break;
+        case PrintDocument::PackingSlip: result.packingSlip = box; break;
+        }
+    }
+    return result;
+}
+
+class PrintOrder : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        db().exec(QStringLiteral("UPDATE setup SET faknr = 5000, kreditnr = 70, ordrenr = 1234, afhent = 'Hentes på lageret'"));
+        addCustomer(db(), {.custnr = "20456789", .name = "Åge Ærø", .address = "Søndergade 5", .postnr = "8000",
+                           .town = "Aarhus C", .orderCounter = 4});
+    }
+
+    qint64 addOrder(const QString& ordrenr, const QString& status, int lines = 3)
+    {
+        const qint64 id = addOrderHead(db(), {.ordrenr = ordrenr, .custnr = "20456789", .name = "Åge Ærø",
+                                              .status = status,
+                                              .delivery = QDateTime(QDate(2024, 6, 14), QTime(8, 0)),
+                                              .returned = QDateTime(QDate(2024, 6, 17), QTime(8, 0)), .unr = 4});
+        db().exec(QStringLiteral("UPDATE mainordre SET Oadresse = 'Søndergade 5' WHERE ID = ?"), {id});
+        for (int n = 1; n <= lines; ++n)
+            addOrderLine(db(), {.ordrenr = ordrenr, .linienr = n, .vnr = "10-100", .name = QStringLiteral("Stol %1").arg(n),
+                                .antal = "10", .price1 = "5,00"});
+        return id;
+    }
+
+    QString head(qint64 id, const char* column)
+    {
+        return db().scalar(QStringLiteral("SELECT %1 FROM mainordre WHERE ID = ?").arg(QLatin1String(column)), {id})
+            .toString();
+    }
+    qint64 setupValue(const char* column)
+    {
+        return db().scalar(QStringLiteral("SELECT %1 FROM setup").arg(QLatin1String(column))).toLongLong();
+    }
+
+    void run(qint64 selected, const PrintDialogResult& choice)
+    {
+        links.selected = selected;
+        links.choice = choice;
+        PrintOrderAction action(db(), state, prompter, danishTexts(), sourceFolder() + QStringLiteral("/"),
+                                {&links, &links, &links, &links, &output});
+        action.setToday([] { return QDate(2024, 6, 20); });
+        action.setVersion(QStringLiteral("2.19.0.0"));
+        action.run();
+    }
+
+    QStringList produced() const
+    {
+        QStringList result;
+        for (const ProducedDocument& document : output.produced)
+            result << document.title;
+        return result;
+    }
+
+    AppState state;
+    ScriptedPrompter prompter;
+    FakeLinks links;
+    RecordingOutput output;
+};
+
+TEST_F(PrintOrder, DevicesProduceTheTickedDocumentsInTheirOwnOrder)
+{
+    const auto all = {PrintDocument::Confirmation, PrintDocument::DeliveryNote, PrintDocument::Invoice,
+                      PrintDocument::CreditNote, PrintDocument::PackingSlip};
+    using D = PrintDocument;
+    const struct {
+        PrintButton button;
+        QList<PrintDocument> expected;
+    } cases[] = {
+        {PrintButton::Screen, {D::Confirmation, D::DeliveryNote, D::CreditNote, D::Invoice, D::PackingSlip}},
+        {PrintButton::Print, {D::DeliveryNote, D::Confirmation, D::CreditNote, D::Invoice, D::PackingSlip}},
+        {PrintButton::Mail, {D::DeliveryNote, D::Invoice, D::Confirmation}},
+        {PrintButton::Cancel, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(documentOrder(choose(c.button, all)), c.expected);
+    EXPECT_EQ(documentOrder(choose(PrintButton::Print, {D::PackingSlip, D::DeliveryNote})),
+              (QList<PrintDocument>{D::DeliveryNote, D::PackingSlip}));
+}
+
+TEST_F(PrintOrder, DialogOffersDocumentsByStatus)
+{
+    const struct {
+        const char* status;
+        bool confirmation;
+        bool creditNote;
+    } cases[] = {{"0", true, false}, {"1", true, false}, {"2", true, false}, {"4", true, false},
+                 {"3", false, true}, {"6", false, true}, {"8", false, true}};
+    const DataRow setup{{QStringLiteral("ordud"), 2}, {QStringLiteral("fakud"), 3}};
+    for (const auto& c : cases) {
+        const PrintDialogSetup result =
+            printDialogSetupFor(DataRow{{QStringLiteral("status"), QString::fromLatin1(c.status)}}, setup);
+        EXPECT_EQ(result.confirmation.enabled, c.confirmation) << c.status;
+        EXPECT_EQ(result.creditNote.enabled, c.creditNote) << c.status;
+        EXPECT_TRUE(result.deliveryNote.enabled && result.invoice.enabled && result.packingSlip.enabled);
+        EXPECT_EQ(result.confirmation.copies, 2);
+        EXPECT_EQ(result.invoice.copies, 3);
+    }
+}
+
+TEST_F(PrintOrder, StatusAndStepGiveStatusNumbersAndTitles)
+{
+    const struct {
+        const char* status;
+        PrintDocument step;
+        const char* statusAfter;
+        const char* title;
+        qint64 faknrAfter;
+        qint64 kreditnrAfter;
+        const char* message;
+    } cases[] = {
+        {"0", PrintDocument::Invoice, "3", "5000", 5001, 70, nullptr},
+        {"1", PrintDocument::Invoice, "3", "5000", 5001, 70, nullptr},
+        {"4", PrintDocument::Invoice, "3", "5000", 5001, 70, nullptr},
+        {"3", PrintDocument::Invoice, "3", "4711 KOPI", 5000, 70, nullptr},
+        {"2", PrintDocument::Invoice, "2", nullptr, 5000, 70, "Du kan ikke fakturer et tilbud, før det har været en ordre!"},
+        {"5", PrintDocument::Invoice, "5", nullptr, 5000, 70, "Du kan ikke fakturer et tilbud, før det har været en ordre!"},
+        {"6", PrintDocument::Invoice, "6", nullptr, 5000, 70, "En kreditnota kan ikke faktureres."},
+        {"8", PrintDocument::Invoice, "8", nullptr, 5000, 70, "En kreditnota kan ikke faktureres."},
+        {"6", PrintDocument::CreditNote, "8", "70", 5000, 71, nullptr},
+        {"8", PrintDocument::CreditNote, "8", "33 KOPI", 5000, 70, nullptr},
+        {"3", PrintDocument::CreditNote, "3", "70", 5000, 71, nullptr},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        db().exec(QStringLiteral("UPDATE setup SET faknr = 5000, kreditnr = 70"));
+        const qint64 id = addOrder(QString::number(2000 + ++n), QString::fromLatin1(c.status));
+        if (QLatin1String(c.status) == QLatin1String("3"))
+            db().exec(QStringLiteral("UPDATE mainordre SET faknr = '4711' WHERE ID = ?"), {id});
+        if (QLatin1String(c.status) == QLatin1String("8"))
+            db().exec(QStringLiteral("UPDATE mainordre SET kreditnr = '33' WHERE ID = ?"), {id});
+        output.produced.clear();
+        prompter.clear();
+        run(id, choose(PrintButton::Print, {c.step}));
+        EXPECT_EQ(head(id, "status"), QString::fromLatin1(c.statusAfter)) << c.status;
+        EXPECT_EQ(setupValue("faknr"), c.faknrAfter) << c.status;
+        EXPECT_EQ(setupValue("kreditnr"), c.kreditnrAfter) << c.status;
+        if (c.title) {
+            ASSERT_EQ(output.produced.size(), 1) << c.status;
+            EXPECT_TRUE(output.produced[0].title.endsWith(QLatin1Char(' ') + QString::fromLatin1(c.title)))
+                << c.status << " " << output.produced[0].title.toStdString();
+        } else {
+            EXPECT_TRUE(output.produced.isEmpty());
+            ASSERT_EQ(prompter.shown().size(), 1);
+            EXPECT_EQ(prompter.shown()[0].text, QString::fromUtf8(c.message));
+        }
+    }
+}
+
+TEST_F(PrintOrder, NewInvoiceRecordsWhoWhenAndVersion)
+{
+    const qint64 id = addOrder("1000", "0");
+    run(id, choose(PrintButton::Print, {PrintDocument::Invoice}, 2));
+    EXPECT_EQ(head(id, "faknr"), QStringLiteral("5000"));
+    EXPECT_EQ(head(id, "fakaf"), QStringLiteral("AB"));
+    EXPECT_EQ(head(id, "fakdate"), QStringLiteral("2024-06-20"));
+    EXPECT_EQ(head(id, "ver"), QStringLiteral("2.19.0.0"));
+    ASSERT_EQ(output.produced.size(), 1);
+    EXPECT_EQ(output.produced[0].copies, 2);
+    EXPECT_EQ(output.produced[0].documentName, danishTexts().textById(583));
+}
+
+TEST_F(PrintOrder, CreditingInvoicedOrderMakesTheCreditCopy)
+{
+    const qint64 id = addOrder("1000", "3", 5);
+    db().exec(QStringLiteral("UPDATE mainordre SET faknr = '5000' WHERE ID = ?"), {id});
+    run(id, choose(PrintButton::Print, {PrintDocument::CreditNote}));
+
+    EXPECT_EQ(head(id, "status"), QStringLiteral("3"));
+    EXPECT_EQ(head(id, "faknr"), QStringLiteral("5000"));
+    EXPECT_EQ(head(id, "kreditnr"), QStringLiteral("70"));
+    const qint64 copy = db().scalar(QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = '1235'")).toLongLong();
+    ASSERT_GT(copy, 0);
+    EXPECT_EQ(head(copy, "status"), QStringLiteral("8"));
+    EXPECT_EQ(head(copy, "kreditnr"), QStringLiteral("70"));
+    EXPECT_EQ(head(copy, "faknr"), QStringLiteral("5000"));
+    EXPECT_EQ(head(copy, "unr"), QStringLiteral("5"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ordre WHERE ordrenr = '1235'")).toInt(), 5);
+    EXPECT_EQ(setupValue("ordrenr"), 1235);
+    EXPECT_EQ(setupValue("kreditnr"), 71);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT unr FROM cust WHERE custnr = '20456789'")).toInt(), 5);
+    ASSERT_EQ(output.produced.size(), 1);
+    EXPECT_EQ(output.produced[0].title, danishTexts().textById(319) + QStringLiteral(" 70"));
+    EXPECT_TRUE(pageTexts(output.produced[0].pages.pages[0]).join(QLatin1Char('\n')).contains(QStringLiteral("Stol 5")));
+}
+
+TEST_F(PrintOrder, CreditingAgainAsksFirst)
+{
+    const qint64 id = addOrder("1000", "3");
+    db().exec(QStringLiteral("UPDATE mainordre SET faknr = '5000', kreditnr = '69' WHERE ID = ?"), {id});
+    prompter.answer({false});
+    run(id, choose(PrintButton::Print, {PrintDocument::CreditNote}));
+    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Fakturaen er allerede krediteret. Vil du kreditere den igen?"));
+    EXPECT_EQ(setupValue("kreditnr"), 70);
+    EXPECT_EQ(setupValue("ordrenr"), 1234);
+    EXPECT_TRUE(output.produced.isEmpty());
+}
+
+TEST_F(PrintOrder, CreditCopyWithoutCustomerRowCountsFromTheInvoice)
+{
+    const qint64 id = addOrder("1000", "3");
+    db().exec(QStringLiteral("UPDATE mainordre SET custnr = '999', unr = 7 WHERE ID = ?"), {id});
+    const CreditCopy copy = makeCreditCopy(db(), id, QDate(2024, 6, 20));
+    EXPECT_EQ(head(copy.orderId, "unr"), QStringLiteral("8"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT unr FROM cust WHERE custnr = '20456789'")).toInt(), 4);
+}
+
+TEST_F(PrintOrder, TwoWorkstationsInvoicingOneOrderGetOneNumber)
+{
+    const qint64 id = addOrder("1000", "0");
+    auto other = testDb_.connect();
+    const NumberedDocument first = invoiceOrder(db(), id, QDate(2024, 6, 20), QStringLiteral("AB"), QStringLiteral("1"));
+    const NumberedDocument second = invoiceOrder(*other, id, QDate(2024, 6, 20), QStringLiteral("CD"), QStringLiteral("1"));
+    EXPECT_EQ(first, (NumberedDocument{QStringLiteral("5000"), false}));
+    EXPECT_EQ(second, (NumberedDocument{QStringLiteral("5000"), true}));
+    EXPECT_EQ(setupValue("faknr"), 5001);
+    EXPECT_EQ(head(id, "fakaf"), QStringLiteral("AB"));
+}
+
+TEST_F(PrintOrder, EmployeePickIsShownForEveryInvoiceAndCancelTakesNoNumber)
+{
+    const qint64 id = addOrder("1000", "0");
+    state.employeePickOpen = true;
+    links.employee.reset();
+    run(id, choose(PrintButton::Print, {PrintDocument::Invoice, PrintDocument::PackingSlip}));
+    EXPECT_EQ(links.picks, 1);
+    EXPECT_FALSE(state.employeePickOpen);
+    EXPECT_EQ(head(id, "status"), QStringLiteral("0"));
+    EXPECT_EQ(setupValue("faknr"), 5000);
+    EXPECT_TRUE(output.produced.isEmpty());
+    EXPECT_EQ(links.refreshes, 0);
+}
+
+TEST_F(PrintOrder, MissingTemplateEndsTheRunBeforeAnyNumber)
+{
+    const qint64 id = addOrder("1000", "0");
+    PrintDialogResult choice = choose(PrintButton::Print, {PrintDocument::Invoice, PrintDocument::PackingSlip});
+    choice.templateName = QStringLiteral("mangler.rtm");
+    run(id, choice);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].text, danishTexts().textById(786) + QLatin1Char(' ') + sourceFolder()
+                                            + QStringLiteral("/data/faktura/mangler.rtm"));
+    EXPECT_EQ(setupValue("faknr"), 5000);
+    EXPECT_TRUE(output.produced.isEmpty());
+    EXPECT_EQ(links.refreshes, 0);
+}
+
+TEST_F(PrintOrder, PrinterProblemsAroundTheInvoiceNumber)
+{
+    const qint64 id = addOrder("1000", "0");
+    output.problem = QStringLiteral("Printeren findes ikke.");
+    run(id, choose(PrintButton::Print, {PrintDocument::Invoice}));
+    EXPECT_EQ(setupValue("faknr"), 5000);
+    EXPECT_EQ(head(id, "status"), QStringLiteral("0"));
+
+    output.problem.clear();
+    output.refuse = true;
+    prompter.clear();
+    run(id, choose(PrintButton::Print, {PrintDocument::Invoice}));
+    EXPECT_EQ(head(id, "status"), QStringLiteral("3"));
+    EXPECT_EQ(head(id, "faknr"), QStringLiteral("5000"));
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(QStringLiteral("Faktura 5000 er gemt")));
+}
+
+TEST_F(PrintOrder, QuoteAnsweredNoOnPaperStopsAfterTheDeliveryNote)
+{
+    const qint64 id = addOrder("1000", "2");
+    prompter.answer({false});
+    run(id, choose(PrintButton::Print, {PrintDocument::Confirmation, PrintDocument::DeliveryNote}));
+    ASSERT_EQ(output.produced.size(), 1);
+    EXPECT_EQ(output.produced[0].document, PrintDocument::DeliveryNote);
+    EXPECT_EQ(prompter.shown()[0].caption, QStringLiteral("Tilbud til ordre"));
+    EXPECT_EQ(head(id, "status"), QStringLiteral("2"));
+    EXPECT_EQ(links.refreshes, 0);
+}
+
+TEST_F(PrintOrder, ConfirmationOnPaperRecordsStatusOnlyWhenPrinted)
+{
+    const qint64 id = addOrder("1000", "0");
+    output.refuse = true;
+    run(id, choose(PrintButton::Print, {PrintDocument::Confirmation}, 0));
+    EXPECT_EQ(head(id, "status"), QStringLiteral("0"));
+    output.refuse = false;
+    run(id, choose(PrintButton::Print, {PrintDocument::Confirmation}, 0));
+    EXPECT_EQ(head(id, "status"), QStringLiteral("1"));
+    EXPECT_EQ(output.produced.last().copies, 1);
+}
+
+TEST_F(PrintOrder, PreviewWritesNothingAndTitlesByNumber)
+{
+    const qint64 invoiced = addOrder("1000", "3");
+    db().exec(QStringLiteral("UPDATE mainordre SET faknr = '4711' WHERE ID = ?"), {invoiced});
+    const qint64 open = addOrder("1001", "0");
+    const QString invoice = danishTexts().textById(312);
+    const QString credit = danishTexts().textById(319);
+    run(invoiced, choose(PrintButton::Screen, {PrintDocument::Invoice, PrintDocument::CreditNote, PrintDocument::PackingSlip}));
+    run(open, choose(PrintButton::Screen, {PrintDocument::Invoice, PrintDocument::Confirmation}));
+    EXPECT_EQ(produced(), (QStringList{credit + QStringLiteral(" 70 KOPI"), invoice + QStringLiteral(" 4711 KOPI"),
+                                       QStringLiteral("PAKKESEDDEL"), danishTexts().textById(311),
+                                       invoice + QStringLiteral("xxxx KOPI")}));
+    EXPECT_EQ(setupValue("faknr"), 5000);
+    EXPECT_EQ(setupValue("kreditnr"), 70);
+    EXPECT_EQ(head(open, "status"), QStringLiteral("0"));
+    EXPECT_TRUE(head(invoiced, "pak").isEmpty());
+}
+
+TEST_F(PrintOrder, PackingSlipOnPaperSetsFlagsAndListsNoDrivingLine)
+{
+    const qint64 id = addOrder("1000", "0", 1);
+    addOrderLine(db(), {.ordrenr = "1000", .linienr = 2, .name = "Kørsel", .price1 = "300,00", .varetype = "9"});
+    addOrderLine(db(), {.ordrenr = "1000", .linienr = 3, .name = "Borde", .varetype = "10"});
+    db().exec(QStringLiteral("UPDATE ordre SET varelok = 'Reol 7'"));
+    const struct {
+        const char* printlok;
+        bool location;
+    } cases[] = {{"0", true}, {"1", false}};
+    for (const auto& c : cases) {
+        db().exec(QStringLiteral("UPDATE setup SET printlok = ?"), {QString::fromLatin1(c.printlok)});
+        db().exec(QStringLiteral("UPDATE mainordre SET ikpak = '1', pak = '0' WHERE ID = ?"), {id});
+        output.produced.clear();
+        run(id, choose(PrintButton::Print, {PrintDocument::PackingSlip}));
+        ASSERT_EQ(output.produced.size(), 1);
+        const QString text = pageTexts(output.produced[0].pages.pages[0]).join(QLatin1Char('\n'));
+        EXPECT_TRUE(text.contains(QStringLiteral("Stol 1")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Borde")));
+        EXPECT_FALSE(text.contains(QStringLiteral("Kørsel")));
+        EXPECT_EQ(text.contains(QStringLiteral("Reol 7")), c.location) << c.printlok;
+        EXPECT_EQ(output.produced[0].documentName, danishTexts().textById(592));
+        EXPECT_EQ(head(id, "ikpak"), QStringLiteral("0"));
+        EXPECT_EQ(head(id, "pak"), QStringLiteral("1"));
+    }
+}
+
+TEST_F(PrintOrder, DeliveryBlockByDeliveryAndDepartments)
+{
+    const qint64 id = addOrder("1000", "0");
+    db().exec(QStringLiteral("UPDATE mainordre SET afdeling = 'Vejle', navn2 = 'Teltpladsen' WHERE ID = ?"), {id});
+    insertRow(db(), QStringLiteral("afdelinger"), {{QStringLiteral("afdeling"), QStringLiteral("Vejle")},
+                                                   {QStringLiteral("afhent"), QStringLiteral("Hentes i Vejle")}});
+    const struct {
+        const char* levering;
+        int departments;
+        const char* expected;
+        const char* absent;
+    } cases[] = {{"1", 1, "Teltpladsen", "Hentes"},
+                 {"0", 1, "Hentes i Vejle", "lageret"},
+                 {"0", 0, "Hentes på lageret", "Vejle"}};
+    for (const auto& c : cases) {
+        db().exec(QStringLiteral("UPDATE mainordre SET levering = ? WHERE ID = ?"), {QString::fromLatin1(c.levering), id});
+        db().exec(QStringLiteral("UPDATE setup SET afdeling = ?"), {c.departments});
+        output.produced.clear();
+        run(id, choose(PrintButton::Print, {PrintDocument::DeliveryNote}));
+        ASSERT_EQ(output.produced.size(), 1);
+        const QString text = pageTexts(output.produced[0].pages.pages[0]).join(QLatin1Char('\n'));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.expected))) << c.levering << c.departments;
+        EXPECT_FALSE(text.contains(QString::fromUtf8(c.absent))) << c.levering << c.departments;
+    }
+}
+
+TEST_F(PrintOrder, AfterASaveTheSavedOrderThenTheSelectedRow)
+{
+    addOrder("1000", "0", 3);
+    const qint64 selected = addOrder("1001", "0", 1);
+    state.fra = true;
+    state.mainnumglobal = QStringLiteral("1000");
+    run(selected, choose(PrintButton::Screen, {PrintDocument::DeliveryNote}));
+    EXPECT_FALSE(state.fra);
+    run(selected, choose(PrintButton::Screen, {PrintDocument::DeliveryNote}));
+    ASSERT_EQ(output.produced.size(), 2);
+    const auto text = [&](int n) { return pageTexts(output.produced[n].pages.pages[0]).join(QLatin1Char('\n')); };
+    EXPECT_TRUE(text(0).contains(QStringLiteral("Stol 3")));
+    EXPECT_TRUE(text(1).contains(QStringLiteral("Stol 1")));
+    EXPECT_FALSE(text(1).contains(QStringLiteral("Stol 3")));
+    EXPECT_EQ(links.refreshes, 2);
+}
+
+TEST_F(PrintOrder, StartChecks)
+{
+    const qint64 id = addOrder("1000", "0");
+    state.fra = true;
+    run(id, choose(PrintButton::Screen, {PrintDocument::DeliveryNote}));
+    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Fejl, udskriv fra hoved menu"));
+    EXPECT_FALSE(state.fra);
+
+    prompter.clear();
+    links.orderScreen = true;
+    run(id, choose(PrintButton::Screen, {PrintDocument::DeliveryNote}));
+    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Man kan ikke printe ordre her fra!"));
+
+    links.orderScreen = false;
+    state.orderListKind = OrderListKind::CreditNotes;
+    run(id, choose(PrintButton::Screen, {PrintDocument::DeliveryNote}));
+    EXPECT_EQ(links.creditListHandOffs, 1);
+    state.orderListKind = OrderListKind::Orders;
+    run(0, choose(PrintButton::Screen, {PrintDocument::DeliveryNote}));
+    run(id, choose(PrintButton::Mail, {PrintDocument::DeliveryNote}));
+    EXPECT_EQ(links.mails, 1);
+    EXPECT_TRUE(output.produced.isEmpty());
+}
+
+} // namespace
