@@ -1,4 +1,6 @@
 #include "documents/PrintDialogs.h"
+#include "documents/PrintOrder.h"
+#include "masterdata/EmployeePick.h"
 #include "masterdata/ContactDialog.h"
 #include "masterdata/ForecastStartUp.h"
 #include "masterdata/PostCodeLookup.h"
@@ -10,6 +12,7 @@
 #include "shell/AppState.h"
 #include "shell/Commands.h"
 #include "shell/MainWindow.h"
+#include "shell/PrintLinks.h"
 #include "shell/Prompter.h"
 #include "shell/SplashWindow.h"
 #include "shell/StartUp.h"
@@ -117,6 +120,55 @@ private:
     QWidget* window_;
 };
 
+// "Udskriv" reaches the order list, the employee register and the print
+// dialogs here; the save's printing of an order runs it too.
+class PrintOrderLinks final : public OrderListLink, public EmployeePickLink, public PrintDialogsLink,
+                              public OrderSaveFollowUp {
+public:
+    PrintOrderLinks(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
+                    MainWindow& window, OrderListModule& list, PrintDialogs& dialogs)
+        : db_(db), state_(state), prompter_(prompter), window_(window), list_(list), dialogs_(dialogs)
+        , output_(&window)
+        , action_(db, state, prompter, texts, programFolder(),
+                  PrintOrderAction::Links{this, this, this, &handOffs_, &output_})
+    {
+    }
+
+    void run() { action_.run(); }
+
+    qint64 selectedDocumentId() override { return list_.selectedDocumentId(); }
+    bool orderScreenShowing() override { return window_.visibleScreen() == Screen::OrderEditor; }
+    void refreshOrderList() override
+    {
+        if (!state_.webordre)
+            window_.runCommand(Command::OrderList);
+    }
+    std::optional<PickedEmployee> pickEmployee() override
+    {
+        const std::optional<EmployeePick> pick = pickOrderEmployee(db_, state_, prompter_, &window_);
+        if (!pick)
+            return std::nullopt;
+        return PickedEmployee{pick->id, pick->initials};
+    }
+    void checkCustomer(qint64 orderId) override { dialogs_.customerCheckDialog().runFor(orderId); }
+    PrintDialogResult runPrintDialog(const PrintDialogSetup& setup) override
+    {
+        return dialogs_.printDialog().run(setup);
+    }
+    void printOrder() override { run(); }
+
+private:
+    Database& db_;
+    AppState& state_;
+    Prompter& prompter_;
+    MainWindow& window_;
+    OrderListModule& list_;
+    PrintDialogs& dialogs_;
+    PrintHandOffs handOffs_;
+    SystemDocumentOutput output_;
+    PrintOrderAction action_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -163,8 +215,11 @@ int main(int argc, char** argv)
             , registers(db, state, prompter, texts, window, window.commands())
             , checkLinks(db, prompter, texts, orders, &window)
             , printDialogs(db, state, prompter, texts, &window)
+            , printOrder(db, state, prompter, texts, window, orderLists, printDialogs)
         {
             printDialogs.setLinks(&checkLinks, &checkLinks);
+            orderLists.setPrintFollowUp(&printOrder);
+            window.commands().set(Command::PrintOrder, [this] { printOrder.run(); });
         }
         // The order screen with its dialogs and the ribbon's new-document commands.
         OrderEditorModule orders;
@@ -176,6 +231,8 @@ int main(int argc, char** argv)
         // The customer-data check and the print dialog of the print actions.
         CustomerCheckLinks checkLinks;
         PrintDialogs printDialogs;
+        // "Udskriv" for one order.
+        PrintOrderLinks printOrder;
     };
     std::unique_ptr<Subsystems> subsystems;
     // The waiting web orders the start-up reads go to the web-order list.

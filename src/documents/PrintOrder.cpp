@@ -75,6 +75,8 @@ int documentNameText(PrintDocument document)
 
 QString SystemDocumentOutput::printerProblem()
 {
+    if (!pdfFolder_.isEmpty())
+        return {};
     const QPrinterInfo printer =
         printerName_.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName_);
     if (printer.isNull())
@@ -89,6 +91,10 @@ bool SystemDocumentOutput::produce(const ProducedDocument& document, QString* er
         previewDocument(document.pages, document.title, parent_);
         return true;
     }
+    if (!pdfFolder_.isEmpty())
+        return printDocumentToFile(document.pages,
+                                   pdfFolder_ + QStringLiteral("/%1 %2.pdf").arg(++pdfFiles_).arg(document.documentName),
+                                   document.documentName, errorText);
     return printDocument(document.pages, printerName_, document.documentName, errorText);
 }
 

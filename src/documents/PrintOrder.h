@@ -51,12 +51,17 @@ class SystemDocumentOutput final : public DocumentOutput {
 public:
     explicit SystemDocumentOutput(QWidget* parent) : parent_(parent) {}
     void setPrinterName(const QString& name) { printerName_ = name; }
+    // Printer jobs go as PDF files into this folder instead ("1 <document
+    // name>.pdf", numbered in order); previews still show.
+    void setPdfFolder(const QString& folder) { pdfFolder_ = folder; }
     QString printerProblem() override;
     bool produce(const ProducedDocument& document, QString* errorText) override;
 
 private:
     QWidget* parent_;
     QString printerName_;
+    QString pdfFolder_;
+    int pdfFiles_ = 0;
 };
 
 // The dialogs of the print actions.

@@ -82,6 +82,24 @@ bool printDocument(const LaidOutDocument& document, const QString& printerName, 
     return true;
 }
 
+bool printDocumentToFile(const LaidOutDocument& document, const QString& path, const QString& documentName,
+                         QString* errorText)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setDocName(documentName);
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayout(document));
+    printer.setCopyCount(1);
+    if (!paintAll(document, printer)) {
+        if (errorText)
+            *errorText = QStringLiteral("Kan ikke skrive filen %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
 void previewDocument(const LaidOutDocument& document, const QString& title, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);

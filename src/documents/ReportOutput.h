@@ -20,6 +20,11 @@ bool writePdf(const LaidOutDocument& document, const QString& path, const QStrin
 bool printDocument(const LaidOutDocument& document, const QString& printerName, const QString& documentName,
                    QString* errorText = nullptr);
 
+// Prints the pages as printDocument does, on the printer's PDF format into
+// a file instead of a print queue.
+bool printDocumentToFile(const LaidOutDocument& document, const QString& path, const QString& documentName,
+                         QString* errorText = nullptr);
+
 // Shows the pages in the print preview window (modal).
 void previewDocument(const LaidOutDocument& document, const QString& title, QWidget* parent);
 

@@ -7,7 +7,9 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -115,12 +117,12 @@ protected:
         return db().scalar(QStringLiteral("SELECT %1 FROM setup").arg(QLatin1String(column))).toLongLong();
     }
 
-    void run(qint64 selected, const PrintDialogResult& choice)
+    void run(qint64 selected, const PrintDialogResult& choice, DocumentOutput* out = nullptr)
     {
         links.selected = selected;
         links.choice = choice;
         PrintOrderAction action(db(), state, prompter, danishTexts(), sourceFolder() + QStringLiteral("/"),
-                                {&links, &links, &links, &links, &output});
+                                {&links, &links, &links, &links, out ? out : &output});
         action.setToday([] { return QDate(2024, 6, 20); });
         action.setVersion(QStringLiteral("2.19.0.0"));
         action.run();
@@ -479,6 +481,24 @@ TEST_F(PrintOrder, StartChecks)
     run(id, choose(PrintButton::Mail, {PrintDocument::DeliveryNote}));
     EXPECT_EQ(links.mails, 1);
     EXPECT_TRUE(output.produced.isEmpty());
+}
+
+TEST_F(PrintOrder, PrintedInvoiceAndPackingSlipOnThePrintersPdfFormat)
+{
+    const qint64 id = addOrder("1000", "0");
+    QTemporaryDir folder;
+    SystemDocumentOutput pdf(nullptr);
+    pdf.setPdfFolder(folder.path());
+    run(id, choose(PrintButton::Print, {PrintDocument::Invoice, PrintDocument::PackingSlip}, 2), &pdf);
+    const QStringList files = QDir(folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files, (QStringList{QStringLiteral("1 ") + danishTexts().textById(583) + QStringLiteral(".pdf"),
+                                  QStringLiteral("2 ") + danishTexts().textById(592) + QStringLiteral(".pdf")}));
+    const QString invoice = pdfText(folder.filePath(files[0])).simplified();
+    EXPECT_TRUE(invoice.contains(QStringLiteral("5000 KOPI")));
+    EXPECT_EQ(invoice.count(QStringLiteral("5000")), 2);
+    EXPECT_TRUE(invoice.contains(QStringLiteral("Stol 3")));
+    EXPECT_TRUE(pdfText(folder.filePath(files[1])).contains(QStringLiteral("PAKKESEDDEL")));
+    EXPECT_EQ(head(id, "pak"), QStringLiteral("1"));
 }
 
 } // namespace
