@@ -263,6 +263,9 @@ TEST_F(PrintOrder, CreditingInvoicedOrderMakesTheCreditCopy)
     EXPECT_EQ(setupValue("ordrenr"), 1235);
     EXPECT_EQ(setupValue("kreditnr"), 71);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT unr FROM cust WHERE custnr = '20456789'")).toInt(), 5);
+    // The customer's discount and price list are the register's, not the order screen's.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CONCAT(rt, '/', Price1) FROM cust WHERE custnr = '20456789'")).toString(),
+              QStringLiteral("0/1"));
     ASSERT_EQ(output.produced.size(), 1);
     EXPECT_EQ(output.produced[0].title, danishTexts().textById(319) + QStringLiteral(" 70"));
     EXPECT_TRUE(pageTexts(output.produced[0].pages.pages[0]).join(QLatin1Char('\n')).contains(QStringLiteral("Stol 5")));
