@@ -229,7 +229,8 @@ void PrintOrderAction::runUnguarded()
                 return;
         }
     }
-    if (state_.orderEditMode != OrderEditMode::EditCredit && state_.orderEditMode != OrderEditMode::NewCredit)
+    // While a credit note is being edited the list stays as it is.
+    if (state_.orderEditMode != OrderEditMode::EditCredit)
         links_.list->refreshOrderList();
 }
 

@@ -504,4 +504,30 @@ TEST_F(PrintOrder, PrintedInvoiceAndPackingSlipOnThePrintersPdfFormat)
     EXPECT_EQ(head(id, "pak"), QStringLiteral("1"));
 }
 
+TEST_F(PrintOrder, ItemNumberColumnFollowsTheSetting)
+{
+    const qint64 id = addOrder("1000", "0", 1);
+    for (const bool hidden : {false, true}) {
+        db().exec(QStringLiteral("UPDATE setup SET hidevnr = ?"), {hidden ? QStringLiteral("1") : QStringLiteral("0")});
+        output.produced.clear();
+        run(id, choose(PrintButton::Screen, {PrintDocument::Confirmation}));
+        ASSERT_EQ(output.produced.size(), 1);
+        const QString text = pageTexts(output.produced[0].pages.pages[0]).join(QLatin1Char('\n'));
+        EXPECT_EQ(text.contains(QStringLiteral("10-100")), !hidden);
+        EXPECT_TRUE(text.contains(QStringLiteral("Stol 1")));
+    }
+}
+
+TEST_F(PrintOrder, ListIsNotRefreshedWhileACreditNoteIsEdited)
+{
+    const qint64 id = addOrder("1000", "0");
+    state.orderEditMode = OrderEditMode::EditCredit;
+    run(id, choose(PrintButton::Cancel, {}));
+    EXPECT_EQ(links.refreshes, 0);
+    state.orderEditMode = OrderEditMode::None;
+    run(id, choose(PrintButton::Cancel, {}));
+    EXPECT_EQ(links.refreshes, 1);
+    EXPECT_TRUE(output.produced.isEmpty());
+}
+
 } // namespace
