@@ -360,6 +360,11 @@ TEST_F(PrintOrder, QuoteAnsweredNoOnPaperStopsAfterTheDeliveryNote)
     EXPECT_EQ(prompter.shown()[0].caption, QStringLiteral("Tilbud til ordre"));
     EXPECT_EQ(head(id, "status"), QStringLiteral("2"));
     EXPECT_EQ(links.refreshes, 0);
+
+    prompter.answer({true});
+    run(id, choose(PrintButton::Print, {PrintDocument::Confirmation}));
+    EXPECT_EQ(head(id, "status"), QStringLiteral("1"));
+    EXPECT_EQ(links.refreshes, 1);
 }
 
 TEST_F(PrintOrder, ConfirmationOnPaperRecordsStatusOnlyWhenPrinted)
