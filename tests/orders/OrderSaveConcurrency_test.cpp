@@ -47,7 +47,8 @@ void retried(const std::function<void()>& statements)
             statements();
             return;
         } catch (const DbError& error) {
-            if (error.serverCode() != 1213 || attempt == 5)
+            // 1213 a deadlock, 1467 one over an auto-increment lock.
+            if ((error.serverCode() != 1213 && error.serverCode() != 1467) || attempt == 5)
                 throw;
         }
     }
@@ -144,7 +145,15 @@ TEST_F(OrderSaveConcurrency, EightWorkstationsLeaveTheForecastEqualToARebuild)
     std::vector<std::thread> threads;
     const QString textsPath = sourceDir() + QStringLiteral("/data/Dansk.lng");
     for (int i = 0; i < workstations; ++i)
-        threads.emplace_back([&, i] { work(testDb_, textsPath, i, results[i]); });
+        threads.emplace_back([&, i] {
+            // A statement that fails for good fails the test, not the program.
+            try {
+                work(testDb_, textsPath, i, results[i]);
+            } catch (const DbError& error) {
+                ++results[i].failed;
+                results[i].messages << error.userMessage();
+            }
+        });
     for (std::thread& thread : threads)
         thread.join();
 
