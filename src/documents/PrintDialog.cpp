@@ -76,16 +76,23 @@ PrintDialog::PrintDialog(Database& db, const AppState& state, Prompter& prompter
     putBox(left, confirmation_);
     deliveryNote_ = addBox(QStringLiteral("Følgeseddel"), PrintDocument::DeliveryNote, true);
     putBox(left, deliveryNote_);
+    // The second printers of the delivery note and the packing slip are kept
+    // in the settings row, but no print uses them: they are not shown.
     deliveryNotePrinter_ = new QComboBox(this);
     deliveryNotePrinter_->setMinimumContentsLength(18);
-    left->addWidget(labelFor(QStringLiteral("Udskriv OGSÅ følgeseddel på"), deliveryNotePrinter_), row++, 0, 1, 2);
+    QLabel* deliveryNotePrinterLabel = labelFor(QStringLiteral("Udskriv OGSÅ følgeseddel på"), deliveryNotePrinter_);
+    left->addWidget(deliveryNotePrinterLabel, row++, 0, 1, 2);
     left->addWidget(deliveryNotePrinter_, row++, 0, 1, 2);
     packingSlip_ = addBox(QStringLiteral("Pakkeseddel"), PrintDocument::PackingSlip, false);
     putBox(left, packingSlip_);
     packingSlipPrinter_ = new QComboBox(this);
     packingSlipPrinter_->setMinimumContentsLength(18);
-    left->addWidget(labelFor(QStringLiteral("Udskriv OGSÅ Pakkeseddel på"), packingSlipPrinter_), row++, 0, 1, 2);
+    QLabel* packingSlipPrinterLabel = labelFor(QStringLiteral("Udskriv OGSÅ Pakkeseddel på"), packingSlipPrinter_);
+    left->addWidget(packingSlipPrinterLabel, row++, 0, 1, 2);
     left->addWidget(packingSlipPrinter_, row++, 0, 1, 2);
+    for (QWidget* hidden : {static_cast<QWidget*>(deliveryNotePrinterLabel), static_cast<QWidget*>(deliveryNotePrinter_),
+                            static_cast<QWidget*>(packingSlipPrinterLabel), static_cast<QWidget*>(packingSlipPrinter_)})
+        hidden->hide();
     left->setRowStretch(row, 1);
 
     // The invoice with its date and the credit note on the right.
