@@ -387,42 +387,7 @@ PrintOrderAction::Step PrintOrderAction::invoice(qint64 orderId, const PrintDial
     const QDate date = choice.invoiceDate.isValid() ? choice.invoiceDate : today_();
     const NumberedDocument number = invoiceOrder(db_, orderId, date, employee->initials, version_);
 
-    const auto data = readOrderDocument(db_, order.text(col("ordrenr")), lineSelectionFor(DocumentKind::Invoice));
-    if (!data)
-        return Step::End;
-    DocumentInput input;
-    input.kind = DocumentKind::Invoice;
-    input.device = OutputDevice::Printer;
-    input.order = data->order;
-    input.customer = data->customer;
-    input.lines = data->lines;
-    input.setup = data->setup;
-    input.title = texts_.textById(312) + QLatin1Char(' ') + number.number
-                  + (number.reprint ? QStringLiteral(" KOPI") : QString());
-    input.titleHasCopyMark = number.reprint;
-    const DeliveryBlock delivery = deliveryBlock(data->order, data->pickupText, false, texts_);
-    input.deliveryCaption = delivery.caption;
-    input.deliveryBlock = delivery.lines;
-    input.webOrderText = data->order.text(col("webordertekst"));
-    input.dialogDate = date;
-    input.today = today_();
-    BoundDocument bound = bindDocument(input, texts_);
-    placeItemNumberColumn(bound, *loaded.layout, data->setup.text(col("hidevnr")) == QLatin1String("1"));
-
-    ProducedDocument produced;
-    produced.device = OutputDevice::Printer;
-    produced.document = PrintDocument::Invoice;
-    produced.title = bound.title;
-    produced.copies = printedCopies(choice.invoice.copies);
-    produced.documentName = texts_.textById(583);
-    produced.pages = layoutCopies(*loaded.layout, bound, produced.copies, today_());
-    QString errorText;
-    if (!links_.output->produce(produced, &errorText)) {
-        prompter_.error(caption, QStringLiteral("Faktura %1 er gemt, men den kunne ikke udskrives: %2")
-                                     .arg(number.number, errorText));
-        return Step::End;
-    }
-    return Step::Next;
+    return printNumbered(order, DocumentKind::Invoice, *loaded.layout, number, date, choice.invoice.copies);
 }
 
 PrintOrderAction::Step PrintOrderAction::creditNote(qint64 orderId, const PrintDialogResult& choice)
@@ -450,17 +415,25 @@ PrintOrderAction::Step PrintOrderAction::creditNote(qint64 orderId, const PrintD
         number = numberCreditNote(db_, orderId, date);
 
     // The credit copy prints the invoice's own head and lines.
-    const auto data = readOrderDocument(db_, order.text(col("ordrenr")), lineSelectionFor(DocumentKind::CreditNote));
+    return printNumbered(order, DocumentKind::CreditNote, *loaded.layout, number, date, choice.creditNote.copies);
+}
+
+PrintOrderAction::Step PrintOrderAction::printNumbered(const DataRow& order, DocumentKind kind,
+                                                       const ReportTemplate& layout, const NumberedDocument& number,
+                                                       const QDate& date, int copies)
+{
+    const bool invoice = kind == DocumentKind::Invoice;
+    const auto data = readOrderDocument(db_, order.text(col("ordrenr")), lineSelectionFor(kind));
     if (!data)
         return Step::End;
     DocumentInput input;
-    input.kind = DocumentKind::CreditNote;
+    input.kind = kind;
     input.device = OutputDevice::Printer;
     input.order = data->order;
     input.customer = data->customer;
     input.lines = data->lines;
     input.setup = data->setup;
-    input.title = texts_.textById(319) + QLatin1Char(' ') + number.number
+    input.title = texts_.textById(invoice ? 312 : 319) + QLatin1Char(' ') + number.number
                   + (number.reprint ? QStringLiteral(" KOPI") : QString());
     input.titleHasCopyMark = number.reprint;
     const DeliveryBlock delivery = deliveryBlock(data->order, data->pickupText, false, texts_);
@@ -470,19 +443,20 @@ PrintOrderAction::Step PrintOrderAction::creditNote(qint64 orderId, const PrintD
     input.dialogDate = date;
     input.today = today_();
     BoundDocument bound = bindDocument(input, texts_);
-    placeItemNumberColumn(bound, *loaded.layout, data->setup.text(col("hidevnr")) == QLatin1String("1"));
+    placeItemNumberColumn(bound, layout, data->setup.text(col("hidevnr")) == QLatin1String("1"));
 
     ProducedDocument produced;
     produced.device = OutputDevice::Printer;
-    produced.document = PrintDocument::CreditNote;
+    produced.document = invoice ? PrintDocument::Invoice : PrintDocument::CreditNote;
     produced.title = bound.title;
-    produced.copies = printedCopies(choice.creditNote.copies);
-    produced.documentName = texts_.textById(422);
-    produced.pages = layoutCopies(*loaded.layout, bound, produced.copies, today_());
+    produced.copies = printedCopies(copies);
+    produced.documentName = texts_.textById(invoice ? 583 : 422);
+    produced.pages = layoutCopies(layout, bound, produced.copies, today_());
     QString errorText;
     if (!links_.output->produce(produced, &errorText)) {
-        prompter_.error(caption, QStringLiteral("Kreditnota %1 er gemt, men den kunne ikke udskrives: %2")
-                                     .arg(number.number, errorText));
+        prompter_.error(caption, QStringLiteral("%1 %2 er gemt, men den kunne ikke udskrives: %3")
+                                     .arg(invoice ? QStringLiteral("Faktura") : QStringLiteral("Kreditnota"),
+                                          number.number, errorText));
         return Step::End;
     }
     return Step::Next;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocumentBinding.h"
+#include "documents/OrderNumbering.h"
 #include "documents/PrintDialogRules.h"
 #include "documents/ReportLayout.h"
 #include "documents/ReportTemplate.h"
@@ -127,6 +128,11 @@ private:
     Step producePackingSlip(OutputDevice device, qint64 orderId);
     Step invoice(qint64 orderId, const PrintDialogResult& choice);
     Step creditNote(qint64 orderId, const PrintDialogResult& choice);
+    // A numbered invoice or credit note of the order on the printer, under
+    // its number (" KOPI" on a reprint); a failure of the printer is told
+    // with the number, which stays taken.
+    Step printNumbered(const DataRow& order, DocumentKind kind, const ReportTemplate& layout,
+                       const NumberedDocument& number, const QDate& date, int copies);
     DataRow readOrder(qint64 orderId);
     bool deliver(const ProducedDocument& document);
 
