@@ -15,6 +15,7 @@ const QString kSprog = QStringLiteral("SPROG");
 const QString kPost = QStringLiteral("POST");
 const QString kPlas = QStringLiteral("PLAS");
 const QString kSet = QStringLiteral("set");
+const QString kAdresser = QStringLiteral("ADRESSER");
 
 QString trueFalse(bool value)
 {
@@ -82,6 +83,28 @@ LocalSettings loadLocalSettings(const QString& path)
 
     s.printpass = file.intValue(kSet, QStringLiteral("printpass"), s.printpass);
     s.afdeling = file.value(kSet, QStringLiteral("afdeling"), s.afdeling);
+
+    OutsideAddresses& a = s.addresses;
+    const auto address = [&file](const char* key, QString& value) {
+        value = file.value(kAdresser, QString::fromLatin1(key), value).trimmed();
+    };
+    address("webshop", a.shopWebAddress);
+    address("ftpbruger", a.ftpUser);
+    address("ftpkode", a.ftpPassword);
+    address("shopftp", a.shopFtpHost);
+    address("shopmappe", a.shopFtpFolder);
+    a.ftpPauseMs = file.intValue(kAdresser, QStringLiteral("ftppause"), a.ftpPauseMs);
+    address("skabelonftp", a.templateFtpHost);
+    address("skabelonbruger", a.templateFtpUser);
+    address("skabelonkode", a.templateFtpPassword);
+    address("skabelonadgang", a.templateAccessCode);
+    address("tlfopslag", a.phoneLookup);
+    address("opdatering", a.update);
+    address("film", a.films);
+    address("manual", a.onlineManual);
+    address("hentprogram", a.downloadProgram);
+    address("support", a.supportMail);
+    address("pdflaeser", a.pdfReader);
     return s;
 }
 

@@ -32,6 +32,28 @@ struct WindowPlacement {
     int top = 236;    // top
 };
 
+// Section ADRESSER: the program's outside addresses and accounts. An empty
+// text means "not configured"; the user is told so where one is needed.
+struct OutsideAddresses {
+    QString shopWebAddress;    // webshop: the shop's web address; pictures lie below it
+    QString ftpUser;           // ftpbruger: FTP user of the uploads; empty = the company name (firma)
+    QString ftpPassword = QStringLiteral("tesmuq2741"); // ftpkode
+    QString shopFtpHost;       // shopftp: the fixed shop FTP host; empty = setup.ftpserver
+    QString shopFtpFolder;     // shopmappe: the fixed shop folder; empty = setup.shopdb
+    int ftpPauseMs = 1000;     // ftppause: the pause after the first change of folder
+    QString templateFtpHost;   // skabelonftp: template download; empty = the fixed shop FTP host
+    QString templateFtpUser;   // skabelonbruger: empty = the company name (firma)
+    QString templateFtpPassword = QStringLiteral("tesmuq2741"); // skabelonkode
+    QString templateAccessCode; // skabelonadgang: the code the user must type
+    QString phoneLookup;       // tlfopslag: base address of the phone look-up
+    QString update;            // opdatering: address of the update control file
+    QString films;             // film: the help films
+    QString onlineManual;      // manual
+    QString downloadProgram;   // hentprogram
+    QString supportMail;       // support: the support mailbox
+    QString pdfReader;         // pdflaeser: where a PDF reader is fetched (mail bodies)
+};
+
 struct LocalSettings {
     // IPAD
     QString dbServer = QStringLiteral("127.0.0.1"); // ip
@@ -44,6 +66,7 @@ struct LocalSettings {
     // set
     int printpass = 1;  // 1: the order confirmation's preview is made in one pass
     QString afdeling;   // this workstation's department
+    OutsideAddresses addresses;
 };
 
 // programFolder + "data/setings.ini"; programFolder ends with "/".

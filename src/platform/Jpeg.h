@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace vardolin {
+
+// JPEG pictures through libjpeg-turbo.
+
+// True when the bytes start like a JPEG file (FF D8 FF).
+bool looksLikeJpeg(const QByteArray& bytes);
+
+// Decodes a JPEG into an RGB image; a null image with a Danish errorText on
+// failure (not a JPEG, truncated, unsupported).
+QImage decodeJpeg(const QByteArray& bytes, QString* errorText = nullptr);
+QImage decodeJpegFile(const QString& path, QString* errorText = nullptr);
+
+// Encodes with the encoder's defaults (quality 75 unless told).
+QByteArray encodeJpeg(const QImage& image, int quality = 75);
+
+// The size of a picture scaled to `height`, its width rounded half to even.
+QSize scaledToHeight(QSize original, int height);
+
+// The picture scaled to `height` (smooth), keeping the proportions above.
+QImage scaleToHeight(const QImage& image, int height);
+
+} // namespace vardolin
