@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace vardolin {
+
+class Database;
+
+// Everything the item editor "Opret ny vare" shows of one item (table
+// `vare`), as the user sees and types it. The screen fills its controls from
+// it and reads them back into it; the save and the web shop's update take it.
+struct ItemEditorValues {
+    // The row the editor opened; 0 for a new item.
+    qint64 id = 0;
+
+    QString itemNumber;          // "VareNr."                  vnr (trimmed when saved)
+    QString name;                // "Vare Navn"                vnavn
+    QString group;               // "Vare": the group's number gruppe
+    QString kind;                // "Varetype": "L - Leje", "S - Salg", "Y - Ydelse", "G - Gebyr" (varetype 0..3)
+    QString stock;               // "Antal"                    antal, a whole number
+    QString costPrice;           // "Indkøbspris"              indpris
+    std::array<QString, 5> prices; // "Pris 1" .. "Pris 5"     price1 .. price5
+    QString replacementPrice;    // "Erstatning"               erstat
+    QString referenceItem;       // "Referencevare"            refnr1
+    QString location;            // "Lokation"                 varelok
+    QString vat;                 // "Moms %"                   moms
+    QString supplier;            // "Leverandør": a supplier's name  levnr
+    QString supplierItemNumber;  // "Lev.varenr."              levvarenr
+    QString weight;              // "Vægt"                     vaegt (trimmed)
+    QString unit;                // "Enhed": "Kg.", "Gram", "Stk.", "Ks.", "L."  unit
+    QString extraFreight;        // "Extra fragt"              fragt
+    QString placeNumber;         // "Placering"                plasnr, digits
+    QString extraCleaning;       // "Extra rengøring"          ren
+    QDate boughtDate;            // "Købs Dato"                kdato
+    QDate countedDate;           // "Optalt d."                lager_optalt
+    int obtainable = -1;         // "Skaf": 0 "Kan", 1 "Måske", 2 "Ikke"; -1 none chosen  skaf
+    QString ledgerAccount;       // "Finanskonto"              finansnr
+    QString dealerLink;          // "ForhandlerLink"           forhandlerlink
+    QString deliveryNoteText;    // "Følge tekst"              folgetekst
+    bool showDeliveryNoteText = false; // its box              ftekstshow
+    QString orderText;           // "Ordre tekst"              ordretekst
+    bool showOrderText = false;  // its box                    otekstshow
+    bool noDiscount = false;     // "Beregn IKKE rabat på denne vare"  norabat
+    QString description;         // the description, HTML      tekst
+
+    // The web shop's fields.
+    QString pictureName;         // "Billednavn"               picnavn
+    QString webQuantity;         // "Web"                      webantal
+    bool showInShop = false;     // "Vis på Shop"              webvis
+    bool photoInShop = false;    // "Foto på Shop"             foto
+    bool largePicture = false;   // "Stort"                    stort_billede ("ja"/"nej")
+    QString webCategory;         // "WebGruppe": the category's gr_id; empty for none  webkat
+
+    friend bool operator==(const ItemEditorValues&, const ItemEditorValues&) = default;
+};
+
+// The item kinds of the "Varetype" box, in the order of their numbers.
+const QStringList& itemKindTexts();
+// The number of a kind's text (exactly as listed); nothing for any other text.
+std::optional<int> itemKindIndex(const QString& text);
+// "Skaf": "Kan", "Måske", "Ikke".
+const QStringList& obtainableTexts();
+// "Enhed": "Kg.", "Gram", "Stk.", "Ks.", "L.".
+const QStringList& unitTexts();
+
+// The most characters each field takes: the narrowest column it is written to.
+namespace itemLength {
+inline constexpr int itemNumber = 50;   // vare.vnr
+inline constexpr int name = 250;        // vare.vnavn
+inline constexpr int price = 20;        // indpris, price1 .. price5, erstat, webantal, vaegt
+inline constexpr int vat = 10;          // moms
+inline constexpr int referenceItem = 50;
+inline constexpr int supplier = 150;    // levnr
+inline constexpr int supplierItemNumber = 50;
+inline constexpr int location = 200;    // varelok
+inline constexpr int extraFreight = 29; // fragt
+inline constexpr int placeNumber = 3;   // plasnr, INT(3)
+inline constexpr int extraCleaning = 15; // ren
+inline constexpr int ledgerAccount = 50; // finansnr
+inline constexpr int dealerLink = 250;  // forhandlerlink
+inline constexpr int pictureName = 250; // picnavn
+inline constexpr int text = 5000;       // folgetekst, ordretekst
+} // namespace itemLength
+
+} // namespace vardolin
