@@ -28,7 +28,8 @@ enum class OrderListKind {
     Orders,
     Quotes,
     CreditNotes,
-    Invoices,
+    Invoices,     // "Dato Faktura Liste": the invoices of the last `fakmonth` months
+    FullInvoices, // "Fuld Faktura Liste": every invoice
 };
 
 // The mode's text as the program has always stored and compared it ("ny",
@@ -40,6 +41,19 @@ std::optional<OrderEditMode> orderEditModeFromText(const QString& text);
 bool isEditOfSavedDocument(OrderEditMode mode);
 // The package editor's modes: "nypakke", "retpakke".
 bool isPackageMode(OrderEditMode mode);
+
+// The order-screen control that was left last: "Vare Info" shows the item
+// of the pick list or of the order-line list, whichever was left last.
+enum class OrderField {
+    None,
+    CustomerNumber, // the customer number
+    UseDate,        // "Brugsdato"
+    OrderDiscount,  // "R/T. "
+    Covers,         // the cover count
+    Occasion,       // "Anledning "
+    PickList,       // the pick list's item grid
+    LineList,       // the order-line list
+};
 
 // What the employee editor is doing; None whenever all screens are hidden.
 enum class EmployeeEditMode {
@@ -101,8 +115,8 @@ struct AppState {
     QString mainnumglobal;
     // "aa" when the order's use date held a value as its field was entered.
     QString tom;
-    // The order-screen field left last ("adveditbtn1", "PlannerDatePicker1", ...).
-    QString lastOrderField;
+    // The order-screen control left last.
+    OrderField lastOrderField = OrderField::None;
     // This workstation's work lines are listed by line number (a document
     // opened from the list) instead of by item number (a new or copied one).
     bool workLinesByLineNumber = false;
@@ -128,6 +142,11 @@ struct AppState {
     bool employeePickOpen = false;
     // The list column last clicked.
     int lastColumnIndex = 1;
+    // While a batch print runs.
+    bool batch = false;
+    // The user cancelled the mail of the document being mailed (the mail
+    // client's mail was not sent): what would follow the mail is skipped.
+    bool printCancel = false;
 };
 
 // The program folder with a trailing "/": VARDOLIN_HOME when it is set,

@@ -1,0 +1,401 @@
+#include "documents/MailDocument.h"
+
+#include "documents/ReportOutput.h"
+#include "platform/MailClient.h"
+#include "platform/Workstation.h"
+#include "shell/AppState.h"
+#include "shell/Database.h"
+#include "shell/Files.h"
+#include "shell/NumberSeries.h"
+#include "shell/Prompter.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace vardolin {
+
+namespace {
+
+const QString mailCaption = QStringLiteral("E-Mail");
+
+QString col(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+bool blank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// The first of the order's columns whose value passes its test.
+struct Candidate {
+    const char* column;
+    bool blankCounts; // true: "not blank" is asked; false: "not empty" (as stored)
+};
+
+QString firstOf(const DataRow& order, std::initializer_list<Candidate> candidates)
+{
+    for (const Candidate& candidate : candidates) {
+        const QString value = order.text(col(candidate.column));
+        if (candidate.blankCounts ? !blank(value) : !value.isEmpty())
+            return value;
+    }
+    return {};
+}
+
+struct MailColumns {
+    const char* subject;
+    const char* occasionFlag;
+    const char* body;
+};
+
+MailColumns columnsOf(MailedDocument document)
+{
+    switch (document) {
+    case MailedDocument::DeliveryNote: return {"email_fol_em", "folanled", "email_fol"};
+    case MailedDocument::Invoice:
+    case MailedDocument::InvoiceCopy: return {"email_fak_em", "fakanled", "email_fak"};
+    case MailedDocument::Confirmation: return {"email_ord_em", "ordreanled", "email_ord"};
+    case MailedDocument::CreditNote: return {"email_kre_em", "kredanled", "email_kre"};
+    case MailedDocument::Quote: return {"email_til_em", "tilbudanled", "email_til"};
+    }
+    return {"email_ord_em", "ordreanled", "email_ord"};
+}
+
+} // namespace
+
+QStringList mailRecipients(MailedDocument document, MailRoute route, const DataRow& order)
+{
+    const QString fakmail = order.text(col("fakmail"));
+    const auto withInvoiceMail = [&](const QString& address) {
+        return blank(fakmail) ? address : fakmail;
+    };
+    QString address;
+    // An invoiced order's invoice always goes through the mail client.
+    if (document == MailedDocument::InvoiceCopy)
+        route = MailRoute::MailClient;
+    if (route == MailRoute::OwnForm) {
+        switch (document) {
+        case MailedDocument::DeliveryNote:
+        case MailedDocument::Invoice:
+        case MailedDocument::CreditNote:
+            address = withInvoiceMail(firstOf(order, {{"attmail", true}, {"oemail", true}}));
+            break;
+        case MailedDocument::InvoiceCopy:
+        case MailedDocument::Confirmation:
+        case MailedDocument::Quote:
+            address = firstOf(order, {{"attmail", false}, {"email", true}, {"oemail", false}});
+            break;
+        }
+    } else {
+        switch (document) {
+        case MailedDocument::DeliveryNote:
+        case MailedDocument::Confirmation:
+        case MailedDocument::Quote:
+            address = firstOf(order, {{"attmail", false}, {"email", true}, {"oemail", false}});
+            break;
+        case MailedDocument::Invoice:
+        case MailedDocument::CreditNote:
+            address = withInvoiceMail(firstOf(order, {{"attmail", true}, {"oemail", false}}));
+            break;
+        case MailedDocument::InvoiceCopy:
+            address = withInvoiceMail(firstOf(order, {{"attmail", false}, {"email", false}}));
+            break;
+        }
+    }
+    return splitAddresses(address);
+}
+
+bool orderHasMailAddress(const DataRow& order)
+{
+    for (const char* column : {"attmail", "email", "fakmail", "oemail"}) {
+        if (!blank(order.text(col(column))))
+            return true;
+    }
+    return false;
+}
+
+QStringList splitAddresses(const QString& text)
+{
+    static const QRegularExpression separators(QStringLiteral("[,;]"));
+    QStringList result;
+    for (const QString& part : text.split(separators)) {
+        const QString address = part.trimmed();
+        if (!address.isEmpty())
+            result << address;
+    }
+    return result;
+}
+
+QStringList splitAddresses(const QStringList& texts)
+{
+    QStringList result;
+    for (const QString& text : texts)
+        result << splitAddresses(text);
+    return result;
+}
+
+QString mailSubject(MailedDocument document, const DataRow& setup, const DataRow& order)
+{
+    const MailColumns columns = columnsOf(document);
+    QString subject = setup.text(col(columns.subject));
+    if (setup.text(col(columns.occasionFlag)).trimmed() == QLatin1String("1"))
+        subject += QLatin1Char(' ') + order.text(col("anledning"));
+    return subject;
+}
+
+QString pdfReaderLine(const QString& address)
+{
+    return QStringLiteral("For at kunne åbne filer i PDF-format skal du bruge det gratis program Adobe® Reader®."
+                          "Du kan hente programmet her: ")
+           + address;
+}
+
+QString mailBody(MailedDocument document, const DataRow& setup, const QString& pdfReaderAddress)
+{
+    return setup.text(col(columnsOf(document).body)) + QLatin1Char('\n') + pdfReaderLine(pdfReaderAddress);
+}
+
+QString mailFileName(MailedDocument document, MailRoute route, const QString& title, const QString& ordrenr)
+{
+    const bool withOrderNumber = route == MailRoute::OwnForm
+                                 && (document == MailedDocument::DeliveryNote
+                                     || document == MailedDocument::Confirmation);
+    return QStringLiteral("EMAIL") + title + (withOrderNumber ? ordrenr : QString()) + QStringLiteral(".pdf");
+}
+
+QString newMailFolder(const QString& programFolder, QString* errorText)
+{
+    const QString logFolder = programFolder + QStringLiteral("data/log/");
+    QDir dir;
+    if (!dir.mkpath(logFolder)) {
+        if (errorText)
+            *errorText = QStringLiteral("Mappen %1 kan ikke oprettes.").arg(logFolder);
+        return {};
+    }
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    for (int n = 1; n < 1000; ++n) {
+        const QString folder = logFolder + stamp + QStringLiteral("-%1").arg(n);
+        if (dir.mkdir(folder))
+            return folder + QLatin1Char('/');
+    }
+    if (errorText)
+        *errorText = QStringLiteral("Der kan ikke oprettes en mappe til e-mailen i %1.").arg(logFolder);
+    return {};
+}
+
+QList<MailAttachment> formMailAttachments(const MailFormContent& content, const QString& programFolder)
+{
+    QList<MailAttachment> attachments;
+    const auto add = [&](const QString& path) {
+        const QFileInfo info(path);
+        if (!path.trimmed().isEmpty() && info.isFile())
+            attachments << MailAttachment{info.absoluteFilePath(), info.fileName(), {}};
+    };
+    add(content.attachment.trimmed());
+    const QString termsName = QStringLiteral("lejebetingelser") + content.ordrenr.trimmed() + QStringLiteral(".pdf");
+    const QString terms = findFileCaseInsensitive(programFolder + QStringLiteral("data"), termsName);
+    if (!content.ordrenr.trimmed().isEmpty() && !terms.isEmpty())
+        add(terms);
+    return attachments;
+}
+
+void logSentMail(Database& db, const SentMailLogEntry& entry)
+{
+    db.exec(QStringLiteral("INSERT INTO mail (dato, tid, navn, pcnavn, konto, til, cc, emne, body, atc, ordrenr, "
+                           "faknr) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {dateOrNull(entry.date), entry.time.isValid() ? QVariant(entry.time) : QVariant(QMetaType(QMetaType::QTime)),
+             entry.senderName.left(250), entry.computerName.left(250), entry.account.left(250), entry.to.left(250),
+             entry.cc.left(250), entry.subject, entry.body, entry.attachment, entry.ordrenr.left(25),
+             entry.faknr.left(25)});
+}
+
+SmtpAccount smtpAccountOf(const MailAccountSettings& account)
+{
+    SmtpAccount smtp;
+    smtp.server = account.smtpServer.trimmed();
+    smtp.login = account.loginNeeded;
+    smtp.user = account.secondAccount ? account.userName2 : account.userName;
+    smtp.password = account.secondAccount ? account.password2 : account.password;
+    return smtp;
+}
+
+FormMailResult sendFormMail(Database& db, const MailAccountSettings& account, const MailFormContent& content,
+                            const QString& programFolder, const MailStatusSink& status,
+                            const NetworkTimeouts& timeouts)
+{
+    MailMessage message;
+    message.fromName = account.senderName;
+    message.fromAddress = content.from.trimmed();
+    message.to = splitAddresses(content.to);
+    message.cc = splitAddresses(content.cc);
+    if (message.to.isEmpty() && message.cc.isEmpty())
+        return {false, QStringLiteral("Der er ingen modtager: skriv en e-mailadresse i \"Modtager\".")};
+    if (message.fromAddress.isEmpty())
+        return {false, QStringLiteral("Der er ingen afsender: skriv din e-mailadresse under Print / E-Mail.")};
+    if (account.smtpServer.trimmed().isEmpty())
+        return {false, QStringLiteral("Der er ingen server til udgående post (SMTP) under Print / E-Mail.")};
+    message.subject = content.subject;
+    message.body = content.body;
+    message.attachments = formMailAttachments(content, programFolder);
+
+    const MailSendResult sent = sendMail(smtpAccountOf(account), message, status, timeouts);
+    if (!sent.ok)
+        return {false, sent.errorText};
+
+    SentMailLogEntry entry;
+    const QDateTime now = QDateTime::currentDateTime();
+    entry.date = now.date();
+    entry.time = now.time();
+    entry.senderName = account.senderName;
+    entry.computerName = computerName();
+    entry.account = account.senderAddress;
+    entry.to = content.to;
+    entry.cc = content.cc;
+    entry.subject = content.subject;
+    entry.body = content.body;
+    entry.attachment = content.attachment;
+    entry.ordrenr = content.ordrenr;
+    entry.faknr = content.faknr;
+    logSentMail(db, entry);
+    return {true, {}};
+}
+
+QString mailCancelledText()
+{
+    return QStringLiteral("Brugeren har afbrudt, der er ikke printet eller sendt email");
+}
+
+DocumentMailer::DocumentMailer(AppState& state, Prompter& prompter, const MailAccountSettings& account,
+                               QString programFolder, MailFormLink& form, MailClient& client)
+    : state_(state)
+    , prompter_(prompter)
+    , account_(account)
+    , programFolder_(std::move(programFolder))
+    , form_(form)
+    , client_(client)
+{
+}
+
+MailRoute DocumentMailer::routeFor(const DocumentMailRequest& request) const
+{
+    if (request.throughMailClient || !account_.ownMailForm)
+        return MailRoute::MailClient;
+    switch (request.document) {
+    case MailedDocument::DeliveryNote:
+    case MailedDocument::Invoice:
+    case MailedDocument::Confirmation: return MailRoute::OwnForm;
+    case MailedDocument::InvoiceCopy:
+    case MailedDocument::CreditNote:
+    case MailedDocument::Quote: break;
+    }
+    return MailRoute::MailClient;
+}
+
+DocumentMailResult DocumentMailer::mailDocument(const DocumentMailRequest& request)
+{
+    DocumentMailResult result;
+    result.route = routeFor(request);
+    const QString ordrenr = request.order.text(col("ordrenr"));
+
+    QString errorText;
+    const QString folder = newMailFolder(programFolder_, &errorText);
+    if (folder.isEmpty()) {
+        prompter_.error(mailCaption, errorText);
+        return result;
+    }
+    result.pdfPath = folder + mailFileName(request.document, result.route, request.title, ordrenr);
+    if (!writePdf(request.pages, result.pdfPath, request.title, &errorText)) {
+        prompter_.error(mailCaption, errorText);
+        return result;
+    }
+
+    const QStringList recipients = mailRecipients(request.document, result.route, request.order);
+    const QString subject = mailSubject(request.document, request.setup, request.order);
+    const QString body = mailBody(request.document, request.setup, pdfReaderAddress_);
+
+    if (result.route == MailRoute::OwnForm) {
+        MailFormContent content;
+        content.host = account_.smtpServer;
+        content.from = account_.senderAddress;
+        content.to = recipients.join(QStringLiteral(", "));
+        content.subject = subject;
+        content.attachment = result.pdfPath;
+        content.body = body;
+        content.ordrenr = ordrenr;
+        content.faknr = request.invoiceNumber;
+        if (form_.run(content)) {
+            result.outcome = MailOutcome::Sent;
+        } else {
+            prompter_.information(mailCaption, QStringLiteral("Beskeden blev IKKE Sendt"));
+            result.outcome = MailOutcome::NotSent;
+        }
+        return result;
+    }
+
+    MailDraft draft;
+    draft.to = recipients;
+    draft.subject = subject;
+    draft.body = body;
+    draft.attachmentPaths << result.pdfPath;
+    const QString terms = findFileCaseInsensitive(programFolder_ + QStringLiteral("data"),
+                                                  QStringLiteral("lejebetingelser.pdf"));
+    if (!terms.isEmpty())
+        draft.attachmentPaths << terms;
+    QString handOffError;
+    bool sent = client_.compose(draft, &handOffError);
+    if (!sent)
+        prompter_.error(mailCaption, handOffError.isEmpty()
+                                         ? QStringLiteral("Mailprogrammet kunne ikke startes.")
+                                         : handOffError);
+    else
+        sent = prompter_.askYesNo(mailCaption, QStringLiteral("Blev e-mailen sendt?"));
+    if (!sent) {
+        prompter_.information(mailCaption, mailCancelledText());
+        state_.printCancel = true;
+        result.outcome = MailOutcome::Cancelled;
+        return result;
+    }
+    result.outcome = MailOutcome::Sent;
+    return result;
+}
+
+QString takeInvoiceNumberForMail(Database& db)
+{
+    return QString::number(takeNumber(db, SetupSeries::InvoiceNumber));
+}
+
+bool giveBackInvoiceNumber(Database& db, const QString& number)
+{
+    bool ok = false;
+    const qint64 value = number.trimmed().toLongLong(&ok);
+    if (!ok)
+        return false;
+    return db.execAffected(QStringLiteral("UPDATE setup SET faknr = ? WHERE faknr = ?"), {value, value + 1}) > 0;
+}
+
+bool recordMailedInvoice(Database& db, qint64 orderId, const QString& number, const QDate& invoiceDate,
+                         const QString& initials, const QString& version)
+{
+    Transaction transaction(db);
+    QSqlQuery query = db.exec(QStringLiteral("SELECT status FROM mainordre WHERE ID = ? FOR UPDATE"), {orderId});
+    if (!query.next())
+        throw std::runtime_error("Ordren findes ikke længere");
+    if (query.value(0).toString().trimmed() == QLatin1String("3")) {
+        transaction.commit();
+        return false;
+    }
+    db.exec(QStringLiteral("UPDATE mainordre SET status = '3', faknr = ?, fakaf = ?, fakdate = ?, ver = ? "
+                           "WHERE ID = ?"),
+            {number, initials, dateOrNull(invoiceDate), version, orderId});
+    transaction.commit();
+    return true;
+}
+
+} // namespace vardolin
