@@ -202,7 +202,7 @@ bool LineListPanel::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         } else if (isFieldExit(event)) {
-            editor_.state().lastOrderField = QStringLiteral("advlistview8");
+            editor_.state().lastOrderField = OrderField::LineList;
         }
     }
     return QObject::eventFilter(watched, event);

@@ -23,7 +23,6 @@ namespace {
 
 const QString orderCaption = QStringLiteral("Ordre");
 const QString deliveryAddressCaption = QStringLiteral("Leverings Adresse");
-const QString useDateField = QStringLiteral("PlannerDatePicker1");
 
 // The washing items that follow the dish-wash item of the settings.
 const QStringList washingItems{QStringLiteral("90-200"), QStringLiteral("90-300"),
@@ -184,7 +183,7 @@ bool OrderEditor::orderDiscountLeft()
     } else if (total) {
         entry_.head.total = *total;
     }
-    state_.lastOrderField = QStringLiteral("advedit72");
+    state_.lastOrderField = OrderField::OrderDiscount;
     return ok;
 }
 
@@ -373,7 +372,7 @@ void OrderEditor::fillFromCustomer(const CustomerRow& row, bool replacesCustomer
 
 void OrderEditor::customerNumberLeft()
 {
-    state_.lastOrderField.clear();
+    state_.lastOrderField = OrderField::None;
     OrderCustomer& customer = entry_.head.customer;
     customer.number = customer.number.trimmed();
     if (!state_.webordre && !customer.number.isEmpty() && state_.orderEditMode != OrderEditMode::EditOrder
@@ -414,7 +413,7 @@ void OrderEditor::customerNumberLeft()
             customer.name = row.name;
         }
         updateTotal();
-        state_.lastOrderField = QStringLiteral("adveditbtn1");
+        state_.lastOrderField = OrderField::CustomerNumber;
     }
     if (entry_.card.customerType.trimmed().isEmpty() && dialogs_)
         dialogs_->showCustomerCard();
@@ -649,7 +648,7 @@ void OrderEditor::useDateLeft()
 {
     OrderHead& head = entry_.head;
     const bool changed = (state_.tom.isEmpty() && !head.useDate.isEmpty()) || entry_.useDateModified;
-    state_.lastOrderField.clear();
+    state_.lastOrderField = OrderField::None;
     setUseDate(QString(head.useDate).replace(QLatin1Char(','), QLatin1Char('-')));
 
     if (!head.useDate.isEmpty() && changed && !state_.orderDatesChanged) {
@@ -665,13 +664,13 @@ void OrderEditor::useDateLeft()
             const auto [from, to] = forecastPeriod(period.delivery, period.returnDate);
             state_.forecastFromDay = from;
             state_.forecastToDay = to;
-            state_.lastOrderField = useDateField;
+            state_.lastOrderField = OrderField::UseDate;
         }
     }
 
     if (head.useDate != entry_.useDateOnEntry && state_.orderEditMode == OrderEditMode::EditOrder) {
         completeUseDate();
-        state_.lastOrderField = useDateField;
+        state_.lastOrderField = OrderField::UseDate;
         entry_.useDateOnEntry = head.useDate;
         if (dialogs_)
             dialogs_->showDatesDialog();

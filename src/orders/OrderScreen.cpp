@@ -619,12 +619,12 @@ bool OrderScreen::eventFilter(QObject* watched, QEvent* event)
         } else {
             refresh();
             // The field left last, for the item-info command.
-            editor_.state().lastOrderField = watched == covers_ ? QStringLiteral("advedit68")
-                : watched == occasion_                          ? QStringLiteral("advedit76")
-                                                                : QString();
+            editor_.state().lastOrderField = watched == covers_ ? OrderField::Covers
+                : watched == occasion_                          ? OrderField::Occasion
+                                                                : OrderField::None;
         }
     } else if (watched == deliveryToggle_ && isFieldExit(event)) {
-        editor_.state().lastOrderField.clear();
+        editor_.state().lastOrderField = OrderField::None;
     }
     return ScreenPanel::eventFilter(watched, event);
 }

@@ -219,9 +219,9 @@ bool PickListPanel::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::FocusOut:
         if (watched == itemGrid_)
-            editor_.state().lastOrderField = QStringLiteral("advlistview12");
+            editor_.state().lastOrderField = OrderField::PickList;
         else if (watched == groupGrid_)
-            editor_.state().lastOrderField = QString();
+            editor_.state().lastOrderField = OrderField::None;
         break;
     default:
         break;

@@ -104,7 +104,7 @@ void MainWindow::hideAllPanels()
 {
     state_.webordre = false;
     state_.employeeEditMode = EmployeeEditMode::None;
-    state_.lastOrderField.clear();
+    state_.lastOrderField = OrderField::None;
     // Steps of the screens themselves: the order screen enables its "Gem".
     for (const auto& step : hideAllSteps_)
         step();

@@ -63,7 +63,7 @@ TEST_F(CustomerLookup, AnOrderWithoutContactTakesTheCustomersTermsAndContact)
     EXPECT_EQ(entry.contact.name, "Jens");
     EXPECT_EQ(entry.contact.email, "jens@x.dk");
     EXPECT_EQ(entry.contact.phone, "11");
-    EXPECT_EQ(state.lastOrderField, "adveditbtn1");
+    EXPECT_EQ(state.lastOrderField, OrderField::CustomerNumber);
     EXPECT_EQ(dialogs.customerCardShown, 0);
     EXPECT_FALSE(entry.customerButtonPressed);
 }
@@ -104,7 +104,7 @@ TEST_F(CustomerLookup, NothingIsLookedUpWhileAnOrderIsEdited)
     EXPECT_EQ(entry.head.customer.discount, "");
     EXPECT_EQ(entry.head.customer.drivingCharge, "");
     EXPECT_EQ(entry.head.customer.name, "");
-    EXPECT_EQ(state.lastOrderField, "");
+    EXPECT_EQ(state.lastOrderField, OrderField::None);
     EXPECT_EQ(dialogs.customerCardShown, 0);
 }
 

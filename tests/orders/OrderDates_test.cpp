@@ -66,7 +66,7 @@ TEST_F(OrderDatesTest, LeavingANewUseDateDerivesTheDefaultPeriodOnce)
     EXPECT_EQ(state.forecastFromDay, 13);
     EXPECT_EQ(state.forecastToDay, 16);
     EXPECT_TRUE(state.orderDatesChanged);
-    EXPECT_EQ(state.lastOrderField, "PlannerDatePicker1");
+    EXPECT_EQ(state.lastOrderField, OrderField::UseDate);
 
     // Once derived, a new use date leaves delivery and return as they are.
     typeUseDate(QStringLiteral("20-3-24"));

@@ -50,7 +50,7 @@ TEST_F(OrderScreenTotal, LeavingAnUnreadableOrderDiscountSaysSoAndKeepsTheTotal)
     EXPECT_EQ(entry.head.total, "200,00");
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.shown()[0].text, "Fejl i felt");
-    EXPECT_EQ(state.lastOrderField, "advedit72");
+    EXPECT_EQ(state.lastOrderField, OrderField::OrderDiscount);
     // Any other change shows the failure as an empty total, without a message.
     EXPECT_FALSE(editor.updateTotal());
     EXPECT_EQ(entry.head.total, "");

@@ -170,9 +170,9 @@ TEST_F(PickListPanelTest, AGridEnteredWithoutPriceListGetsPriceList1)
     EXPECT_EQ(priceList->currentText(), QStringLiteral("1"));
 
     focus(items(), QEvent::FocusOut);
-    EXPECT_EQ(state.lastOrderField, QStringLiteral("advlistview12"));
+    EXPECT_EQ(state.lastOrderField, OrderField::PickList);
     focus(groups(), QEvent::FocusOut);
-    EXPECT_EQ(state.lastOrderField, QString());
+    EXPECT_EQ(state.lastOrderField, OrderField::None);
 }
 
 TEST_F(PickListPanelTest, QuickEntryOpensTheDialogWithTheTypedQuantity)

@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, HideAllPanelsResetsTheScreenStateAndHidesEveryScreen)
     window.showScreen(Screen::OrderEditor);
     state.webordre = true;
     state.employeeEditMode = EmployeeEditMode::Edit;
-    state.lastOrderField = QStringLiteral("advedit72");
+    state.lastOrderField = OrderField::OrderDiscount;
     state.orderEditMode = OrderEditMode::EditOrder;
     state.ret = true;
     int saveButtonEnabled = 0;
@@ -223,7 +223,7 @@ TEST_F(MainWindowTest, HideAllPanelsResetsTheScreenStateAndHidesEveryScreen)
 
     EXPECT_FALSE(state.webordre);
     EXPECT_EQ(state.employeeEditMode, EmployeeEditMode::None);
-    EXPECT_EQ(state.lastOrderField, QString());
+    EXPECT_EQ(state.lastOrderField, OrderField::None);
     EXPECT_EQ(saveButtonEnabled, 1);
     EXPECT_EQ(window.visibleScreen(), std::nullopt);
     // What the routine does not reset stays.
