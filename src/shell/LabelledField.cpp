@@ -1,4 +1,4 @@
-#include "masterdata/LabelledField.h"
+#include "shell/LabelledField.h"
 
 #include "shell/Texts.h"
 
