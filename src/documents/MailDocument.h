@@ -108,6 +108,9 @@ void logSentMail(Database& db, const SentMailLogEntry& entry);
 
 struct FormMailResult {
     bool sent = false;
+    // Not sent for what the form holds (no recipient, no sender, no
+    // server): nothing was tried, the user can mend it.
+    bool refused = false;
     QString errorText; // Danish, when not sent
 };
 
