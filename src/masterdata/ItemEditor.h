@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 #include <array>
 #include <optional>
@@ -86,5 +88,77 @@ inline constexpr int dealerLink = 250;  // forhandlerlink
 inline constexpr int pictureName = 250; // picnavn
 inline constexpr int text = 5000;       // folgetekst, ordretekst
 } // namespace itemLength
+
+// ---- Opening ----
+
+// The item with this id as the editor shows it; nothing when there is none.
+std::optional<ItemEditorValues> loadItemForEditor(Database& db, qint64 id);
+
+// Supplier names for the "Leverandør" box, by supplier number.
+QStringList supplierNames(Database& db);
+
+// "Dækning": how many of the item saved order lines dated in `year` hold,
+// as a plain number; "Ingen" when no line does.
+QString itemCoverage(Database& db, const QString& itemNumber, int year);
+
+// ---- Saving ----
+
+// What keeps an item from being saved, in the order the save checks.
+enum class ItemProblem {
+    NoGroup,        // "Du skal vælge gruppe"
+    BadKind,        // "ugyldig valg"
+    NoVat,          // "Der skal være et moms beløb"
+    NoItemNumber,   // "Der skal være et varenr"
+    NoName,         // "Der skal være et varenavn"
+    BadStock,       // the stock is not a whole number
+    BadAmount,      // a price, the VAT, the weight or "Web" is not a number
+    BadPlaceNumber, // "Placering" is not digits
+    NumberTaken,    // numbered text 260: another item has the number
+    Gone,           // the opened item was deleted meanwhile
+};
+
+struct ItemCheck {
+    ItemProblem problem;
+    // The label of the field at fault (BadAmount).
+    QString field;
+};
+
+// The checks that need no database, on the values as typed.
+std::optional<ItemCheck> checkItemValues(const ItemEditorValues& values);
+
+// The Danish message of a problem; `numberTakenText` is numbered text 260.
+QString itemProblemText(const ItemCheck& check, const QString& numberTakenText);
+
+struct ItemSaveResult {
+    qint64 id = 0;
+    std::optional<ItemCheck> refusal;
+    // The opened item got another number.
+    bool renumbered = false;
+};
+
+// Saves the item in one transaction with its forecast row. The number is
+// trimmed and must not be another item's (the check and the write share the
+// transaction and a locking read, so two workstations cannot create one
+// number). A new item (id 0) gets its forecast row; an opened one is written
+// by its id, and its row moves by the new stock less the stock stored now on
+// every day, so it stays equal to a rebuild. A renumbered item gets a new
+// item's row; the old number's row stays as a deleted item's. Throws DbError.
+ItemSaveResult saveItem(Database& db, const ItemEditorValues& values);
+
+// Lines of saved orders and quotes delivered after the forecast's base that
+// name this item number (a renumbering leaves them on the old number).
+int savedLinesNamingItem(Database& db, const QString& itemNumber);
+
+// ---- Links and pictures ----
+
+// The dealer link as an address to open: http or https only; "http://" is
+// put before a link without a scheme. Nothing for a blank link or any
+// other scheme.
+std::optional<QUrl> dealerLinkUrl(const QString& link);
+
+// The address of an item's picture below the shop's web address:
+// `folder` is "images/thumb/" or "images/vare/". Empty when the address or
+// the picture name is blank.
+QString itemPictureUrl(const QString& shopWebAddress, const QString& folder, const QString& pictureName);
 
 } // namespace vardolin

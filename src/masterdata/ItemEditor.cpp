@@ -1,0 +1,368 @@
+#include "masterdata/ItemEditor.h"
+
+#include "masterdata/Forecast.h"
+#include "shell/Database.h"
+#include "shell/Numbers.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cmath>
+#include <utility>
+
+namespace vardolin {
+
+namespace {
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+bool isOne(const QVariant& value)
+{
+    return value.toString().trimmed() == QLatin1String("1");
+}
+
+bool isBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// The stock as a whole number; an empty field is 0.
+std::optional<int> stockValue(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,9}$"));
+    if (!whole.match(trimmed).hasMatch())
+        return std::nullopt;
+    return trimmed.toInt();
+}
+
+// The columns an item save writes, in the order the program has always
+// written them, with their values bound by type.
+QList<std::pair<QString, QVariant>> itemColumns(const ItemEditorValues& v, int stock, int kind)
+{
+    QList<std::pair<QString, QVariant>> columns;
+    auto add = [&](const char* column, const QVariant& value) {
+        columns.append({QString::fromLatin1(column), value});
+    };
+    add("vnr", v.itemNumber.trimmed());
+    add("vnavn", v.name);
+    add("antal", stock);
+    if (v.obtainable >= 0)
+        add("skaf", QString::number(v.obtainable));
+    add("webantal", v.webQuantity.trimmed());
+    add("indpris", v.costPrice.trimmed());
+    add("price1", v.prices[0].trimmed());
+    add("gruppe", v.group.trimmed());
+    add("price2", v.prices[1].trimmed());
+    add("price3", v.prices[2].trimmed());
+    add("price4", v.prices[3].trimmed());
+    add("price5", v.prices[4].trimmed());
+    add("refnr1", v.referenceItem.trimmed());
+    add("levnr", v.supplier);
+    add("varelok", v.location);
+    add("moms", v.vat.trimmed());
+    add("varetype", kind);
+    add("erstat", v.replacementPrice.trimmed());
+    add("fragt", v.extraFreight);
+    add("plasnr", v.placeNumber.trimmed().isEmpty() ? QVariant() : QVariant(v.placeNumber.trimmed().toInt()));
+    add("ren", v.extraCleaning);
+    add("slettet", QStringLiteral("0"));
+    add("picnavn", v.pictureName.trimmed());
+    add("finansnr", v.ledgerAccount);
+    add("forhandlerlink", v.dealerLink.trimmed());
+    add("folgetekst", v.deliveryNoteText);
+    add("stort_billede", v.largePicture ? QStringLiteral("ja") : QStringLiteral("nej"));
+    add("vaegt", v.weight.trimmed());
+    add("unit", v.unit);
+    add("kdato", dateOrNull(v.boughtDate));
+    add("ordretekst", v.orderText);
+    // A category whose number reads "-1" leaves the stored one as it was.
+    if (v.webCategory.trimmed() != QLatin1String("-1"))
+        add("webkat", v.webCategory.trimmed());
+    add("ftekstshow", flag(v.showDeliveryNoteText));
+    add("otekstshow", flag(v.showOrderText));
+    add("levvarenr", v.supplierItemNumber);
+    add("foto", flag(v.photoInShop));
+    add("webvis", flag(v.showInShop));
+    add("norabat", flag(v.noDiscount));
+    add("lager_optalt", dateOrNull(v.countedDate));
+    add("tekst", v.description);
+    return columns;
+}
+
+} // namespace
+
+const QStringList& itemKindTexts()
+{
+    static const QStringList texts{QStringLiteral("L - Leje"), QStringLiteral("S - Salg"),
+                                   QStringLiteral("Y - Ydelse"), QStringLiteral("G - Gebyr")};
+    return texts;
+}
+
+std::optional<int> itemKindIndex(const QString& text)
+{
+    const qsizetype index = itemKindTexts().indexOf(text);
+    if (index < 0)
+        return std::nullopt;
+    return int(index);
+}
+
+const QStringList& obtainableTexts()
+{
+    static const QStringList texts{QStringLiteral("Kan"), QStringLiteral("Måske"), QStringLiteral("Ikke")};
+    return texts;
+}
+
+const QStringList& unitTexts()
+{
+    static const QStringList texts{QStringLiteral("Kg."), QStringLiteral("Gram"), QStringLiteral("Stk."),
+                                   QStringLiteral("Ks."), QStringLiteral("L.")};
+    return texts;
+}
+
+std::optional<ItemEditorValues> loadItemForEditor(Database& db, qint64 id)
+{
+    QSqlQuery query = db.exec(QStringLiteral("SELECT * FROM vare WHERE ID = ?"), {id});
+    if (!query.next())
+        return std::nullopt;
+    const QSqlRecord record = query.record();
+    auto value = [&](const char* column) { return query.value(record.indexOf(QString::fromLatin1(column))); };
+    auto text = [&](const char* column) { return value(column).toString(); };
+
+    ItemEditorValues v;
+    v.id = id;
+    v.itemNumber = text("vnr");
+    v.name = text("vnavn");
+    v.group = text("gruppe");
+    const int kind = value("varetype").toInt();
+    v.kind = kind >= 0 && kind < itemKindTexts().size() ? itemKindTexts().at(kind) : QString();
+    v.stock = text("antal");
+    v.costPrice = text("indpris");
+    for (int i = 0; i < 5; ++i)
+        v.prices[i] = query.value(record.indexOf(QStringLiteral("price%1").arg(i + 1))).toString();
+    v.replacementPrice = text("erstat");
+    v.referenceItem = text("refnr1");
+    v.location = text("varelok");
+    v.vat = text("moms");
+    v.supplier = text("levnr");
+    v.supplierItemNumber = text("levvarenr");
+    v.weight = text("vaegt");
+    v.unit = text("unit");
+    v.extraFreight = text("fragt");
+    v.placeNumber = text("plasnr");
+    v.extraCleaning = text("ren");
+    v.boughtDate = value("kdato").toDate();
+    v.countedDate = value("lager_optalt").toDate();
+    bool isNumber = false;
+    const int obtainable = text("skaf").trimmed().toInt(&isNumber);
+    v.obtainable = isNumber && obtainable >= 0 && obtainable < obtainableTexts().size() ? obtainable : -1;
+    v.ledgerAccount = text("finansnr");
+    v.dealerLink = text("forhandlerlink");
+    v.deliveryNoteText = text("folgetekst");
+    v.showDeliveryNoteText = isOne(value("ftekstshow"));
+    v.orderText = text("ordretekst");
+    v.showOrderText = isOne(value("otekstshow"));
+    v.noDiscount = isOne(value("norabat"));
+    v.description = text("tekst");
+    v.pictureName = text("picnavn");
+    v.webQuantity = text("webantal");
+    v.showInShop = isOne(value("webvis"));
+    v.photoInShop = isOne(value("foto"));
+    v.largePicture = text("stort_billede").trimmed() == QLatin1String("ja");
+    v.webCategory = text("webkat").trimmed();
+    return v;
+}
+
+QStringList supplierNames(Database& db)
+{
+    QStringList names;
+    QSqlQuery query = db.exec(QStringLiteral("SELECT navn FROM lev ORDER BY levnr, ID"));
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+QString itemCoverage(Database& db, const QString& itemNumber, int year)
+{
+    const QDateTime from(QDate(year, 1, 1), QTime(0, 0));
+    const QDateTime till(QDate(year + 1, 1, 1), QTime(0, 0));
+    QSqlQuery query = db.exec(QStringLiteral("SELECT antal FROM ordre WHERE vnr = ? AND dato >= ? AND dato < ?"),
+                              {itemNumber.trimmed(), from, till});
+    bool any = false;
+    double sum = 0;
+    while (query.next()) {
+        any = true;
+        sum += forecastLineQuantity(query.value(0).toString());
+    }
+    return any ? formatQuantity(sum) : QStringLiteral("Ingen");
+}
+
+std::optional<ItemCheck> checkItemValues(const ItemEditorValues& v)
+{
+    if (isBlank(v.group))
+        return ItemCheck{ItemProblem::NoGroup, {}};
+    if (!itemKindIndex(v.kind))
+        return ItemCheck{ItemProblem::BadKind, {}};
+    if (isBlank(v.vat))
+        return ItemCheck{ItemProblem::NoVat, {}};
+    if (isBlank(v.itemNumber))
+        return ItemCheck{ItemProblem::NoItemNumber, {}};
+    if (isBlank(v.name))
+        return ItemCheck{ItemProblem::NoName, {}};
+    if (!stockValue(v.stock))
+        return ItemCheck{ItemProblem::BadStock, QStringLiteral("Antal")};
+    const std::pair<QString, QString> amounts[] = {
+        {QStringLiteral("Moms %"), v.vat},          {QStringLiteral("Indkøbspris"), v.costPrice},
+        {QStringLiteral("Pris 1"), v.prices[0]},     {QStringLiteral("Pris 2"), v.prices[1]},
+        {QStringLiteral("Pris 3"), v.prices[2]},     {QStringLiteral("Pris 4"), v.prices[3]},
+        {QStringLiteral("Pris 5"), v.prices[4]},     {QStringLiteral("Erstatning"), v.replacementPrice},
+        {QStringLiteral("Vægt"), v.weight},          {QStringLiteral("Web"), v.webQuantity},
+    };
+    for (const auto& [label, text] : amounts) {
+        if (!isBlank(text) && !parseAmount(text))
+            return ItemCheck{ItemProblem::BadAmount, label};
+    }
+    static const QRegularExpression place(QStringLiteral("^[0-9]{1,3}$"));
+    if (!isBlank(v.placeNumber) && !place.match(v.placeNumber.trimmed()).hasMatch())
+        return ItemCheck{ItemProblem::BadPlaceNumber, QStringLiteral("Placering")};
+    return std::nullopt;
+}
+
+QString itemProblemText(const ItemCheck& check, const QString& numberTakenText)
+{
+    switch (check.problem) {
+    case ItemProblem::NoGroup:
+        return QStringLiteral("Du skal vælge gruppe");
+    case ItemProblem::BadKind:
+        return QStringLiteral("ugyldig valg");
+    case ItemProblem::NoVat:
+        return QStringLiteral("Der skal være et moms beløb");
+    case ItemProblem::NoItemNumber:
+        return QStringLiteral("Der skal være et varenr");
+    case ItemProblem::NoName:
+        return QStringLiteral("Der skal være et varenavn");
+    case ItemProblem::BadStock:
+        return QStringLiteral("Antal skal være et helt tal");
+    case ItemProblem::BadAmount:
+        return QStringLiteral("%1 skal være et tal, f.eks. 12,50").arg(check.field);
+    case ItemProblem::BadPlaceNumber:
+        return QStringLiteral("Placering skal være et tal på højst 3 cifre");
+    case ItemProblem::NumberTaken:
+        return numberTakenText;
+    case ItemProblem::Gone:
+        return QStringLiteral("Varen findes ikke længere; den er slettet fra en anden arbejdsplads");
+    }
+    return {};
+}
+
+ItemSaveResult saveItem(Database& db, const ItemEditorValues& values)
+{
+    if (const std::optional<ItemCheck> check = checkItemValues(values))
+        return {values.id, check, false};
+    const QString number = values.itemNumber.trimmed();
+    const int stock = *stockValue(values.stock);
+    const int kind = *itemKindIndex(values.kind);
+
+    Transaction transaction(db);
+    // The settings row, locked until the commit: item saves wait for one
+    // another (no two workstations create one number), and a forecast
+    // rebuild waits for the save's forecast change or the save for it.
+    db.exec(QStringLiteral("SELECT ID FROM setup ORDER BY ID LIMIT 1 FOR UPDATE"));
+
+    // The item itself and any other item with the number, locked.
+    QSqlQuery rows = db.exec(QStringLiteral("SELECT ID, vnr, antal FROM vare WHERE vnr = ? OR ID = ? FOR UPDATE"),
+                             {number, values.id});
+    bool found = false;
+    QString storedNumber;
+    int storedStock = 0;
+    while (rows.next()) {
+        const qint64 id = rows.value(0).toLongLong();
+        if (id == values.id && values.id != 0) {
+            found = true;
+            storedNumber = rows.value(1).toString().trimmed();
+            storedStock = rows.value(2).toInt();
+        } else {
+            return {values.id, ItemCheck{ItemProblem::NumberTaken, {}}, false};
+        }
+    }
+    if (values.id != 0 && !found)
+        return {values.id, ItemCheck{ItemProblem::Gone, {}}, false};
+
+    const QList<std::pair<QString, QVariant>> columns = itemColumns(values, stock, kind);
+    QStringList names;
+    QVariantList bound;
+    for (const auto& [name, value] : columns) {
+        names << name;
+        bound << value;
+    }
+
+    ItemSaveResult result;
+    if (values.id == 0) {
+        db.exec(QStringLiteral("INSERT INTO vare (%1) VALUES (%2)")
+                    .arg(names.join(QStringLiteral(", ")),
+                         QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                bound);
+        result.id = db.lastInsertId();
+        addForecastItemRow(db, number, stock);
+    } else {
+        QStringList assignments;
+        for (const QString& name : names)
+            assignments << name + QStringLiteral(" = ?");
+        bound << values.id;
+        db.exec(QStringLiteral("UPDATE vare SET %1 WHERE ID = ?").arg(assignments.join(QStringLiteral(", "))), bound);
+        result.id = values.id;
+        if (QString::compare(storedNumber, number, Qt::CaseInsensitive) != 0) {
+            result.renumbered = true;
+            addForecastItemRow(db, number, stock);
+        } else {
+            shiftForecastStock(db, number, double(stock - storedStock));
+        }
+    }
+    transaction.commit();
+    return result;
+}
+
+int savedLinesNamingItem(Database& db, const QString& itemNumber)
+{
+    const std::optional<QDateTime> base = loadForecastBase(db);
+    const QDateTime after = base ? *base : QDateTime(QDate::currentDate(), QTime(0, 0));
+    return db
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM ordre o JOIN mainordre m ON m.ordrenr = o.ordrenr "
+                               "WHERE o.vnr = ? AND m.DeliveryDate > ? AND m.status NOT IN ('6', '8')"),
+                {itemNumber.trimmed(), after})
+        .toInt();
+}
+
+std::optional<QUrl> dealerLinkUrl(const QString& link)
+{
+    QString text = link.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    if (!scheme.match(text).hasMatch())
+        text = QStringLiteral("http://") + text;
+    const QUrl url(text, QUrl::StrictMode);
+    const QString s = url.scheme().toLower();
+    if (!url.isValid() || (s != QLatin1String("http") && s != QLatin1String("https")) || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+QString itemPictureUrl(const QString& shopWebAddress, const QString& folder, const QString& pictureName)
+{
+    QString address = shopWebAddress.trimmed();
+    const QString name = pictureName.trimmed();
+    if (address.isEmpty() || name.isEmpty())
+        return {};
+    if (!address.endsWith(QLatin1Char('/')))
+        address += QLatin1Char('/');
+    return address + folder + QString::fromUtf8(QUrl::toPercentEncoding(name));
+}
+
+} // namespace vardolin

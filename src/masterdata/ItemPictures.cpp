@@ -1,0 +1,27 @@
+#include "masterdata/ItemPictures.h"
+
+#include "platform/Jpeg.h"
+#include "platform/Network.h"
+
+namespace vardolin {
+
+FetchedPicture fetchItemPicture(const QString& url)
+{
+    FetchedPicture picture;
+    if (url.isEmpty()) {
+        picture.errorText = QStringLiteral("Billedet har ingen adresse");
+        return picture;
+    }
+    const HttpResult result = httpGet(url, NetworkTimeouts{3000, 10000});
+    if (!result.ok) {
+        picture.errorText = result.errorText;
+        return picture;
+    }
+    QString error;
+    picture.image = decodeJpeg(result.body, &error);
+    if (picture.image.isNull())
+        picture.errorText = error.isEmpty() ? QStringLiteral("Billedet er ikke et JPEG-billede") : error;
+    return picture;
+}
+
+} // namespace vardolin
