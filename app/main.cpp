@@ -1,3 +1,4 @@
+#include "documents/ExportsModule.h"
 #include "documents/PrintDialogs.h"
 #include "documents/PrintOrder.h"
 #include "masterdata/EmployeePick.h"
@@ -216,6 +217,7 @@ int main(int argc, char** argv)
             , checkLinks(db, prompter, texts, orders, &window)
             , printDialogs(db, state, prompter, texts, &window)
             , printOrder(db, state, prompter, texts, window, orderLists, printDialogs)
+            , exports(db, state, prompter, window, window.commands())
         {
             printDialogs.setLinks(&checkLinks, &checkLinks);
             orderLists.setPrintFollowUp(&printOrder);
@@ -233,6 +235,9 @@ int main(int argc, char** argv)
         PrintDialogs printDialogs;
         // "Udskriv" for one order.
         PrintOrderLinks printOrder;
+        // The invoice export, the rental statistics, the invoice print of a
+        // period and the bookkeeping export.
+        ExportsModule exports;
     };
     std::unique_ptr<Subsystems> subsystems;
     // The waiting web orders the start-up reads go to the web-order list.

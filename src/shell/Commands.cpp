@@ -48,6 +48,7 @@ const std::array commandTable{
     CommandInfo{Command::RentalsInPeriod, "RentalsInPeriod", Screen::RentalsInPeriod},
     CommandInfo{Command::InvoicePrintout, "InvoicePrintout", Screen::InvoicePrintout},
     CommandInfo{Command::InvoiceExport, "InvoiceExport", Screen::InvoiceExport},
+    CommandInfo{Command::AccountingExport, "AccountingExport", Screen::AccountingExport},
     CommandInfo{Command::Printouts, "Printouts", Screen::Printouts},
     CommandInfo{Command::EmployeeList, "EmployeeList", Screen::EmployeeList},
     CommandInfo{Command::PrintTimeSheet, "PrintTimeSheet", std::nullopt},

@@ -53,6 +53,7 @@ enum class Command {
     RentalsInPeriod,
     InvoicePrintout,
     InvoiceExport,
+    AccountingExport,
     Printouts,
     // Tab "Setup Gruppe"
     EmployeeList,

@@ -95,6 +95,7 @@ QList<RibbonTabDef> buildLayout()
          }, std::nullopt, {}},
         {RibbonGroup::External, QStringLiteral("Extern"), {
              button("Export", C::InvoiceExport, G::Export),
+             button("Kontering", C::AccountingExport, G::Invoice),
          }, std::nullopt, {}},
         {RibbonGroup::Lists, QStringLiteral("Lister"), {
              button("Udskrifter", C::Printouts, G::Printer),

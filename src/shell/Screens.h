@@ -43,7 +43,7 @@ enum class Screen {
     WebShopNews,         // "Nyheder"
     CashJournal,         // "Kasseklade" (no ribbon command reaches it)
     Calendar,            // planning calendar ("Kalender")
-    AccountingExport,    // "Kontering" (no ribbon command reaches it)
+    AccountingExport,    // "Kontering"
     DrivingList,         // "Køre Liste"
     Printouts,           // "Udskrifter og Lister"
     SentMails,           // "Sendte mails"

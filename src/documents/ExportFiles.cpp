@@ -1,0 +1,84 @@
+#include "documents/ExportFiles.h"
+
+#include "shell/Numbers.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vardolin {
+
+namespace {
+
+QString withCrLf(QString value)
+{
+    if (!value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
+        return value;
+    value.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    value.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    value.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return value;
+}
+
+QString doubledQuotes(QString value)
+{
+    return value.replace(QLatin1Char('"'), QLatin1String("\"\""));
+}
+
+} // namespace
+
+QString quotedCsvLine(const QStringList& values)
+{
+    QString line;
+    for (const QString& value : values) {
+        line += QLatin1Char('"');
+        line += withCrLf(doubledQuotes(value));
+        line += QLatin1String("\",");
+    }
+    return line;
+}
+
+QString plainCsvField(const QString& value, QChar separator)
+{
+    if (!value.contains(separator) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\r'))
+        && !value.contains(QLatin1Char('\n')))
+        return value;
+    return QLatin1Char('"') + withCrLf(doubledQuotes(value)) + QLatin1Char('"');
+}
+
+QString plainCsvLine(const QStringList& values, QChar separator)
+{
+    QStringList fields;
+    fields.reserve(values.size());
+    for (const QString& value : values)
+        fields.append(plainCsvField(value, separator));
+    return fields.join(separator);
+}
+
+QString integerText(const QString& text)
+{
+    bool ok = false;
+    const qlonglong number = text.trimmed().toLongLong(&ok);
+    return ok ? QString::number(number) : QString();
+}
+
+QString pointDecimals(double value)
+{
+    return formatTwoDecimals(value).replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+std::optional<QString> exportFolderProblem(const QString& folder)
+{
+    if (folder.trimmed().isEmpty())
+        return QStringLiteral("Angiv den mappe, filerne skal gemmes i.");
+    const QFileInfo info(folder.trimmed());
+    if (!info.exists() || !info.isDir())
+        return QStringLiteral("Mappen \"%1\" findes ikke.").arg(folder.trimmed());
+    return std::nullopt;
+}
+
+QString fileInFolder(const QString& folder, const QString& name)
+{
+    return QDir(folder.trimmed()).filePath(name);
+}
+
+} // namespace vardolin

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vardolin {
+
+// The pieces the accounting's CSV files are made of.
+
+// A line of the invoice export's files: every value in double quotes and
+// followed by a comma, a quote inside a value doubled, a line break inside a
+// value kept as CR LF.
+QString quotedCsvLine(const QStringList& values);
+
+// A field of the bookkeeping files: as it is, unless it holds the separator,
+// a double quote, CR or LF; then in double quotes with its quotes doubled.
+QString plainCsvField(const QString& value, QChar separator = QLatin1Char(','));
+QString plainCsvLine(const QStringList& values, QChar separator = QLatin1Char(','));
+
+// A whole number kept as text, as a number column writes it ("0042" -> "42");
+// empty when the text is no whole number.
+QString integerText(const QString& text);
+
+// "%3.2f" with "." as the decimal point: "1234.50", "-0.75".
+QString pointDecimals(double value);
+
+// The folder an export writes to, checked: nothing when it is there, else
+// the Danish reason.
+std::optional<QString> exportFolderProblem(const QString& folder);
+// `name` in the folder.
+QString fileInFolder(const QString& folder, const QString& name);
+
+} // namespace vardolin

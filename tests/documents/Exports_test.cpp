@@ -1,0 +1,448 @@
+// The accounting's files: the invoice export, the rental statistics and the
+// bookkeeping export, against a fresh database and temporary folders.
+
+#include "documents/AccountingExport.h"
+#include "documents/ExportFiles.h"
+#include "documents/InvoiceExport.h"
+#include "documents/PaymentTerms.h"
+#include "documents/RentalStatistics.h"
+#include "shell/Database.h"
+#include "support/FileBytes.h"
+#include "support/Fixtures.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+QDateTime at(int y, int m, int d, int h = 8, int min = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min));
+}
+
+// Sets columns of one head that the fixture leaves at their defaults.
+void setHead(Database& db, qint64 id, std::initializer_list<std::pair<const char*, QVariant>> values)
+{
+    QStringList sets;
+    QVariantList bound;
+    for (const auto& [column, value] : values) {
+        sets << QStringLiteral("%1 = ?").arg(QString::fromLatin1(column));
+        bound << value;
+    }
+    bound << id;
+    db.exec(QStringLiteral("UPDATE mainordre SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), bound);
+}
+
+// The file's bytes as Windows-1252 text lines ended by CR LF.
+QByteArray crlfLines(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    return bytes;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Due dates
+
+TEST(PaymentTerms, DueDateByCode)
+{
+    const struct {
+        const char* code;
+        QDate invoice;
+        QDate due;
+    } cases[] = {
+        {"0", QDate(2023, 2, 15), QDate(2023, 2, 15)},
+        {"1", QDate(2023, 2, 15), QDate(2023, 2, 23)},
+        {"5", QDate(2023, 2, 15), QDate(2023, 3, 17)},
+        {"6", QDate(2023, 2, 15), QDate(2023, 3, 10)},
+        {"7", QDate(2024, 4, 10), QDate(2024, 5, 20)},
+        {"11", QDate(2024, 12, 31), QDate(2025, 4, 30)},
+        {"12", QDate(2024, 4, 10), QDate(2024, 4, 10)},
+        {"13", QDate(2024, 4, 10), QDate(2024, 4, 10)},
+        {"", QDate(2024, 4, 10), QDate(2024, 4, 10)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dueDate(QString::fromLatin1(c.code), c.invoice), c.due) << c.code;
+    // The bookkeeping file leaves the due date of an unknown code empty.
+    EXPECT_EQ(dueDateOfTerm(QStringLiteral("13"), QDate(2024, 4, 10)), std::nullopt);
+    EXPECT_EQ(dueDateOfTerm(QStringLiteral("7"), QDate()), std::nullopt);
+}
+
+TEST(ExportFiles, QuotingOfBothKinds)
+{
+    EXPECT_EQ(quotedCsvLine({QStringLiteral("a"), QStringLiteral("Søren \"Sol\""), QString()}),
+              QStringLiteral("\"a\",\"Søren \"\"Sol\"\"\",\"\","));
+    EXPECT_EQ(quotedCsvLine({QStringLiteral("to\nlinjer")}), QStringLiteral("\"to\r\nlinjer\","));
+    EXPECT_EQ(plainCsvLine({QStringLiteral("a"), QStringLiteral("b,c"), QStringLiteral("d\"e"), QString()}),
+              QStringLiteral("a,\"b,c\",\"d\"\"e\","));
+    EXPECT_EQ(pointDecimals(1234.5), QStringLiteral("1234.50"));
+    EXPECT_EQ(integerText(QStringLiteral(" 0042 ")), QStringLiteral("42"));
+    EXPECT_EQ(integerText(QStringLiteral("8000 C")), QString());
+}
+
+// ---------------------------------------------------------------------------
+// Invoice export
+
+class InvoiceExportTest : public DatabaseTest {
+protected:
+    QTemporaryDir folder;
+};
+
+TEST_F(InvoiceExportTest, FilesByteForByteNewestFirst)
+{
+    Database& d = db();
+    const qint64 a = addOrderHead(d, {.ordrenr = "1001", .custnr = "20456789", .name = "Søren \"Sol\" Ærø",
+                                      .status = "3", .faknr = "17", .fakdate = QDate(2024, 3, 1)});
+    setHead(d, a, {{"adresse", "Vej 1, 2. th"}, {"postnr", "8000"}, {"postby", "Århus C"}, {"tlf", "12345678"},
+                   {"betaling", "3"}});
+    const qint64 b = addOrderHead(d, {.ordrenr = "1002", .custnr = "30405060", .name = "Hansen Fest ApS",
+                                      .status = "3", .faknr = "18", .fakdate = QDate(2024, 3, 5)});
+    setHead(d, b, {{"adresse", "Gade 2"}, {"postnr", " 8200 "}, {"postby", "Aarhus N"}, {"betaling", "6"},
+                   {"rt", "-10%"}});
+    const qint64 c = addOrderHead(d, {.ordrenr = "1003", .custnr = "20456789", .name = "Kredit", .status = "8",
+                                      .fakdate = QDate(2024, 3, 3), .kreditnr = "5"});
+    setHead(d, c, {{"postnr", QVariant()}});
+    // Outside the range, and not invoiced.
+    addOrderHead(d, {.ordrenr = "1004", .status = "3", .faknr = "19", .fakdate = QDate(2024, 3, 6)});
+    addOrderHead(d, {.ordrenr = "1005", .status = "0", .fakdate = QDate(2024, 3, 2)});
+
+    const qint64 a1 = addOrderLine(d, {.ordrenr = "1001", .linienr = 1, .vnr = "10-100", .antal = "2",
+                                       .price1 = "100,00"});
+    d.exec(QStringLiteral("UPDATE ordre SET finansnr = '1010' WHERE ID = ?"), {a1});
+    const qint64 b1 = addOrderLine(d, {.ordrenr = "1002", .linienr = 1, .vnr = "10-200", .antal = "3",
+                                       .price1 = "50,00", .rt = "-10%"});
+    const qint64 b2 = addOrderLine(d, {.ordrenr = "1002", .linienr = 2, .vnr = "2", .antal = "1",
+                                       .price1 = "250,00", .varetype = "9", .norabat = "1"});
+    const qint64 c1 = addOrderLine(d, {.ordrenr = "1003", .linienr = 1, .vnr = "10-100", .antal = "-1",
+                                       .price1 = "100,00"});
+    addOrderLine(d, {.ordrenr = "1004", .linienr = 1, .vnr = "10-100", .antal = "1", .price1 = "1,00"});
+
+    const InvoiceExportFiles files = readInvoiceExport(d, QDate(2024, 3, 1), QDate(2024, 3, 5));
+    EXPECT_EQ(files.invoiceCount, 3);
+    EXPECT_EQ(files.lineCount, 4);
+    QString error;
+    ASSERT_TRUE(writeInvoiceExport(folder.path(), files, &error)) << error.toStdString();
+
+    const QString id = QStringLiteral("%1");
+    const QByteArray invoices = crlfLines({
+        QStringLiteral("\"RecId\",\"id\",\"ordrenr\",\"faknr\",\"kreditnr\",\"custnr\",\"fakdate\",\"navn\","
+                       "\"adresse\",\"postnr\",\"postby\",\"tlf\",\"betaling\",\"betalingdate\",\"total\",\"moms\","
+                       "\"status\","),
+        QStringLiteral("\"3\",\"%1\",\"1002\",\"18\",\"\",\"30405060\",\"05-03-2024\",\"Hansen Fest ApS\","
+                       "\"Gade 2\",\"8200\",\"Aarhus N\",\"\",\"6\",\"10-04-2024\",\"371,50\",\"74,30\",\"3\",")
+            .arg(b),
+        QStringLiteral("\"2\",\"%1\",\"1003\",\"\",\"5\",\"20456789\",\"03-03-2024\",\"Kredit\",\"\",\"\",\"\","
+                       "\"\",\"0\",\"03-03-2024\",\"-100,00\",\"-20,00\",\"8\",")
+            .arg(c),
+        QStringLiteral("\"1\",\"%1\",\"1001\",\"17\",\"\",\"20456789\",\"01-03-2024\",\"Søren \"\"Sol\"\" Ærø\","
+                       "\"Vej 1, 2. th\",\"8000\",\"Århus C\",\"12345678\",\"3\",\"15-03-2024\",\"200,00\","
+                       "\"40,00\",\"3\",")
+            .arg(a),
+    });
+    const QByteArray written = readBytes(folder.filePath(QStringLiteral("FAKexport.csv")));
+    EXPECT_EQ(written, invoices);
+    // Windows-1252: one byte for each Danish letter.
+    EXPECT_TRUE(written.contains("S\xF8ren \"\"Sol\"\" \xC6r\xF8"));
+
+    const QByteArray lines = crlfLines({
+        QStringLiteral("\"RecId\",\"ordrenr\",\"antal\",\"price1\",\"moms\",\"linienr\",\"varetype\",\"norabat\","
+                       "\"rt\",\"finansnr\",\"id\",\"vnavn\",\"vnr\","),
+        QStringLiteral("\"4\",\"1002\",\"1\",\"250,00\",\"25\",\"2\",\"9\",\"1\",\"0\",\"\",\"%1\",\"\",\"\",").arg(b2),
+        QStringLiteral("\"3\",\"1002\",\"3\",\"50,00\",\"25\",\"1\",\"0\",\"0\",\"-10%\",\"\",\"%1\",\"\",\"\",")
+            .arg(b1),
+        QStringLiteral("\"2\",\"1003\",\"-1\",\"100,00\",\"25\",\"1\",\"0\",\"0\",\"0\",\"\",\"%1\",\"\",\"\",")
+            .arg(c1),
+        QStringLiteral("\"1\",\"1001\",\"2\",\"100,00\",\"25\",\"1\",\"0\",\"0\",\"0\",\"1010\",\"%1\",\"\",\"\",")
+            .arg(a1),
+    });
+    EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("FAKvare.csv"))), lines);
+    Q_UNUSED(id);
+}
+
+TEST_F(InvoiceExportTest, TotalsFromTheSavedLinesLeaveTheWorkLinesAlone)
+{
+    Database& d = db();
+    // A line on this workstation's order screen, before the export.
+    insertRow(d, QStringLiteral("gemvare"), {{QStringLiteral("pcnr"), QStringLiteral("PC1")},
+                                             {QStringLiteral("vnr"), QStringLiteral("10-100")},
+                                             {QStringLiteral("antal"), QStringLiteral("7")}});
+    const qint64 head = addOrderHead(d, {.ordrenr = "2001", .status = "3", .faknr = "1",
+                                         .fakdate = QDate(2024, 5, 2)});
+    setHead(d, head, {{"rt", "-50"}});
+    addOrderLine(d, {.ordrenr = "2001", .linienr = 1, .vnr = "10-100", .antal = "4", .price1 = "25,00",
+                     .rt = "-10%"});                                   // 90
+    addOrderLine(d, {.ordrenr = "2001", .linienr = 2, .vnr = "10-200", .antal = "2", .price1 = "100,00",
+                     .rt = "-20"});                                    // 180
+    addOrderLine(d, {.ordrenr = "2001", .linienr = 3, .vnr = "10-300", .antal = "1", .price1 = "60,00",
+                     .norabat = "1"});                                 // 60
+    addOrderLine(d, {.ordrenr = "2001", .linienr = 4, .vnr = "2", .antal = "1", .price1 = "200,00",
+                     .varetype = "9", .norabat = "1"});                // 200
+    addOrderLine(d, {.ordrenr = "2001", .linienr = 5, .name = "Stel", .antal = "", .price1 = "",
+                     .varetype = "10"});
+
+    const InvoiceExportFiles files = readInvoiceExport(d, QDate(2024, 5, 2), QDate(2024, 5, 2));
+    ASSERT_EQ(files.invoices.size(), 2);
+    // 90 + 180 + 60 + 200 less the order's 50: 480; its VAT a fifth of that.
+    EXPECT_TRUE(files.invoices[1].contains(QStringLiteral("\"480,00\",\"96,00\",\"3\","))) << files.invoices[1].toStdString();
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT COUNT(*) FROM gemvare WHERE pcnr = 'PC1' AND antal = '7'")).toInt(), 1);
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT COUNT(*) FROM gemvare")).toInt(), 1);
+}
+
+TEST(OrderVat, PercentDiscountSparesNoDiscountLines)
+{
+    const QList<TotalLine> lines{{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("100,00"), {}, QStringLiteral("0")},
+                                 {QStringLiteral("9"), QStringLiteral("1"), QStringLiteral("200,00"), {}, QStringLiteral("1")},
+                                 {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("50,00"), {}, QStringLiteral("0")}};
+    const QStringList rates{QStringLiteral("25"), QStringLiteral("25"), QStringLiteral("0")};
+    // 20 + 40 before the discount; -10 % takes 2 off the 20.
+    EXPECT_NEAR(*orderVat(lines, rates, QStringLiteral("-10%")), 58.0, 1e-9);
+    EXPECT_NEAR(*orderVat(lines, rates, QStringLiteral("0")), 60.0, 1e-9);
+    EXPECT_EQ(orderVat(lines, rates, QStringLiteral("ti")), std::nullopt);
+}
+
+TEST_F(InvoiceExportTest, FolderRefusedWhenEmptyOrMissing)
+{
+    const InvoiceExportFiles files = readInvoiceExport(db(), QDate(2024, 1, 1), QDate(2024, 1, 31));
+    EXPECT_EQ(files.invoices.size(), 1);
+    QString error;
+    EXPECT_FALSE(writeInvoiceExport(QStringLiteral("  "), files, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(writeInvoiceExport(folder.filePath(QStringLiteral("findes-ikke")), files, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("findes ikke"))) << error.toStdString();
+    // A file that cannot be written is reported.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("FAKvare.csv")));
+    EXPECT_FALSE(writeInvoiceExport(folder.path(), files, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("FAKvare.csv"))) << error.toStdString();
+}
+
+// ---------------------------------------------------------------------------
+// Rental statistics
+
+class RentalStatisticsTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        Database& d = db();
+        d.exec(QStringLiteral("SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',ONLY_FULL_GROUP_BY')"));
+        addItem(d, {.vnr = "10-100", .name = "Tallerken"});
+        addItem(d, {.vnr = "10-200", .name = "Kop"});
+        addItem(d, {.vnr = "20-100", .name = "Stol"});
+        addOrderHead(d, {.ordrenr = "1", .status = "3", .delivery = at(2024, 3, 1), .returned = at(2024, 3, 2)});
+        addOrderLine(d, {.ordrenr = "1", .linienr = 1, .vnr = "10-100", .antal = "2", .price1 = "100,00"});
+        addOrderLine(d, {.ordrenr = "1", .linienr = 2, .vnr = "10-200", .antal = "1", .price1 = "50,00"});
+        addOrderLine(d, {.ordrenr = "1", .linienr = 3, .vnr = "20-100", .antal = "4", .price1 = "10,00"});
+        // Delivered at 10:15 on the last day: inside the range.
+        addOrderHead(d, {.ordrenr = "2", .status = "3", .delivery = at(2024, 3, 31, 10, 15),
+                         .returned = at(2024, 4, 1)});
+        addOrderLine(d, {.ordrenr = "2", .linienr = 1, .vnr = "10-100", .antal = "3", .price1 = "90,00"});
+        addOrderLine(d, {.ordrenr = "2", .linienr = 2, .vnr = "99-999", .antal = "5", .price1 = "1,00"});
+        // Not invoiced, and delivered after the range.
+        addOrderHead(d, {.ordrenr = "3", .status = "0", .delivery = at(2024, 3, 10), .returned = at(2024, 3, 11)});
+        addOrderLine(d, {.ordrenr = "3", .linienr = 1, .vnr = "10-100", .antal = "100", .price1 = "1,00"});
+        addOrderHead(d, {.ordrenr = "4", .status = "3", .delivery = at(2024, 4, 1, 0, 0), .returned = at(2024, 4, 2)});
+        addOrderLine(d, {.ordrenr = "4", .linienr = 1, .vnr = "10-100", .antal = "100", .price1 = "1,00"});
+    }
+
+    QList<std::tuple<QString, double, double>> rows(const StatisticsChoice& choice)
+    {
+        const RentalStatistics statistics =
+            computeRentalStatistics(db(), QDate(2024, 3, 1), QDate(2024, 3, 31), choice);
+        QList<std::tuple<QString, double, double>> result;
+        for (const StatisticsRow& row : statistics.rows) {
+            EXPECT_EQ(row.from, QDate(2024, 3, 1));
+            EXPECT_EQ(row.to, QDate(2024, 3, 31));
+            result.append({row.item, row.quantity, row.total});
+        }
+        return result;
+    }
+};
+
+TEST_F(RentalStatisticsTest, ItemGroupOrEveryItemPerItem)
+{
+    using Row = std::tuple<QString, double, double>;
+    // Each line at its own price: 2 × 100 + 3 × 90.
+    EXPECT_EQ(rows({.itemNumber = "10-100"}), (QList<Row>{{"10-100", 5, 470}}));
+    EXPECT_EQ(rows({.groupNumber = "10"}), (QList<Row>{{"10-100", 5, 470}, {"10-200", 1, 50}}));
+    // Every item of the register; 99-999 is none.
+    EXPECT_EQ(rows({}), (QList<Row>{{"10-100", 5, 470}, {"10-200", 1, 50}, {"20-100", 4, 40}}));
+    // An item never rented in the period gives no row.
+    EXPECT_EQ(rows({.itemNumber = "30-100"}), QList<Row>{});
+}
+
+TEST_F(RentalStatisticsTest, UnreadablePriceCountsNothingAndIsCounted)
+{
+    addOrderHead(db(), {.ordrenr = "5", .status = "3", .delivery = at(2024, 3, 5), .returned = at(2024, 3, 6)});
+    addOrderLine(db(), {.ordrenr = "5", .linienr = 1, .vnr = "20-100", .antal = "1", .price1 = "ti kroner"});
+    addOrderLine(db(), {.ordrenr = "5", .linienr = 2, .vnr = "20-100", .antal = "2", .price1 = ""});
+    const RentalStatistics statistics =
+        computeRentalStatistics(db(), QDate(2024, 3, 1), QDate(2024, 3, 31), {.itemNumber = "20-100"});
+    ASSERT_EQ(statistics.rows.size(), 1);
+    EXPECT_EQ(statistics.rows[0].quantity, 7);
+    EXPECT_EQ(statistics.rows[0].total, 40);
+    EXPECT_EQ(statistics.unreadableLines, 1);
+}
+
+TEST(RentalStatisticsFile, HeaderAndRows)
+{
+    const QStringList lines =
+        statisticsCsvLines({{QDate(2024, 3, 1), QDate(2024, 3, 31), QStringLiteral("10-100"), 5, 470},
+                            {QDate(2024, 3, 1), QDate(2024, 3, 31), QStringLiteral("10-200"), 2.5, 1234.5}});
+    EXPECT_EQ(lines, (QStringList{
+                         QStringLiteral("\"RecId\",\"fraDato\",\"tilDato\",\"Varenr\",\"antal\",\"total\","),
+                         QStringLiteral("\"1\",\"01-03-2024\",\"31-03-2024\",\"10-100\",\"5\",\"470,00\","),
+                         QStringLiteral("\"2\",\"01-03-2024\",\"31-03-2024\",\"10-200\",\"2,5\",\"1234,50\","),
+                     }));
+}
+
+// ---------------------------------------------------------------------------
+// Accounting export
+
+class AccountingExportTest : public DatabaseTest {
+protected:
+    qint64 invoice(const QString& ordrenr, const QString& faknr, const QDateTime& made)
+    {
+        const qint64 id = addOrderHead(db(), {.ordrenr = ordrenr, .custnr = "20456789", .name = "Kunde " + ordrenr,
+                                              .status = "3", .delivery = at(2024, 4, 9), .returned = at(2024, 4, 11),
+                                              .made = made, .faknr = faknr, .fakdate = QDate(2024, 4, 10)});
+        return id;
+    }
+
+    AccountingExportResult run(bool overwrite = false)
+    {
+        return runAccountingExport(db(), {.folder = folder.path(), .from = QDate(2024, 4, 1),
+                                          .to = QDate(2024, 4, 30), .overwrite = overwrite,
+                                          .today = QDate(2024, 5, 1)});
+    }
+
+    QStringList fileLines(const char* name)
+    {
+        const QByteArray bytes = readBytes(folder.filePath(QString::fromLatin1(name)));
+        QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+        EXPECT_EQ(lines.takeLast(), QString());
+        return lines;
+    }
+
+    qint64 voucherNumber() { return db().scalar(QStringLiteral("SELECT bilagsnr FROM setup")).toLongLong(); }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(AccountingExportTest, OneVoucherPerInvoiceFromOneBlock)
+{
+    db().exec(QStringLiteral("UPDATE setup SET bilagsnr = 17"));
+    const qint64 first = invoice("1001", "42", at(2024, 4, 8));
+    setHead(db(), first, {{"webordertekst", "Web, ordre"}, {"navn", "Ærø Fest"}, {"tlf", "11223344"},
+                          {"Oadresse", "Havnen 3"}, {"Opostnr", "5970"}, {"Opostby", "Ærøskøbing"},
+                          {"Oean", "5790000000000"}, {"Orek", "REK-1"}, {"adresse", "Skolevej 4"},
+                          {"postnr", "5960"}, {"postby", "Marstal"}, {"betaling", "7"}});
+    for (int line = 1; line <= 3; ++line)
+        addOrderLine(db(), {.ordrenr = "1001", .linienr = line, .vnr = "10-100", .name = "Tallerken",
+                            .antal = "2", .price1 = "100,00", .custnr = "20456789"});
+    addOrderLine(db(), {.ordrenr = "1001", .linienr = 4, .name = "Porcelæn", .antal = "", .price1 = "",
+                        .varetype = "10"});
+    // Only a heading and texts: the amount 0.00.
+    invoice("1002", "43", at(2024, 4, 30, 23, 59));
+    addOrderLine(db(), {.ordrenr = "1002", .linienr = 1, .name = "Stel", .varetype = "10"});
+    addOrderLine(db(), {.ordrenr = "1002", .linienr = 2, .name = "Tekst", .antal = "1", .price1 = "5,00",
+                        .varetype = "30"});
+    addOrderLine(db(), {.ordrenr = "1002", .linienr = 3, .name = "Følge", .antal = "1", .price1 = "5,00",
+                        .varetype = "31"});
+    // A NULL export flag counts as not exported; no invoice date: empty fields.
+    const qint64 third = invoice("1003", "44", at(2024, 4, 15));
+    setHead(db(), third, {{"export", QVariant()}, {"fakdate", QVariant()}});
+    // Exported before, outside the range, not invoiced.
+    setHead(db(), invoice("1004", "45", at(2024, 4, 15)), {{"export", "1"}});
+    invoice("1005", "46", at(2024, 5, 1, 0, 0));
+    setHead(db(), invoice("1006", "", at(2024, 4, 15)), {{"status", "0"}});
+
+    const AccountingExportResult result = run();
+    ASSERT_TRUE(result.written) << result.errorText.toStdString();
+    EXPECT_EQ(result.invoices, 3);
+    EXPECT_EQ(result.firstVoucher, 17);
+    EXPECT_EQ(voucherNumber(), 20);
+
+    const QStringList invoices = fileLines("faktura.csv");
+    ASSERT_EQ(invoices.size(), 4);
+    EXPECT_EQ(invoices[0], accountingInvoiceHeader());
+    EXPECT_EQ(invoices[0].split(QLatin1Char(',')).size(), 24);
+    EXPECT_EQ(invoices[1],
+              QStringLiteral("Finansbilag,01-05-2024,20456789,17,\"Web, ordre\",Ærø Fest,11223344,Havnen 3,,5970,"
+                             "Ærøskøbing,,5790000000000,REK-1,,Skolevej 4,5960,,Marstal,,09-04-2024,11-04-2024,"
+                             "600.00,DKK,600.00,U25,42,10-04-2024,20-05-2024"));
+    EXPECT_TRUE(invoices[2].startsWith(QStringLiteral("Finansbilag,01-05-2024,20456789,18,,Kunde 1002,")));
+    EXPECT_TRUE(invoices[2].endsWith(QStringLiteral(",0.00,DKK,0.00,U25,43,10-04-2024,10-04-2024")));
+    EXPECT_TRUE(invoices[3].endsWith(QStringLiteral(",0.00,DKK,0.00,U25,44,,"))) << invoices[3].toStdString();
+    EXPECT_EQ(invoices[3].split(QLatin1Char(',')).size(), 29);
+
+    const QStringList lines = fileLines("ordre.csv");
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], accountingLinesHeader());
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(lines[i], QStringLiteral("01-05-2024,20456789,,100.00,2,Tallerken,10-100,25,200.00,U25,42"));
+
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM mainordre WHERE export = '1'")).toInt(), 4);
+
+    // A second run finds nothing new: the headers again, nothing else, no number.
+    const AccountingExportResult again = run();
+    ASSERT_TRUE(again.written);
+    EXPECT_EQ(again.invoices, 0);
+    EXPECT_EQ(voucherNumber(), 20);
+    const QStringList appended = fileLines("faktura.csv");
+    ASSERT_EQ(appended.size(), 5);
+    EXPECT_EQ(appended[4], accountingInvoiceHeader());
+    EXPECT_EQ(fileLines("ordre.csv").size(), 5);
+
+    // "Overskriv fil" starts the files anew.
+    ASSERT_TRUE(run(true).written);
+    EXPECT_EQ(fileLines("faktura.csv"), QStringList{accountingInvoiceHeader()});
+}
+
+TEST_F(AccountingExportTest, UnwritableFileFlagsNothingAndUsesNoNumber)
+{
+    db().exec(QStringLiteral("UPDATE setup SET bilagsnr = 17"));
+    invoice("1001", "42", at(2024, 4, 8));
+    addOrderLine(db(), {.ordrenr = "1001", .linienr = 1, .vnr = "10-100", .antal = "1", .price1 = "10,00"});
+    writeBytes(folder.filePath(QStringLiteral("faktura.csv")), "gammel\r\n");
+    // ordre.csv cannot be written: a folder has its name.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("ordre.csv")));
+
+    const AccountingExportResult result = run();
+    EXPECT_FALSE(result.written);
+    EXPECT_TRUE(result.errorText.contains(QStringLiteral("ordre.csv"))) << result.errorText.toStdString();
+    EXPECT_EQ(voucherNumber(), 17);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM mainordre WHERE export = '1'")).toInt(), 0);
+    EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("faktura.csv"))), QByteArray("gammel\r\n"));
+
+    // A missing folder is refused before anything is read.
+    const AccountingExportResult missing = runAccountingExport(
+        db(), {.folder = folder.filePath(QStringLiteral("ingen")), .from = QDate(2024, 4, 1), .to = QDate(2024, 4, 30)});
+    EXPECT_FALSE(missing.written);
+    EXPECT_FALSE(missing.errorText.isEmpty());
+    EXPECT_EQ(voucherNumber(), 17);
+}
+
+TEST_F(AccountingExportTest, LayoutRowSavedAndTestLineAppended)
+{
+    EXPECT_EQ(readExportLayout(db()).separator, QStringLiteral(","));
+    saveExportLayout(db(), QStringLiteral(";"), QStringLiteral("yyyy-mm-dd"));
+    saveExportLayout(db(), QStringLiteral(";"), QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM eksportlayout")).toInt(), 1);
+    db().exec(QStringLiteral("UPDATE eksportlayout SET kol1 = 'Finansbilag', kol2 = 'dato', kol3 = 'a;b'"));
+    const ExportLayout layout = readExportLayout(db());
+    EXPECT_EQ(layout.separator, QStringLiteral(";"));
+    EXPECT_EQ(layout.dateFormat, QStringLiteral("dd/mm/yyyy"));
+    writeBytes(folder.filePath(QStringLiteral("faktura.csv")), "linje\r\n");
+    QString error;
+    ASSERT_TRUE(appendExportLayoutTestLine(folder.path(), layout, &error)) << error.toStdString();
+    EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("faktura.csv"))),
+              QByteArray("linje\r\nFinansbilag;dato;\"a;b\";;;;;;;;;;;;;;;\r\n"));
+}
