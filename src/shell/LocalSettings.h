@@ -44,7 +44,7 @@ struct OutsideAddresses {
     QString templateFtpHost;   // skabelonftp: template download; empty = the fixed shop FTP host
     QString templateFtpUser;   // skabelonbruger: empty = the company name (firma)
     QString templateFtpPassword = QStringLiteral("tesmuq2741"); // skabelonkode
-    QString templateAccessCode; // skabelonadgang: the code the user must type
+    QString templateAccessCode = QStringLiteral("DubeLorK"); // skabelonadgang: the code the user must type
     QString phoneLookup;       // tlfopslag: base address of the phone look-up
     QString update;            // opdatering: address of the update control file
     QString films;             // film: the help films
