@@ -1,0 +1,129 @@
+#pragma once
+
+#include "platform/Network.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace vardolin {
+
+// The program's update from the update server. The server offers a control
+// file (its address is the settings file's "opdatering") of this form, UTF-8:
+//
+//   VARDOLIN-UPDATE 1
+//   version 2.20.0.1
+//   file <size in bytes> <SHA-256 in hex> <path below the program folder>
+//
+// one "file" line per file of the new version; the files lie beside the
+// control file on the server under the same relative paths. Blank lines and
+// lines beginning with "#" are skipped.
+
+struct UpdateFile {
+    QString path;       // relative to the program folder, "/" separated
+    qint64 size = 0;
+    QByteArray sha256;  // lower-case hex
+};
+
+struct UpdateControl {
+    QString version;
+    QList<UpdateFile> files;
+};
+
+// The control file's contents; nothing, with a Danish reason, when it is not one.
+std::optional<UpdateControl> parseUpdateControl(const QByteArray& text, QString* error = nullptr);
+// The control file as text.
+QByteArray updateControlText(const UpdateControl& control);
+
+// Compares two versions "a.b.c.d" part by part as numbers (missing parts
+// count as 0): negative, 0 or positive.
+int compareVersions(const QString& a, const QString& b);
+
+// Only https is used, except to this machine (loopback), which may use http.
+bool isAllowedUpdateAddress(const QUrl& url);
+// A path below the program folder: relative, no "..", ".", "\" or empty part.
+bool isSafeUpdatePath(const QString& path);
+
+// The news text beside the update: "/vardolin/new.txt" on the update server.
+QUrl newsAddress(const QString& updateAddress);
+
+using UpdateFetcher = std::function<HttpResult(const QString& url, const NetworkTimeouts& timeouts)>;
+// GET through the program's HTTP client.
+HttpResult fetchForUpdate(const QString& url, const NetworkTimeouts& timeouts);
+
+enum class UpdateStatus {
+    NotConfigured, // no address in the settings file
+    Unreachable,   // the server could not be reached, refused the address or gave no control file
+    Newer,         // the server offers a newer version
+    Same,          // nothing newer on the server
+};
+
+struct UpdateCheck {
+    UpdateStatus status = UpdateStatus::NotConfigured;
+    QString errorText; // Danish, when Unreachable
+    QUrl controlUrl;
+    UpdateControl control;
+};
+
+// The message shown when no update address is configured.
+QString updateNotConfiguredText();
+
+// The program file's two earlier copies, "<program>BAK" (the previous) and
+// "<program>BAK2" (the one before), made once per run before the first file
+// of an update is fetched.
+class ProgramFileBackups {
+public:
+    explicit ProgramFileBackups(QString programFile) : programFile_(std::move(programFile)) {}
+    // Copies <program>BAK over <program>BAK2, then the program over
+    // <program>BAK; a copy that fails (no such file) is skipped. Only the
+    // first call of a run does anything.
+    void rotateOnce();
+    bool rotated() const { return rotated_; }
+    const QString& programFile() const { return programFile_; }
+
+private:
+    QString programFile_;
+    bool rotated_ = false;
+};
+
+struct UpdateInstallResult {
+    bool ok = false;
+    QString errorText; // Danish
+    QStringList installed;
+};
+
+// Called before each file: files done, of `total`, and the file's path.
+using UpdateProgress = std::function<void(int done, int total, const QString& path)>;
+
+// The update of one program folder.
+class Updater {
+public:
+    Updater(QString address, QString programFolder, ProgramFileBackups& backups, QString currentVersion,
+            UpdateFetcher fetch = fetchForUpdate);
+
+    // Reads the control file and compares its version with this program's.
+    // Short limits: the start-up and "Nyheder" run it too.
+    UpdateCheck check() const;
+    // Fetches every file of a newer version to a temporary name beside its
+    // target and checks its size and hash; only when all are good are they
+    // renamed into place. A bad file leaves everything as it was.
+    UpdateInstallResult install(const UpdateCheck& check, const UpdateProgress& progress = {});
+
+    QUrl newsUrl() const { return newsAddress(address_); }
+    const QString& address() const { return address_; }
+    const QString& currentVersion() const { return currentVersion_; }
+
+private:
+    QString address_;
+    QString programFolder_;
+    ProgramFileBackups& backups_;
+    QString currentVersion_;
+    UpdateFetcher fetch_;
+};
+
+} // namespace vardolin

@@ -1,0 +1,228 @@
+#include "shell/AppState.h"
+#include "shell/ProgramSettings.h"
+#include "shell/ProgramSettingsPanel.h"
+#include "shell/StartUp.h"
+#include "shell/Texts.h"
+
+#include "support/MariaDb.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+const QString pc = QStringLiteral("0A0B0C0D127.0.0.1");
+
+class ProgramSettingsTest : public DatabaseTest {
+protected:
+    ProgramSettingsTest()
+    {
+        texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
+        state.workstationId = pc;
+        db().exec(QStringLiteral("UPDATE setup SET navn = 'Telt & Fest', email = 'a@b.dk', faknr = 500, kreditnr = 40, "
+                                 "ordrenr = 1200, bilagsnr = 77, returdage = 3, fakmonth = '6', autovask = 0, "
+                                 "opvask = '90-100', exmoms = '0', printlok = '0', useplasnr = '1', afdeling = 0, "
+                                 "bt = 2, afhent = 'Hentes bag lageret'"));
+        panel = std::make_unique<ProgramSettingsPanel>(db(), state, prompter, &texts);
+    }
+
+    QLineEdit* edit(const QString& name)
+    {
+        for (QLineEdit* e : panel->findChildren<QLineEdit*>())
+            if (e->accessibleName() == name)
+                return e;
+        ADD_FAILURE() << name.toStdString();
+        return nullptr;
+    }
+    QVariant setup(const QString& column) { return db().scalar(QStringLiteral("SELECT %1 FROM setup").arg(column)); }
+
+    AppState state;
+    LanguageTexts texts;
+    ScriptedPrompter prompter;
+    std::unique_ptr<ProgramSettingsPanel> panel;
+};
+
+TEST_F(ProgramSettingsTest, ASaveLeavesTheNumberSeriesAsAnotherWorkstationLeftThem)
+{
+    panel->load();
+    EXPECT_EQ(edit(QStringLiteral("Faktura nr."))->text(), "500");
+    EXPECT_EQ(edit(QStringLiteral("Ordrenr."))->text(), "1200");
+    EXPECT_TRUE(edit(QStringLiteral("Ordrenr."))->isReadOnly());
+
+    // Another workstation takes numbers and changes the name while the screen is open.
+    std::unique_ptr<Database> other = testDb_.connect();
+    other->exec(QStringLiteral("UPDATE setup SET faknr = 512, ordrenr = 1230, kreditnr = 41, navn = 'Andet navn'"));
+
+    edit(QStringLiteral("E-mail adr."))->setText(QStringLiteral("ny@b.dk"));
+    EXPECT_EQ(changedSetupColumns(panel->shown(), panel->values()), QStringList({"email"}));
+    panel->save();
+
+    EXPECT_EQ(setup(QStringLiteral("faknr")).toInt(), 512);
+    EXPECT_EQ(setup(QStringLiteral("ordrenr")).toInt(), 1230);
+    EXPECT_EQ(setup(QStringLiteral("kreditnr")).toInt(), 41);
+    EXPECT_EQ(setup(QStringLiteral("bilagsnr")).toInt(), 77);
+    // Not changed here: the other workstation's name stays.
+    EXPECT_EQ(setup(QStringLiteral("navn")).toString(), "Andet navn");
+    EXPECT_EQ(setup(QStringLiteral("email")).toString(), "ny@b.dk");
+    // Shown again as stored now.
+    EXPECT_EQ(edit(QStringLiteral("Ordrenr."))->text(), "1230");
+    EXPECT_EQ(prompter.shown().size(), 0);
+}
+
+TEST_F(ProgramSettingsTest, TheVoucherNumberIsWrittenOnlyWhenChangedAndAWholeNumber)
+{
+    panel->load();
+    edit(QStringLiteral("Bilagsnr."))->setText(QStringLiteral("12a"));
+    panel->save();
+    EXPECT_EQ(prompter.shown().back().text, "\"Bilagsnr.\" skal være et helt tal (højst 9 cifre).");
+    EXPECT_EQ(setup(QStringLiteral("bilagsnr")).toInt(), 77);
+
+    edit(QStringLiteral("Bilagsnr."))->setText(QStringLiteral(" 900 "));
+    panel->save();
+    EXPECT_EQ(setup(QStringLiteral("bilagsnr")).toInt(), 900);
+
+    // Unchanged on screen while another workstation moves it: left alone.
+    db().exec(QStringLiteral("UPDATE setup SET bilagsnr = 905"));
+    edit(QStringLiteral("KM"))->setText(QStringLiteral("12"));
+    panel->save();
+    EXPECT_EQ(setup(QStringLiteral("bilagsnr")).toInt(), 905);
+}
+
+TEST_F(ProgramSettingsTest, FieldsAreCheckedInDanish)
+{
+    panel->load();
+    struct Case {
+        ProgramSettingsValues values;
+        const char* message;
+    };
+    ProgramSettingsValues base = panel->shown();
+    ProgramSettingsValues longName = base;
+    longName.companyName = QString(101, QLatin1Char('x'));
+    ProgramSettingsValues badHeight = base;
+    badHeight.height = QStringLiteral("høj");
+    ProgramSettingsValues longWash = base;
+    longWash.washItem = QString(31, QLatin1Char('9'));
+    for (const auto& [values, message] : {Case{longName, "\"Firmanavn\" må højst være 100 tegn."},
+                                          Case{badHeight, "\"Højde\" skal være et helt antal punkter."},
+                                          Case{longWash, "\"Opvask varenr\" må højst være 30 tegn."}}) {
+        const std::optional<QString> problem = programSettingsProblem(base, values);
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(*problem, QString::fromUtf8(message));
+    }
+    EXPECT_FALSE(programSettingsProblem(base, base));
+}
+
+TEST_F(ProgramSettingsTest, AutoWashAndTheWorkstationRow)
+{
+    panel->load();
+    // "Auto Opvask" off: the item number field keeps its text, not the stored one.
+    EXPECT_EQ(edit(QStringLiteral("Opvask varenr"))->text(), "");
+    auto* autoWash = panel->findChild<QCheckBox*>();
+    for (QCheckBox* box : panel->findChildren<QCheckBox*>())
+        if (box->accessibleName() == QLatin1String("Auto Opvask"))
+            autoWash = box;
+    autoWash->setChecked(true);
+    panel->save();
+    // Checked with an empty item number: autovask 0, opvask untouched.
+    EXPECT_EQ(setup(QStringLiteral("autovask")).toInt(), 0);
+    EXPECT_EQ(setup(QStringLiteral("opvask")).toString(), "90-100");
+
+    autoWash->setChecked(true);
+    edit(QStringLiteral("Opvask varenr"))->setText(QStringLiteral("90-200"));
+    edit(QStringLiteral("Højde"))->setText(QStringLiteral("800"));
+    edit(QStringLiteral("Bredde"))->setText(QStringLiteral("1200"));
+    panel->fullScreenBox()->setChecked(true);
+    panel->save();
+    EXPECT_EQ(setup(QStringLiteral("autovask")).toInt(), 1);
+    EXPECT_EQ(setup(QStringLiteral("opvask")).toString(), "90-200");
+    // The workstation's row: inserted, then updated by its pcid.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM msetup WHERE pcid = ?"), {pc}).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CONCAT(hoj, 'x', bred, ' ', fullsc) FROM msetup WHERE pcid = ?"), {pc})
+                  .toString(),
+              "800x1200 1");
+    edit(QStringLiteral("Højde"))->setText(QStringLiteral("700"));
+    panel->fullScreenBox()->setChecked(false);
+    panel->save();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM msetup")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CONCAT(hoj, 'x', bred, ' ', fullsc) FROM msetup WHERE pcid = ?"), {pc})
+                  .toString(),
+              "700x1200 0");
+    EXPECT_EQ(prompter.shown().size(), 0);
+}
+
+TEST_F(ProgramSettingsTest, TheDepartmentsSwitch)
+{
+    db().exec(QStringLiteral("INSERT INTO afdelinger (afdeling) VALUES ('Aarhus'), ('Odense')"));
+    state.afdelingStr = QStringLiteral("Odense");
+    QList<bool> switched;
+    QList<QString> saved;
+    panel->setDepartmentsSwitched([&](bool inUse) { switched << inUse; });
+    panel->setDepartmentSaved([&](bool inUse, int index, const QString& text) {
+        saved << QStringLiteral("%1 %2 %3").arg(inUse).arg(index).arg(text);
+    });
+    panel->show();
+    panel->load();
+    EXPECT_FALSE(panel->departmentBox()->isVisible());
+
+    panel->departmentsBox()->click();
+    EXPECT_EQ(switched, QList<bool>({true}));
+    EXPECT_TRUE(panel->departmentBox()->isVisible());
+    EXPECT_EQ(panel->departmentBox()->currentText(), "Odense");
+    // Nothing is saved until "Gem".
+    EXPECT_EQ(setup(QStringLiteral("afdeling")).toInt(), 0);
+    panel->departmentBox()->setCurrentIndex(0);
+    panel->save();
+    EXPECT_EQ(setup(QStringLiteral("afdeling")).toInt(), 1);
+    EXPECT_EQ(state.afdelingStr, "Aarhus");
+    EXPECT_EQ(saved, QList<QString>({"1 0 Aarhus"}));
+
+    panel->departmentsBox()->click();
+    EXPECT_EQ(switched, QList<bool>({true, false}));
+    EXPECT_FALSE(panel->departmentBox()->isVisible());
+    panel->save();
+    EXPECT_EQ(setup(QStringLiteral("afdeling")).toInt(), 0);
+    // The workstation's department in the settings file is kept.
+    EXPECT_EQ(state.afdelingStr, "Aarhus");
+}
+
+TEST_F(ProgramSettingsTest, OrderMenuSetupOffersEverySixteenTermsAndNeverWritesMinusOne)
+{
+    QStringList terms;
+    for (int number = 1331; number <= 1346; ++number)
+        terms << texts.textById(number);
+    OrderMenuSetupDialog dialog(db(), prompter, terms);
+    db().exec(QStringLiteral("UPDATE setup SET bt = 15"));
+    dialog.load();
+    EXPECT_EQ(dialog.paymentTermBox()->count(), 16);
+    EXPECT_EQ(dialog.paymentTermBox()->currentIndex(), 15);
+    EXPECT_EQ(dialog.paymentTermBox()->currentText(), "Betalt ved bestilling");
+    EXPECT_EQ(dialog.orderNumberField()->text(), "1200");
+    EXPECT_EQ(dialog.returnDaysBox()->value(), 3);
+
+    dialog.paymentTermBox()->setCurrentIndex(13);
+    dialog.returnDaysBox()->setValue(5);
+    dialog.save();
+    EXPECT_EQ(setup(QStringLiteral("bt")).toInt(), 13);
+    EXPECT_EQ(setup(QStringLiteral("returdage")).toInt(), 5);
+
+    // A stored term that names none leaves the box empty; a save keeps it.
+    db().exec(QStringLiteral("UPDATE setup SET bt = 40"));
+    dialog.load();
+    EXPECT_EQ(dialog.paymentTermBox()->currentIndex(), -1);
+    dialog.save();
+    EXPECT_EQ(setup(QStringLiteral("bt")).toInt(), 40);
+    // The order number is never written from here.
+    dialog.orderNumberField()->setText(QStringLiteral("1"));
+    dialog.save();
+    EXPECT_EQ(setup(QStringLiteral("ordrenr")).toInt(), 1200);
+}
+
+} // namespace

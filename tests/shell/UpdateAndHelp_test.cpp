@@ -1,0 +1,230 @@
+#include "shell/AboutBox.h"
+#include "shell/AppState.h"
+#include "shell/HelpMenu.h"
+#include "shell/Update.h"
+
+#include "platform/Version.h"
+#include "support/LocalPeers.h"
+#include "support/QtPrinters.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(mangler)");
+}
+
+UpdateFile fileOf(const QString& path, const QByteArray& bytes)
+{
+    return {path, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()};
+}
+
+TEST(UpdateRules, VersionsAddressesAndPaths)
+{
+    EXPECT_GT(compareVersions(QStringLiteral("2.20.0.1"), QStringLiteral("2.19.9.9")), 0);
+    EXPECT_LT(compareVersions(QStringLiteral("2.9"), QStringLiteral("2.10")), 0);
+    EXPECT_EQ(compareVersions(QStringLiteral("2.19"), QStringLiteral("2.19.0.0")), 0);
+
+    for (const char* allowed : {"https://opdatering.example.dk/vardolin/update.txt", "http://127.0.0.1:8000/u.txt",
+                                "http://localhost/u.txt", "http://[::1]:81/u.txt"})
+        EXPECT_TRUE(isAllowedUpdateAddress(QUrl(QString::fromLatin1(allowed)))) << allowed;
+    for (const char* refused : {"http://opdatering.example.dk/update.txt", "ftp://127.0.0.1/u.txt", "update.txt",
+                                "file:///tmp/u.txt"})
+        EXPECT_FALSE(isAllowedUpdateAddress(QUrl(QString::fromLatin1(refused)))) << refused;
+
+    for (const char* safe : {"vardolin", "data/Dansk.lng", "data/ordre/ny skabelon.rtm"})
+        EXPECT_TRUE(isSafeUpdatePath(QString::fromLatin1(safe))) << safe;
+    for (const char* unsafe : {"", "../vardolin", "data/../../etc/passwd", "/etc/passwd", "data\\x", "./a", "a//b",
+                               "C:/x"})
+        EXPECT_FALSE(isSafeUpdatePath(QString::fromLatin1(unsafe))) << unsafe;
+
+    EXPECT_EQ(newsAddress(QStringLiteral("https://u.example.dk/vardolin/update.txt")).toString(),
+              "https://u.example.dk/vardolin/new.txt");
+}
+
+TEST(UpdateRules, TheControlFile)
+{
+    UpdateControl control{QStringLiteral("2.20.0.1"),
+                          {fileOf(QStringLiteral("vardolin"), "ny"), fileOf(QStringLiteral("data/med mellemrum.txt"), "x")}};
+    const std::optional<UpdateControl> read = parseUpdateControl(updateControlText(control));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->version, "2.20.0.1");
+    ASSERT_EQ(read->files.size(), 2);
+    EXPECT_EQ(read->files[1].path, "data/med mellemrum.txt");
+    EXPECT_EQ(read->files[1].size, 1);
+    EXPECT_EQ(read->files[0].sha256, control.files[0].sha256);
+
+    QString error;
+    for (const char* bad : {"", "<html>Not found</html>", "VARDOLIN-UPDATE 1\nfile 2 abc vardolin\nversion 2",
+                            "VARDOLIN-UPDATE 1\nfile 1\n", "VARDOLIN-UPDATE 1\n"}) {
+        EXPECT_FALSE(parseUpdateControl(bad, &error)) << bad;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Opdateringsfilen kan ikke læses"))) << bad;
+    }
+}
+
+class UpdateTest : public ::testing::Test {
+protected:
+    UpdateTest() : server(serverRoot.path())
+    {
+        program = QDir(programFolder.path()).filePath(QStringLiteral("vardolin"));
+        writeFile(program, "gammelt program");
+        writeFile(program + QStringLiteral("BAK"), "forrige program");
+        writeFile(programFolder.path() + QStringLiteral("/data/Dansk.lng"), "gammelt sprog");
+    }
+
+    // Puts a version with these files on the server.
+    void offer(const QString& version, const QList<QPair<QString, QByteArray>>& files, bool spoilFirst = false)
+    {
+        UpdateControl control{version, {}};
+        for (const auto& [path, bytes] : files) {
+            control.files.append(fileOf(path, bytes));
+            writeFile(serverRoot.path() + QStringLiteral("/vardolin/") + path,
+                      spoilFirst && control.files.size() == 1 ? bytes + "!" : bytes);
+        }
+        writeFile(serverRoot.path() + QStringLiteral("/vardolin/update.txt"), updateControlText(control));
+    }
+    Updater updater(const QString& address)
+    {
+        return Updater(address, programFolder.path() + QLatin1Char('/'), backups, QStringLiteral("2.19.0.1"));
+    }
+    QString address() const { return server.url(QStringLiteral("vardolin/update.txt")); }
+
+    QTemporaryDir serverRoot;
+    QTemporaryDir programFolder;
+    HttpPeer server;
+    QString program;
+    ProgramFileBackups backups{QString()};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.started()) << server.errorText().toStdString();
+        backups = ProgramFileBackups(program);
+    }
+};
+
+TEST_F(UpdateTest, ANewerVersionIsInstalledAndTheProgramsBackupsRotatedOnce)
+{
+    offer(QStringLiteral("2.20.0.1"), {{QStringLiteral("vardolin"), "nyt program"},
+                                       {QStringLiteral("data/Dansk.lng"), "nyt sprog"}});
+    Updater u = updater(address());
+    const UpdateCheck check = u.check();
+    ASSERT_EQ(check.status, UpdateStatus::Newer) << check.errorText.toStdString();
+    EXPECT_EQ(check.control.version, "2.20.0.1");
+    QStringList progress;
+    const UpdateInstallResult result =
+        u.install(check, [&](int done, int total, const QString& path) { progress << QStringLiteral("%1/%2 %3").arg(done).arg(total).arg(path); });
+    ASSERT_TRUE(result.ok) << result.errorText.toStdString();
+    EXPECT_EQ(progress, QStringList({"0/2 vardolin", "1/2 data/Dansk.lng", "2/2 "}));
+    EXPECT_EQ(readFile(program), "nyt program");
+    EXPECT_EQ(readFile(programFolder.path() + QStringLiteral("/data/Dansk.lng")), "nyt sprog");
+    EXPECT_EQ(readFile(program + QStringLiteral("BAK")), "gammelt program");
+    EXPECT_EQ(readFile(program + QStringLiteral("BAK2")), "forrige program");
+
+    // A second update in the same run keeps the backups as they are.
+    offer(QStringLiteral("2.21.0.1"), {{QStringLiteral("vardolin"), "nyeste program"}});
+    ASSERT_TRUE(u.install(u.check()).ok);
+    EXPECT_EQ(readFile(program), "nyeste program");
+    EXPECT_EQ(readFile(program + QStringLiteral("BAK")), "gammelt program");
+    EXPECT_EQ(readFile(program + QStringLiteral("BAK2")), "forrige program");
+}
+
+TEST_F(UpdateTest, TheSameVersionIsNotOffered)
+{
+    offer(QStringLiteral("2.19.0.1"), {{QStringLiteral("vardolin"), "samme"}});
+    EXPECT_EQ(updater(address()).check().status, UpdateStatus::Same);
+}
+
+TEST_F(UpdateTest, AnUnreachableServerOrNoAddress)
+{
+    const UpdateCheck closed = updater(QStringLiteral("http://127.0.0.1:%1/vardolin/update.txt").arg(freeTcpPort())).check();
+    EXPECT_EQ(closed.status, UpdateStatus::Unreachable);
+    EXPECT_FALSE(closed.errorText.isEmpty());
+    const UpdateCheck missing = updater(server.url(QStringLiteral("findes/ikke.txt"))).check();
+    EXPECT_EQ(missing.status, UpdateStatus::Unreachable);
+    const UpdateCheck plain = updater(QStringLiteral("http://opdatering.example.dk/update.txt")).check();
+    EXPECT_EQ(plain.status, UpdateStatus::Unreachable);
+    EXPECT_TRUE(plain.errorText.contains(QStringLiteral("kun https")));
+    EXPECT_EQ(updater(QStringLiteral("  ")).check().status, UpdateStatus::NotConfigured);
+    EXPECT_FALSE(backups.rotated());
+}
+
+TEST_F(UpdateTest, ABadHashInstallsNothing)
+{
+    offer(QStringLiteral("2.20.0.1"), {{QStringLiteral("data/Dansk.lng"), "nyt sprog"},
+                                       {QStringLiteral("vardolin"), "nyt program"}},
+          true);
+    Updater u = updater(address());
+    const UpdateInstallResult result = u.install(u.check());
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.errorText.contains(QStringLiteral("SHA-256"))) << result.errorText.toStdString();
+    EXPECT_EQ(readFile(program), "gammelt program");
+    EXPECT_EQ(readFile(programFolder.path() + QStringLiteral("/data/Dansk.lng")), "gammelt sprog");
+    const QStringList left = QDir(programFolder.path() + QStringLiteral("/data")).entryList(QDir::Files);
+    EXPECT_EQ(left, QStringList({"Dansk.lng"}));
+}
+
+TEST_F(UpdateTest, APathOutsideTheProgramFolderIsRefused)
+{
+    UpdateControl control{QStringLiteral("3.0"), {fileOf(QStringLiteral("../udenfor"), "x")}};
+    writeFile(serverRoot.path() + QStringLiteral("/vardolin/update.txt"), updateControlText(control));
+    Updater u = updater(address());
+    const UpdateInstallResult result = u.install(u.check());
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.errorText.contains(QStringLiteral("uden for")));
+    EXPECT_FALSE(QFile::exists(programFolder.path() + QStringLiteral("/../udenfor")));
+    EXPECT_FALSE(backups.rotated());
+}
+
+TEST(HelpMenuAddresses, PagesAndTheSupportMail)
+{
+    EXPECT_EQ(helpPageUrl(QStringLiteral("https://www.example.dk"), filmsPath).toString(),
+              "https://www.example.dk/produkter/vardolin/vardolin-film/");
+    EXPECT_EQ(helpPageUrl(QStringLiteral("https://www.example.dk/andet/"), onlineManualPath).toString(),
+              "https://www.example.dk/files/Vardolin2.pdf");
+    EXPECT_TRUE(helpPageUrl(QString(), downloadProgramPath).isEmpty());
+
+    const QUrl mail = supportMailUrl(QStringLiteral("support@example.dk"), QStringLiteral("2.19.0.1"),
+                                     QDateTime(QDate(2024, 3, 14), QTime(9, 5)), QStringLiteral("Ærø Telt & Fest"));
+    EXPECT_EQ(mail.scheme(), "mailto");
+    EXPECT_EQ(mail.path(), "support@example.dk");
+    const QString encoded = QString::fromLatin1(mail.toEncoded());
+    EXPECT_TRUE(encoded.contains(QStringLiteral("&body=%C3%86r%C3%B8%20Telt%20%26%20Fest"))) << encoded.toStdString();
+    EXPECT_EQ(QUrlQuery(mail).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+              "Vardolin V.2.19.0.1 d. 14-03-2024 kl.: 09:05 Ærø Telt & Fest");
+}
+
+TEST(AboutBoxTexts, TheSettingsFilesServerAndTheProgramsVersion)
+{
+    AppState state;
+    state.dbServer = QStringLiteral("10.0.0.5");
+    state.dbName = QStringLiteral("vardolin");
+    state.programTitle = QStringLiteral("Vardolin 2.19 Lager");
+    const AboutTexts texts = aboutTexts(state);
+    EXPECT_EQ(texts.server, "IP = 10.0.0.5  DB = vardolin");
+    EXPECT_EQ(texts.version, "Version : " + fileVersionText());
+    EXPECT_EQ(texts.productName, "Product Name : Vardolin 2.19 Lager");
+    EXPECT_EQ(texts.comments, "Comments : Make the most of your system.");
+}
+
+} // namespace
