@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/Jpeg.h"
+#include "shell/Database.h"
+#include "support/Fixtures.h"
+#include "support/LocalPeers.h"
+#include "support/TestDatabase.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vardolin::test {
+
+// A main database and the shop's own.
+class WebShopAdminTest : public ::testing::Test {
+protected:
+    WebShopAdminTest() : shopDb_(TestDatabase::Schema::WebShop) {}
+
+    Database& db() { return mainDb_.db(); }
+    Database& shop() { return shopDb_.db(); }
+
+    qint64 addCategory(const QString& grId, const QString& name, qint64 underGr, const QString& visible = "j")
+    {
+        return insertRow(shop(), QStringLiteral("produktkategorier"),
+                         {{QStringLiteral("gr_id"), grId.toInt()},
+                          {QStringLiteral("katnavn"), name},
+                          {QStringLiteral("under_gr"), underGr},
+                          {QStringLiteral("under_gr2"), 0},
+                          {QStringLiteral("vis_menu"), visible}});
+    }
+
+    // The categories as "gr_id katnavn under_gr vis_menu", by ID.
+    QStringList categories()
+    {
+        QSqlQuery q = shop().exec(QStringLiteral("SELECT gr_id, katnavn, under_gr, vis_menu, gruppe_tekst, "
+                                                 "COALESCE(menubillede, '') FROM produktkategorier ORDER BY ID"));
+        QStringList rows;
+        while (q.next())
+            rows << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(),
+                                                      q.value(2).toString(), q.value(3).toString());
+        return rows;
+    }
+
+    QString shopText(const QString& sql, const QVariantList& values = {})
+    {
+        const QVariant v = shop().scalar(sql, values);
+        return v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("NULL");
+    }
+
+    TestDatabase mainDb_;
+    TestDatabase shopDb_;
+};
+
+// Writes a plain JPEG of the given size.
+inline void writeJpeg(const QString& path, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(QColor(200, 120, 40));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(encodeJpeg(image));
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The names in a folder, sorted.
+inline QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace vardolin::test

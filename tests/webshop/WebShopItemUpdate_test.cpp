@@ -1,0 +1,272 @@
+#include "WebShopAdminTestSupport.h"
+
+#include "webshop/WebShopItemUpdate.h"
+#include "webshop/WebShopPictures.h"
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+WebShopItemUpdate plainUpdate()
+{
+    WebShopItemUpdate u;
+    u.newItem = true;
+    u.itemNumber = " 10-100 ";
+    u.name = "Tallerken";
+    u.group = "10";
+    u.kind = "L - Leje";
+    u.price1 = "3,50";
+    u.weight = " 1,5 ";
+    u.obtainable = 1;
+    u.webCategory = "7";
+    u.webStock = "";
+    u.largePicture = true;
+    u.unit = "Stk.";
+    u.descriptionHtml = "<p>Hvid</p>";
+    u.placeNumber = "4";
+    u.photoInShop = true;
+    u.pictureName = "bord.JPG";
+    u.showInShop = true;
+    u.referenceItem = "90-100";
+    return u;
+}
+
+TEST(ItemUpdateChecks, RefusesWithTheFirstMessage)
+{
+    struct Case {
+        const char* what;
+        void (*change)(WebShopItemUpdate&);
+        const char* message; // "" passes
+    };
+    const Case cases[] = {
+        {"all well, .JPG passes", [](WebShopItemUpdate&) {}, ""},
+        {"fee kind", [](WebShopItemUpdate& u) { u.kind = "G - Gebyr"; }, "ugyldig varetype valg"},
+        {"typed kind", [](WebShopItemUpdate& u) { u.kind = "L"; }, "ugyldig varetype valg"},
+        {"no group", [](WebShopItemUpdate& u) { u.group = " "; }, "Du skal vælge gruppe"},
+        {"no price", [](WebShopItemUpdate& u) { u.price1 = "  "; }, "Der skal være en pris"},
+        {"no item number", [](WebShopItemUpdate& u) { u.itemNumber = " "; }, "Der skal være et varenr"},
+        {"no name", [](WebShopItemUpdate& u) { u.name = ""; }, "Der skal være et varenavn"},
+        {"no WebGruppe", [](WebShopItemUpdate& u) { u.webCategory = ""; },
+         "Du skal vælge en WebGruppe, før varen kan komme på webshoppen"},
+        {"PNG picture", [](WebShopItemUpdate& u) { u.pictureName = "bord.png"; },
+         "Der kan KUN bruges Jpeg billeder, billednavn er forkert"},
+        {"no extension", [](WebShopItemUpdate& u) { u.pictureName = "bord"; },
+         "Der kan KUN bruges Jpeg billeder, billednavn er forkert"},
+        {"PNG without a shop photo passes", [](WebShopItemUpdate& u) { u.pictureName = "bord.png"; u.photoInShop = false; },
+         ""},
+        {"name too short for the large name", [](WebShopItemUpdate& u) { u.pictureName = ".jpg"; },
+         "Billednavnet \".jpg\" kan ikke bruges: skriv filens navn, fx bord.jpg"},
+        {"picture name with a folder", [](WebShopItemUpdate& u) { u.pictureName = "../bord.jpg"; },
+         "Billednavnet \"../bord.jpg\" kan ikke bruges: skriv filens navn, fx bord.jpg"},
+        {"picture checked before the group", [](WebShopItemUpdate& u) { u.pictureName = "x.gif"; u.group = ""; },
+         "Der kan KUN bruges Jpeg billeder, billednavn er forkert"},
+        {"unreadable price", [](WebShopItemUpdate& u) { u.price1 = "tre"; }, "Prisen \"tre\" kan ikke læses som et beløb"},
+        {"unreadable weight", [](WebShopItemUpdate& u) { u.weight = "1,5 kg"; },
+         "Vægten \"1,5 kg\" kan ikke læses som et tal"},
+        {"web stock not whole", [](WebShopItemUpdate& u) { u.webStock = "2,5"; },
+         "Antal på web \"2,5\" skal være et helt tal"},
+        {"placement not whole", [](WebShopItemUpdate& u) { u.placeNumber = "a"; },
+         "\"Placering\" skal være et helt tal: \"a\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WebShopItemUpdate u = plainUpdate();
+        c.change(u);
+        const auto checked = checkItemUpdate(u);
+        if (QString(c.message).isEmpty())
+            EXPECT_TRUE(std::holds_alternative<ProductRow>(checked)) << std::get<QString>(checked).toStdString();
+        else {
+            ASSERT_TRUE(std::holds_alternative<QString>(checked));
+            EXPECT_EQ(std::get<QString>(checked), QString(c.message));
+        }
+    }
+}
+
+class ProductRowTest : public WebShopAdminTest {
+protected:
+    // varenr gram lager stort_billede billede refnr1 sortnr pris skaf kat vis_vare korttekst subkat1
+    QString row(const QString& varenr)
+    {
+        QSqlQuery q = shop().exec("SELECT varenr, gram, lager, stort_billede, billede, refnr1, sortnr, pris, skaf, "
+                                  "kat, vis_vare, korttekst, subkat1, enhed, varebeskrivelse, gruppe "
+                                  "FROM produkter WHERE varenr = ?",
+                                  {varenr});
+        if (!q.next())
+            return "none";
+        QStringList values;
+        for (int i = 0; i < 16; ++i)
+            values << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+        return values.join('|');
+    }
+    int count() { return shop().scalar("SELECT COUNT(*) FROM produkter").toInt(); }
+};
+
+TEST_F(ProductRowTest, MapsTheEditorOntoANewOrExistingRow)
+{
+    // A new row.
+    auto checked = checkItemUpdate(plainUpdate());
+    ASSERT_TRUE(std::holds_alternative<ProductRow>(checked));
+    EXPECT_TRUE(writeProductRow(shop(), std::get<ProductRow>(checked)));
+    EXPECT_EQ(row("10-100"), "10-100|1.5|0|ja|bord.JPG|opvask|4|3.5|2|7|j|Tallerken|0|Stk.|<p>Hvid</p>|10");
+
+    // The item opened again and changed: the same row, found by the opened
+    // item's number; without a shop photo the picture stays, without a
+    // reference item refnr1 stays.
+    WebShopItemUpdate u = plainUpdate();
+    u.newItem = false;
+    u.currentItemNr = "10-100 ";
+    u.itemNumber = "10-101";
+    u.photoInShop = false;
+    u.pictureName = "";
+    u.referenceItem = " ";
+    u.weight = "";
+    u.webStock = " 12 ";
+    u.placeNumber = "";
+    u.largePicture = false;
+    u.showInShop = false;
+    u.obtainable = -1;
+    u.price1 = "1.250,00";
+    checked = checkItemUpdate(u);
+    ASSERT_TRUE(std::holds_alternative<ProductRow>(checked));
+    EXPECT_FALSE(writeProductRow(shop(), std::get<ProductRow>(checked)));
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(row("10-101"), "10-101|0|12|nej|bord.JPG|opvask|NULL|1250|0|7|n|Tallerken|0|Stk.|<p>Hvid</p>|10");
+}
+
+TEST_F(ProductRowTest, ItemNumbersAreTextNotNumbers)
+{
+    insertRow(shop(), "produkter", {{"varenr", "A-1"}, {"varenavn", "Andet"}});
+    insertRow(shop(), "produkter", {{"varenr", "0"}, {"varenavn", "Nul"}});
+    WebShopItemUpdate u = plainUpdate();
+    u.itemNumber = "00";
+    const auto checked = checkItemUpdate(u);
+    ASSERT_TRUE(std::holds_alternative<ProductRow>(checked));
+    EXPECT_TRUE(writeProductRow(shop(), std::get<ProductRow>(checked)));
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(shopText("SELECT varenavn FROM produkter WHERE varenr = '0'"), "Nul");
+}
+
+TEST(PictureScaling, HeightsAndWidthsRoundedHalfToEven)
+{
+    QTemporaryDir dir;
+    struct Case {
+        int width, height, targetHeight;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {600, 400, 150, {225, 150}},  {600, 400, 750, {1125, 750}}, {1002, 600, 150, {250, 150}},
+        {1006, 600, 150, {252, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 -> %3").arg(c.width).arg(c.height).arg(c.targetHeight).toStdString());
+        const QString source = dir.filePath(QStringLiteral("o%1x%2.jpg").arg(c.width).arg(c.height));
+        writeJpeg(source, c.width, c.height);
+        const QString target = dir.filePath("copy/out.jpg");
+        QString error;
+        ASSERT_TRUE(writeScaledCopy(source, target, c.targetHeight, &error)) << error.toStdString();
+        const QImage copy = decodeJpegFile(target, &error);
+        EXPECT_EQ(copy.size(), c.expected) << error.toStdString();
+    }
+    QString error;
+    writeFile(dir.filePath("ikke.jpg"), "PNG\r\n");
+    EXPECT_FALSE(writeScaledCopy(dir.filePath("ikke.jpg"), dir.filePath("x.jpg"), 150, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(PictureNames, LargeNameAndJpgName)
+{
+    EXPECT_EQ(largePictureName("bord.jpg"), QString("bords.jpg"));
+    EXPECT_EQ(largePictureName("bord.JPG"), QString("bords.jpg"));
+    EXPECT_FALSE(largePictureName(".jpg"));
+    EXPECT_EQ(jpgFileName("bord.JPG"), "bord.jpg");
+}
+
+class ItemPictureUpload : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(ftpRoot.filePath("shopdb/images/thumb")));
+        ASSERT_TRUE(QDir().mkpath(ftpRoot.filePath("shopdb/images/vare")));
+        config.ftpServer = peer.host();
+        config.fixedHost = peer.host();
+        config.shopdb = "shopdb";
+        config.fixedFolder = "shopdb";
+        config.user = "Festudlejning";
+        config.password = "tesmuq2741";
+        config.pauseMs = 0;
+    }
+    QSize remoteSize(const QString& path)
+    {
+        return decodeJpegFile(ftpRoot.filePath(path)).size();
+    }
+
+    QTemporaryDir ftpRoot;
+    QTemporaryDir pictures;
+    QTemporaryDir program;
+    FtpPeer peer{ftpRoot.path(), "Festudlejning", "tesmuq2741"};
+    ShopUploadConfig config;
+};
+
+TEST_F(ItemPictureUpload, WithAPictureFolderScaledCopiesAreKeptAndSent)
+{
+    ASSERT_TRUE(peer.started()) << peer.errorText().toStdString();
+    writeJpeg(pictures.filePath("pic/original/Bord.JPG"), 600, 400);
+    const PictureUpload upload = uploadItemPictures(config, pictures.path(), program.path(), "bord.JPG", true);
+    EXPECT_TRUE(upload.fatal.isEmpty()) << upload.fatal.toStdString();
+    EXPECT_TRUE(upload.messages.isEmpty()) << upload.messages.join('\n').toStdString();
+    EXPECT_EQ(upload.sent, 2);
+    EXPECT_EQ(remoteSize("shopdb/images/thumb/bord.JPG"), QSize(225, 150));
+    EXPECT_EQ(remoteSize("shopdb/images/vare/bord.JPG"), QSize(1125, 750));
+    EXPECT_EQ(decodeJpegFile(pictures.filePath("pic/thumb/bord.jpg")).size(), QSize(225, 150));
+    EXPECT_EQ(decodeJpegFile(pictures.filePath("pic/vare/bord.jpg")).size(), QSize(1125, 750));
+}
+
+TEST_F(ItemPictureUpload, MissingFilesAndWindowsFoldersAreReportedNotSent)
+{
+    ASSERT_TRUE(peer.started()) << peer.errorText().toStdString();
+    PictureUpload upload = uploadItemPictures(config, pictures.path(), program.path(), "bord.jpg", true);
+    ASSERT_EQ(upload.messages.size(), 1);
+    EXPECT_TRUE(upload.messages[0].startsWith("Kunne ikke finde billedfil, på netværket, "));
+
+    upload = uploadItemPictures(config, "C:\\Billeder", program.path(), "bord.jpg", false);
+    ASSERT_EQ(upload.messages.size(), 1);
+    EXPECT_TRUE(upload.messages[0].contains("Windows-sti"));
+
+    upload = uploadItemPictures(config, "", program.path(), "bord.jpg", false);
+    ASSERT_EQ(upload.messages.size(), 1);
+    EXPECT_TRUE(upload.messages[0].startsWith("Kunne ikke finde billedfil, lokalt "));
+    EXPECT_EQ(upload.sent, 0);
+    EXPECT_TRUE(filesIn(ftpRoot.filePath("shopdb/images/thumb")).isEmpty());
+}
+
+TEST_F(ItemPictureUpload, WithoutAPictureFolderTheFilesGoAsTheyAre)
+{
+    ASSERT_TRUE(peer.started()) << peer.errorText().toStdString();
+    writeFile(program.filePath("pic/vare/bord.jpg"), "lille");
+    PictureUpload upload = uploadItemPictures(config, "", program.path(), "bord.jpg", true);
+    EXPECT_EQ(upload.sent, 1);
+    EXPECT_EQ(upload.messages, QStringList{"Kunne ikke overføre stort vare billede"});
+    writeFile(program.filePath("pic/vare/bords.jpg"), "stor");
+    upload = uploadItemPictures(config, "", program.path(), "bord.jpg", true);
+    EXPECT_EQ(upload.sent, 2);
+    EXPECT_EQ(filesIn(ftpRoot.filePath("shopdb/images/vare")), (QStringList{"bord.jpg", "bords.jpg"}));
+}
+
+TEST_F(ItemPictureUpload, GroupPictureGoesToTheMenuPictures)
+{
+    ASSERT_TRUE(peer.started()) << peer.errorText().toStdString();
+    ASSERT_TRUE(QDir().mkpath(ftpRoot.filePath("shopdb/images/menubilleder")));
+    writeFile(pictures.filePath("pic/menubilleder/glas.jpg"), "glas");
+    PictureUpload upload = uploadGroupPicture(config, pictures.path(), program.path(), "glas.jpg");
+    EXPECT_EQ(upload.sent, 1);
+    EXPECT_EQ(filesIn(ftpRoot.filePath("shopdb/images/menubilleder")), QStringList{"glas.jpg"});
+    upload = uploadGroupPicture(config, "", program.path(), "glas.jpg");
+    EXPECT_EQ(upload.messages,
+              QStringList{QStringLiteral("Kunne ikke finde billedfil, lokalt (%1/pic/menubilleder/)").arg(program.path())});
+    config.password = "forkert";
+    upload = uploadGroupPicture(config, pictures.path(), program.path(), "glas.jpg");
+    EXPECT_FALSE(upload.fatal.isEmpty());
+}
+
+} // namespace
