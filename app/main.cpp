@@ -6,6 +6,13 @@
 #include "masterdata/ForecastStartUp.h"
 #include "masterdata/PostCodeLookup.h"
 #include "masterdata/RegistersModule.h"
+#include "masterdata/Items.h"
+#include "masterdata/ItemsModule.h"
+#include "documents/ReportOutput.h"
+#include "documents/StockListReport.h"
+#include "shell/SetupRow.h"
+#include "webshop/WebOrderListScreen.h"
+#include "webshop/WebShopDatabase.h"
 #include "orders/OrderEditorModule.h"
 #include "orders/OrderListModule.h"
 #include "orders/OrderScreen.h"
@@ -170,6 +177,50 @@ private:
     PrintOrderAction action_;
 };
 
+// The shop's menu categories as the item editor's "WebGruppe" offers them.
+QList<WebCategoryChoice> webCategoryChoices(const QList<WebCategory>& categories)
+{
+    QList<WebCategoryChoice> choices;
+    for (const WebCategory& category : categories)
+        choices.append({category.gr_id, category.katnavn});
+    return choices;
+}
+
+// The web shop's connection for an action that needs it: the open one, or
+// opened now behind "Forbinder..."; nullptr after telling the user
+// "Kan ikke forbinde til webserveren".
+Database* webShopOnDemand(Database& main, Connections& connections, Prompter& prompter, const AppState& state,
+                          QWidget* window)
+{
+    if (connections.webShop && connections.webShop->isOpen())
+        return connections.webShop.get();
+    WebShopConnectingWindow connecting(window);
+    connecting.showAndPaint();
+    try {
+        connections.webShop = openWebShop(SetupRow::read(main));
+    } catch (const DbError&) {
+        connections.webShop.reset();
+    }
+    connecting.close();
+    if (!connections.webShop) {
+        prompter.error(state.programTitle.isEmpty() ? QStringLiteral("Vardolin") : state.programTitle,
+                       webShopUnreachableText());
+        return nullptr;
+    }
+    return connections.webShop.get();
+}
+
+// The stock list's rows as the report takes them.
+QList<StockListLine> stockListLines(const QList<StockListRow>& rows)
+{
+    QList<StockListLine> lines;
+    lines.reserve(rows.size());
+    for (const StockListRow& row : rows)
+        lines.append({row.vnr, row.vnavn, row.antal, row.price1, row.indpris, row.price2, row.erstat, row.refnr1,
+                      row.varetype, row.webvis});
+    return lines;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -245,6 +296,14 @@ int main(int argc, char** argv)
         if (subsystems)
             subsystems->webOrders.showWaitingOrders(orders);
     };
+    // Items and item groups: the browser, the group screen and the item
+    // editor, whose "WebGruppe" takes the shop's menu categories the
+    // start-up reads.
+    std::unique_ptr<ItemsModule> items;
+    webShop.categoriesSink = [&items](const QList<WebCategory>& categories) {
+        if (items)
+            items->setWebCategories(webCategoryChoices(categories));
+    };
     screens.makeScreens = [&](Database& db) {
         subsystems = std::make_unique<Subsystems>(db, connections, state, prompter, texts, window);
         // A new department joins the order screen's box.
@@ -266,6 +325,22 @@ int main(int argc, char** argv)
                 progress->setMaximum(total);
                 progress->setValue(done);
             });
+        });
+
+        items = std::make_unique<ItemsModule>(db, state, prompter, texts, window, window.commands());
+        // Deleting an item takes the shop's connection, opened when needed.
+        items->setWebShopConnection([&connections, &prompter, &state, &window, main = &db]() -> Database* {
+            return webShopOnDemand(*main, connections, prompter, state, &window);
+        });
+        // "Udskriv" of the stock tab: the stock list in the preview, printed from there.
+        window.commands().set(Command::PrintStockList, [&window, &prompter, main = &db] {
+            QList<StockListRow> rows;
+            if (!runAction(prompter, [&] { rows = loadStockList(*main); }))
+                return;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const LaidOutDocument pages = layoutStockList(stockListLines(rows), QDate::currentDate());
+            QApplication::restoreOverrideCursor();
+            previewDocument(pages, QStringLiteral("Lager Liste"), &window);
         });
     };
 
