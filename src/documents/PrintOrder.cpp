@@ -1,6 +1,7 @@
 #include "documents/PrintOrder.h"
 
 #include "documents/BuiltInReports.h"
+#include "documents/MailDocument.h"
 #include "documents/OrderDocumentData.h"
 #include "documents/OrderNumbering.h"
 #include "documents/ReportOutput.h"
@@ -220,8 +221,8 @@ void PrintOrderAction::runUnguarded()
     const PrintDialogResult choice = links_.dialogs->runPrintDialog(printDialogSetupFor(readOrder(orderId), setup));
 
     if (choice.button == PrintButton::Mail) {
-        if (links_.handOffs)
-            links_.handOffs->mailDocuments(orderId, choice, documentOrder(choice));
+        if (mailDocuments(orderId, choice) == Step::End)
+            return;
     } else if (choice.button != PrintButton::Cancel) {
         const OutputDevice device = choice.button == PrintButton::Print ? OutputDevice::Printer : OutputDevice::Screen;
         for (const PrintDocument document : documentOrder(choice)) {
@@ -459,6 +460,203 @@ PrintOrderAction::Step PrintOrderAction::printNumbered(const DataRow& order, Doc
                                           number.number, errorText));
         return Step::End;
     }
+    return Step::Next;
+}
+
+PrintOrderAction::Step PrintOrderAction::mailDocuments(qint64 orderId, const PrintDialogResult& choice)
+{
+    if (!links_.mailer)
+        return Step::Next;
+    state_.printCancel = false;
+    const DataRow order = readOrder(orderId);
+    if (!orderHasMailAddress(order)) {
+        prompter_.information(caption, QStringLiteral("Der er ikke nogen Email på denne ordre"));
+        return Step::End;
+    }
+    if (isStatus(order, {"2", "5"})) {
+        prompter_.information(caption, QStringLiteral("Dette er et tilbud!!\nBrug iconer fra tilbuds menu"));
+        return Step::End;
+    }
+    for (const PrintDocument document : documentOrder(choice)) {
+        // A mail cancelled in the mail client holds back only what follows
+        // that document's own mail.
+        state_.printCancel = false;
+        const Step step = document == PrintDocument::Invoice ? mailInvoice(orderId, choice)
+                                                               : mailDocument(document, orderId, choice);
+        if (step == Step::End)
+            return Step::End;
+    }
+    return Step::Next;
+}
+
+std::optional<PrintOrderAction::BoundForOutput>
+PrintOrderAction::bindForOutput(PrintDocument document, qint64 orderId, const PrintDialogResult& choice,
+                                OutputDevice device, const QString& title, bool copyMark,
+                                const QString& invoiceNumber)
+{
+    const DocumentKind kind = kindOf(document);
+    const QString path = programFolder_ + templateFolder(document) + choice.templateName;
+    const ReportTemplateCache::Result loaded = cache_.loadDocument(path, texts_);
+    if (!loaded.layout) {
+        prompter_.error(caption, loaded.errorText);
+        return std::nullopt;
+    }
+    const DataRow order = readOrder(orderId);
+    const auto data = readOrderDocument(db_, order.text(col("ordrenr")), lineSelectionFor(kind));
+    if (!data)
+        return std::nullopt;
+    DocumentInput input;
+    input.kind = kind;
+    input.device = device;
+    input.order = data->order;
+    if (!invoiceNumber.isEmpty())
+        input.order.set(col("faknr"), invoiceNumber);
+    input.customer = data->customer;
+    input.lines = data->lines;
+    input.setup = data->setup;
+    input.title = title;
+    input.titleHasCopyMark = copyMark;
+    const DeliveryBlock delivery = deliveryBlock(data->order, data->pickupText, false, texts_);
+    input.deliveryCaption = delivery.caption;
+    input.deliveryBlock = delivery.lines;
+    input.webOrderText = data->order.text(col("webordertekst"));
+    input.dialogDate = choice.invoiceDate.isValid() ? choice.invoiceDate : today_();
+    input.today = today_();
+    BoundForOutput result;
+    result.layout = loaded.layout;
+    result.bound = bindDocument(input, texts_);
+    placeItemNumberColumn(result.bound, *loaded.layout, data->setup.text(col("hidevnr")) == QLatin1String("1"));
+    result.order = data->order;
+    result.setup = data->setup;
+    return result;
+}
+
+bool PrintOrderAction::printPaperCopies(PrintDocument document, const BoundForOutput& bound, const QString& title,
+                                        int copies)
+{
+    if (copies < 2)
+        return true;
+    BoundDocument paper = bound.bound;
+    paper.title = title;
+    paper.titleHasCopyMark = true;
+    paper.components[QStringLiteral("ppLabel5")].text = title;
+    ProducedDocument produced;
+    produced.device = OutputDevice::Printer;
+    produced.document = document;
+    produced.title = title;
+    produced.copies = copies - 1;
+    produced.documentName = texts_.textById(documentNameText(document));
+    produced.pages = layoutCopies(*bound.layout, paper, produced.copies, today_());
+    return deliver(produced);
+}
+
+PrintOrderAction::Step PrintOrderAction::mailDocument(PrintDocument document, qint64 orderId,
+                                                      const PrintDialogResult& choice)
+{
+    const bool confirmation = document == PrintDocument::Confirmation;
+    const QString title = texts_.textById(confirmation ? 311 : 313);
+    const auto bound = bindForOutput(document, orderId, choice, OutputDevice::Pdf, title, false, {});
+    if (!bound)
+        return Step::End;
+
+    DocumentMailRequest request;
+    request.document = confirmation ? MailedDocument::Confirmation : MailedDocument::DeliveryNote;
+    request.order = bound->order;
+    request.setup = bound->setup;
+    request.title = bound->bound.title;
+    request.pages = layoutCopies(*bound->layout, bound->bound, 1, today_());
+    const DocumentMailResult mailed = links_.mailer->mailDocument(request);
+    if (mailed.outcome == MailOutcome::Failed)
+        return Step::End;
+    if (!confirmation)
+        return mailed.outcome == MailOutcome::NotSent ? Step::End : Step::Next;
+
+    // The PDF is made: as on paper, an order's confirmation counts as printed.
+    if (bound->bound.effects.confirmationPrinted)
+        db_.exec(QStringLiteral("UPDATE mainordre SET status = '1' WHERE ID = ?"), {orderId});
+    if (mailed.outcome == MailOutcome::NotSent)
+        return Step::End;
+    if (mailed.outcome != MailOutcome::Sent)
+        return Step::Next;
+    // Mailed: the order keeps the mark of it; its paper copies do not take it away.
+    db_.exec(QStringLiteral("UPDATE mainordre SET status = '4' WHERE ID = ?"), {orderId});
+    if (!printPaperCopies(document, *bound, bound->bound.title + QStringLiteral(" KOPI"), choice.confirmation.copies))
+        return Step::End;
+    return Step::Next;
+}
+
+PrintOrderAction::Step PrintOrderAction::mailInvoice(qint64 orderId, const PrintDialogResult& choice)
+{
+    const DataRow order = readOrder(orderId);
+    if (isStatus(order, {"6", "8"})) {
+        prompter_.information(caption, QStringLiteral("En kreditnota kan ikke faktureres."));
+        return Step::End;
+    }
+    // An invoiced order's invoice goes again, always through the mail
+    // client; nothing is written and nothing printed.
+    if (isStatus(order, {"3"})) {
+        const QString title =
+            texts_.textById(312) + QLatin1Char(' ') + order.text(col("faknr")) + QStringLiteral(" KOPI");
+        const auto bound = bindForOutput(PrintDocument::Invoice, orderId, choice, OutputDevice::Pdf, title, true, {});
+        if (!bound)
+            return Step::End;
+        DocumentMailRequest request;
+        request.document = MailedDocument::InvoiceCopy;
+        request.order = bound->order;
+        request.setup = bound->setup;
+        request.title = title;
+        request.pages = layoutCopies(*bound->layout, bound->bound, 1, today_());
+        request.throughMailClient = true;
+        const MailOutcome outcome = links_.mailer->mailDocument(request).outcome;
+        return outcome == MailOutcome::Failed || outcome == MailOutcome::NotSent ? Step::End : Step::Next;
+    }
+    // Copies 0: no invoice is mailed and no number taken.
+    if (choice.invoice.copies < 1)
+        return Step::Next;
+
+    const std::optional<PickedEmployee> employee = links_.employees->pickEmployee();
+    state_.employeePickOpen = false;
+    if (!employee)
+        return Step::End;
+    const QString path = programFolder_ + templateFolder(PrintDocument::Invoice) + choice.templateName;
+    if (const ReportTemplateCache::Result loaded = cache_.loadDocument(path, texts_); !loaded.layout) {
+        prompter_.error(caption, loaded.errorText);
+        return Step::End;
+    }
+
+    // The number is taken before the PDF, whose title carries it; a mail
+    // that does not go gives it back while it is still the last one taken.
+    const QString number = takeInvoiceNumberForMail(db_);
+    const QString title = texts_.textById(312) + QLatin1Char(' ') + number;
+    const auto bound = bindForOutput(PrintDocument::Invoice, orderId, choice, OutputDevice::Pdf, title, false, number);
+    if (!bound) {
+        giveBackInvoiceNumber(db_, number);
+        return Step::End;
+    }
+    DocumentMailRequest request;
+    request.document = MailedDocument::Invoice;
+    request.order = bound->order;
+    request.setup = bound->setup;
+    request.title = title;
+    request.pages = layoutCopies(*bound->layout, bound->bound, 1, today_());
+    request.invoiceNumber = number;
+    const MailOutcome outcome = links_.mailer->mailDocument(request).outcome;
+    if (outcome != MailOutcome::Sent) {
+        giveBackInvoiceNumber(db_, number);
+        return outcome == MailOutcome::Cancelled ? Step::Next : Step::End;
+    }
+
+    const QDate date = choice.invoiceDate.isValid() ? choice.invoiceDate : today_();
+    if (!recordMailedInvoice(db_, orderId, number, date, employee->initials, version_)) {
+        giveBackInvoiceNumber(db_, number);
+        prompter_.warning(caption, QStringLiteral("Ordren blev faktureret fra en anden arbejdsplads, mens "
+                                                  "fakturaen blev mailet. Den mailede faktura nr. %1 er ikke "
+                                                  "gemt på ordren.")
+                                       .arg(number));
+        return Step::Next;
+    }
+    if (!printPaperCopies(PrintDocument::Invoice, *bound, title + QStringLiteral(" KOPI"), choice.invoice.copies))
+        return Step::End;
     return Step::Next;
 }
 

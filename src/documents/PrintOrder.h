@@ -11,12 +11,15 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QWidget;
 
 namespace vardolin {
 
 class Database;
+class DocumentMailer;
 class EmployeePickLink;
 class LanguageTexts;
 class OrderListLink;
@@ -74,18 +77,12 @@ public:
     virtual PrintDialogResult runPrintDialog(const PrintDialogSetup& setup) = 0;
 };
 
-// The roads "Udskriv" hands over to: the credit-note print when the
-// credit-note list is on screen, and the e-mail road. Until they are built
-// they produce nothing.
+// The road "Udskriv" hands over to: the credit-note print when the
+// credit-note list is on screen. Until it is built it produces nothing.
 class PrintHandOffs {
 public:
     virtual ~PrintHandOffs() = default;
     virtual void printCreditNoteList() {}
-    // The documents to mail, in their order.
-    virtual void mailDocuments(qint64 /*orderId*/, const PrintDialogResult& /*choice*/,
-                               const QList<PrintDocument>& /*documents*/)
-    {
-    }
 };
 
 // The documents a device produces, in the order it produces them, of those
@@ -110,6 +107,8 @@ public:
         PrintDialogsLink* dialogs = nullptr;
         PrintHandOffs* handOffs = nullptr;
         DocumentOutput* output = nullptr;
+        // "E-Mail": each ticked document mailed as a PDF; without it nothing is mailed.
+        DocumentMailer* mailer = nullptr;
     };
 
     PrintOrderAction(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
@@ -135,6 +134,24 @@ private:
                        const NumberedDocument& number, const QDate& date, int copies);
     DataRow readOrder(qint64 orderId);
     bool deliver(const ProducedDocument& document);
+
+    // The e-mail road: the delivery note, the invoice and the confirmation,
+    // each mailed as a PDF; what a document records follows its mail.
+    Step mailDocuments(qint64 orderId, const PrintDialogResult& choice);
+    Step mailDocument(PrintDocument document, qint64 orderId, const PrintDialogResult& choice);
+    Step mailInvoice(qint64 orderId, const PrintDialogResult& choice);
+    // A document of the order bound to its template for a PDF or the printer.
+    struct BoundForOutput {
+        std::shared_ptr<const ReportTemplate> layout;
+        BoundDocument bound;
+        DataRow order;
+        DataRow setup;
+    };
+    std::optional<BoundForOutput> bindForOutput(PrintDocument document, qint64 orderId,
+                                                const PrintDialogResult& choice, OutputDevice device,
+                                                const QString& title, bool copyMark, const QString& invoiceNumber);
+    // The paper copies after a mailed document: copies − 1 of them, titled " KOPI".
+    bool printPaperCopies(PrintDocument document, const BoundForOutput& bound, const QString& title, int copies);
 
     Database& db_;
     AppState& state_;

@@ -46,7 +46,6 @@ public:
     PrintDialogResult choice;
     PrintDialogSetup shownSetup;
     int creditListHandOffs = 0;
-    int mails = 0;
 
     qint64 selectedDocumentId() override { return selected; }
     bool orderScreenShowing() override { return orderScreen; }
@@ -63,7 +62,6 @@ public:
         return choice;
     }
     void printCreditNoteList() override { ++creditListHandOffs; }
-    void mailDocuments(qint64, const PrintDialogResult&, const QList<PrintDocument>&) override { ++mails; }
 };
 
 PrintDialogResult choose(PrintButton button, std::initializer_list<PrintDocument> ticked, int copies = 1)
@@ -486,8 +484,8 @@ TEST_F(PrintOrder, StartChecks)
     EXPECT_EQ(links.creditListHandOffs, 1);
     state.orderListKind = OrderListKind::Orders;
     run(0, choose(PrintButton::Screen, {PrintDocument::DeliveryNote}));
+    // "E-Mail" goes to the mail road (none here), never to the printer.
     run(id, choose(PrintButton::Mail, {PrintDocument::DeliveryNote}));
-    EXPECT_EQ(links.mails, 1);
     EXPECT_TRUE(output.produced.isEmpty());
 }
 

@@ -1,0 +1,248 @@
+#include "documents/QuotePrint.h"
+
+#include "documents/MailDocument.h"
+#include "documents/OrderDocumentData.h"
+#include "documents/PrintOrder.h"
+#include "documents/ReportLayout.h"
+#include "shell/AppState.h"
+#include "shell/Database.h"
+#include "shell/Files.h"
+#include "shell/Prompter.h"
+#include "shell/Texts.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace vardolin {
+
+namespace {
+
+const QString caption = QStringLiteral("Udskriv Tilbud");
+
+QString col(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+bool isQuote(const DataRow& order)
+{
+    const QString status = order.text(col("status")).trimmed();
+    return status == QLatin1String("2") || status == QLatin1String("5");
+}
+
+DataRow readRow(Database& db, const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery query = db.exec(sql, values);
+    return query.next() ? DataRow::fromRecord(query.record()) : DataRow();
+}
+
+} // namespace
+
+QStringList quoteTemplateFiles(const QString& programFolder)
+{
+    QString base = programFolder;
+    if (!base.isEmpty() && !base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    QStringList templates;
+    for (const QString& name : listFilesInFolder(base + QStringLiteral("data/tilbud/"))) {
+        if (name.endsWith(QStringLiteral(".rtm"), Qt::CaseInsensitive))
+            templates.append(name);
+    }
+    QCollator collator(QLocale(QLocale::Danish, QLocale::Denmark));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(templates.begin(), templates.end(),
+                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    return templates;
+}
+
+QString quoteChoiceRefusal(QuoteChoice choice, const QString& templateName)
+{
+    if ((choice == QuoteChoice::Print || choice == QuoteChoice::Mail) && templateName.trimmed().isEmpty())
+        return QStringLiteral("Du skal vælge en udskrift");
+    return {};
+}
+
+struct QuotePrintAction::Bound {
+    std::shared_ptr<const ReportTemplate> layout;
+    BoundDocument document;
+    DataRow order;
+    DataRow setup;
+};
+
+QuotePrintAction::QuotePrintAction(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
+                                   QString programFolder, Links links)
+    : db_(db)
+    , state_(state)
+    , prompter_(prompter)
+    , texts_(texts)
+    , programFolder_(std::move(programFolder))
+    , links_(links)
+    , today_([] { return QDate::currentDate(); })
+{
+}
+
+void QuotePrintAction::run()
+{
+    try {
+        runUnguarded();
+    } catch (const DbError& error) {
+        prompter_.error(caption, error.userMessage());
+    } catch (const std::runtime_error& error) {
+        prompter_.error(caption, QString::fromUtf8(error.what()));
+    }
+}
+
+void QuotePrintAction::runUnguarded()
+{
+    // Read and cleared at once, so that no way out leaves it set.
+    const bool fromSave = state_.fra;
+    state_.fra = false;
+
+    if (state_.orderListKind != OrderListKind::Quotes) {
+        prompter_.information(caption, QStringLiteral("Man kan ikke printe Tilbud her fra!"));
+        return;
+    }
+    qint64 id = 0;
+    if (fromSave) {
+        id = db_.scalar(QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = ? ORDER BY ID DESC LIMIT 1"),
+                        {state_.mainnumglobal})
+                 .toLongLong();
+    } else {
+        id = links_.screens->selectedDocumentId();
+    }
+    if (id <= 0)
+        return;
+    const DataRow quote = readRow(db_, QStringLiteral("SELECT * FROM mainordre WHERE ID = ?"), {id});
+    if (quote.isEmpty())
+        return;
+    const DataRow setup = readRow(db_, QStringLiteral("SELECT tilud FROM setup LIMIT 1"));
+
+    QuoteDialogSetup dialog;
+    dialog.copies = setup.text(col("tilud")).toInt();
+    dialog.customerLines << quote.text(col("navn")) << quote.text(col("oadresse"))
+                         << quote.text(col("opostnr")) + QLatin1Char(' ') + quote.text(col("opostby"))
+                         << quote.text(col("otlf"));
+    const QuoteDialogResult result = links_.screens->runQuoteDialog(dialog);
+    switch (result.choice) {
+    case QuoteChoice::Closed: return;
+    case QuoteChoice::ToOrder:
+        // The packing slip is still to be printed.
+        db_.exec(QStringLiteral("UPDATE mainordre SET status = '0', ikpak = 1 WHERE ID = ?"), {id});
+        break;
+    case QuoteChoice::Print: print(id, result); break;
+    case QuoteChoice::Mail: mail(id, result); break;
+    }
+    links_.screens->reloadQuoteList();
+}
+
+bool QuotePrintAction::bind(qint64 id, const QString& templateName, OutputDevice device, Bound& bound)
+{
+    const QString path = programFolder_ + QStringLiteral("data/tilbud/") + templateName;
+    const ReportTemplateCache::Result loaded = cache_.loadDocument(path, texts_);
+    if (!loaded.layout) {
+        prompter_.error(caption, loaded.errorText);
+        return false;
+    }
+    const QString ordrenr = db_.scalar(QStringLiteral("SELECT ordrenr FROM mainordre WHERE ID = ?"), {id}).toString();
+    const auto data = readOrderDocument(db_, ordrenr, lineSelectionFor(DocumentKind::Quote));
+    if (!data)
+        return false;
+    DocumentInput input;
+    input.kind = DocumentKind::Quote;
+    input.device = device;
+    input.order = data->order;
+    input.customer = data->customer;
+    input.lines = data->lines;
+    input.setup = data->setup;
+    input.title = texts_.textById(426);
+    // The delivery block always has its four lines, the phone line too.
+    const DeliveryBlock delivery = deliveryBlock(data->order, data->pickupText, true, texts_);
+    input.deliveryCaption = delivery.caption;
+    input.deliveryBlock = delivery.lines;
+    input.webOrderText = data->order.text(col("webordertekst"));
+    input.dialogDate = today_();
+    input.today = today_();
+    bound.document = bindDocument(input, texts_);
+    // The quote's customer block is the order's own address.
+    const DataRow& order = data->order;
+    bound.document.components[QStringLiteral("ppMemo1")].text =
+        QStringList{order.text(col("navn")), order.text(col("oadresse")),
+                    order.text(col("opostnr")) + QLatin1Char(' ') + order.text(col("opostby")), order.text(col("otlf"))}
+            .join(QLatin1Char('\n'));
+    placeItemNumberColumn(bound.document, *loaded.layout, data->setup.text(col("hidevnr")) == QLatin1String("1"));
+    bound.layout = loaded.layout;
+    bound.order = data->order;
+    bound.setup = data->setup;
+    return true;
+}
+
+void QuotePrintAction::print(qint64 id, const QuoteDialogResult& result)
+{
+    Bound bound;
+    if (!bind(id, result.templateName, OutputDevice::Printer, bound))
+        return;
+    ProducedDocument produced;
+    produced.device = OutputDevice::Printer;
+    produced.document = PrintDocument::Confirmation;
+    produced.title = bound.document.title;
+    produced.copies = printedCopies(result.copies);
+    produced.documentName = texts_.textById(426);
+    produced.pages = layoutCopies(*bound.layout, bound.document, produced.copies, today_());
+    QString errorText;
+    if (!links_.output->produce(produced, &errorText))
+        prompter_.error(caption, errorText.isEmpty() ? QStringLiteral("Udskriften kunne ikke sendes til printeren.")
+                                                     : errorText);
+}
+
+void QuotePrintAction::mail(qint64 id, const QuoteDialogResult& result)
+{
+    state_.printCancel = false;
+    if (!links_.mailer)
+        return;
+    const DataRow quote = readRow(db_, QStringLiteral("SELECT * FROM mainordre WHERE ID = ?"), {id});
+    // The recipient rule decides: a quote whose only address is the
+    // customer's own is mailed there.
+    if (mailRecipients(MailedDocument::Quote, MailRoute::MailClient, quote).isEmpty()) {
+        prompter_.information(caption, QStringLiteral("Der er ikke nogen Email adresse på dette tilbud"));
+        return;
+    }
+    if (!isQuote(quote)) {
+        prompter_.information(caption, QStringLiteral("Dette er ikke et tilbud!!\nBrug iconer fra ordre menu"));
+        return;
+    }
+    Bound bound;
+    if (!bind(id, result.templateName, OutputDevice::Pdf, bound))
+        return;
+    DocumentMailRequest request;
+    request.document = MailedDocument::Quote;
+    request.order = bound.order;
+    request.setup = bound.setup;
+    request.title = bound.document.title;
+    request.pages = layoutCopies(*bound.layout, bound.document, 1, today_());
+    request.throughMailClient = true;
+    if (links_.mailer->mailDocument(request).outcome != MailOutcome::Sent)
+        return;
+    db_.exec(QStringLiteral("UPDATE mainordre SET status = '5' WHERE ID = ?"), {id});
+
+    // One paper copy of what was mailed.
+    BoundDocument paper = bound.document;
+    paper.title = bound.document.title + QStringLiteral(" KOPI");
+    paper.titleHasCopyMark = true;
+    ProducedDocument produced;
+    produced.device = OutputDevice::Printer;
+    produced.document = PrintDocument::Confirmation;
+    produced.title = paper.title;
+    produced.copies = 1;
+    produced.documentName = texts_.textById(426);
+    produced.pages = layoutCopies(*bound.layout, paper, 1, today_());
+    QString errorText;
+    if (!links_.output->produce(produced, &errorText))
+        prompter_.error(caption, errorText.isEmpty() ? QStringLiteral("Udskriften kunne ikke sendes til printeren.")
+                                                     : errorText);
+}
+
+} // namespace vardolin

@@ -1,0 +1,98 @@
+#include "documents/QuotePrintDialog.h"
+
+#include "shell/LabelledField.h"
+#include "shell/Prompter.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace vardolin {
+
+namespace {
+
+const QString caption = QStringLiteral("Udskriv Tilbud");
+
+} // namespace
+
+QuotePrintDialog::QuotePrintDialog(Prompter& prompter, QString programFolder, QWidget* parent)
+    : QDialog(parent)
+    , prompter_(prompter)
+    , programFolder_(std::move(programFolder))
+{
+    setObjectName(QStringLiteral("QuotePrintDialog"));
+    setWindowTitle(caption);
+    setModal(true);
+
+    customer_ = new QPlainTextEdit(this);
+    customer_->setReadOnly(true);
+    customer_->setMaximumHeight(90);
+    customer_->setAccessibleName(QStringLiteral("Kunde"));
+    copies_ = new QSpinBox(this);
+    copies_->setRange(0, 99);
+    template_ = new QComboBox(this);
+    template_->setMinimumWidth(220);
+    template_->setAccessibleName(QStringLiteral("Udskrift"));
+    toOrder_ = new QPushButton(QStringLiteral("Til Ordre"), this);
+    print_ = new QPushButton(QStringLiteral("Print"), this);
+    mail_ = new QPushButton(QStringLiteral("E-Mail"), this);
+
+    auto* form = new QFormLayout;
+    form->addRow(labelFor(QStringLiteral("Antal ark"), copies_), copies_);
+    form->addRow(template_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(toOrder_);
+    buttons->addWidget(print_);
+    buttons->addWidget(mail_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(customer_);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(toOrder_, &QPushButton::clicked, this, [this] { choose(QuoteChoice::ToOrder); });
+    connect(print_, &QPushButton::clicked, this, [this] { choose(QuoteChoice::Print); });
+    connect(mail_, &QPushButton::clicked, this, [this] { choose(QuoteChoice::Mail); });
+}
+
+void QuotePrintDialog::prepare(const QuoteDialogSetup& setup)
+{
+    choice_ = QuoteChoice::Closed;
+    customer_->setPlainText(setup.customerLines.join(QLatin1Char('\n')));
+    copies_->setValue(std::clamp(setup.copies, 0, 99));
+    // The list is read anew; the name chosen last stays chosen.
+    const QString chosen = template_->currentText();
+    const QSignalBlocker quiet(template_);
+    template_->clear();
+    template_->addItems(quoteTemplateFiles(programFolder_));
+    template_->setCurrentIndex(template_->findText(chosen));
+}
+
+QuoteDialogResult QuotePrintDialog::run(const QuoteDialogSetup& setup)
+{
+    prepare(setup);
+    exec();
+    return result();
+}
+
+QuoteDialogResult QuotePrintDialog::result() const
+{
+    return {choice_, copies_->value(), template_->currentText().trimmed()};
+}
+
+void QuotePrintDialog::choose(QuoteChoice choice)
+{
+    if (const QString refusal = quoteChoiceRefusal(choice, template_->currentText()); !refusal.isEmpty()) {
+        prompter_.information(caption, refusal);
+        return;
+    }
+    choice_ = choice;
+    accept();
+}
+
+} // namespace vardolin

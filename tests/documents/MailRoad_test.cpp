@@ -1,0 +1,617 @@
+#include "documents/DocumentTestSupport.h"
+#include "documents/MailDocument.h"
+#include "documents/MailFormDialog.h"
+#include "documents/PrintOrder.h"
+#include "documents/QuotePrint.h"
+#include "platform/MailClient.h"
+#include "shell/AppState.h"
+#include "shell/PrintLinks.h"
+#include "support/Fixtures.h"
+#include "support/LocalPeers.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+class RecordingOutput final : public DocumentOutput {
+public:
+    QList<ProducedDocument> produced;
+    QString printerProblem() override { return {}; }
+    bool produce(const ProducedDocument& document, QString*) override
+    {
+        produced << document;
+        return true;
+    }
+};
+
+class RecordingMailClient final : public MailClient {
+public:
+    bool handOffWorks = true;
+    QList<MailDraft> drafts;
+    bool compose(const MailDraft& draft, QString* errorText) override
+    {
+        if (!handOffWorks) {
+            *errorText = QStringLiteral("xdg-email findes ikke");
+            return false;
+        }
+        drafts << draft;
+        return true;
+    }
+};
+
+// The own mail form as a user who presses "Send Mail" at once.
+class PressSend final : public MailFormLink {
+public:
+    explicit PressSend(MailFormDialog& dialog) : dialog_(dialog) {}
+    QList<MailFormContent> shown;
+    bool run(const MailFormContent& content) override
+    {
+        shown << content;
+        dialog_.fill(content);
+        return dialog_.send();
+    }
+
+private:
+    MailFormDialog& dialog_;
+};
+
+class FakeLinks final : public OrderListLink, public EmployeePickLink, public PrintDialogsLink,
+                        public QuotePrintLinks {
+public:
+    qint64 selected = 0;
+    PrintDialogResult choice;
+    QuoteDialogResult quoteChoice;
+    int picks = 0;
+    int refreshes = 0;
+    int quoteReloads = 0;
+
+    qint64 selectedDocumentId() override { return selected; }
+    bool orderScreenShowing() override { return false; }
+    void refreshOrderList() override { ++refreshes; }
+    std::optional<PickedEmployee> pickEmployee() override
+    {
+        ++picks;
+        return PickedEmployee{1, QStringLiteral("AB")};
+    }
+    void checkCustomer(qint64) override {}
+    PrintDialogResult runPrintDialog(const PrintDialogSetup&) override { return choice; }
+    QuoteDialogResult runQuoteDialog(const QuoteDialogSetup&) override { return quoteChoice; }
+    void reloadQuoteList() override { ++quoteReloads; }
+};
+
+PrintDialogResult mailChoice(std::initializer_list<PrintDocument> ticked, int copies = 1)
+{
+    PrintDialogResult result;
+    result.button = PrintButton::Mail;
+    result.templateName = QStringLiteral("standard.rtm");
+    result.invoiceDate = QDate(2024, 6, 20);
+    for (const PrintDocument document : ticked) {
+        const DocumentBox box{true, true, copies};
+        switch (document) {
+        case PrintDocument::Confirmation: result.confirmation = box; break;
+        case PrintDocument::DeliveryNote: result.deliveryNote = box; break;
+        case PrintDocument::Invoice: result.invoice = box; break;
+        case PrintDocument::CreditNote: result.creditNote = box; break;
+        case PrintDocument::PackingSlip: result.packingSlip = box; break;
+        }
+    }
+    return result;
+}
+
+// The subject header of a raw message, its RFC 2047 words decoded.
+QString decodedSubject(const QByteArray& raw)
+{
+    const QList<QByteArray> lines = raw.split('\n');
+    QByteArray header;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].startsWith("Subject:"))
+            continue;
+        header = lines[i].mid(8).trimmed();
+        while (i + 1 < lines.size() && (lines[i + 1].startsWith(' ') || lines[i + 1].startsWith('\t')))
+            header += ' ' + lines[++i].trimmed();
+        break;
+    }
+    QByteArray bytes;
+    for (const QByteArray& word : header.split(' ')) {
+        const QByteArray w = word.trimmed();
+        if (w.startsWith("=?UTF-8?B?") && w.endsWith("?="))
+            bytes += QByteArray::fromBase64(w.mid(10, w.size() - 12));
+        else if (!w.isEmpty())
+            bytes += w;
+    }
+    return QString::fromUtf8(bytes);
+}
+
+int attachmentCount(const QByteArray& raw)
+{
+    return int(raw.count("Content-Disposition: attachment"));
+}
+
+class MailRoad : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.isValid());
+        const QString data = program.filePath(QStringLiteral("data"));
+        QDir().mkpath(data);
+        for (const char* folder : {"ordre", "folge", "faktura", "tilbud"})
+            ASSERT_TRUE(QFile::link(sourceFolder() + QStringLiteral("/data/") + QLatin1String(folder),
+                                    data + QLatin1Char('/') + QLatin1String(folder)));
+        db().exec(QStringLiteral(
+            "UPDATE setup SET faknr = 5000, ordrenr = 1234, email = 'post@udlejning.dk', "
+            "email_ord_em = 'Ordrebekræftelse fra Åens Udlejning', ordreanled = '1', email_ord = 'Tak for ordren', "
+            "email_fak_em = 'Faktura', fakanled = '0', email_fak = 'Hermed fakturaen', "
+            "email_fol_em = 'Følgeseddel', folanled = 0, email_fol = 'Følgesedlen', "
+            "email_til_em = 'Tilbud', tilbudanled = '1', email_til = 'Hermed tilbuddet'"));
+        addCustomer(db(), {.custnr = "20456789", .name = "Åge Ærø", .address = "Søndergade 5", .postnr = "8000",
+                           .town = "Aarhus C", .orderCounter = 4});
+        account.ownMailForm = true;
+        account.senderName = QStringLiteral("Åens Udlejning");
+        account.senderAddress = QStringLiteral("post@udlejning.dk");
+        form.setTimeouts({3000, 20000});
+    }
+
+    qint64 addOrder(const QString& ordrenr, const QString& status, const QString& attmail = {},
+                    const QString& oemail = {}, const QString& email = {})
+    {
+        const qint64 id = addOrderHead(db(), {.ordrenr = ordrenr, .custnr = "20456789", .name = "Åge Ærø",
+                                              .status = status,
+                                              .delivery = QDateTime(QDate(2024, 6, 14), QTime(8, 0)),
+                                              .returned = QDateTime(QDate(2024, 6, 17), QTime(8, 0)), .unr = 4});
+        db().exec(QStringLiteral("UPDATE mainordre SET Oadresse = 'Søndergade 5', anledning = 'Bryllup på Ærø', "
+                                 "attmail = ?, Oemail = ?, email = ? WHERE ID = ?"),
+                  {attmail, oemail, email, id});
+        for (int n = 1; n <= 3; ++n)
+            addOrderLine(db(), {.ordrenr = ordrenr, .linienr = n, .vnr = "10-100",
+                                .name = QStringLiteral("Stol %1").arg(n), .antal = "10", .price1 = "5,00"});
+        return id;
+    }
+
+    QString head(qint64 id, const char* column)
+    {
+        return db().scalar(QStringLiteral("SELECT %1 FROM mainordre WHERE ID = ?").arg(QLatin1String(column)), {id})
+            .toString();
+    }
+    qint64 nextInvoiceNumber() { return db().scalar(QStringLiteral("SELECT faknr FROM setup")).toLongLong(); }
+    qint64 mailRows() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM mail")).toLongLong(); }
+
+    void writeFile(const QString& relative, const QByteArray& bytes)
+    {
+        QFile file(program.filePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    void run(qint64 selected, const PrintDialogResult& choice)
+    {
+        links.selected = selected;
+        links.choice = choice;
+        PrintOrderAction action(db(), state, prompter, danishTexts(), programFolder(),
+                                {&links, &links, &links, nullptr, &output, &mailer});
+        action.setToday([] { return QDate(2024, 6, 20); });
+        action.setVersion(QStringLiteral("2.19.0.0"));
+        action.run();
+    }
+
+    QString programFolder() const { return program.path() + QLatin1Char('/'); }
+
+    QTemporaryDir program;
+    AppState state;
+    ScriptedPrompter prompter;
+    FakeLinks links;
+    RecordingOutput output;
+    RecordingMailClient client;
+    MailAccountSettings account;
+    MailFormDialog form{db(), prompter, account, program.path() + QLatin1Char('/')};
+    PressSend pressSend{form};
+    DocumentMailer mailer{state, prompter, account, program.path() + QLatin1Char('/'), pressSend, client};
+};
+
+} // namespace
+
+TEST(MailRules, RecipientsByDocumentAndWay)
+{
+    const auto order = [](const char* attmail, const char* email, const char* oemail, const char* fakmail) {
+        return DataRow{{QStringLiteral("attmail"), QString::fromUtf8(attmail)},
+                       {QStringLiteral("email"), QString::fromUtf8(email)},
+                       {QStringLiteral("oemail"), QString::fromUtf8(oemail)},
+                       {QStringLiteral("fakmail"), QString::fromUtf8(fakmail)}};
+    };
+    using D = MailedDocument;
+    using R = MailRoute;
+    const struct {
+        D document;
+        R route;
+        DataRow order;
+        QStringList expected;
+    } cases[] = {
+        // Only the delivery address: the own form's delivery note and invoice have nobody,
+        // the confirmation goes there.
+        {D::DeliveryNote, R::OwnForm, order("", "lev@x.dk", "", ""), {}},
+        {D::Invoice, R::OwnForm, order("", "lev@x.dk", "", ""), {}},
+        {D::Confirmation, R::OwnForm, order("", "lev@x.dk", "", ""), {"lev@x.dk"}},
+        {D::DeliveryNote, R::MailClient, order("", "lev@x.dk", "", ""), {"lev@x.dk"}},
+        {D::Invoice, R::MailClient, order("", "lev@x.dk", "", ""), {}},
+        // The invoice address replaces the others for the delivery note and the invoices, never the confirmation.
+        {D::DeliveryNote, R::OwnForm, order("att@x.dk", "", "o@x.dk", "fak@x.dk"), {"fak@x.dk"}},
+        {D::Invoice, R::OwnForm, order("att@x.dk", "", "o@x.dk", "fak@x.dk"), {"fak@x.dk"}},
+        {D::Invoice, R::MailClient, order("att@x.dk", "", "o@x.dk", "fak@x.dk"), {"fak@x.dk"}},
+        {D::InvoiceCopy, R::OwnForm, order("", "lev@x.dk", "", "fak@x.dk"), {"fak@x.dk"}},
+        {D::CreditNote, R::MailClient, order("att@x.dk", "", "", " "), {"att@x.dk"}},
+        {D::Confirmation, R::OwnForm, order("att@x.dk", "", "o@x.dk", "fak@x.dk"), {"att@x.dk"}},
+        {D::DeliveryNote, R::MailClient, order("att@x.dk", "", "o@x.dk", "fak@x.dk"), {"att@x.dk"}},
+        // The contact first; a blank one is passed over where the rule asks for "not blank".
+        {D::Invoice, R::OwnForm, order("  ", "", "o@x.dk", ""), {"o@x.dk"}},
+        {D::InvoiceCopy, R::MailClient, order("", "lev@x.dk", "o@x.dk", ""), {"lev@x.dk"}},
+        // A quote: the contact, the delivery address unless blank, else the customer's own.
+        {D::Quote, R::MailClient, order("", "", "o@x.dk", ""), {"o@x.dk"}},
+        {D::Quote, R::MailClient, order("", "   ", "o@x.dk", ""), {"o@x.dk"}},
+        {D::Quote, R::MailClient, order("att@x.dk", "lev@x.dk", "o@x.dk", ""), {"att@x.dk"}},
+        {D::Quote, R::MailClient, order("", "", "", ""), {}},
+        // Several addresses in one field.
+        {D::Confirmation, R::MailClient, order("a@x.dk; b@x.dk,c@x.dk ,", "", "", ""), {"a@x.dk", "b@x.dk", "c@x.dk"}},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(mailRecipients(c.document, c.route, c.order), c.expected) << "case " << row;
+        ++row;
+    }
+}
+
+TEST(MailRules, SubjectBodyAndFileName)
+{
+    const DataRow setup{{QStringLiteral("email_ord_em"), QStringLiteral("Ordre")},
+                        {QStringLiteral("ordreanled"), QStringLiteral("1")},
+                        {QStringLiteral("email_fak_em"), QStringLiteral("Faktura")},
+                        {QStringLiteral("fakanled"), QVariant()},
+                        {QStringLiteral("email_ord"), QStringLiteral("Tak")}};
+    const DataRow order{{QStringLiteral("anledning"), QStringLiteral("Sølvbryllup")}};
+    EXPECT_EQ(mailSubject(MailedDocument::Confirmation, setup, order), QStringLiteral("Ordre Sølvbryllup"));
+    EXPECT_EQ(mailSubject(MailedDocument::Invoice, setup, order), QStringLiteral("Faktura"));
+    EXPECT_EQ(mailBody(MailedDocument::Confirmation, setup, QStringLiteral("https://get.adobe.com/dk/reader/")),
+              QStringLiteral("Tak\nFor at kunne åbne filer i PDF-format skal du bruge det gratis program Adobe® "
+                             "Reader®.Du kan hente programmet her: https://get.adobe.com/dk/reader/"));
+    EXPECT_EQ(mailFileName(MailedDocument::Confirmation, MailRoute::OwnForm, QStringLiteral("ORDREBEKRÆFTELSE"),
+                           QStringLiteral("1000")),
+              QStringLiteral("EMAILORDREBEKRÆFTELSE1000.pdf"));
+    EXPECT_EQ(mailFileName(MailedDocument::Invoice, MailRoute::OwnForm, QStringLiteral("FAKTURA NR. 5000"),
+                           QStringLiteral("1000")),
+              QStringLiteral("EMAILFAKTURA NR. 5000.pdf"));
+    EXPECT_EQ(mailFileName(MailedDocument::Confirmation, MailRoute::MailClient, QStringLiteral("ORDREBEKRÆFTELSE"),
+                           QStringLiteral("1000")),
+              QStringLiteral("EMAILORDREBEKRÆFTELSE.pdf"));
+}
+
+TEST(MailRules, EachMailHasAFolderOfItsOwn)
+{
+    QTemporaryDir program;
+    const QString first = newMailFolder(program.path() + QLatin1Char('/'));
+    const QString second = newMailFolder(program.path() + QLatin1Char('/'));
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first.startsWith(program.path() + QStringLiteral("/data/log/")));
+    EXPECT_TRUE(QFileInfo(second).isDir());
+}
+
+TEST(MailRules, SecondAccountLogsIn)
+{
+    MailAccountSettings account;
+    account.smtpServer = QStringLiteral(" mail.example.dk:2525 ");
+    account.loginNeeded = true;
+    account.userName = QStringLiteral("første");
+    account.password = QStringLiteral("a");
+    account.userName2 = QStringLiteral("anden");
+    account.password2 = QStringLiteral("b");
+    EXPECT_EQ(smtpAccountOf(account).user, QStringLiteral("første"));
+    account.secondAccount = true;
+    const SmtpAccount smtp = smtpAccountOf(account);
+    EXPECT_EQ(smtp.server, QStringLiteral("mail.example.dk:2525"));
+    EXPECT_TRUE(smtp.login);
+    EXPECT_EQ(smtp.user, QStringLiteral("anden"));
+    EXPECT_EQ(smtp.password, QStringLiteral("b"));
+}
+
+TEST_F(MailRoad, OwnFormSendsTheConfirmationWithItsRentalTermsAndLogsIt)
+{
+    QTemporaryDir sinkFolder;
+    SmtpSink sink(sinkFolder.path());
+    ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
+    account.smtpServer = sink.server();
+    writeFile(QStringLiteral("data/lejebetingelser1000.pdf"), "%PDF-1.4 betingelser");
+    const qint64 first = addOrder("1000", "0", QStringLiteral("kunde@example.dk"));
+    const qint64 second = addOrder("1001", "0", {}, {}, QStringLiteral("lev@example.dk"));
+
+    run(first, mailChoice({PrintDocument::Confirmation}));
+    // A failed mail in between does not leave its files for the next one.
+    account.smtpServer = QStringLiteral("127.0.0.1:%1").arg(freeTcpPort());
+    prompter.clear();
+    run(second, mailChoice({PrintDocument::Confirmation}));
+    account.smtpServer = sink.server();
+    prompter.clear();
+    run(second, mailChoice({PrintDocument::Confirmation}));
+
+    const QList<QByteArray> messages = sink.messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(decodedSubject(messages[0]), QStringLiteral("Ordrebekræftelse fra Åens Udlejning Bryllup på Ærø"));
+    EXPECT_EQ(sink.recipients().value(0), QStringList{QStringLiteral("kunde@example.dk")});
+    EXPECT_EQ(attachmentCount(messages[0]), 2);
+    EXPECT_TRUE(messages[0].contains("lejebetingelser1000.pdf"));
+    EXPECT_TRUE(messages[0].contains(QByteArray("%PDF-1.4 betingelser").toBase64()));
+    EXPECT_EQ(attachmentCount(messages[1]), 1);
+    EXPECT_EQ(sink.recipients().value(1), QStringList{QStringLiteral("lev@example.dk")});
+
+    EXPECT_EQ(head(first, "status"), QStringLiteral("4"));
+    EXPECT_EQ(head(second, "status"), QStringLiteral("4"));
+    ASSERT_EQ(mailRows(), 2);
+    QSqlQuery row = db().exec(QStringLiteral("SELECT navn, konto, til, cc, emne, body, atc, ordrenr, faknr, dato "
+                                             "FROM mail ORDER BY ID LIMIT 1"));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toString(), QStringLiteral("Åens Udlejning"));
+    EXPECT_EQ(row.value(1).toString(), QStringLiteral("post@udlejning.dk"));
+    EXPECT_EQ(row.value(2).toString(), QStringLiteral("kunde@example.dk"));
+    EXPECT_EQ(row.value(3).toString(), QString());
+    EXPECT_EQ(row.value(4).toString(), QStringLiteral("Ordrebekræftelse fra Åens Udlejning Bryllup på Ærø"));
+    EXPECT_TRUE(row.value(5).toString().startsWith(QStringLiteral("Tak for ordren\nFor at kunne åbne filer")));
+    const QString atc = row.value(6).toString();
+    EXPECT_TRUE(atc.startsWith(programFolder() + QStringLiteral("data/log/")));
+    EXPECT_TRUE(atc.endsWith(QStringLiteral("/EMAILORDREBEKRÆFTELSE1000.pdf")));
+    EXPECT_TRUE(QFileInfo(atc).isFile());
+    EXPECT_EQ(row.value(7).toString(), QStringLiteral("1000"));
+    EXPECT_EQ(row.value(8).toString(), QString());
+    EXPECT_EQ(row.value(9).toDate(), QDate::currentDate());
+}
+
+TEST_F(MailRoad, ClosedPortTellsWhyLogsNothingAndGivesTheInvoiceNumberBack)
+{
+    account.smtpServer = QStringLiteral("127.0.0.1:%1").arg(freeTcpPort());
+    const qint64 id = addOrder("1000", "0", QStringLiteral("kunde@example.dk"));
+    run(id, mailChoice({PrintDocument::Invoice, PrintDocument::Confirmation}));
+
+    ASSERT_EQ(pressSend.shown.size(), 1);
+    EXPECT_EQ(pressSend.shown[0].faknr, QStringLiteral("5000"));
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    ASSERT_GE(prompter.shown().size(), 2);
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(QStringLiteral("Besked kunne ikke sendes ")));
+    EXPECT_EQ(prompter.shown()[1].text, QStringLiteral("Beskeden blev IKKE Sendt"));
+    EXPECT_TRUE(form.statusList()->item(0)->text().startsWith(QStringLiteral("ERROR: ")));
+    EXPECT_EQ(mailRows(), 0);
+    EXPECT_EQ(nextInvoiceNumber(), 5000);
+    EXPECT_EQ(head(id, "status"), QStringLiteral("0"));
+    EXPECT_EQ(head(id, "faknr"), QString());
+    // The road ended there: the confirmation was not mailed and the list stays.
+    EXPECT_EQ(links.refreshes, 0);
+    EXPECT_TRUE(output.produced.isEmpty());
+}
+
+TEST_F(MailRoad, LoginWithTheSecondAccount)
+{
+    QTemporaryDir sinkFolder;
+    SmtpSink sink(sinkFolder.path(), QStringLiteral("bruger2"), QStringLiteral("hemmelig"));
+    ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
+    account.smtpServer = sink.server();
+    account.loginNeeded = true;
+    account.userName = QStringLiteral("bruger1");
+    account.password = QStringLiteral("forkert");
+    account.secondAccount = true;
+    account.userName2 = QStringLiteral("bruger2");
+    account.password2 = QStringLiteral("hemmelig");
+    const qint64 id = addOrder("1000", "0", QStringLiteral("kunde@example.dk"));
+    run(id, mailChoice({PrintDocument::DeliveryNote}));
+    EXPECT_EQ(sink.logins(), QStringList{QStringLiteral("bruger2")});
+    EXPECT_EQ(sink.messages().size(), 1);
+}
+
+TEST_F(MailRoad, OwnFormInvoiceIsNumberedOnceSentAndPrintsItsPaperCopies)
+{
+    QTemporaryDir sinkFolder;
+    SmtpSink sink(sinkFolder.path());
+    ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
+    account.smtpServer = sink.server();
+    const qint64 id = addOrder("1000", "0", {}, QStringLiteral("kunde@example.dk"));
+    run(id, mailChoice({PrintDocument::Invoice}, 2));
+
+    EXPECT_EQ(head(id, "status"), QStringLiteral("3"));
+    EXPECT_EQ(head(id, "faknr"), QStringLiteral("5000"));
+    EXPECT_EQ(head(id, "fakaf"), QStringLiteral("AB"));
+    EXPECT_EQ(head(id, "ver"), QStringLiteral("2.19.0.0"));
+    EXPECT_EQ(nextInvoiceNumber(), 5001);
+    ASSERT_EQ(output.produced.size(), 1);
+    EXPECT_EQ(output.produced[0].title, QStringLiteral("FAKTURA NR. 5000 KOPI"));
+    EXPECT_EQ(output.produced[0].copies, 1);
+
+    // The mailed PDF reads as the invoice it is.
+    const QString atc = db().scalar(QStringLiteral("SELECT atc FROM mail")).toString();
+    EXPECT_TRUE(atc.endsWith(QStringLiteral("/EMAILFAKTURA NR. 5000.pdf")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT faknr FROM mail")).toString(), QStringLiteral("5000"));
+    const QString text = pdfText(atc);
+    EXPECT_TRUE(text.contains(QStringLiteral("FAKTURA NR. 5000"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Stol 2"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("KOPI")));
+}
+
+TEST_F(MailRoad, MailClientCancelLeavesNoStatusAndNoNumber)
+{
+    account.ownMailForm = false;
+    const qint64 id = addOrder("1000", "0", QStringLiteral("kunde@example.dk"));
+    writeFile(QStringLiteral("data/lejebetingelser.pdf"), "%PDF-1.4");
+    // No to the invoice's question, then a hand-off that fails for the confirmation.
+    prompter.answer({false});
+    client.handOffWorks = true;
+    run(id, mailChoice({PrintDocument::Invoice}, 2));
+    client.handOffWorks = false;
+    run(id, mailChoice({PrintDocument::Confirmation}, 2));
+
+    ASSERT_EQ(client.drafts.size(), 1);
+    EXPECT_EQ(client.drafts[0].to, QStringList{QStringLiteral("kunde@example.dk")});
+    EXPECT_EQ(client.drafts[0].subject, QStringLiteral("Faktura"));
+    ASSERT_EQ(client.drafts[0].attachmentPaths.size(), 2);
+    EXPECT_TRUE(client.drafts[0].attachmentPaths[0].endsWith(QStringLiteral("/EMAILFAKTURA NR. 5000.pdf")));
+    EXPECT_TRUE(client.drafts[0].attachmentPaths[1].endsWith(QStringLiteral("data/lejebetingelser.pdf")));
+    EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Question), 1);
+    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Blev e-mailen sendt?"));
+    EXPECT_EQ(prompter.shown()[1].text, mailCancelledText());
+    EXPECT_EQ(prompter.shown().last().text, mailCancelledText());
+    EXPECT_TRUE(state.printCancel);
+    EXPECT_EQ(nextInvoiceNumber(), 5000);
+    EXPECT_EQ(head(id, "faknr"), QString());
+    EXPECT_NE(head(id, "status"), QStringLiteral("3"));
+    EXPECT_NE(head(id, "status"), QStringLiteral("4"));
+    EXPECT_TRUE(output.produced.isEmpty());
+    EXPECT_EQ(mailRows(), 0);
+}
+
+TEST_F(MailRoad, InvoiceCopiesZeroAndConfirmationCopiesThree)
+{
+    account.ownMailForm = false;
+    const qint64 id = addOrder("1000", "0", QStringLiteral("kunde@example.dk"));
+    PrintDialogResult choice = mailChoice({PrintDocument::Invoice, PrintDocument::Confirmation}, 3);
+    choice.invoice.copies = 0;
+    prompter.answer({true});
+    run(id, choice);
+
+    EXPECT_EQ(links.picks, 0);
+    EXPECT_EQ(nextInvoiceNumber(), 5000);
+    ASSERT_EQ(client.drafts.size(), 1);
+    EXPECT_TRUE(client.drafts[0].attachmentPaths[0].endsWith(QStringLiteral("/EMAILORDREBEKRÆFTELSE.pdf")));
+    EXPECT_EQ(head(id, "status"), QStringLiteral("4"));
+    ASSERT_EQ(output.produced.size(), 1);
+    EXPECT_EQ(output.produced[0].device, OutputDevice::Printer);
+    EXPECT_EQ(output.produced[0].copies, 2);
+    EXPECT_EQ(output.produced[0].title, QStringLiteral("ORDREBEKRÆFTELSE KOPI"));
+    ASSERT_EQ(output.produced[0].pages.pages.size(), 2);
+    EXPECT_EQ(links.refreshes, 1);
+}
+
+TEST_F(MailRoad, InvoicedOrderGoesAgainThroughTheMailClient)
+{
+    const qint64 id = addOrder("1000", "3", QStringLiteral("kunde@example.dk"));
+    db().exec(QStringLiteral("UPDATE mainordre SET faknr = '4711' WHERE ID = ?"), {id});
+    prompter.answer({true});
+    run(id, mailChoice({PrintDocument::Invoice}, 2));
+
+    EXPECT_TRUE(pressSend.shown.isEmpty());
+    ASSERT_EQ(client.drafts.size(), 1);
+    EXPECT_TRUE(client.drafts[0].attachmentPaths[0].endsWith(QStringLiteral("/EMAILFAKTURA NR. 4711 KOPI.pdf")));
+    EXPECT_EQ(links.picks, 0);
+    EXPECT_EQ(nextInvoiceNumber(), 5000);
+    EXPECT_TRUE(output.produced.isEmpty());
+}
+
+TEST_F(MailRoad, StartChecks)
+{
+    const qint64 none = addOrder("1000", "0");
+    const qint64 quote = addOrder("1001", "2", QStringLiteral("kunde@example.dk"));
+    run(none, mailChoice({PrintDocument::Confirmation}));
+    run(quote, mailChoice({PrintDocument::Confirmation}));
+    ASSERT_EQ(prompter.shown().size(), 2);
+    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Der er ikke nogen Email på denne ordre"));
+    EXPECT_EQ(prompter.shown()[1].text, QStringLiteral("Dette er et tilbud!!\nBrug iconer fra tilbuds menu"));
+    EXPECT_TRUE(client.drafts.isEmpty());
+    EXPECT_TRUE(pressSend.shown.isEmpty());
+}
+
+TEST_F(MailRoad, TwoConnectionsMailingInvoicesGetDistinctNumbers)
+{
+    const qint64 a = addOrder("1000", "0");
+    const qint64 b = addOrder("1001", "0");
+    std::unique_ptr<Database> other = testDb_.connect();
+    const QString first = takeInvoiceNumberForMail(db());
+    const QString second = takeInvoiceNumberForMail(*other);
+    EXPECT_NE(first, second);
+    // The first mail is not sent: its number is no longer the last, so the gap stays.
+    EXPECT_FALSE(giveBackInvoiceNumber(db(), first));
+    EXPECT_TRUE(recordMailedInvoice(*other, b, second, QDate(2024, 6, 20), QStringLiteral("AB"), QStringLiteral("v")));
+    EXPECT_EQ(nextInvoiceNumber(), 5002);
+    // A number still the last one taken comes back.
+    const QString third = takeInvoiceNumberForMail(db());
+    EXPECT_TRUE(giveBackInvoiceNumber(db(), third));
+    EXPECT_EQ(nextInvoiceNumber(), 5002);
+    // An order invoiced meanwhile keeps its own number.
+    EXPECT_TRUE(recordMailedInvoice(db(), a, QStringLiteral("5010"), QDate(2024, 6, 20), {}, {}));
+    EXPECT_FALSE(recordMailedInvoice(*other, a, QStringLiteral("5011"), QDate(2024, 6, 20), {}, {}));
+    EXPECT_EQ(head(a, "faknr"), QStringLiteral("5010"));
+    EXPECT_EQ(head(b, "faknr"), second);
+}
+
+class QuotePrinting : public MailRoad {
+protected:
+    void runQuote(qint64 selected, QuoteChoice choice, int copies = 2)
+    {
+        links.selected = selected;
+        links.quoteChoice = {choice, copies, QStringLiteral("standard.rtm")};
+        QuotePrintAction action(db(), state, prompter, danishTexts(), programFolder(), {&links, &mailer, &output});
+        action.setToday([] { return QDate(2024, 6, 20); });
+        action.run();
+    }
+};
+
+TEST_F(QuotePrinting, ToOrderPrintAndMail)
+{
+    state.orderListKind = OrderListKind::Quotes;
+    const qint64 quote = addOrder("1000", "2", {}, QStringLiteral("kunde@example.dk"));
+    db().exec(QStringLiteral("UPDATE mainordre SET ikpak = 0 WHERE ID = ?"), {quote});
+
+    runQuote(quote, QuoteChoice::Print, 3);
+    EXPECT_EQ(head(quote, "status"), QStringLiteral("2"));
+    ASSERT_EQ(output.produced.size(), 1);
+    EXPECT_EQ(output.produced[0].copies, 3);
+    EXPECT_EQ(output.produced[0].title, QStringLiteral("Tilbud"));
+
+    // Only the customer's own address: the quote is mailed there.
+    prompter.answer({true});
+    runQuote(quote, QuoteChoice::Mail);
+    ASSERT_EQ(client.drafts.size(), 1);
+    EXPECT_EQ(client.drafts[0].to, QStringList{QStringLiteral("kunde@example.dk")});
+    EXPECT_EQ(client.drafts[0].subject, QStringLiteral("Tilbud Bryllup på Ærø"));
+    EXPECT_TRUE(client.drafts[0].body.startsWith(QStringLiteral("Hermed tilbuddet\n")));
+    EXPECT_EQ(head(quote, "status"), QStringLiteral("5"));
+    ASSERT_EQ(output.produced.size(), 2);
+    EXPECT_EQ(output.produced[1].title, QStringLiteral("Tilbud KOPI"));
+
+    runQuote(quote, QuoteChoice::ToOrder);
+    EXPECT_EQ(head(quote, "status"), QStringLiteral("0"));
+    EXPECT_EQ(head(quote, "ikpak"), QStringLiteral("1"));
+    EXPECT_EQ(links.quoteReloads, 3);
+}
+
+TEST_F(QuotePrinting, RefusalsAndACancelledMail)
+{
+    const qint64 quote = addOrder("1000", "2", QStringLiteral("kunde@example.dk"));
+    runQuote(quote, QuoteChoice::Print);
+    EXPECT_EQ(prompter.shown().value(0).text, QStringLiteral("Man kan ikke printe Tilbud her fra!"));
+
+    state.orderListKind = OrderListKind::Quotes;
+    prompter.clear();
+    prompter.answer({false});
+    runQuote(quote, QuoteChoice::Mail);
+    EXPECT_EQ(head(quote, "status"), QStringLiteral("2"));
+    EXPECT_TRUE(output.produced.isEmpty());
+    EXPECT_TRUE(state.printCancel);
+
+    const qint64 nobody = addOrder("1001", "2");
+    prompter.clear();
+    runQuote(nobody, QuoteChoice::Mail);
+    EXPECT_EQ(prompter.shown().value(0).text, QStringLiteral("Der er ikke nogen Email adresse på dette tilbud"));
+
+    // Called by the save: the saved quote, and the flag is cleared.
+    state.fra = true;
+    state.mainnumglobal = QStringLiteral("1000");
+    runQuote(0, QuoteChoice::ToOrder);
+    EXPECT_FALSE(state.fra);
+    EXPECT_EQ(head(quote, "status"), QStringLiteral("0"));
+
+    EXPECT_EQ(quoteChoiceRefusal(QuoteChoice::Print, QStringLiteral("  ")), QStringLiteral("Du skal vælge en udskrift"));
+    EXPECT_EQ(quoteChoiceRefusal(QuoteChoice::ToOrder, {}), QString());
+}
