@@ -1,6 +1,9 @@
 #include "documents/ExportsModule.h"
+#include "documents/MailModule.h"
 #include "documents/PrintDialogs.h"
 #include "documents/PrintOrder.h"
+#include "documents/QuotePrint.h"
+#include "documents/QuotePrintDialog.h"
 #include "masterdata/EmployeePick.h"
 #include "masterdata/ContactDialog.h"
 #include "masterdata/ForecastStartUp.h"
@@ -129,20 +132,25 @@ private:
 };
 
 // "Udskriv" reaches the order list, the employee register and the print
-// dialogs here; the save's printing of an order runs it too.
+// dialogs here; the save's printing of an order runs it too. So does
+// "Udskriv Tilbud" with the quote list and its dialog.
 class PrintOrderLinks final : public OrderListLink, public EmployeePickLink, public PrintDialogsLink,
-                              public OrderSaveFollowUp {
+                              public OrderSaveFollowUp, public QuotePrintLinks {
 public:
     PrintOrderLinks(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
-                    MainWindow& window, OrderListModule& list, PrintDialogs& dialogs)
+                    MainWindow& window, OrderListModule& list, PrintDialogs& dialogs, DocumentMailer& mailer)
         : db_(db), state_(state), prompter_(prompter), window_(window), list_(list), dialogs_(dialogs)
         , output_(&window)
         , action_(db, state, prompter, texts, programFolder(),
-                  PrintOrderAction::Links{this, this, this, &handOffs_, &output_})
+                  PrintOrderAction::Links{this, this, this, &handOffs_, &output_, &mailer})
+        , quoteDialog_(new QuotePrintDialog(prompter, programFolder(), &window))
+        , quote_(db, state, prompter, texts, programFolder(), QuotePrintAction::Links{this, &mailer, &output_})
     {
     }
+    ~PrintOrderLinks() override { delete quoteDialog_.data(); }
 
     void run() { action_.run(); }
+    void runQuote() { quote_.run(); }
 
     qint64 selectedDocumentId() override { return list_.selectedDocumentId(); }
     bool orderScreenShowing() override { return window_.visibleScreen() == Screen::OrderEditor; }
@@ -164,6 +172,9 @@ public:
         return dialogs_.printDialog().run(setup);
     }
     void printOrder() override { run(); }
+    void printQuote() override { runQuote(); }
+    QuoteDialogResult runQuoteDialog(const QuoteDialogSetup& setup) override { return quoteDialog_->run(setup); }
+    void reloadQuoteList() override { list_.showQuoteList(); }
 
 private:
     Database& db_;
@@ -175,6 +186,8 @@ private:
     PrintHandOffs handOffs_;
     SystemDocumentOutput output_;
     PrintOrderAction action_;
+    QPointer<QuotePrintDialog> quoteDialog_;
+    QuotePrintAction quote_;
 };
 
 // The shop's menu categories as the item editor's "WebGruppe" offers them.
@@ -260,19 +273,21 @@ int main(int argc, char** argv)
     // main database is open, so that its start screen is the real one.
     struct Subsystems {
         Subsystems(Database& db, Connections& connections, AppState& state, Prompter& prompter,
-                   const LanguageTexts& texts, MainWindow& window)
+                   const LanguageTexts& texts, MainWindow& window, const LocalSettings& settings)
             : orders(db, state, prompter, texts, window, window.commands())
             , orderLists(db, state, prompter, texts, window, window.commands(), orders)
             , webOrders(db, connections, state, prompter, texts, window, window.commands(), orders)
             , registers(db, state, prompter, texts, window, window.commands())
             , checkLinks(db, prompter, texts, orders, &window)
             , printDialogs(db, state, prompter, texts, &window)
-            , printOrder(db, state, prompter, texts, window, orderLists, printDialogs)
+            , mail(db, state, prompter, settings, programFolder(), window, window.commands(), &window)
+            , printOrder(db, state, prompter, texts, window, orderLists, printDialogs, mail.mailer())
             , exports(db, state, prompter, window, window.commands())
         {
             printDialogs.setLinks(&checkLinks, &checkLinks);
             orderLists.setPrintFollowUp(&printOrder);
             window.commands().set(Command::PrintOrder, [this] { printOrder.run(); });
+            window.commands().set(Command::PrintQuote, [this] { printOrder.runQuote(); });
         }
         // The order screen with its dialogs and the ribbon's new-document commands.
         OrderEditorModule orders;
@@ -284,6 +299,8 @@ int main(int argc, char** argv)
         // The customer-data check and the print dialog of the print actions.
         CustomerCheckLinks checkLinks;
         PrintDialogs printDialogs;
+        // The mail account, the mailing of a document, the mail settings and the sent mails.
+        MailModule mail;
         // "Udskriv" for one order.
         PrintOrderLinks printOrder;
         // The invoice export, the rental statistics, the invoice print of a
@@ -291,6 +308,8 @@ int main(int argc, char** argv)
         ExportsModule exports;
     };
     std::unique_ptr<Subsystems> subsystems;
+    // The start-up, once made: its settings file gives the mail account.
+    const StartUp* startUpMade = nullptr;
     // The waiting web orders the start-up reads go to the web-order list.
     webShop.webOrdersSink = [&subsystems](const QList<WebOrder>& orders) {
         if (subsystems)
@@ -305,7 +324,8 @@ int main(int argc, char** argv)
             items->setWebCategories(webCategoryChoices(categories));
     };
     screens.makeScreens = [&](Database& db) {
-        subsystems = std::make_unique<Subsystems>(db, connections, state, prompter, texts, window);
+        subsystems = std::make_unique<Subsystems>(db, connections, state, prompter, texts, window,
+                                                  startUpMade ? startUpMade->localSettings() : LocalSettings{});
         // A new department joins the order screen's box.
         OrderEditorModule* orders = &subsystems->orders;
         subsystems->registers.addDepartmentsChangedStep([orders] { orders->screen()->loadDepartments(); });
@@ -345,6 +365,7 @@ int main(int argc, char** argv)
     };
 
     StartUp startUp(window, state, texts, prompter, connections, forecast, webShop, screens);
+    startUpMade = &startUp;
     StartUpEnvironment environment;
     environment.programFolder = programFolder();
     environment.arguments = QApplication::arguments();
