@@ -1,7 +1,14 @@
 #pragma once
 
 #include "platform/Jpeg.h"
+#include "shell/AppState.h"
+#include "shell/Commands.h"
 #include "shell/Database.h"
+#include "shell/Screens.h"
+#include "shell/StartUp.h"
+#include "shell/Texts.h"
+#include "support/ScriptedPrompter.h"
+#include "webshop/WebShopAdminModule.h"
 #include "support/Fixtures.h"
 #include "support/LocalPeers.h"
 #include "support/TestDatabase.h"
@@ -15,6 +22,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
 
 namespace vardolin::test {
 
@@ -56,6 +66,60 @@ protected:
 
     TestDatabase mainDb_;
     TestDatabase shopDb_;
+};
+
+// Screens that only record which one is shown.
+class ShownScreenHost final : public ScreenHost {
+public:
+    std::optional<Screen> shown;
+    std::map<Screen, QWidget*> widgets;
+
+    void hideAllPanels() override { shown.reset(); }
+    void showScreen(Screen screen) override { shown = screen; }
+    std::optional<Screen> visibleScreen() const override { return shown; }
+    QWidget* screenWidget(Screen screen) const override
+    {
+        const auto it = widgets.find(screen);
+        return it == widgets.end() ? nullptr : it->second;
+    }
+    void setScreenWidget(Screen screen, QWidget* widget) override { widgets[screen] = widget; }
+    void addHideAllPanelsStep(std::function<void()>) override {}
+};
+
+// The administration module over both databases, the shop connected.
+class WebShopModuleTest : public WebShopAdminTest {
+protected:
+    WebShopModuleTest()
+    {
+        texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
+        state.pathToFile = program.path() + QStringLiteral("/");
+        state.firma = QStringLiteral("Festudlejning");
+        connections.webShop = shopDb_.connect();
+        module = std::make_unique<WebShopAdminModule>(db(), connections, state, prompter, texts, host, commands);
+        module->setAddresses([this] { return addresses; });
+        addresses.ftpPauseMs = 0;
+    }
+    ~WebShopModuleTest() override { module.reset(); }
+
+    // The texts the prompter showed of a kind.
+    QStringList shownTexts(ScriptedPrompter::Kind kind) const
+    {
+        QStringList texts;
+        for (const auto& shown : prompter.shown())
+            if (shown.kind == kind)
+                texts << shown.text;
+        return texts;
+    }
+
+    QTemporaryDir program;
+    AppState state;
+    LanguageTexts texts;
+    ScriptedPrompter prompter;
+    ShownScreenHost host;
+    CommandRegistry commands;
+    Connections connections;
+    OutsideAddresses addresses;
+    std::unique_ptr<WebShopAdminModule> module;
 };
 
 // Writes a plain JPEG of the given size.
