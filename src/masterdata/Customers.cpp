@@ -11,7 +11,7 @@ namespace {
 
 const QString customerColumns = QStringLiteral(
     "id, custnr, cvr, ktype, kat, navn, co, adresse, postnr, postby, tlf, fax, mobil, email, "
-    "fakmail, ean, attnr, rt, Price1, betaling, info");
+    "fakmail, ean, attnr, rt, Price1, betaling, info, procent");
 
 CustomerRow readCustomer(const QSqlQuery& q)
 {
@@ -38,6 +38,7 @@ CustomerRow readCustomer(const QSqlQuery& q)
     row.priceList = q.value(i++).toString();
     row.paymentTerm = q.value(i++).toString();
     row.info = q.value(i++).toString();
+    row.percent = q.value(i++).toString();
     return row;
 }
 

@@ -30,6 +30,7 @@ struct CustomerRow {
     QString ean;
     QString contactId;    // attnr: ID of the default contact, empty when none
     QString discount;     // rt
+    QString percent;      // procent: "1" when rt is a percentage without its "%"
     QString priceList;    // Price1
     QString paymentTerm;  // betaling
     QString info;
