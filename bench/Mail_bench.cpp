@@ -1,0 +1,211 @@
+// Mail on a bench database of its own ("vardolin_bench_mail": the schema,
+// a customer and 10,000 logged mails): a 50-line invoice mailed through the
+// own mail form (number taken, PDF written, sent over SMTP to a local
+// aiosmtpd sink, logged, the order invoiced), and "Sendte mails" opened on
+// the 10,000 logged mails.
+#include "documents/MailDocument.h"
+#include "documents/PrintOrder.h"
+#include "documents/SentMailsScreen.h"
+#include "platform/MailClient.h"
+#include "platform/ShellOpener.h"
+#include "shell/AppState.h"
+#include "shell/PrintLinks.h"
+#include "shell/Texts.h"
+#include "support/BenchDatabase.h"
+#include "support/BenchMain.h"
+#include "support/BenchPrompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+using namespace vardolin;
+
+namespace {
+
+const bench::NeedsWidgets needsWidgets;
+
+constexpr int loggedMails = 10'000;
+
+const LanguageTexts& texts()
+{
+    static const LanguageTexts loaded = [] {
+        LanguageTexts t;
+        t.load(QStringLiteral(VARDOLIN_SOURCE_DIR "/data/Dansk.lng"));
+        return t;
+    }();
+    return loaded;
+}
+
+const DbConfig& mailDatabase()
+{
+    static const DbConfig config = bench::benchDatabaseMadeOnce(
+        QStringLiteral("vardolin_bench_mail"), QStringLiteral("sql/main.sql"), QStringLiteral("1"), [](Database& db) {
+            db.exec(QStringLiteral("INSERT INTO cust (custnr, navn, adresse, postnr, postby, unr) "
+                                   "VALUES ('20456789', 'Åge Ærø', 'Søndergade 5', '8000', 'Aarhus C', 4)"));
+            db.exec(QStringLiteral("UPDATE setup SET faknr = 5000, email_fak_em = 'Faktura', fakanled = '1', "
+                                   "email_fak = 'Hermed fakturaen'"));
+            Transaction transaction(db);
+            for (int i = 0; i < loggedMails; ++i)
+                db.exec(QStringLiteral("INSERT INTO mail (dato, tid, navn, pcnavn, konto, til, cc, emne, body, atc, "
+                                       "ordrenr, faknr) VALUES (?, ?, 'Udlejning', 'pc1', 'post@udlejning.dk', ?, '', "
+                                       "?, 'Tak for ordren', '', ?, ?)"),
+                        {QDate(2024, 1, 1).addDays(i % 365), QTime(9, 0), QStringLiteral("kunde%1@example.dk").arg(i),
+                         QStringLiteral("Faktura Bryllup %1").arg(i), QString::number(100000 + i),
+                         i % 2 ? QString::number(5000 + i) : QString()});
+            transaction.commit();
+        });
+    return config;
+}
+
+// An aiosmtpd sink on a free port of 127.0.0.1, for as long as it lives.
+class SmtpSink {
+public:
+    SmtpSink()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port_ = probe.serverPort();
+        probe.close();
+        process_.start(QStringLiteral("/usr/bin/python3"),
+                       {QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"), QStringLiteral("-c"),
+                        QStringLiteral("aiosmtpd.handlers.Sink"), QStringLiteral("-l"),
+                        QStringLiteral("127.0.0.1:%1").arg(port_)});
+        for (int i = 0; i < 100; ++i) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, quint16(port_));
+            if (socket.waitForConnected(100))
+                return;
+            QThread::msleep(50);
+        }
+    }
+    ~SmtpSink()
+    {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+    QString server() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+
+private:
+    QProcess process_;
+    int port_ = 0;
+};
+
+// The own mail form as a user who presses "Send Mail" at once.
+class PressSend final : public MailFormLink {
+public:
+    PressSend(Database& db, const MailAccountSettings& account, QString folder)
+        : db_(db), account_(account), folder_(std::move(folder))
+    {
+    }
+    bool run(const MailFormContent& content) override
+    {
+        const FormMailResult result = sendFormMail(db_, account_, content, folder_);
+        if (!result.sent)
+            error = result.errorText;
+        return result.sent;
+    }
+    QString error;
+
+private:
+    Database& db_;
+    const MailAccountSettings& account_;
+    QString folder_;
+};
+
+class NoMailClient final : public MailClient {
+public:
+    bool compose(const MailDraft&, QString*) override { return false; }
+};
+
+class NoOutput final : public DocumentOutput {
+public:
+    QString printerProblem() override { return {}; }
+    bool produce(const ProducedDocument&, QString*) override { return true; }
+};
+
+class Links final : public OrderListLink, public EmployeePickLink, public PrintDialogsLink {
+public:
+    qint64 selected = 0;
+    PrintDialogResult choice;
+    qint64 selectedDocumentId() override { return selected; }
+    bool orderScreenShowing() override { return false; }
+    void refreshOrderList() override {}
+    std::optional<PickedEmployee> pickEmployee() override { return PickedEmployee{1, QStringLiteral("AB")}; }
+    void checkCustomer(qint64) override {}
+    PrintDialogResult runPrintDialog(const PrintDialogSetup&) override { return choice; }
+};
+
+void MailInvoiceOf50LinesOverSmtp(benchmark::State& state)
+{
+    auto db = bench::connectTo(mailDatabase());
+    db->exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = 'MB1'"));
+    db->exec(QStringLiteral("DELETE FROM mainordre WHERE ordrenr = 'MB1'"));
+    db->exec(QStringLiteral("INSERT INTO mainordre (ordrenr, status, custnr, unr, navn, Oadresse, levering, "
+                            "DeliveryDate, ReturnDate, Oemail, anledning) VALUES ('MB1', '0', '20456789', 4, "
+                            "'Åge Ærø', 'Søndergade 5', '1', '2024-06-14 08:00', '2024-06-17 08:00', "
+                            "'kunde@example.dk', 'Bryllup på Ærø')"));
+    const qint64 id = db->lastInsertId();
+    for (int i = 1; i <= 50; ++i)
+        db->exec(QStringLiteral("INSERT INTO ordre (ordrenr, linienr, vnr, vnavn, antal, varetype, Price1, rt, moms, "
+                                "norabat) VALUES ('MB1', ?, ?, ?, ?, '0', '12,50', '0', '25', '0')"),
+                 {i, QStringLiteral("10-%1").arg(100 + i), QStringLiteral("Vare nummer %1").arg(i),
+                  QString::number(1 + i % 20)});
+
+    SmtpSink sink;
+    QTemporaryDir program;
+    QDir().mkpath(program.filePath(QStringLiteral("data")));
+    QFile::link(QStringLiteral(VARDOLIN_SOURCE_DIR "/data/faktura"), program.filePath(QStringLiteral("data/faktura")));
+    const QString folder = program.path() + QLatin1Char('/');
+
+    MailAccountSettings account;
+    account.ownMailForm = true;
+    account.senderAddress = QStringLiteral("post@udlejning.dk");
+    account.smtpServer = sink.server();
+    AppState appState;
+    bench::BenchPrompter prompter;
+    PressSend form(*db, account, folder);
+    NoMailClient client;
+    DocumentMailer mailer(appState, prompter, account, folder, form, client);
+    NoOutput output;
+    Links links;
+    links.selected = id;
+    links.choice.button = PrintButton::Mail;
+    links.choice.templateName = QStringLiteral("standard.rtm");
+    links.choice.invoiceDate = QDate(2024, 6, 20);
+    links.choice.invoice = DocumentBox{true, true, 1};
+    PrintOrderAction action(*db, appState, prompter, texts(), folder, {&links, &links, &links, nullptr, &output, &mailer});
+    for (auto _ : state) {
+        state.PauseTiming();
+        db->exec(QStringLiteral("UPDATE mainordre SET status = '0', faknr = NULL WHERE ID = ?"), {id});
+        state.ResumeTiming();
+        action.run();
+    }
+    if (!prompter.firstMessage.isEmpty() || !form.error.isEmpty())
+        state.SkipWithError((prompter.firstMessage + QLatin1Char(' ') + form.error).toStdString().c_str());
+    db->exec(QStringLiteral("DELETE FROM mail WHERE ordrenr = 'MB1'"));
+    db->exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = 'MB1'"));
+    db->exec(QStringLiteral("DELETE FROM mainordre WHERE ordrenr = 'MB1'"));
+}
+BENCHMARK(MailInvoiceOf50LinesOverSmtp)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void SentMailsOf10000(benchmark::State& state)
+{
+    auto db = bench::connectTo(mailDatabase());
+    bench::BenchPrompter prompter;
+    RecordingShellOpener opener;
+    SentMailsScreen screen(*db, prompter, opener, QStringLiteral("/tmp/"));
+    for (auto _ : state)
+        screen.open();
+    if (screen.model()->rowCount() < loggedMails)
+        state.SkipWithError("too few logged mails");
+}
+BENCHMARK(SentMailsOf10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
