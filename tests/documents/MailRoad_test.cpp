@@ -411,6 +411,36 @@ TEST_F(MailRoad, LoginWithTheSecondAccount)
     run(id, mailChoice({PrintDocument::DeliveryNote}));
     EXPECT_EQ(sink.logins(), QStringList{QStringLiteral("bruger2")});
     EXPECT_EQ(sink.messages().size(), 1);
+    // The transfer's status lines, then the outcome, each on top.
+    QStringList status;
+    for (int i = 0; i < form.statusList()->count(); ++i)
+        status << form.statusList()->item(i)->text();
+    ASSERT_GE(status.size(), 6);
+    EXPECT_EQ(status.mid(0, 5), (QStringList{QStringLiteral(" "), QStringLiteral("Beskeden er gemt "), QStringLiteral(" "),
+                                             QStringLiteral("Beskeden er sendt "), QStringLiteral(" ")}));
+    EXPECT_TRUE(status.last().startsWith(QStringLiteral("Status: ")));
+}
+
+TEST_F(MailRoad, NoRecipientIsRefusedBeforeAnyConnection)
+{
+    SilentPeer silent;
+    ASSERT_TRUE(silent.started());
+    account.smtpServer = QStringLiteral("127.0.0.1:%1").arg(silent.port());
+    MailFormContent content;
+    content.from = QStringLiteral("post@udlejning.dk");
+    content.to = QStringLiteral(" ;, ");
+    content.cc = QStringLiteral(" ");
+    const FormMailResult result = sendFormMail(db(), account, content, programFolder());
+    EXPECT_FALSE(result.sent);
+    EXPECT_TRUE(result.refused);
+    EXPECT_FALSE(result.errorText.isEmpty());
+    EXPECT_EQ(mailRows(), 0);
+
+    // The form stays open for the user to type one.
+    form.fill(content);
+    EXPECT_FALSE(form.send());
+    EXPECT_EQ(form.result(), 0);
+    EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Information), 1);
 }
 
 TEST_F(MailRoad, OwnFormInvoiceIsNumberedOnceSentAndPrintsItsPaperCopies)
