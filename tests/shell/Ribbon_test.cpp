@@ -65,7 +65,7 @@ TEST(Ribbon, TabsGroupsAndButtonsInTheirOrder)
         QStringLiteral("  E-Mail: Sendt Post"),
         QStringLiteral("Regnskab"),
         QStringLiteral("  Intern: Udlejet periode | Statistik | Periode Total | Fak udskrift"),
-        QStringLiteral("  Extern: Export"),
+        QStringLiteral("  Extern: Export | Kontering"),
         QStringLiteral("  Lister: Udskrifter"),
         QStringLiteral("  Dækningsbidrag: New Button | New SubItem"),
         QStringLiteral("Setup Gruppe"),
