@@ -29,6 +29,7 @@
 #include "shell/StartUp.h"
 #include "shell/Texts.h"
 #include "webshop/WebOrderModule.h"
+#include "webshop/WebShopAdminModule.h"
 #include "webshop/WebShopStartUp.h"
 
 #include <QApplication>
@@ -223,6 +224,39 @@ Database* webShopOnDemand(Database& main, Connections& connections, Prompter& pr
     return connections.webShop.get();
 }
 
+// "Opdater Webshop" reads the item editor's values as the web shop takes
+// them; an opened item's product is found by the number it was opened with.
+WebShopItemUpdate webShopItemUpdate(const ItemEditorValues& values, Database& main, Prompter& prompter)
+{
+    WebShopItemUpdate update;
+    update.newItem = values.id == 0;
+    update.currentItemNr = values.itemNumber;
+    if (!update.newItem)
+        runAction(prompter, [&] {
+            const QVariant opened = main.scalar(QStringLiteral("SELECT vnr FROM vare WHERE ID = ?"), {values.id});
+            if (opened.isValid() && !opened.isNull())
+                update.currentItemNr = opened.toString();
+        });
+    update.itemNumber = values.itemNumber;
+    update.name = values.name;
+    update.group = values.group;
+    update.kind = values.kind;
+    update.price1 = values.prices[0];
+    update.weight = values.weight;
+    update.obtainable = values.obtainable;
+    update.webCategory = values.webCategory;
+    update.webStock = values.webQuantity;
+    update.largePicture = values.largePicture;
+    update.unit = values.unit;
+    update.descriptionHtml = values.description;
+    update.placeNumber = values.placeNumber;
+    update.photoInShop = values.photoInShop;
+    update.pictureName = values.pictureName;
+    update.showInShop = values.showInShop;
+    update.referenceItem = values.referenceItem;
+    return update;
+}
+
 // The stock list's rows as the report takes them.
 QList<StockListLine> stockListLines(const QList<StockListRow>& rows)
 {
@@ -319,6 +353,8 @@ int main(int argc, char** argv)
     // editor, whose "WebGruppe" takes the shop's menu categories the
     // start-up reads.
     std::unique_ptr<ItemsModule> items;
+    // The web shop's administration: the "Webshop Menu" screens and "Opdater Webshop".
+    std::unique_ptr<WebShopAdminModule> webShopAdmin;
     webShop.categoriesSink = [&items](const QList<WebCategory>& categories) {
         if (items)
             items->setWebCategories(webCategoryChoices(categories));
@@ -351,6 +387,11 @@ int main(int argc, char** argv)
         // Deleting an item takes the shop's connection, opened when needed.
         items->setWebShopConnection([&connections, &prompter, &state, &window, main = &db]() -> Database* {
             return webShopOnDemand(*main, connections, prompter, state, &window);
+        });
+        webShopAdmin = std::make_unique<WebShopAdminModule>(db, connections, state, prompter, texts, window,
+                                                             window.commands());
+        items->setWebShopUpdateHandler([admin = webShopAdmin.get(), &prompter, main = &db](const ItemEditorValues& v) {
+            admin->updateItem(webShopItemUpdate(v, *main, prompter));
         });
         // "Udskriv" of the stock tab: the stock list in the preview, printed from there.
         window.commands().set(Command::PrintStockList, [&window, &prompter, main = &db] {
