@@ -314,8 +314,12 @@ void OrderScreen::buildHead(QWidget* head)
     packingNoteButton_ = new QPushButton(QStringLiteral("Pakke seddel vigtigt"), head);
     saveButton_ = new QPushButton(texts_.textById(104), head);
     saveButton_->hide();
+    itemInfoButton_ = new QPushButton(QStringLiteral("Vare Info"), head);
+    itemInfoButton_->setAccessibleName(itemInfoButton_->text());
+    itemInfoButton_->hide();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(packingNoteButton_);
+    buttons->addWidget(itemInfoButton_);
     buttons->addStretch();
     buttons->addWidget(saveButton_);
     grid->addLayout(buttons, row++, 0, 1, 2);
@@ -399,6 +403,10 @@ void OrderScreen::buildHead(QWidget* head)
         runAction(prompter_, [this, focus] { editor_.datesButtonClicked(focus); });
         refresh();
     });
+    connect(itemInfoButton_, &QPushButton::clicked, this, [this] {
+        if (showItemInfo_)
+            showItemInfo_();
+    });
     connect(earlierOrdersButton_, &QToolButton::clicked, this, [this] {
         if (showEarlierOrders_)
             showEarlierOrders_();
@@ -422,6 +430,12 @@ void OrderScreen::openCalendar()
 void OrderScreen::setPhoneLookup(std::function<void()> lookUp)
 {
     cardDialog_->setPhoneLookup(std::move(lookUp));
+}
+
+void OrderScreen::setItemInfoHandler(std::function<void()> show)
+{
+    showItemInfo_ = std::move(show);
+    itemInfoButton_->setVisible(bool(showItemInfo_));
 }
 
 void OrderScreen::setEarlierOrdersHandler(std::function<void()> show)

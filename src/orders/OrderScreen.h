@@ -55,6 +55,10 @@ public:
     // shows once it is set.
     void setEarlierOrdersHandler(std::function<void()> show);
     QToolButton* earlierOrdersButton() const { return earlierOrdersButton_; }
+    // "Vare Info": the item of the pick list or of the line list, whichever
+    // was left last; the button shows once it is set.
+    void setItemInfoHandler(std::function<void()> show);
+    QPushButton* itemInfoButton() const { return itemInfoButton_; }
     // The save ("Gem"); the button shows once it is set.
     void setSaveHandler(std::function<void()> save);
     void enableSave();
@@ -100,6 +104,8 @@ private:
     QToolButton* customerButton_ = nullptr;
     QToolButton* earlierOrdersButton_ = nullptr;
     std::function<void()> showEarlierOrders_;
+    QPushButton* itemInfoButton_ = nullptr;
+    std::function<void()> showItemInfo_;
     QLineEdit* otherAddress_ = nullptr;
     QComboBox* payment_ = nullptr;
     QComboBox* priceList_ = nullptr;
