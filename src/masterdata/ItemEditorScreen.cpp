@@ -210,6 +210,7 @@ ItemEditorScreen::ItemEditorScreen(const LanguageTexts* texts, QWidget* parent)
     third->addRow(largePicture_);
     webCategory_ = twoColumnBox(web);
     addRow(third, QStringLiteral("WebGruppe"), webCategory_);
+    connect(webCategory_, &QComboBox::activated, this, [this] { webCategoryChosen_ = true; });
     webControls_ = {pictureName_, webQuantity_, showInShop_, photoInShop_, largePicture_, webCategory_, obtainable_};
 
     thumbnail_ = new QLabel(b);
@@ -374,6 +375,8 @@ void ItemEditorScreen::setValues(const ItemEditorValues& v)
     photoInShop_->setChecked(v.photoInShop);
     largePicture_->setChecked(v.largePicture);
     webCategory_->setCurrentIndex(lineOfNumber(webCategory_, v.webCategory));
+    shownWebCategory_ = v.webCategory;
+    webCategoryChosen_ = false;
 }
 
 ItemEditorValues ItemEditorScreen::values() const
@@ -415,7 +418,10 @@ ItemEditorValues ItemEditorScreen::values() const
     v.showInShop = showInShop_->isChecked();
     v.photoInShop = photoInShop_->isChecked();
     v.largePicture = largePicture_->isChecked();
-    v.webCategory = webCategory_->currentIndex() >= 0 ? webCategory_->currentText() : QString();
+    if (webCategory_->currentIndex() >= 0)
+        v.webCategory = webCategory_->currentText();
+    else if (!webCategoryChosen_)
+        v.webCategory = shownWebCategory_;
     return v;
 }
 
@@ -426,6 +432,8 @@ void ItemEditorScreen::clearForNewItem(const QDate& today)
     supplier_->setEditText(QString());
     obtainable_->setCurrentIndex(-1);
     webCategory_->setCurrentIndex(-1);
+    shownWebCategory_.clear();
+    webCategoryChosen_ = false;
     group_->setCurrentIndex(-1);
     description_->clear();
     noDiscount_->setChecked(false);

@@ -93,6 +93,10 @@ private:
     ItemEditorMode mode_ = ItemEditorMode::New;
     qint64 id_ = 0;
     bool webEnabled_ = true;
+    // The web category of the item shown, kept while the user chooses none
+    // (the shop's categories may be unknown: it was not reached at start).
+    QString shownWebCategory_;
+    bool webCategoryChosen_ = false;
     std::function<void(const ItemEditorValues&)> updateHandler_;
 
     QLineEdit* number_;

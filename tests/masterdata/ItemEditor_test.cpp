@@ -1,0 +1,414 @@
+#include "ItemsTestSupport.h"
+
+#include "ForecastFixture.h"
+#include "masterdata/ForecastBuild.h"
+#include "masterdata/ItemEditor.h"
+#include "masterdata/Items.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <vector>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+class ItemEditorTest : public ItemsTest {
+protected:
+    void SetUp() override
+    {
+        addItemGroup(db(), QStringLiteral("10"), QStringLiteral("Porcelæn"));
+        addItemGroup(db(), QStringLiteral("20"), QStringLiteral("Glas"));
+        db().exec(QStringLiteral("UPDATE setup SET forcast = ?"), {base});
+    }
+
+    // A complete new item as a user fills it in.
+    static ItemEditorValues newItem(const QString& number, const QString& stock)
+    {
+        ItemEditorValues v;
+        v.itemNumber = number;
+        v.name = QStringLiteral("Tallerken flad");
+        v.group = QStringLiteral("10");
+        v.kind = QStringLiteral("L - Leje");
+        v.stock = stock;
+        v.vat = QStringLiteral("25");
+        v.prices[0] = QStringLiteral("3,50");
+        return v;
+    }
+
+    std::vector<double> forecastRow(const QString& number)
+    {
+        QSqlQuery query = db().exec(QStringLiteral("SELECT * FROM forcast WHERE vnr = ? ORDER BY ID LIMIT 1"), {number});
+        std::vector<double> days;
+        if (!query.next())
+            return days;
+        const QSqlRecord record = query.record();
+        for (int day = 1; day <= ForecastDays; ++day)
+            days.push_back(query.value(record.indexOf(QStringLiteral("a%1").arg(day))).toDouble());
+        return days;
+    }
+
+    // An order of `quantity` of the item over days 20 .. 24 of the forecast.
+    void reserve(const QString& order, const QString& number, const QString& quantity)
+    {
+        addOrderHead(db(), {.ordrenr = order, .custnr = QStringLiteral("1"),
+                            .delivery = base.addDays(20), .returned = base.addDays(25)});
+        addOrderLine(db(), {.ordrenr = order, .vnr = number, .antal = quantity});
+        reserveForecast(db(), {20, 24}, {{number, quantity.toDouble()}});
+    }
+
+    std::vector<double> rebuiltRow(const QString& number)
+    {
+        rebuildForecastTable(db(), base);
+        return forecastRow(number);
+    }
+
+    QDateTime base{QDate::currentDate().addDays(-10), QTime(0, 0)};
+};
+
+TEST_F(ItemEditorTest, EveryFieldIsWrittenToItsColumn)
+{
+    ItemEditorValues v = newItem(QStringLiteral(" 10-100 "), QStringLiteral("7"));
+    v.kind = QStringLiteral("S - Salg");
+    v.costPrice = QStringLiteral("1,25");
+    v.prices = {QStringLiteral("3,50"), QStringLiteral("3"), QStringLiteral("2,75"), QStringLiteral("2.5"),
+                QStringLiteral("1.234,50")};
+    v.replacementPrice = QStringLiteral("40");
+    v.referenceItem = QStringLiteral("10-999");
+    v.location = QStringLiteral("Reol 4");
+    v.supplier = QStringLiteral("Glas & Porcelæn ApS");
+    v.supplierItemNumber = QStringLiteral("GP-17");
+    v.weight = QStringLiteral(" 0,4 ");
+    v.unit = QStringLiteral("Stk.");
+    v.extraFreight = QStringLiteral("15");
+    v.placeNumber = QStringLiteral("12");
+    v.extraCleaning = QStringLiteral("2");
+    v.boughtDate = QDate(2026, 3, 1);
+    v.countedDate = QDate(2026, 11, 30);
+    v.obtainable = 1;
+    v.ledgerAccount = QStringLiteral("1010");
+    v.dealerLink = QStringLiteral("www.gp.dk");
+    v.deliveryNoteText = QStringLiteral("Pakkes i kasse");
+    v.showDeliveryNoteText = true;
+    v.orderText = QStringLiteral("Skal vaskes");
+    v.showOrderText = false;
+    v.noDiscount = true;
+    v.description = QStringLiteral("<p>Hvid</p>");
+    v.pictureName = QStringLiteral("tallerken.jpg");
+    v.webQuantity = QStringLiteral("5");
+    v.showInShop = true;
+    v.photoInShop = true;
+    v.largePicture = true;
+    v.webCategory = QStringLiteral("7");
+
+    const ItemSaveResult saved = saveItem(db(), v);
+    ASSERT_FALSE(saved.refusal);
+    struct Column {
+        const char* name;
+        QString value;
+    };
+    const Column columns[] = {
+        {"vnr", "10-100"}, {"vnavn", "Tallerken flad"}, {"gruppe", "10"}, {"varetype", "1"}, {"antal", "7"},
+        {"indpris", "1,25"}, {"price1", "3,50"}, {"price2", "3"}, {"price3", "2,75"}, {"price4", "2.5"},
+        {"price5", "1.234,50"}, {"erstat", "40"}, {"refnr1", "10-999"}, {"varelok", "Reol 4"}, {"moms", "25"},
+        {"levnr", "Glas & Porcelæn ApS"}, {"levvarenr", "GP-17"}, {"vaegt", "0,4"}, {"unit", "Stk."},
+        {"fragt", "15"}, {"plasnr", "12"}, {"ren", "2"}, {"kdato", "2026-03-01"}, {"lager_optalt", "2026-11-30"},
+        {"skaf", "1"}, {"finansnr", "1010"}, {"forhandlerlink", "www.gp.dk"}, {"folgetekst", "Pakkes i kasse"},
+        {"ftekstshow", "1"}, {"ordretekst", "Skal vaskes"}, {"otekstshow", "0"}, {"norabat", "1"},
+        {"tekst", "<p>Hvid</p>"}, {"picnavn", "tallerken.jpg"}, {"webantal", "5"}, {"webvis", "1"}, {"foto", "1"},
+        {"stort_billede", "ja"}, {"webkat", "7"}, {"slettet", "0"},
+    };
+    QSqlQuery query = db().exec(QStringLiteral("SELECT * FROM vare WHERE ID = ?"), {saved.id});
+    ASSERT_TRUE(query.next());
+    for (const Column& c : columns) {
+        SCOPED_TRACE(c.name);
+        const QVariant value = query.value(QString::fromLatin1(c.name));
+        const QString text = value.typeId() == QMetaType::QDate ? value.toDate().toString(Qt::ISODate) : value.toString();
+        EXPECT_EQ(text, c.value);
+    }
+
+    // Read back, every field comes back as it was shown.
+    std::optional<ItemEditorValues> loaded = loadItemForEditor(db(), saved.id);
+    ASSERT_TRUE(loaded);
+    v.id = saved.id;
+    v.itemNumber = QStringLiteral("10-100");
+    v.weight = QStringLiteral("0,4");
+    EXPECT_EQ(*loaded, v);
+
+    // And through the screen's controls; the description as rich text.
+    screens().openItem(saved.id);
+    ItemEditorValues shown = editor()->values();
+    EXPECT_TRUE(shown.description.contains(QStringLiteral("Hvid")));
+    shown.description = v.description;
+    EXPECT_EQ(shown, v);
+}
+
+TEST_F(ItemEditorTest, SaveChecks)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ItemEditorValues&)> change;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no group", [](ItemEditorValues& v) { v.group.clear(); }, "Du skal vælge gruppe"},
+        {"typed kind", [](ItemEditorValues& v) { v.kind = QStringLiteral("L"); }, "ugyldig valg"},
+        {"no VAT", [](ItemEditorValues& v) { v.vat = QStringLiteral(" "); }, "Der skal være et moms beløb"},
+        {"no number", [](ItemEditorValues& v) { v.itemNumber = QStringLiteral("  "); }, "Der skal være et varenr"},
+        {"no name", [](ItemEditorValues& v) { v.name.clear(); }, "Der skal være et varenavn"},
+        {"decimal stock", [](ItemEditorValues& v) { v.stock = QStringLiteral("2,5"); }, "Antal skal være et helt tal"},
+        {"bad price", [](ItemEditorValues& v) { v.prices[2] = QStringLiteral("12kr"); },
+         "Pris 3 skal være et tal, f.eks. 12,50"},
+        {"bad weight", [](ItemEditorValues& v) { v.weight = QStringLiteral("tung"); },
+         "Vægt skal være et tal, f.eks. 12,50"},
+        {"bad place", [](ItemEditorValues& v) { v.placeNumber = QStringLiteral("1a"); },
+         "Placering skal være et tal på højst 3 cifre"},
+    };
+    window->runCommand(Command::NewItem);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.clear();
+        ItemEditorValues v = newItem(QStringLiteral("10-1"), QStringLiteral("3"));
+        c.change(v);
+        editor()->setValues(v);
+        EXPECT_FALSE(screens().saveItem());
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(prompter.shown().first().text, c.message);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM vare")).toInt(), 0);
+    }
+    // An empty stock is saved as 0, with a row of 0 in the forecast.
+    prompter.clear();
+    editor()->setValues(newItem(QStringLiteral("10-1"), QString()));
+    EXPECT_TRUE(screens().saveItem());
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT antal FROM vare")).toInt(), 0);
+    EXPECT_EQ(forecastRow(QStringLiteral("10-1")), std::vector<double>(ForecastDays, 0));
+}
+
+TEST_F(ItemEditorTest, DuplicateNumbers)
+{
+    const qint64 first = saveItem(db(), newItem(QStringLiteral("10-1"), QStringLiteral("3"))).id;
+    const qint64 second = saveItem(db(), newItem(QStringLiteral("10-2"), QStringLiteral("3"))).id;
+    // A new item whose number, trimmed, exists already.
+    ItemSaveResult result = saveItem(db(), newItem(QStringLiteral(" 10-1 "), QStringLiteral("3")));
+    ASSERT_TRUE(result.refusal);
+    EXPECT_EQ(result.refusal->problem, ItemProblem::NumberTaken);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM vare")).toInt(), 2);
+    // An opened item may keep its own number, not take another's.
+    ItemEditorValues opened = *loadItemForEditor(db(), first);
+    opened.name = QStringLiteral("Ny navn");
+    EXPECT_FALSE(saveItem(db(), opened).refusal);
+    opened.itemNumber = QStringLiteral("10-2 ");
+    result = saveItem(db(), opened);
+    ASSERT_TRUE(result.refusal);
+    EXPECT_EQ(result.refusal->problem, ItemProblem::NumberTaken);
+    EXPECT_EQ(itemNumberById(db(), first), "10-1");
+    EXPECT_EQ(itemNumberById(db(), second), "10-2");
+
+    // The editor says it with numbered text 260 and saves nothing.
+    window->runCommand(Command::NewItem);
+    editor()->setValues(newItem(QStringLiteral("10-2"), QStringLiteral("1")));
+    EXPECT_FALSE(screens().saveItem());
+    EXPECT_EQ(prompter.shown().last().text, "Varenummeret findes allerede");
+}
+
+TEST_F(ItemEditorTest, StockChangeMovesEveryDayLikeARebuild)
+{
+    const qint64 id = saveItem(db(), newItem(QStringLiteral("10-1"), QStringLiteral("10"))).id;
+    reserve(QStringLiteral("5001"), QStringLiteral("10-1"), QStringLiteral("4"));
+
+    screens().openItem(id);
+    ItemEditorValues v = editor()->values();
+    v.stock = QStringLiteral("15");
+    editor()->setValues(v);
+    ASSERT_TRUE(screens().saveItem());
+    std::vector<double> expected(ForecastDays, 15);
+    for (int day = 20; day <= 24; ++day)
+        expected[day - 1] = 11;
+    EXPECT_EQ(forecastRow(QStringLiteral("10-1")), expected);
+    EXPECT_EQ(rebuiltRow(QStringLiteral("10-1")), expected);
+
+    // Another workstation changes the stock between the opening and the save:
+    // the row moves by the new stock less the stock stored now.
+    screens().openItem(id);
+    v = editor()->values();
+    EXPECT_EQ(v.stock, "15");
+    auto other = testDb_.connect();
+    {
+        Transaction t(*other);
+        other->exec(QStringLiteral("UPDATE vare SET antal = 12 WHERE ID = ?"), {id});
+        shiftForecastStock(*other, QStringLiteral("10-1"), -3);
+        t.commit();
+    }
+    v.stock = QStringLiteral("20");
+    editor()->setValues(v);
+    ASSERT_TRUE(screens().saveItem());
+    const std::vector<double> now = forecastRow(QStringLiteral("10-1"));
+    EXPECT_EQ(now.front(), 20);
+    EXPECT_EQ(now[21], 16);
+    EXPECT_EQ(rebuiltRow(QStringLiteral("10-1")), now);
+
+    // Unchanged stock writes no forecast column.
+    db().exec(QStringLiteral("UPDATE forcast SET a1 = 99 WHERE vnr = '10-1'"));
+    screens().openItem(id);
+    ASSERT_TRUE(screens().saveItem());
+    EXPECT_EQ(forecastRow(QStringLiteral("10-1")).front(), 99);
+}
+
+TEST_F(ItemEditorTest, RenumberingGivesANewRowAndAsksForSavedLines)
+{
+    const qint64 id = saveItem(db(), newItem(QStringLiteral("10-1"), QStringLiteral("10"))).id;
+    reserve(QStringLiteral("5001"), QStringLiteral("10-1"), QStringLiteral("4"));
+    const std::vector<double> oldRow = forecastRow(QStringLiteral("10-1"));
+
+    screens().openItem(id);
+    ItemEditorValues v = editor()->values();
+    v.itemNumber = QStringLiteral("10-7");
+    v.stock = QStringLiteral("12");
+    editor()->setValues(v);
+    // The saved order still names the old number: No keeps everything.
+    prompter.answer({false});
+    EXPECT_FALSE(screens().saveItem());
+    EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Question), 1);
+    EXPECT_TRUE(prompter.shown().last().text.contains(QStringLiteral("10-1")));
+    EXPECT_EQ(itemNumberById(db(), id), "10-1");
+
+    prompter.answer({true});
+    EXPECT_TRUE(screens().saveItem());
+    EXPECT_EQ(itemNumberById(db(), id), "10-7");
+    EXPECT_EQ(forecastRow(QStringLiteral("10-7")), std::vector<double>(ForecastDays, 12));
+    // The old row stays as a deleted item's.
+    EXPECT_EQ(forecastRow(QStringLiteral("10-1")), oldRow);
+    EXPECT_EQ(rebuiltRow(QStringLiteral("10-7")), std::vector<double>(ForecastDays, 12));
+    // The browser shows the group after the save of an opened item.
+    EXPECT_EQ(window->visibleScreen(), Screen::ItemList);
+}
+
+TEST_F(ItemEditorTest, ThePickListLeavesTheOpenedRow)
+{
+    const qint64 plate = saveItem(db(), newItem(QStringLiteral("10-1"), QStringLiteral("10"))).id;
+    ItemEditorValues glass = newItem(QStringLiteral("20-1"), QStringLiteral("5"));
+    glass.group = QStringLiteral("20");
+    const qint64 glassId = saveItem(db(), glass).id;
+
+    screens().openItem(plate);
+    // The package editor fills its pick list from another group meanwhile.
+    EXPECT_EQ(itemPickRowsByPriceList(db(), QStringLiteral("20"), 2).size(), 1);
+    ItemEditorValues v = editor()->values();
+    v.name = QStringLiteral("Tallerken dyb");
+    editor()->setValues(v);
+    ASSERT_TRUE(screens().saveItem());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT vnavn FROM vare WHERE ID = ?"), {plate}).toString(), "Tallerken dyb");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT vnavn FROM vare WHERE ID = ?"), {glassId}).toString(),
+              "Tallerken flad");
+}
+
+TEST_F(ItemEditorTest, NewItemStaysOpenAndListsTheGroup)
+{
+    window->runCommand(Command::NewItem);
+    EXPECT_EQ(editor()->caption(), "<P align=\"center\">Opret ny vare</P>");
+    addItem(db(), {.vnr = QStringLiteral("10-5"), .name = QStringLiteral("Kop"), .plasnr = 4});
+    editor()->setValues(newItem(QStringLiteral("10-6"), QStringLiteral("2")));
+    screens().groupLeft();
+    EXPECT_EQ(editor()->groupItemList()->topLevelItemCount(), 1);
+    ASSERT_TRUE(screens().saveItem());
+    EXPECT_EQ(window->visibleScreen(), Screen::ItemEditor);
+    EXPECT_EQ(editor()->values().itemNumber, "");
+    EXPECT_EQ(editor()->values().group, "10"); // kept for the next item
+    EXPECT_EQ(editor()->groupItemList()->topLevelItemCount(), 2);
+    // The group box matches exactly: "1" is not "10".
+    ItemEditorValues v = newItem(QStringLiteral("1-1"), QStringLiteral("1"));
+    v.group = QStringLiteral("1");
+    editor()->setValues(v);
+    EXPECT_EQ(editor()->values().group, "");
+}
+
+TEST_F(ItemEditorTest, CoverageCountsThisYearsLines)
+{
+    const int year = QDate::currentDate().year();
+    struct Line {
+        QDateTime dato;
+        const char* antal;
+    };
+    const Line lines[] = {
+        {QDateTime(QDate(year, 1, 1), QTime(0, 0)), "3"},
+        {QDateTime(QDate(year, 12, 31), QTime(23, 30)), "2,5"},
+        {QDateTime(QDate(year - 1, 12, 31), QTime(23, 59)), "100"},
+        {QDateTime(QDate(year + 1, 1, 1), QTime(0, 0)), "100"},
+    };
+    EXPECT_EQ(itemCoverage(db(), QStringLiteral("10-1"), year), "Ingen");
+    for (const Line& l : lines)
+        insertRow(db(), QStringLiteral("ordre"), {{"vnr", "10-1"}, {"antal", QString::fromLatin1(l.antal)}, {"dato", l.dato}});
+    EXPECT_EQ(itemCoverage(db(), QStringLiteral("10-1"), year), "5,5");
+    EXPECT_EQ(itemCoverage(db(), QStringLiteral("10-2"), year), "Ingen");
+}
+
+TEST(ItemLinks, DealerLink)
+{
+    struct Case {
+        const char* link;
+        const char* url; // "" for refused
+    };
+    const Case cases[] = {
+        {"www.gp.dk", "http://www.gp.dk"},
+        {" https://gp.dk/vare?id=4 ", "https://gp.dk/vare?id=4"},
+        {"HTTP://gp.dk", "http://gp.dk"},
+        {"ftp://gp.dk", ""},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::optional<QUrl> url = dealerLinkUrl(QString::fromLatin1(c.link));
+        EXPECT_EQ(url ? url->toString() : QString(), QString::fromLatin1(c.url));
+    }
+    EXPECT_EQ(itemPictureUrl(QStringLiteral("http://shop.dk"), QStringLiteral("images/thumb/"), QStringLiteral("a b.jpg")),
+              "http://shop.dk/images/thumb/a%20b.jpg");
+    EXPECT_EQ(itemPictureUrl(QString(), QStringLiteral("images/thumb/"), QStringLiteral("a.jpg")), "");
+}
+
+TEST_F(ItemEditorTest, DealerLinkOpensOnlyWebAddresses)
+{
+    const qint64 id = saveItem(db(), newItem(QStringLiteral("10-1"), QStringLiteral("1"))).id;
+    screens().openItem(id);
+    ItemEditorValues v = editor()->values();
+    v.dealerLink = QStringLiteral("gp.dk/tallerken");
+    editor()->setValues(v);
+    screens().openDealerLink();
+    ASSERT_EQ(opener.opened().size(), 1);
+    EXPECT_EQ(opener.opened().first().toString(), "http://gp.dk/tallerken");
+    v.dealerLink = QStringLiteral("file:///etc/passwd");
+    editor()->setValues(v);
+    screens().openDealerLink();
+    EXPECT_EQ(opener.opened().size(), 1);
+    EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Information), 1);
+}
+
+TEST_F(ItemEditorTest, WebControlsAndUpdateButton)
+{
+    const qint64 id = saveItem(db(), newItem(QStringLiteral("10-1"), QStringLiteral("1"))).id;
+    module->setWebCategories({{QStringLiteral("3"), QStringLiteral("Borddækning")},
+                              {QStringLiteral("7"), QStringLiteral("Glas")}});
+    db().exec(QStringLiteral("UPDATE vare SET webkat = '07' WHERE ID = ?"), {id});
+    state.ws = true;
+    screens().openItem(id);
+    EXPECT_EQ(editor()->values().webCategory, "7");
+    EXPECT_FALSE(editor()->webShopUpdateButton()->isEnabled());
+    ItemEditorValues handed;
+    module->setWebShopUpdateHandler([&](const ItemEditorValues& v) { handed = v; });
+    EXPECT_TRUE(editor()->webShopUpdateButton()->isEnabled());
+    editor()->webShopUpdateButton()->click();
+    EXPECT_EQ(handed.itemNumber, "10-1");
+    EXPECT_EQ(handed.id, id);
+    state.ws = false;
+    screens().openItem(id);
+    EXPECT_FALSE(editor()->webShopUpdateButton()->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "ItemsTestSupport.h"
+
+#include "masterdata/ItemEditor.h"
+#include "platform/Jpeg.h"
+#include "support/LocalPeers.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+// The item editor fetches the thumbnail from the shop's web address:
+// "images/thumb/" + the picture name.
+class ItemThumbnailTest : public ItemsTest {
+protected:
+    void SetUp() override
+    {
+        addItemGroup(db(), QStringLiteral("10"), QStringLiteral("Porcelæn"));
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("images/thumb")));
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("images/vare")));
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        write(QStringLiteral("images/thumb/kop.jpg"), encodeJpeg(picture));
+        write(QStringLiteral("images/vare/kop.jpg"), encodeJpeg(picture.scaled(320, 240)));
+        write(QStringLiteral("images/thumb/tekst.jpg"), QByteArray("dette er ikke et billede"));
+    }
+
+    void write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(root.filePath(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    qint64 itemWithPicture(const QString& number, const QString& picture)
+    {
+        const qint64 id = addItem(db(), {.vnr = number, .name = QStringLiteral("Kop")});
+        db().exec(QStringLiteral("UPDATE vare SET picnavn = ? WHERE ID = ?"), {picture, id});
+        return id;
+    }
+
+    QTemporaryDir root;
+};
+
+TEST_F(ItemThumbnailTest, FetchedOrLeftEmpty)
+{
+    HttpPeer http(root.path());
+    ASSERT_TRUE(http.started()) << http.errorText().toStdString();
+    shopAddress = http.url(QString());
+    struct Case {
+        const char* picture;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"kop.jpg", true},     // 200 and a JPEG
+        {"mangler.jpg", false}, // 404
+        {"tekst.jpg", false},  // not a JPEG
+        {"", false},           // no picture
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const qint64 id = itemWithPicture(QStringLiteral("10-%1").arg(++n), QString::fromLatin1(c.picture));
+        screens().openItem(id);
+        EXPECT_EQ(window->visibleScreen(), Screen::ItemEditor);
+        EXPECT_EQ(editor()->values().itemNumber, QStringLiteral("10-%1").arg(n));
+        EXPECT_EQ(editor()->hasThumbnail(), c.shown);
+    }
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    // The large picture from "images/vare/".
+    screens().openItem(itemWithPicture(QStringLiteral("10-9"), QStringLiteral("kop.jpg")));
+    screens().showLargePicture();
+    EXPECT_EQ(screens().pictureWindow()->picture().width(), 320);
+    EXPECT_EQ(screens().pictureWindow()->windowTitle(), "kop.jpg");
+    screens().pictureWindow()->close();
+    screens().openItem(itemWithPicture(QStringLiteral("10-10"), QStringLiteral("mangler.jpg")));
+    screens().showLargePicture();
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown().first().text, "Billedet kunne ikke findes");
+}
+
+TEST_F(ItemThumbnailTest, ASilentServerTimesOut)
+{
+    SilentPeer silent;
+    ASSERT_TRUE(silent.started());
+    shopAddress = QStringLiteral("http://127.0.0.1:%1/").arg(silent.port());
+    QElapsedTimer timer;
+    timer.start();
+    screens().openItem(itemWithPicture(QStringLiteral("10-1"), QStringLiteral("kop.jpg")));
+    EXPECT_LT(timer.elapsed(), 15000);
+    EXPECT_EQ(window->visibleScreen(), Screen::ItemEditor);
+    EXPECT_FALSE(editor()->hasThumbnail());
+    EXPECT_TRUE(prompter.shown().isEmpty());
+}
+
+TEST_F(ItemThumbnailTest, NoAddressSaysSo)
+{
+    shopAddress.clear();
+    screens().openItem(itemWithPicture(QStringLiteral("10-1"), QStringLiteral("kop.jpg")));
+    EXPECT_FALSE(editor()->hasThumbnail());
+    screens().showLargePicture();
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_TRUE(prompter.shown().first().text.contains(QStringLiteral("ikke sat op")));
+}
+
+} // namespace
