@@ -1,7 +1,7 @@
 #include "masterdata/ItemInfoDialog.h"
 
 #include "masterdata/Forecast.h"
-#include "masterdata/LabelledField.h"
+#include "shell/LabelledField.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 #include "shell/Prompter.h"

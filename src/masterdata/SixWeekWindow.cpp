@@ -2,7 +2,7 @@
 
 #include "masterdata/Forecast.h"
 #include "masterdata/ItemGroups.h"
-#include "masterdata/LabelledField.h"
+#include "shell/LabelledField.h"
 #include "masterdata/ViewVareScreen.h"
 #include "shell/Commands.h"
 #include "shell/Database.h"

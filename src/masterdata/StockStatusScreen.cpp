@@ -1,7 +1,7 @@
 #include "masterdata/StockStatusScreen.h"
 
 #include "masterdata/Forecast.h"
-#include "masterdata/LabelledField.h"
+#include "shell/LabelledField.h"
 #include "shell/Commands.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"

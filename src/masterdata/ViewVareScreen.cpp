@@ -1,6 +1,6 @@
 #include "masterdata/ViewVareScreen.h"
 
-#include "masterdata/LabelledField.h"
+#include "shell/LabelledField.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "orders/DrivingListRange.h"
 
-#include "masterdata/LabelledField.h"
+#include "shell/LabelledField.h"
 #include "shell/Numbers.h"
 #include "shell/Prompter.h"
 

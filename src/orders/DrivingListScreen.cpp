@@ -1,6 +1,6 @@
 #include "orders/DrivingListScreen.h"
 
-#include "masterdata/LabelledField.h"
+#include "shell/LabelledField.h"
 #include "orders/DrivingListRange.h"
 #include "shell/Commands.h"
 #include "shell/Database.h"

@@ -1,6 +1,6 @@
 #include "orders/ReturnListScreen.h"
 
-#include "masterdata/LabelledField.h"
+#include "shell/LabelledField.h"
 #include "orders/DrivingListRange.h"
 #include "orders/DrivingListScreen.h"
 #include "shell/AppState.h"
