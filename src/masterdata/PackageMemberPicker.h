@@ -35,7 +35,7 @@ public:
     virtual QString takeCoverCount() = 0;
     // Shows the add-item dialog for the request; the member rows its OK
     // handed over (none when it was cancelled or refused).
-    virtual QList<PackageMember> pickMember(const PackageMemberRequest& request) = 0;
+    virtual QList<PackageMemberLine> pickMember(const PackageMemberRequest& request) = 0;
 };
 
 // The dialog's contents for an item chosen in the pick list, by a typed

@@ -260,14 +260,14 @@ void PackageEditorScreen::setPickRows(const QList<PackagePickRow>& rows)
     noItems_->setVisible(rows.isEmpty());
 }
 
-void PackageEditorScreen::setMembers(const QList<PackageMember>& members)
+void PackageEditorScreen::setMembers(const QList<PackageMemberLine>& members)
 {
     const int current = memberGrid_->currentRow();
     memberGrid_->setUpdatesEnabled(false);
     memberGrid_->clearContents();
     memberGrid_->setRowCount(int(members.size()));
     for (int r = 0; r < members.size(); ++r) {
-        const PackageMember& m = members[r];
+        const PackageMemberLine& m = members[r];
         setRow(memberGrid_, r, {m.nr, m.navn, m.pris, m.antal, m.total}, {2, 3, 4});
     }
     memberGrid_->setUpdatesEnabled(true);
@@ -493,14 +493,14 @@ void PackageScreens::itemKey(int row, QChar typed)
     }
 }
 
-void PackageScreens::addMembers(const QList<PackageMember>& members)
+void PackageScreens::addMembers(const QList<PackageMemberLine>& members)
 {
     if (members.isEmpty())
         return;
-    for (const PackageMember& member : members) {
+    for (const PackageMemberLine& member : members) {
         // Kept sorted by item number; the same item may be added again.
         const auto at = std::upper_bound(members_.begin(), members_.end(), member,
-                                         [](const PackageMember& a, const PackageMember& b) {
+                                         [](const PackageMemberLine& a, const PackageMemberLine& b) {
                                              return a.nr.compare(b.nr, Qt::CaseInsensitive) < 0;
                                          });
         members_.insert(at, member);

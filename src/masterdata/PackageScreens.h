@@ -63,7 +63,7 @@ public:
     void chooseGroup(const QString& nr);
 
     void setPickRows(const QList<PackagePickRow>& rows);
-    void setMembers(const QList<PackageMember>& members);
+    void setMembers(const QList<PackageMemberLine>& members);
     // The group grid shown (and focused), the pick list hidden; or the other way round.
     void showGroups();
     void showPickList();
@@ -156,14 +156,14 @@ public:
 
     PackageListScreen* list() const { return list_; }
     PackageEditorScreen* editor() const { return editor_; }
-    const QList<PackageMember>& members() const { return members_; }
+    const QList<PackageMemberLine>& members() const { return members_; }
     // The package as the editor shows it, members included.
     PackageDraft draft() const;
 
 private:
     void refillGroups();
     void fillList();
-    void addMembers(const QList<PackageMember>& members);
+    void addMembers(const QList<PackageMemberLine>& members);
 
     Database& db_;
     AppState& state_;
@@ -176,7 +176,7 @@ private:
     std::function<void(const PackageDraft&)> printSheet_;
     QList<PackageGroup> groups_;
     QList<PackagePickRow> pickRows_;
-    QList<PackageMember> members_;
+    QList<PackageMemberLine> members_;
     QString currentGroup_;
     qint64 openedId_ = 0;
     QString openedNr_;

@@ -31,7 +31,7 @@ QString shownPrice(const QString& stored)
     return value ? formatTwoDecimals(*value) : stored;
 }
 
-void insertMembers(Database& db, const QString& packageNr, const QList<PackageMember>& members)
+void insertMembers(Database& db, const QString& packageNr, const QList<PackageMemberLine>& members)
 {
     // One statement for all members: a package of many members is saved in
     // one round trip.
@@ -41,7 +41,7 @@ void insertMembers(Database& db, const QString& packageNr, const QList<PackageMe
         QStringList rows;
         QVariantList values;
         for (qsizetype i = start; i < end; ++i) {
-            const PackageMember& m = members[i];
+            const PackageMemberLine& m = members[i];
             rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?)");
             values << packageNr << m.nr << m.navn << m.pris << m.antal << m.moms << m.total << memberType
                    << QStringLiteral("0");
@@ -116,7 +116,7 @@ std::optional<PackageDraft> loadPackage(Database& db, qint64 id)
                                                "WHERE gruppe = ? ORDER BY nr, ID"),
                                 {draft.nr});
     while (members.next()) {
-        PackageMember m;
+        PackageMemberLine m;
         m.nr = members.value(0).toString();
         m.navn = members.value(1).toString();
         m.pris = members.value(2).toString();
@@ -176,7 +176,7 @@ std::optional<PackageRefusal> savePackage(Database& db, PackageDraft& draft)
         if (!parseAmount(*number.text))
             return PackageRefusal{QStringLiteral("%1 skal være et tal").arg(number.caption)};
     }
-    for (PackageMember& member : draft.members) {
+    for (PackageMemberLine& member : draft.members) {
         member.antal = member.antal.trimmed();
         member.pris = member.pris.trimmed();
         if (!parseAmount(member.antal))

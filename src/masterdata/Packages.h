@@ -37,7 +37,7 @@ struct PackageListRow {
 };
 
 // A member of the package in the editor.
-struct PackageMember {
+struct PackageMemberLine {
     QString nr;     // the item number
     QString navn;
     QString pris;   // unit price, as chosen
@@ -61,7 +61,7 @@ struct PackageDraft {
     QString finans;         // "Finans"
     QString erstat;         // "Erstatning"
     bool noDiscount = false; // "Ingen rabat"
-    QList<PackageMember> members;
+    QList<PackageMemberLine> members;
 };
 
 // An item group as the editor's group grid and "Vises i Gruppe" show it: its

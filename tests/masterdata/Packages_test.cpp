@@ -16,9 +16,9 @@ using namespace vardolin::test;
 
 namespace {
 
-PackageMember member(const char* nr, const char* antal, const char* pris, const char* navn = "")
+PackageMemberLine member(const char* nr, const char* antal, const char* pris, const char* navn = "")
 {
-    PackageMember m;
+    PackageMemberLine m;
     m.nr = QString::fromUtf8(nr);
     m.navn = QString::fromUtf8(navn);
     m.antal = QString::fromUtf8(antal);
@@ -27,7 +27,7 @@ PackageMember member(const char* nr, const char* antal, const char* pris, const 
     return m;
 }
 
-PackageDraft draft(const char* nr, const char* navn, QList<PackageMember> members = {})
+PackageDraft draft(const char* nr, const char* navn, QList<PackageMemberLine> members = {})
 {
     PackageDraft d;
     d.nr = QString::fromUtf8(nr);
@@ -285,10 +285,10 @@ public:
             covers = QStringLiteral("0");
         return covers;
     }
-    QList<PackageMember> pickMember(const PackageMemberRequest& request) override
+    QList<PackageMemberLine> pickMember(const PackageMemberRequest& request) override
     {
         requests.append(request);
-        PackageMember m;
+        PackageMemberLine m;
         m.nr = request.number;
         m.navn = request.name;
         m.antal = request.quantity;
