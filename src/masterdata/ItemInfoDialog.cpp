@@ -54,6 +54,7 @@ QTableWidget* list(QWidget* parent, const QStringList& heads, const QString& nam
     auto* table = new QTableWidget(0, int(heads.size()), parent);
     table->setHorizontalHeaderLabels(heads);
     makeReadOnlyGrid(table, name);
+    table->horizontalHeader()->setDefaultSectionSize(80);
     table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     return table;
 }
@@ -92,7 +93,7 @@ ItemInfoDialog::ItemInfoDialog(Database& db, Prompter& prompter, QWidget* parent
     , printButton_(new QPushButton(QStringLiteral("Udskriv"), this))
 {
     setWindowTitle(windowCaption);
-    resize(1020, 640);
+    resize(1100, 640);
 
     strip_->setAccessibleName(QStringLiteral("Ledige pr. dag"));
     strip_->horizontalHeader()->hide();
@@ -102,10 +103,12 @@ ItemInfoDialog::ItemInfoDialog(Database& db, Prompter& prompter, QWidget* parent
     strip_->setSelectionMode(QAbstractItemView::SingleSelection);
     strip_->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     for (int c = 0; c < itemStripDays; ++c)
-        strip_->setColumnWidth(c, 75);
+        strip_->setColumnWidth(c, 88);
     strip_->setFixedHeight(strip_->verticalHeader()->defaultSectionSize() * 2
                            + strip_->horizontalScrollBar()->sizeHint().height() + 6);
 
+    // Listed by delivery until a column head is clicked.
+    orders_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     orders_->setSortingEnabled(true);
     from_->setMaxLength(10);
     from_->setPlaceholderText(QStringLiteral("dd-mm-åååå"));
@@ -217,6 +220,7 @@ void ItemInfoDialog::listDay()
 void ItemInfoDialog::fillOrders(const QList<ItemOrderRow>& rows)
 {
     orders_->setSortingEnabled(false);
+    orders_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     orders_->clearContents();
     orders_->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
