@@ -221,9 +221,11 @@ WebShopMailScreen::WebShopMailScreen(QWidget* parent)
 {
     setObjectName(QStringLiteral("WebShopMailScreen"));
     auto* form = new QFormLayout(body());
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    form->setContentsMargins(12, 12, 12, 12);
     orderText_ = new QPlainTextEdit(body());
     orderText_->setTabChangesFocus(true);
-    orderText_->setMinimumHeight(160);
+    orderText_->setMinimumSize(520, 160);
     form->addRow(labelled(QStringLiteral("Mailordre tekst"), orderText_), orderText_);
     const auto line = [&](const QString& label) {
         auto* edit = new QLineEdit(body());
@@ -336,6 +338,8 @@ WebShopSettingsScreen::WebShopSettingsScreen(QWidget* parent)
     setObjectName(QStringLiteral("WebShopSettingsScreen"));
     setAccessibleDescription(QStringLiteral("Webshoppens forbindelse og billedmappe"));
     auto* form = new QFormLayout(body());
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    form->setContentsMargins(12, 12, 12, 12);
     const auto add = [&](QLineEdit* edit, const QString& label) { form->addRow(labelled(label, edit), edit); };
     user_ = line(QStringLiteral("Brugernavn"), shopSettingsLength::shopnavn);
     add(user_, QStringLiteral("Brugernavn"));
@@ -362,6 +366,7 @@ WebShopSettingsScreen::WebShopSettingsScreen(QWidget* parent)
     paging_ = line(QStringLiteral("Antalvare pr side"), shopSettingsLength::paging);
     add(paging_, QStringLiteral("Antalvare pr side"));
     pictureFolder_ = line(QStringLiteral("Webshop Billied sti"), shopSettingsLength::billedsti);
+    pictureFolder_->setMinimumWidth(420);
     auto* choose = new QToolButton(body());
     choose->setText(QStringLiteral("..."));
     choose->setAccessibleName(QStringLiteral("Vælg billedmappe"));
@@ -371,6 +376,7 @@ WebShopSettingsScreen::WebShopSettingsScreen(QWidget* parent)
     auto* folderLabel = labelled(QStringLiteral("Webshop Billied sti"), pictureFolder_);
     form->addRow(folderLabel, folderRow);
     save_ = new QPushButton(QStringLiteral("Gem"), body());
+    save_->setMinimumWidth(100);
     form->addRow(QString(), save_);
     connect(choose, &QToolButton::clicked, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Webshop Billied sti"),
@@ -465,7 +471,8 @@ WebShopSortingScreen::WebShopSortingScreen(QWidget* parent)
     }
     categories_->setAccessibleName(QStringLiteral("Grupper"));
     products_->setAccessibleName(QStringLiteral("Varer"));
-    categories_->horizontalHeader()->resizeSection(0, 200);
+    categories_->horizontalHeader()->resizeSection(0, 180);
+    categories_->horizontalHeader()->resizeSection(1, 60);
     products_->horizontalHeader()->resizeSection(1, 240);
 
     save_ = new QPushButton(QStringLiteral("Gem"), body());

@@ -1,0 +1,215 @@
+// The web shop's administration: "Import fra lager"'s database part for
+// 10,000 items shown in the shop (its own main and shop databases on the
+// bench server, so that the shared bench data stays as it is), a
+// 12-megapixel picture scaled to the thumbnail and the large copy, and
+// 1,000 pictures uploaded under one log-in to a local FTP server
+// (/usr/bin/python3 with pyftpdlib).
+#include "platform/Jpeg.h"
+#include "support/BenchDatabase.h"
+#include "support/BenchMain.h"
+#include "webshop/WebShopImport.h"
+#include "webshop/WebShopPictures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace vardolin;
+
+namespace {
+
+constexpr int itemCount = 10'000;
+constexpr int groupCount = 100;
+constexpr int pictureCount = 1'000;
+
+// 100 groups of 100 items, every item shown in the shop, every other one
+// with its picture.
+void fillStock(Database& db)
+{
+    Transaction transaction(db);
+    for (int g = 0; g < groupCount; ++g)
+        db.exec(QStringLiteral("INSERT INTO gruppe (nr, navn, plasnr) VALUES (?, ?, ?)"),
+                {QString::number(10 + g), QStringLiteral("Gruppe %1").arg(10 + g), g});
+    constexpr int batch = 500;
+    for (int start = 0; start < itemCount; start += batch) {
+        QString sql = QStringLiteral("INSERT INTO vare (vnr, vnavn, gruppe, price1, tekst, webvis, foto, picnavn) VALUES ");
+        QVariantList values;
+        for (int i = start; i < start + batch; ++i) {
+            if (i > start)
+                sql += QLatin1Char(',');
+            sql += QStringLiteral("(?, ?, ?, ?, ?, '1', ?, ?)");
+            const QString group = QString::number(10 + i / (itemCount / groupCount));
+            const QString vnr = group + QStringLiteral("-%1").arg(100 + i % (itemCount / groupCount));
+            values << vnr << QStringLiteral("Vare %1 med et navn af almindelig længde").arg(i) << group
+                   << QStringLiteral("%1,50").arg(10 + i % 200)
+                   << QStringLiteral("<p>Beskrivelse af vare %1: materiale, mål og pleje.</p>").arg(i)
+                   << (i % 2 ? QStringLiteral("1") : QStringLiteral("0")) << vnr + QStringLiteral(".jpg");
+        }
+        db.exec(sql, values);
+    }
+    transaction.commit();
+}
+
+void ImportDatabasePart(benchmark::State& state)
+{
+    const auto main = bench::connectTo(bench::benchDatabaseMadeOnce(
+        QStringLiteral("vardolin_bench_shopstock"), QStringLiteral("sql/main.sql"), QStringLiteral("shopstock-1"),
+        fillStock));
+    const auto shop = bench::connectTo(bench::benchDatabaseMadeOnce(
+        QStringLiteral("vardolin_bench_shopadmin"), QStringLiteral("sql/webshop.sql"), QStringLiteral("shopadmin-1"),
+        [](Database& db) {
+            db.exec(QStringLiteral("INSERT INTO produktkategorier (gr_id, katnavn, under_gr, under_gr2, vis_menu) "
+                                   "VALUES (1, 'Borde og stole', 0, 0, 'j'), (2, 'Service', 0, 0, 'j')"));
+        }));
+    StockImportCounts counts;
+    for (auto _ : state) {
+        try {
+            counts = replaceShopFromStock(*main, *shop);
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            return;
+        }
+    }
+    state.counters["products"] = counts.products;
+    state.counters["subgroups"] = counts.subGroups;
+}
+BENCHMARK(ImportDatabasePart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void ScaleTwelveMegapixelPicture(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QImage image(4000, 3000, QImage::Format_RGB888);
+    {
+        // A picture with detail, not a flat colour the encoder makes light of.
+        QPainter painter(&image);
+        QRandomGenerator random(17);
+        for (int i = 0; i < 4000; ++i)
+            painter.fillRect(int(random.bounded(4000)), int(random.bounded(3000)), 40 + int(random.bounded(200)),
+                             40 + int(random.bounded(200)),
+                             QColor(int(random.bounded(256)), int(random.bounded(256)), int(random.bounded(256))));
+    }
+    const QString original = dir.filePath(QStringLiteral("original.jpg"));
+    QFile file(original);
+    if (!file.open(QIODevice::WriteOnly) || file.write(encodeJpeg(image, 90)) <= 0) {
+        state.SkipWithError("the picture could not be written");
+        return;
+    }
+    file.close();
+    for (auto _ : state) {
+        QString error;
+        if (!writeScaledCopy(original, dir.filePath(QStringLiteral("thumb.jpg")), thumbnailHeight, &error)
+            || !writeScaledCopy(original, dir.filePath(QStringLiteral("large.jpg")), largePictureHeight, &error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+    }
+}
+BENCHMARK(ScaleTwelveMegapixelPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int freePort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(s);
+    return ntohs(address.sin_port);
+}
+
+bool portAnswers(int port)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(quint16(port));
+    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(s);
+    return ok;
+}
+
+const char* ftpServerScript = R"(
+import logging, sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+logging.disable(logging.CRITICAL)
+authorizer = DummyAuthorizer()
+authorizer.add_user(sys.argv[3], sys.argv[4], sys.argv[1], perm='elradfmwMT')
+FTPHandler.authorizer = authorizer
+FTPServer(('127.0.0.1', int(sys.argv[2])), FTPHandler).serve_forever()
+)";
+
+void UploadThousandPicturesUnderOneLogin(benchmark::State& state)
+{
+    QTemporaryDir root, program;
+    QDir().mkpath(root.filePath(QStringLiteral("shopdb/images/vare")));
+    QDir().mkpath(root.filePath(QStringLiteral("shopdb/images/menubilleder")));
+    QDir().mkpath(program.filePath(QStringLiteral("pic/vare")));
+    QByteArray picture(20 * 1024, '\0');
+    QRandomGenerator random(3);
+    for (char& byte : picture)
+        byte = char(random.bounded(256));
+    for (int i = 0; i < pictureCount; ++i) {
+        QFile file(program.filePath(QStringLiteral("pic/vare/%1-100.jpg").arg(10000 + i)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(picture) != picture.size()) {
+            state.SkipWithError("the pictures could not be written");
+            return;
+        }
+    }
+
+    const int port = freePort();
+    QProcess server;
+    server.setStandardOutputFile(QProcess::nullDevice());
+    server.setStandardErrorFile(QProcess::nullDevice());
+    server.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromLatin1(ftpServerScript), root.path(), QString::number(port),
+                  QStringLiteral("Festudlejning"), QStringLiteral("tesmuq2741")});
+    for (int i = 0; i < 100 && !portAnswers(port); ++i)
+        QThread::msleep(50);
+    if (!portAnswers(port)) {
+        state.SkipWithError("the FTP server (/usr/bin/python3 with pyftpdlib) did not start");
+        return;
+    }
+
+    ShopUploadConfig config;
+    config.ftpServer = QStringLiteral("127.0.0.1:%1").arg(port);
+    config.fixedHost = config.ftpServer;
+    config.shopdb = QStringLiteral("shopdb");
+    config.fixedFolder = config.shopdb;
+    config.user = QStringLiteral("Festudlejning");
+    config.password = QStringLiteral("tesmuq2741");
+    config.pauseMs = 0;
+    int sent = 0;
+    for (auto _ : state) {
+        const StockUpload upload = uploadStockPictures(config, program.path());
+        if (!upload.fatal.isEmpty() || !upload.messages.isEmpty()) {
+            state.SkipWithError(qPrintable(upload.fatal + upload.messages.join(QLatin1Char('\n'))));
+            break;
+        }
+        sent = upload.sent;
+    }
+    state.counters["files"] = sent;
+    server.kill();
+    server.waitForFinished();
+}
+BENCHMARK(UploadThousandPicturesUnderOneLogin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
