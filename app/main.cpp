@@ -31,6 +31,19 @@
 #include "webshop/WebOrderModule.h"
 #include "webshop/WebShopAdminModule.h"
 #include "webshop/WebShopStartUp.h"
+#include "documents/ListReport.h"
+#include "documents/LogisticsReports.h"
+#include "masterdata/ItemInfoDialog.h"
+#include "masterdata/SixWeekWindow.h"
+#include "masterdata/StockStatusScreen.h"
+#include "orders/CalendarScreen.h"
+#include "orders/DrivingListScreen.h"
+#include "orders/PickListPanel.h"
+#include "orders/ReturnListScreen.h"
+#include "shell/Numbers.h"
+
+#include <QTableWidget>
+#include <QTreeWidget>
 
 #include <QApplication>
 #include <QPointer>
@@ -268,6 +281,105 @@ QList<StockListLine> stockListLines(const QList<StockListRow>& rows)
     return lines;
 }
 
+// The driving list, the return list and the planning calendar, the stock
+// status, the six-week view with its item choice, and the order screen's
+// "Vare Info"; their printouts go through the document renderer.
+class LogisticsAndStockViews final {
+public:
+    LogisticsAndStockViews(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
+                           MainWindow& window, OrderEditorModule& orders)
+        : db_(db), state_(state), prompter_(prompter), orders_(orders), window_(window)
+        , drivingList_(db, prompter, window, window.commands())
+        , returnList_(db, state, prompter, texts, window, window.commands())
+        , calendar_(db, prompter, window, window.commands())
+        , stockStatus_(db, prompter, window, window.commands())
+        , sixWeeks_(db, prompter, window, window.commands(), &window)
+        , itemInfo_(new ItemInfoDialog(db, prompter, &window))
+    {
+        drivingList_.setPrintHandler([this] {
+            QList<DrivingListPrintRow> rows;
+            for (const DrivingListRow& row : drivingList_.rows())
+                rows.append({row.customer, row.name, row.address, row.postCode, row.town, formatDate(row.delivery),
+                             row.department, row.total});
+            const DateRange range = drivingList_.range();
+            previewDocument(layoutListReport(drivingListReport(rows, range.from, range.to,
+                                                               QDateTime::currentDateTime())),
+                            QStringLiteral("Køre Liste"), &window_);
+        });
+        calendar_.setPrintHandler([this](const CalendarWeekData& week) {
+            CalendarPrintWeek print;
+            print.monday = week.monday;
+            for (const CalendarEmployee& employee : week.employees)
+                print.employees.append(employee.name);
+            for (const CalendarEvent& event : week.events) {
+                int column = -1;
+                for (int i = 0; i < week.employees.size(); ++i) {
+                    if (event.owner.kind == CalendarOwner::Kind::Employee
+                        && week.employees[i].id == event.owner.employeeId)
+                        column = i;
+                }
+                print.events.append({column, event.start, event.finish, event.caption, event.location});
+            }
+            previewDocument(layoutCalendarWeek(print, QDateTime::currentDateTime()), QStringLiteral("Kalender"),
+                            &window_);
+        });
+        itemInfo_->setPrintHandler([this](const ItemInfoPrint& info) {
+            QList<ItemInfoPrintRow> rows;
+            for (const ItemInfoPrint::Row& row : info.rows)
+                rows.append({row.name, row.delivery, row.quantity});
+            previewDocument(layoutListReport(itemInfoReport(info.title, rows, QDateTime::currentDateTime())),
+                            info.title, itemInfo_);
+        });
+        orders.screen()->setItemInfoHandler([this] { showItemInfo(); });
+    }
+
+    // "Vare Info": the item of the pick list's row or of the selected order
+    // line, whichever list was left last; nothing after any other field.
+    void showItemInfo()
+    {
+        OrderScreen* screen = orders_.screen();
+        std::optional<ItemInfoItem> item;
+        runAction(prompter_, [&] {
+            if (state_.lastOrderField == OrderField::PickList) {
+                const int row = screen->itemGrid()->currentRow();
+                const QList<PickRow>& rows = screen->pickList()->pickList().rows();
+                bool isNumber = false;
+                if (row >= 0 && row < rows.size() && rows[row].status == PickRowKind::Item) {
+                    const qint64 id = rows[row].id.toLongLong(&isNumber);
+                    if (isNumber)
+                        item = itemInfoItemById(db_, id);
+                }
+            } else if (state_.lastOrderField == OrderField::LineList) {
+                // A line-list row carries its work line's ID.
+                const QTreeWidgetItem* current = screen->lineList()->currentItem();
+                const qint64 lineId = current ? current->data(0, Qt::UserRole).toLongLong() : 0;
+                for (const WorkLine& line : orders_.editor().workLines()) {
+                    if (lineId > 0 && line.id == lineId)
+                        item = itemInfoItemByNumber(db_, line.itemNumber.trimmed());
+                }
+            }
+        });
+        if (!item)
+            return;
+        const OrderEntry& entry = orders_.entry();
+        const std::optional<QDate> useDate = parseDate(entry.head.useDate.trimmed());
+        itemInfo_->showFor(*item, useDate.value_or(QDate()), entry.dates.delivery);
+    }
+
+private:
+    Database& db_;
+    AppState& state_;
+    Prompter& prompter_;
+    OrderEditorModule& orders_;
+    MainWindow& window_;
+    DrivingListModule drivingList_;
+    ReturnListModule returnList_;
+    CalendarModule calendar_;
+    StockStatusModule stockStatus_;
+    SixWeekModule sixWeeks_;
+    ItemInfoDialog* itemInfo_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -342,6 +454,8 @@ int main(int argc, char** argv)
         ExportsModule exports;
     };
     std::unique_ptr<Subsystems> subsystems;
+    // Driving and return lists, calendar, stock status, six-week view and "Vare Info".
+    std::unique_ptr<LogisticsAndStockViews> logisticsViews;
     // The start-up, once made: its settings file gives the mail account.
     const StartUp* startUpMade = nullptr;
     // The waiting web orders the start-up reads go to the web-order list.
@@ -365,6 +479,7 @@ int main(int argc, char** argv)
         // A new department joins the order screen's box.
         OrderEditorModule* orders = &subsystems->orders;
         subsystems->registers.addDepartmentsChangedStep([orders] { orders->screen()->loadDepartments(); });
+        logisticsViews = std::make_unique<LogisticsAndStockViews>(db, state, prompter, texts, window, *orders);
 
         // The ribbon's "Forcast": the rebuild, with today's day index from its new base.
         window.commands().set(Command::BuildForecast, [&window, &prompter, &state, main = &db] {
