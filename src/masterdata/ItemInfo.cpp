@@ -57,6 +57,19 @@ std::optional<ItemInfoItem> itemInfoItemByNumber(Database& db, const QString& nu
     return readItem(query);
 }
 
+std::optional<ItemInfoItem> itemInfoItemFor(Database& db, OrderField lastField, std::optional<qint64> pickedItemId,
+                                            const QString& lineItemNumber)
+{
+    switch (lastField) {
+    case OrderField::PickList:
+        return pickedItemId && *pickedItemId > 0 ? itemInfoItemById(db, *pickedItemId) : std::nullopt;
+    case OrderField::LineList:
+        return lineItemNumber.trimmed().isEmpty() ? std::nullopt : itemInfoItemByNumber(db, lineItemNumber.trimmed());
+    default:
+        return std::nullopt;
+    }
+}
+
 QString itemInfoCaption(const ItemInfoItem& item)
 {
     return QStringLiteral("Vardolin    VareInfo    ") + item.number + QStringLiteral("  ") + item.name;

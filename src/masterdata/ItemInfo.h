@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/AppState.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -19,6 +21,13 @@ struct ItemInfoItem {
 };
 std::optional<ItemInfoItem> itemInfoItemById(Database& db, qint64 id);
 std::optional<ItemInfoItem> itemInfoItemByNumber(Database& db, const QString& number);
+
+// The item "Vare Info" on the order screen is about: the pick list's row
+// (`pickedItemId`, the item's ID; nothing for a package or no row) when the
+// pick list was left last, the selected order line's item number when the
+// line list was; nothing after any other field.
+std::optional<ItemInfoItem> itemInfoItemFor(Database& db, OrderField lastField, std::optional<qint64> pickedItemId,
+                                            const QString& lineItemNumber);
 
 // "Vardolin    VareInfo    " + number + "  " + name: the window's caption.
 QString itemInfoCaption(const ItemInfoItem& item);

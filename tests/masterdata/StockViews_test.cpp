@@ -177,6 +177,32 @@ TEST_F(StockViewsTest, InformationListsTheDocumentsThatOccupyTheItem)
     EXPECT_EQ(day, (QStringList{"Gitte:Returdato", "Dorte:Tilbud", "Anna:", "Bo:Tilbud", "Carl:"}));
 }
 
+TEST_F(StockViewsTest, InformationIsAboutTheListLeftLast)
+{
+    const qint64 kniv = addItem(db(), {.vnr = "10-100", .name = "Kniv", .stock = 50});
+    addItem(db(), {.vnr = "10-200", .name = "Gaffel", .stock = 50});
+    struct Case {
+        const char* name;
+        OrderField field;
+        std::optional<qint64> picked;
+        const char* line;
+        const char* expected; // empty: nothing happens
+    };
+    const Case cases[] = {
+        {"PickList", OrderField::PickList, kniv, "10-200", "10-100"},
+        {"PickListPackageRow", OrderField::PickList, std::nullopt, "10-200", ""},
+        {"LineList", OrderField::LineList, kniv, " 10-200 ", "10-200"},
+        {"LineListNoLine", OrderField::LineList, kniv, "", ""},
+        {"CustomerNumber", OrderField::CustomerNumber, kniv, "10-200", ""},
+        {"UseDate", OrderField::UseDate, kniv, "10-200", ""},
+        {"Nothing", OrderField::None, kniv, "10-200", ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<ItemInfoItem> item = itemInfoItemFor(db(), c.field, c.picked, c.line);
+        EXPECT_EQ(item ? item->number : QString(), QString::fromLatin1(c.expected)) << c.name;
+    }
+}
+
 TEST_F(StockViewsTest, InformationWindowSortsDatesAndQuantities)
 {
     addItem(db(), {.vnr = "10-100", .name = "Kniv", .stock = 50});
