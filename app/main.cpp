@@ -338,26 +338,28 @@ public:
     void showItemInfo()
     {
         OrderScreen* screen = orders_.screen();
+        std::optional<qint64> pickedItemId;
+        const int row = screen->itemGrid()->currentRow();
+        const QList<PickRow>& rows = screen->pickList()->pickList().rows();
+        if (row >= 0 && row < rows.size() && rows[row].status == PickRowKind::Item) {
+            bool isNumber = false;
+            const qint64 id = rows[row].id.toLongLong(&isNumber);
+            if (isNumber)
+                pickedItemId = id;
+        }
+        // A line-list row carries its work line's ID.
+        QString lineItemNumber;
+        const QTreeWidgetItem* current = screen->lineList()->currentItem();
+        const qint64 lineId = current ? current->data(0, Qt::UserRole).toLongLong() : 0;
         std::optional<ItemInfoItem> item;
         runAction(prompter_, [&] {
-            if (state_.lastOrderField == OrderField::PickList) {
-                const int row = screen->itemGrid()->currentRow();
-                const QList<PickRow>& rows = screen->pickList()->pickList().rows();
-                bool isNumber = false;
-                if (row >= 0 && row < rows.size() && rows[row].status == PickRowKind::Item) {
-                    const qint64 id = rows[row].id.toLongLong(&isNumber);
-                    if (isNumber)
-                        item = itemInfoItemById(db_, id);
-                }
-            } else if (state_.lastOrderField == OrderField::LineList) {
-                // A line-list row carries its work line's ID.
-                const QTreeWidgetItem* current = screen->lineList()->currentItem();
-                const qint64 lineId = current ? current->data(0, Qt::UserRole).toLongLong() : 0;
+            if (state_.lastOrderField == OrderField::LineList && lineId > 0) {
                 for (const WorkLine& line : orders_.editor().workLines()) {
-                    if (lineId > 0 && line.id == lineId)
-                        item = itemInfoItemByNumber(db_, line.itemNumber.trimmed());
+                    if (line.id == lineId)
+                        lineItemNumber = line.itemNumber;
                 }
             }
+            item = itemInfoItemFor(db_, state_.lastOrderField, pickedItemId, lineItemNumber);
         });
         if (!item)
             return;
