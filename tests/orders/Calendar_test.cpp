@@ -13,7 +13,9 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -218,6 +220,12 @@ TEST_F(CalendarModuleTest, PlansPerEmployee)
     EXPECT_EQ(module.week().events.first().start, QDateTime(monday.addDays(3), QTime(10, 0)));
     EXPECT_EQ(module.week().events.first().finish, QDateTime(monday.addDays(3), QTime(11, 30)));
 
+    // Its end dragged a day on (Shift held): only the finish moves.
+    module.resizeEvent(made.id, 1);
+    EXPECT_EQ(module.week().events.first().start, QDateTime(monday.addDays(3), QTime(10, 0)));
+    EXPECT_EQ(module.week().events.first().finish, QDateTime(monday.addDays(4), QTime(11, 30)));
+    module.resizeEvent(made.id, -1);
+
     // A finish before the start is refused in the dialog.
     runDialog = [](CalendarEventDialog& dialog) {
         dialog.finishDateField()->setText("01-05-2024");
@@ -231,6 +239,33 @@ TEST_F(CalendarModuleTest, PlansPerEmployee)
     prompter.answer({true});
     module.deleteEvent(made.id);
     EXPECT_TRUE(module.week().events.isEmpty());
+}
+
+TEST_F(CalendarModuleTest, DraggingMovesAnEventToAnotherDayAndEmployee)
+{
+    const qint64 id = insertRow(db(), "kalender", {{"Caption", "Levering"}, {"Start", QDateTime(monday, QTime(8, 0))},
+                                                   {"Finish", QDateTime(monday, QTime(9, 0))}, {"EventType", 0},
+                                                   {"ResourceID", QByteArray::number(anna)}});
+    window.show();
+    module.open();
+    CalendarWeekView* view = module.screen()->view();
+    const std::optional<QRect> from = view->eventRect(id, 0, 0);
+    ASSERT_TRUE(from);
+    const QPoint start = from->center();
+    const QPoint end = view->cellRect(2, 1).center();
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    EXPECT_EQ(view->selectedEvent(), id);
+    send(QEvent::MouseMove, end, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, end, Qt::NoButton);
+    ASSERT_EQ(module.week().events.size(), 1);
+    EXPECT_EQ(module.week().events.first().start, QDateTime(monday.addDays(2), QTime(8, 0)));
+    EXPECT_EQ(module.week().events.first().owner.employeeId, bo);
+    EXPECT_TRUE(view->eventRect(id, 2, 1));
 }
 
 TEST_F(CalendarModuleTest, ShowsSixEmployeesPerPage)
