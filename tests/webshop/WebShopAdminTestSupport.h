@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,11 @@ public:
     std::optional<Screen> shown;
     std::map<Screen, QWidget*> widgets;
 
+    ~ShownScreenHost() override
+    {
+        for (auto& entry : widgets)
+            delete entry.second;
+    }
     void hideAllPanels() override { shown.reset(); }
     void showScreen(Screen screen) override { shown = screen; }
     std::optional<Screen> visibleScreen() const override { return shown; }
