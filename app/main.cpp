@@ -2,11 +2,14 @@
 #include "documents/MailModule.h"
 #include "documents/PrintDialogs.h"
 #include "documents/PrintOrder.h"
+#include "documents/SmallPrintoutsModule.h"
 #include "documents/QuotePrint.h"
 #include "documents/QuotePrintDialog.h"
 #include "masterdata/EmployeePick.h"
 #include "masterdata/ContactDialog.h"
+#include "masterdata/EmployeeScreens.h"
 #include "masterdata/ForecastStartUp.h"
+#include "masterdata/PackageScreens.h"
 #include "masterdata/PostCodeLookup.h"
 #include "masterdata/RegistersModule.h"
 #include "masterdata/Items.h"
@@ -16,12 +19,15 @@
 #include "shell/SetupRow.h"
 #include "webshop/WebOrderListScreen.h"
 #include "webshop/WebShopDatabase.h"
+#include "orders/AddItemDialog.h"
 #include "orders/OrderEditorModule.h"
 #include "orders/OrderListModule.h"
 #include "orders/OrderScreen.h"
+#include "orders/PickListPanel.h"
 #include "platform/IdleTracker.h"
 #include "shell/AppState.h"
 #include "shell/Commands.h"
+#include "shell/LocalSettings.h"
 #include "shell/MainWindow.h"
 #include "shell/PrintLinks.h"
 #include "shell/Prompter.h"
@@ -143,6 +149,68 @@ private:
     const LanguageTexts& texts_;
     OrderEditorModule& orders_;
     QWidget* window_;
+};
+
+// The package sheet shows the package editor as it stands.
+PackageSheet packageSheetOf(const PackageDraft& package)
+{
+    PackageSheet sheet;
+    sheet.nr = package.nr;
+    sheet.navn = package.navn;
+    sheet.finans = package.finans;
+    sheet.moms = package.moms;
+    sheet.erstat = package.erstat;
+    sheet.prices = package.prices;
+    sheet.group = package.groupName;
+    sheet.text = package.tekst;
+    for (const PackageMemberLine& member : package.members)
+        sheet.lines.append({member.nr, member.navn, member.pris, member.antal, member.total});
+    return sheet;
+}
+
+// The package editor's pick list opens the order screen's add-item dialog
+// in its package mode, with the order screen's cover count.
+class PackageMemberLinks final : public PackageMemberDialogLink {
+public:
+    explicit PackageMemberLinks(OrderEditorModule& orders) : orders_(orders) {}
+
+    QString takeCoverCount() override
+    {
+        QString& covers = orders_.entry().head.covers;
+        if (covers.trimmed().isEmpty()) {
+            covers = QStringLiteral("0");
+            orders_.screen()->refresh();
+        }
+        return covers;
+    }
+    QList<PackageMemberLine> pickMember(const PackageMemberRequest& request) override
+    {
+        PickListPanel* panel = orders_.screen()->pickList();
+        QList<PackageMemberLine> rows;
+        panel->addItemService().setPackageMemberSink([&rows](const PackageMemberRow& row) {
+            rows.append({row.nr, row.navn, row.pris, row.antal, row.moms, row.total, row.gruppe});
+        });
+        AddItemForm form;
+        form.number = request.number;
+        form.name = request.name;
+        form.quantity = request.quantity;
+        form.price = request.price;
+        form.covers = request.covers;
+        form.description = request.description;
+        PickedItem item;
+        item.kind = PickRowKind::Item;
+        item.rowNumber = request.number;
+        item.currentGroup = request.group;
+        item.vat = request.vat;
+        item.replacementPrice = request.replacementPrice;
+        panel->addItemDialog()->setRequest(form, item);
+        panel->addItemDialog()->exec();
+        panel->addItemService().setPackageMemberSink({});
+        return rows;
+    }
+
+private:
+    OrderEditorModule& orders_;
 };
 
 // "Udskriv" reaches the order list, the employee register and the print
@@ -475,12 +543,35 @@ int main(int argc, char** argv)
         if (items)
             items->setWebCategories(webCategoryChoices(categories));
     };
+    // Packages: the list and the editor, whose pick list borrows the order
+    // screen's add-item dialog; the small printouts and the template download.
+    std::unique_ptr<PackageMemberLinks> packageLinks;
+    std::unique_ptr<PackageScreens> packages;
+    std::unique_ptr<SystemDocumentOutput> printoutsOutput;
+    std::unique_ptr<SmallPrintoutsModule> printouts;
     screens.makeScreens = [&](Database& db) {
         subsystems = std::make_unique<Subsystems>(db, connections, state, prompter, texts, window,
                                                   startUpMade ? startUpMade->localSettings() : LocalSettings{});
         // A new department joins the order screen's box.
         OrderEditorModule* orders = &subsystems->orders;
         subsystems->registers.addDepartmentsChangedStep([orders] { orders->screen()->loadDepartments(); });
+        packageLinks = std::make_unique<PackageMemberLinks>(subsystems->orders);
+        packages = std::make_unique<PackageScreens>(db, state, prompter, texts, window, window.commands());
+        packages->setMemberDialog(packageLinks.get());
+        printoutsOutput = std::make_unique<SystemDocumentOutput>(&window);
+        printouts = std::make_unique<SmallPrintoutsModule>(db, state, prompter, window, window.commands(),
+                                                           loadLocalSettings(settingsFilePath(programFolder())),
+                                                           *printoutsOutput, &window);
+        RegistersModule* registers = &subsystems->registers;
+        printouts->setShownEmployee([&window, registers]() -> std::optional<ShownEmployee> {
+            if (window.visibleScreen() != Screen::EmployeeEditor)
+                return std::nullopt;
+            const Employee employee = registers->employees().editor()->employee();
+            return ShownEmployee{employee.number.trimmed(), employee.name};
+        });
+        packages->setSheetPrinter([sheets = printouts.get()](const PackageDraft& package) {
+            sheets->previewPackageSheet(packageSheetOf(package));
+        });
         logisticsViews = std::make_unique<LogisticsAndStockViews>(db, state, prompter, texts, window, *orders);
 
         // The ribbon's "Forcast": the rebuild, with today's day index from its new base.
