@@ -270,23 +270,27 @@ ItemSaveResult saveItem(Database& db, const ItemEditorValues& values)
     const int kind = *itemKindIndex(values.kind);
 
     Transaction transaction(db);
-    // The settings row, locked until the commit: item saves wait for one
-    // another (no two workstations create one number), and a forecast
-    // rebuild waits for the save's forecast change or the save for it.
-    db.exec(QStringLiteral("SELECT ID FROM setup ORDER BY ID LIMIT 1 FOR UPDATE"));
-
-    // The item itself and any other item with the number, locked.
-    QSqlQuery rows = db.exec(QStringLiteral("SELECT ID, vnr, antal FROM vare WHERE vnr = ? OR ID = ? FOR UPDATE"),
+    // In one statement: first the settings row, locked until the commit, so
+    // that item saves wait for one another (no two workstations create one
+    // number) and a forecast rebuild waits for the save's forecast change or
+    // the save for it; then the item itself and any other item with the
+    // number, locked.
+    QSqlQuery rows = db.exec(QStringLiteral("(SELECT 0 AS item, ID, NULL AS vnr, NULL AS antal FROM setup "
+                                            "ORDER BY ID LIMIT 1 FOR UPDATE) "
+                                            "UNION ALL (SELECT 1, ID, vnr, antal FROM vare "
+                                            "WHERE vnr = ? OR ID = ? FOR UPDATE)"),
                              {number, values.id});
     bool found = false;
     QString storedNumber;
     int storedStock = 0;
     while (rows.next()) {
-        const qint64 id = rows.value(0).toLongLong();
+        if (rows.value(0).toInt() == 0)
+            continue;
+        const qint64 id = rows.value(1).toLongLong();
         if (id == values.id && values.id != 0) {
             found = true;
-            storedNumber = rows.value(1).toString().trimmed();
-            storedStock = rows.value(2).toInt();
+            storedNumber = rows.value(2).toString().trimmed();
+            storedStock = rows.value(3).toInt();
         } else {
             return {values.id, ItemCheck{ItemProblem::NumberTaken, {}}, false};
         }
