@@ -144,7 +144,7 @@ WebShopPageScreen* WebShopAdminModule::pageScreen(ShopPage page) const
 
 Database* WebShopAdminModule::connectedShop(const QString& failureText)
 {
-    if (connections_.webShop)
+    if (connections_.webShop && connections_.webShop->isOpen())
         return connections_.webShop.get();
     connecting_->showAndPaint();
     QString detail;
@@ -209,8 +209,10 @@ void WebShopAdminModule::editCategory(CategoryLevel level)
 {
     WebShopCategoryScreen* screen = categoryScreen(level);
     const std::optional<qint64> id = screen->selectedId();
-    Database* shop = connections_.webShop.get();
-    if (!id || !shop)
+    if (!id)
+        return;
+    Database* shop = connectedShop(webShopUnreachableText());
+    if (!shop)
         return;
     std::optional<ShopCategory> category;
     QString menuName;
@@ -233,7 +235,7 @@ void WebShopAdminModule::editCategory(CategoryLevel level)
 void WebShopAdminModule::saveCategory(CategoryLevel level)
 {
     WebShopCategoryScreen* screen = categoryScreen(level);
-    Database* shop = connections_.webShop.get();
+    Database* shop = connectedShop(webShopUnreachableText());
     if (!shop)
         return;
     const CategoryInput input = screen->input();
@@ -278,8 +280,10 @@ void WebShopAdminModule::deleteCategory(CategoryLevel level)
 {
     WebShopCategoryScreen* screen = categoryScreen(level);
     const std::optional<qint64> id = screen->selectedId();
-    Database* shop = connections_.webShop.get();
-    if (!id || !shop)
+    if (!id)
+        return;
+    Database* shop = connectedShop(webShopUnreachableText());
+    if (!shop)
         return;
     std::optional<ShopCategory> category;
     if (!runAction(prompter_, [&] { category = loadCategory(*shop, *id); }))
@@ -312,7 +316,7 @@ std::optional<ShopUploadConfig> WebShopAdminModule::uploadConfig()
 
 void WebShopAdminModule::importStock()
 {
-    Database* shop = connections_.webShop.get();
+    Database* shop = connectedShop(webShopUnreachableText());
     if (!shop)
         return;
     if (!prompter_.askYesNo(caption, stockImportQuestion()))
@@ -377,7 +381,7 @@ void WebShopAdminModule::openMail()
 
 void WebShopAdminModule::saveMail()
 {
-    Database* shop = connections_.webShop.get();
+    Database* shop = connectedShop(webShopUnreachableText());
     if (!shop)
         return;
     if (!mailRow_) {
@@ -408,7 +412,7 @@ void WebShopAdminModule::openPage(ShopPage page)
 
 void WebShopAdminModule::savePage(ShopPage page)
 {
-    Database* shop = connections_.webShop.get();
+    Database* shop = connectedShop(webShopUnreachableText());
     if (!shop)
         return;
     const std::optional<qint64> row = pageRows_[page];
@@ -428,7 +432,8 @@ void WebShopAdminModule::openSettings()
     settings_->setSaveCaption(numbered(texts_, 104, QStringLiteral("Gem")));
     // The settings screen is where a connection that fails is mended: it
     // shows without the shop (and without its products per page) too.
-    if (!connections_.webShop) {
+    if (!connections_.webShop || !connections_.webShop->isOpen()) {
+        connecting_->showAndPaint();
         runAction(prompter_, [&] {
             try {
                 connections_.webShop = connect_(SetupRow::read(main_));
@@ -436,6 +441,7 @@ void WebShopAdminModule::openSettings()
                 connections_.webShop.reset();
             }
         });
+        connecting_->close();
     }
     ShopSettings loaded;
     runAction(prompter_, [&] { loaded = loadShopSettings(main_, connections_.webShop.get()); });
@@ -482,7 +488,7 @@ void WebShopAdminModule::openSorting()
 
 void WebShopAdminModule::showSortProducts(const QString& grId)
 {
-    Database* shop = connections_.webShop.get();
+    Database* shop = connectedShop(webShopUnreachableText());
     if (!shop)
         return;
     QList<SortProduct> rows;
@@ -492,8 +498,10 @@ void WebShopAdminModule::showSortProducts(const QString& grId)
 
 void WebShopAdminModule::saveSorting()
 {
-    Database* shop = connections_.webShop.get();
-    if (!shop || sortChanges_.isEmpty())
+    if (sortChanges_.isEmpty())
+        return;
+    Database* shop = connectedShop(webShopUnreachableText());
+    if (!shop)
         return;
     if (!runAction(prompter_, [&] { sortChanges_.save(*shop); }))
         return;

@@ -149,6 +149,18 @@ TEST_F(CategoryScreens, WithoutTheShopTheUserIsTold)
     }
 }
 
+TEST_F(CategoryScreens, ASaveAfterTheConnectionWasDroppedConnectsAgain)
+{
+    commands.run(Command::WebShopMenu);
+    WebShopCategoryScreen* screen = module->categoryScreen(CategoryLevel::Main);
+    connections.webShop.reset(); // the web-order list connects afresh and fails, say
+    module->setConnector([this](const SetupRow&) { return shopDb_.connect(); });
+    type(screen, "5", "Lys");
+    screen->saveButton()->click();
+    EXPECT_EQ(categories().last(), "5 Lys 0 j");
+    EXPECT_TRUE(prompter.shown().isEmpty());
+}
+
 class ImportScreen : public WebShopModuleTest {
 protected:
     void SetUp() override
