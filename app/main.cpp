@@ -43,6 +43,7 @@
 #include "masterdata/SixWeekWindow.h"
 #include "masterdata/StockStatusScreen.h"
 #include "orders/CalendarScreen.h"
+#include "orders/DrivingListRange.h"
 #include "orders/DrivingListScreen.h"
 #include "orders/PickListPanel.h"
 #include "orders/ReturnListScreen.h"
@@ -373,6 +374,15 @@ public:
             previewDocument(layoutListReport(drivingListReport(rows, range.from, range.to,
                                                                QDateTime::currentDateTime())),
                             QStringLiteral("Køre Liste"), &window_);
+        });
+        // "Print ReturListe": the list as it stands on screen, titled by its range.
+        returnList_.setPrintHandler([this] {
+            const std::optional<std::pair<QDate, QDate>> range = returnList_.screen()->rangeBar()->readRange(prompter_);
+            if (!range)
+                return;
+            const GridPrint grid
+                = gridAsShown(*returnList_.screen()->grid(), returnListTitle(range->first, range->second));
+            previewDocument(layoutGridPrint(grid, QDate::currentDate()), grid.title, &window_);
         });
         calendar_.setPrintHandler([this](const CalendarWeekData& week) {
             CalendarPrintWeek print;
