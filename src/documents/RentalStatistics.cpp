@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace vardolin {
 
 RentalStatistics computeRentalStatistics(Database& db, const QDate& from, const QDate& to,
@@ -28,19 +30,20 @@ RentalStatistics computeRentalStatistics(Database& db, const QDate& from, const 
     }
     values << QDateTime(from, QTime(0, 0)) << QDateTime(to.addDays(1), QTime(0, 0));
 
-    // The lines come grouped by their texts, so that each quantity and price
-    // is read by the program's own number rules and every line keeps its own price.
+    // Every line's own quantity and price, read by the program's own number
+    // rules and summed per item here: a grouping of the texts on the server
+    // would sort hundreds of thousands of rows into a temporary table first.
     QSqlQuery query = db.exec(
-        QStringLiteral("SELECT ordre.vnr, ordre.antal, ordre.Price1, COUNT(*) "
+        QStringLiteral("SELECT ordre.vnr, ordre.antal, ordre.Price1 "
                        "FROM mainordre INNER JOIN ordre ON mainordre.ordrenr = ordre.ordrenr "
                        "WHERE %1 AND mainordre.status = '3' "
-                       "AND mainordre.DeliveryDate >= ? AND mainordre.DeliveryDate < ? "
-                       "GROUP BY ordre.vnr, ordre.antal, ordre.Price1 ORDER BY ordre.vnr")
+                       "AND mainordre.DeliveryDate >= ? AND mainordre.DeliveryDate < ?")
             .arg(condition),
         values);
 
     RentalStatistics result;
-    QHash<QString, qsizetype> rowOf; // by item number, as the server groups it
+    // Per item, as the server compares item numbers (without regard to case).
+    QHash<QString, qsizetype> rowOf;
     QHash<QString, std::optional<double>> numbers;
     auto read = [&numbers](const QString& text) -> std::optional<double> {
         const auto known = numbers.constFind(text);
@@ -51,27 +54,35 @@ RentalStatistics computeRentalStatistics(Database& db, const QDate& from, const 
         numbers.insert(text, value);
         return value;
     };
+    QString lastItem;
+    qsizetype lastRow = -1;
     while (query.next()) {
         const QString vnr = query.value(0).toString();
+        if (lastRow < 0 || vnr != lastItem) {
+            const QString key = vnr.toLower();
+            auto found = rowOf.constFind(key);
+            if (found == rowOf.constEnd()) {
+                found = rowOf.insert(key, result.rows.size());
+                result.rows.append(StatisticsRow{from, to, vnr, 0, 0});
+            }
+            lastItem = vnr;
+            lastRow = *found;
+        }
+        StatisticsRow& row = result.rows[lastRow];
         const std::optional<double> quantity = read(query.value(1).toString());
         const std::optional<double> price = read(query.value(2).toString());
-        const qint64 count = query.value(3).toLongLong();
-        const QString key = vnr.toLower();
-        auto found = rowOf.constFind(key);
-        if (found == rowOf.constEnd()) {
-            found = rowOf.insert(key, result.rows.size());
-            result.rows.append(StatisticsRow{from, to, vnr, 0, 0});
-        }
-        StatisticsRow& row = result.rows[*found];
         if (!quantity || !price) {
-            result.unreadableLines += static_cast<int>(count);
+            ++result.unreadableLines;
             if (quantity)
-                row.quantity += *quantity * count;
+                row.quantity += *quantity;
             continue;
         }
-        row.quantity += *quantity * count;
-        row.total += *quantity * *price * count;
+        row.quantity += *quantity;
+        row.total += *quantity * *price;
     }
+    std::sort(result.rows.begin(), result.rows.end(), [](const StatisticsRow& a, const StatisticsRow& b) {
+        return QString::compare(a.item, b.item, Qt::CaseInsensitive) < 0;
+    });
     return result;
 }
 
