@@ -84,6 +84,10 @@ WebShopAdminModule::WebShopAdminModule(Database& main, Connections& connections,
     , connect_([](const SetupRow& setup) { return openWebShop(setup); })
     , addresses_([this] { return loadLocalSettings(settingsFilePath(state_.pathToFile)).addresses; })
 {
+    // The menu screen's caption is a numbered text, as the start-up sets it.
+    QString shopText;
+    if (texts.lookupText(337, &shopText))
+        menu_->setCaption(ScreenPanel::centred(shopText + QStringLiteral(" Menu")));
     host.setScreenWidget(Screen::WebShopMenu, menu_);
     host.setScreenWidget(Screen::WebShopGroups, groups_);
     host.setScreenWidget(Screen::WebShopSettings, mail_);
