@@ -47,6 +47,7 @@ DeleteQuestion deleteQuestion(const LanguageTexts& texts, OrderListKind kind)
     case OrderListKind::CreditNotes:
         return {texts.textById(1139), texts.textById(1140) + QStringLiteral("en slettes")};
     case OrderListKind::Invoices:
+    case OrderListKind::FullInvoices:
         return {texts.textById(1141), texts.textById(1137) + QStringLiteral("n slettes")};
     }
     return {};

@@ -16,6 +16,8 @@ constexpr int invoicedText = 420;
 constexpr int confirmedText = 421;
 constexpr int creditedText = 423;
 constexpr int quoteText = 426;
+constexpr int creditNoteText = 422;
+constexpr int creditNoteIssuedText = 430;
 constexpr int confirmedByMailText = 2031;
 constexpr int quoteSentText = 2032;
 
@@ -67,6 +69,12 @@ QString documentStatusText(const LanguageTexts& texts, const QString& status, co
     case 5:
         text = texts.textById(quoteSentText);
         break;
+    case 6:
+    case 7:
+    case 8:
+        if (filler != ListFiller::CreditNotes || web)
+            return {};
+        return texts.textById(value == 6 ? creditNoteText : value == 7 ? quoteSentText : creditNoteIssuedText);
     default:
         return {};
     }
@@ -117,6 +125,9 @@ QList<OrderListRow> readOrderListRows(QSqlQuery& query, const LanguageTexts& tex
             row.notPacked = isOne(query.value(ikpak));
             row.packed = isOne(query.value(pak));
             row.invoiceReady = isOne(query.value(fak));
+        } else if (retur >= 0) {
+            // The full invoice list's hidden "Retur": "1" or "0".
+            row.returned = isOne(query.value(retur)) ? QStringLiteral("1") : QStringLiteral("0");
         }
         rows.append(std::move(row));
     } while (query.next());
@@ -133,9 +144,22 @@ QString orderListCaption(const LanguageTexts& texts, OrderListKind kind)
     case OrderListKind::CreditNotes:
         return texts.textById(360);
     case OrderListKind::Invoices:
+    case OrderListKind::FullInvoices:
         return texts.textById(361);
     }
     return {};
+}
+
+int invoiceListMonths(const QString& fakmonth)
+{
+    bool ok = false;
+    const int months = fakmonth.trimmed().toInt(&ok);
+    return ok && months > 0 ? months : 0;
+}
+
+QString numberColumnCaption(OrderListKind kind)
+{
+    return kind == OrderListKind::CreditNotes ? QStringLiteral("KreditNota Nr") : QStringLiteral("Faktura Nr");
 }
 
 bool passesCustomerFilter(const OrderListRow& row, const QString& column, const QString& text)
@@ -177,6 +201,40 @@ QList<OrderListRow> OrderLists::quoteList()
     QSqlQuery query = db_.exec(QStringLiteral("SELECT %1 FROM mainordre WHERE status IN ('2', '5') "
                                               "ORDER BY custnr, unr")
                                    .arg(listColumns));
+    return readOrderListRows(query, texts_, ListFiller::General);
+}
+
+QList<OrderListRow> OrderLists::creditNoteList()
+{
+    // The number column shows the credit-note number.
+    QSqlQuery query = db_.exec(QStringLiteral("SELECT ID, custnr, unr, navn, anledning, UsefromDate, dato, weborder, "
+                                              "status, kreditnr, kreditnr AS faknr, fakdate FROM mainordre "
+                                              "WHERE status IN ('6', '8') ORDER BY navn, custnr"));
+    return readOrderListRows(query, texts_, ListFiller::CreditNotes);
+}
+
+QList<OrderListRow> OrderLists::datedInvoiceList()
+{
+    const int months = invoiceListMonths(
+        db_.scalar(QStringLiteral("SELECT fakmonth FROM setup ORDER BY ID LIMIT 1")).toString());
+    QString sql = QStringLiteral("SELECT ID, custnr, unr, navn, anledning, DeliveryDate, UsefromDate, UseTillDate, "
+                                 "ReturnDate, dato, weborder, status, faknr, fakdate FROM mainordre "
+                                 "WHERE status = '3'");
+    QList<QVariant> values;
+    if (months > 0) {
+        sql += QStringLiteral(" AND dato >= ?");
+        values << QDateTime(today_().addDays(-31 * months), QTime(0, 0));
+    }
+    sql += QStringLiteral(" ORDER BY navn, custnr");
+    QSqlQuery query = db_.exec(sql, values);
+    return readOrderListRows(query, texts_, ListFiller::General);
+}
+
+QList<OrderListRow> OrderLists::fullInvoiceList()
+{
+    QSqlQuery query = db_.exec(QStringLiteral("SELECT ID, custnr, unr, navn, anledning, UsefromDate, DeliveryDate, "
+                                              "UseTillDate, ReturnDate, dato, weborder, status, faknr, fakdate, retur "
+                                              "FROM mainordre WHERE status = '3' ORDER BY navn, custnr"));
     return readOrderListRows(query, texts_, ListFiller::General);
 }
 

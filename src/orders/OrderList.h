@@ -29,6 +29,10 @@ class Prompter;
 enum class ListFiller {
     OrderList,
     General,
+    // The credit-note list: also "Kreditnota" (6) and "Kreditnota udstedt"
+    // (8), texts 422 and 430, and 2032 for status 7; a web order's credit
+    // note shows no text.
+    CreditNotes,
 };
 
 // The status text of a document (status read as an integer, weborder,
@@ -74,6 +78,14 @@ QList<OrderListRow> readOrderListRows(QSqlQuery& query, const LanguageTexts& tex
 // The heading of a list (texts 358 to 361).
 QString orderListCaption(const LanguageTexts& texts, OrderListKind kind);
 
+// The months of the dated invoice list from `fakmonth`: blank, 0 or a
+// whole number; any other text (and a number below 1) means no limit (0).
+int invoiceListMonths(const QString& fakmonth);
+
+// The caption of the number column: "KreditNota Nr" on the credit-note
+// list, "Faktura Nr" on every other.
+QString numberColumnCaption(OrderListKind kind);
+
 // Whether a row passes the customer filter of the "Søg Kunde" search: the
 // customer number or the name begins with the text (case ignored). Every
 // row passes while no column is set.
@@ -95,6 +107,15 @@ public:
     // The quote list: quotes (2) and e-mailed ones (5), by customer number
     // and order counter.
     QList<OrderListRow> quoteList();
+    // The credit-note list: entered (6) and numbered (8) credit notes by
+    // name and customer number; the number column holds `kreditnr`.
+    QList<OrderListRow> creditNoteList();
+    // "Dato Faktura Liste": the invoices (3) by name and customer number,
+    // those made in the last `fakmonth` × 31 days when `fakmonth` of the
+    // settings row is above 0.
+    QList<OrderListRow> datedInvoiceList();
+    // "Fuld Faktura Liste": every invoice.
+    QList<OrderListRow> fullInvoiceList();
 
     // The "fak" box of a row was changed: asks whether the order has come
     // home and been counted; Yes marks it ready for invoicing (pak 0, fak 1),

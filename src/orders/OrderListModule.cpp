@@ -32,6 +32,9 @@ OrderListModule::OrderListModule(Database& db, AppState& state, Prompter& prompt
     host.setScreenWidget(Screen::OrderList, screen_);
     commands.set(Command::OrderList, [this] { showOrderList(); });
     commands.set(Command::QuoteList, [this] { showQuoteList(); });
+    commands.set(Command::CreditNoteList, [this] { showCreditNoteList(); });
+    commands.set(Command::DatedInvoiceList, [this] { showInvoiceList(false); });
+    commands.set(Command::FullInvoiceList, [this] { showInvoiceList(true); });
     orders.editor().setListControl(this);
     orders.setSaveFollowUp(this);
     // A double-click opens the row's document in the order screen; "Kopi
@@ -75,7 +78,15 @@ OrderListModule::~OrderListModule()
 void OrderListModule::fill(OrderListKind kind)
 {
     QList<OrderListRow> rows;
-    runAction(prompter_, [&] { rows = kind == OrderListKind::Quotes ? lists_.quoteList() : lists_.orderList(); });
+    runAction(prompter_, [&] {
+        switch (kind) {
+        case OrderListKind::Orders: rows = lists_.orderList(); break;
+        case OrderListKind::Quotes: rows = lists_.quoteList(); break;
+        case OrderListKind::CreditNotes: rows = lists_.creditNoteList(); break;
+        case OrderListKind::Invoices: rows = lists_.datedInvoiceList(); break;
+        case OrderListKind::FullInvoices: rows = lists_.fullInvoiceList(); break;
+        }
+    });
     showDocuments(kind, std::move(rows));
 }
 
@@ -103,29 +114,45 @@ void OrderListModule::showQuoteList()
     host_.showScreen(Screen::OrderList);
 }
 
+void OrderListModule::showCreditNoteList()
+{
+    host_.hideAllPanels();
+    fill(OrderListKind::CreditNotes);
+    host_.showScreen(Screen::OrderList);
+}
+
+void OrderListModule::showInvoiceList(bool full)
+{
+    host_.hideAllPanels();
+    fill(full ? OrderListKind::FullInvoices : OrderListKind::Invoices);
+    host_.showScreen(Screen::OrderList);
+}
+
 void OrderListModule::rebuildList(qint64 gone)
 {
-    switch (state_.orderListKind) {
-    case OrderListKind::Orders:
+    Q_UNUSED(gone);
+    if (state_.orderListKind == OrderListKind::Orders)
         showOrderList();
-        return;
-    case OrderListKind::Quotes:
-        fill(OrderListKind::Quotes);
-        return;
-    case OrderListKind::CreditNotes:
-        if (commands_.run(Command::CreditNoteList))
-            return;
-        break;
-    case OrderListKind::Invoices:
-        if (commands_.run(Command::DatedInvoiceList))
-            return;
-        break;
+    else
+        fill(state_.orderListKind);
+}
+
+void OrderListModule::reloadList()
+{
+    QList<qint64> ticked;
+    for (const OrderListRow& row : screen_->model()->allRows()) {
+        if (row.ticked)
+            ticked << row.id;
     }
-    // A list filled by a command that is not there: its rows stay, less
-    // the document that is gone.
-    QList<OrderListRow> rows = screen_->model()->allRows();
-    rows.removeIf([gone](const OrderListRow& row) { return row.id == gone; });
-    showDocuments(state_.orderListKind, std::move(rows));
+    const qint64 current = screen_->currentId();
+    rebuildList();
+    screen_->model()->setTicked(ticked);
+    screen_->selectDocument(current);
+}
+
+QList<qint64> OrderListModule::tickedDocumentIds() const
+{
+    return screen_->model()->tickedIds();
 }
 
 qint64 OrderListModule::selectedDocumentId() const

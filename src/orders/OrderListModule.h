@@ -44,10 +44,18 @@ public:
     // "Liste" of "Tilbud Menu": the quote list on screen; no order is being
     // entered any more.
     void showQuoteList();
-    // The list of the kind on screen filled again from the database (the
-    // credit-note and invoice lists by their own commands); `gone`: a
-    // document just deleted.
+    // "KreditNota Liste": the credit-note list on screen.
+    void showCreditNoteList();
+    // "Dato Faktura Liste" and "Fuld Faktura Liste": the invoice list on screen.
+    void showInvoiceList(bool full);
+    // The list of the kind on screen filled again from the database;
+    // `gone`: a document just deleted.
     void rebuildList(qint64 gone = 0);
+    // The list on screen filled again after a print, its ticks and its
+    // current row kept.
+    void reloadList();
+    // The IDs of the ticked documents in the order the list shows them.
+    QList<qint64> tickedDocumentIds() const;
     // Shows rows another list filled (credit notes, invoices, a print's
     // documents) as the list of that kind, on the list screen.
     void showDocuments(OrderListKind kind, QList<OrderListRow> rows);

@@ -157,6 +157,32 @@ int OrderListModel::rowOf(qint64 id) const
     return -1;
 }
 
+QList<qint64> OrderListModel::tickedIds() const
+{
+    QList<qint64> ids;
+    for (const int index : shown_) {
+        if (rows_.at(index).ticked)
+            ids << rows_.at(index).id;
+    }
+    return ids;
+}
+
+void OrderListModel::setTicked(const QList<qint64>& ids)
+{
+    for (OrderListRow& row : rows_)
+        row.ticked = ids.contains(row.id);
+    if (!shown_.empty())
+        Q_EMIT dataChanged(index(0, Ticked), index(rowCount() - 1, Ticked), {Qt::CheckStateRole});
+}
+
+void OrderListModel::setNumberCaption(const QString& caption)
+{
+    if (caption == numberCaption_)
+        return;
+    numberCaption_ = caption;
+    Q_EMIT headerDataChanged(Qt::Horizontal, InvoiceNumber, InvoiceNumber);
+}
+
 int OrderListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(shown_.size());
@@ -199,10 +225,11 @@ QVariant OrderListModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return {};
+    const QString caption = section == InvoiceNumber ? numberCaption_ : QString::fromUtf8(headers[section]);
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8(headers[section]);
+        return caption;
     if (role == Qt::AccessibleTextRole)
-        return section == Ticked ? QStringLiteral("Udskriv") : QString::fromUtf8(headers[section]);
+        return section == Ticked ? QStringLiteral("Udskriv") : caption;
     return {};
 }
 
@@ -321,6 +348,7 @@ void OrderListScreen::showRows(OrderListKind kind, const QString& heading, QList
     view_->setAccessibleName(heading);
     // A fill comes in the list's own order.
     view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    model_->setNumberCaption(numberColumnCaption(kind));
     model_->setRows(std::move(rows), filterColumn, filterText);
     const bool checks = kind == OrderListKind::Orders;
     for (int column : {OrderListModel::NotPacked, OrderListModel::Packed, OrderListModel::InvoiceReady})

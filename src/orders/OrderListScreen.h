@@ -58,6 +58,12 @@ public:
     int rowOf(qint64 id) const;
     // Every row of the last fill, shown or not.
     const QList<OrderListRow>& allRows() const { return rows_; }
+    // The IDs of the ticked rows among those shown, in the order shown.
+    QList<qint64> tickedIds() const;
+    // Ticks the rows of these documents (and no others).
+    void setTicked(const QList<qint64>& ids);
+    // The number column's heading ("Faktura Nr" or "KreditNota Nr").
+    void setNumberCaption(const QString& caption);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -78,6 +84,7 @@ private:
     std::vector<int> shown_;
     QString filterColumn_;
     QString filterText_;
+    QString numberCaption_ = QStringLiteral("Faktura Nr");
 };
 
 // The list screen ("Ordre Liste"): the grid of documents under the list's
