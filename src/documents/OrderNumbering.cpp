@@ -59,9 +59,18 @@ NumberedDocument invoiceOrder(Database& db, qint64 orderId, const QDate& invoice
         return {order.faknr, true};
     }
     const QString number = QString::number(takeNumber(db, SetupSeries::InvoiceNumber));
-    db.exec(QStringLiteral("UPDATE mainordre SET status = '3', faknr = ?, fakaf = ?, fakdate = ?, ver = ? "
-                           "WHERE ID = ?"),
-            {number, initials, dateValue(invoiceDate), version, orderId});
+    // A null initials or version leaves its column as it is.
+    QString sql = QStringLiteral("UPDATE mainordre SET status = '3', faknr = ?, fakdate = ?");
+    QVariantList values{number, dateValue(invoiceDate)};
+    if (!initials.isNull()) {
+        sql += QStringLiteral(", fakaf = ?");
+        values << initials;
+    }
+    if (!version.isNull()) {
+        sql += QStringLiteral(", ver = ?");
+        values << version;
+    }
+    db.exec(sql + QStringLiteral(" WHERE ID = ?"), values << orderId);
     transaction.commit();
     return {number, false};
 }

@@ -19,7 +19,8 @@ struct NumberedDocument {
 // Invoices the order with this `ID`: in one transaction the order row is
 // locked and its status read again; an invoiced order ("3") keeps its
 // number (a reprint), any other gets the next `faknr`, status "3", `fakaf`,
-// `fakdate` and `ver`. Two workstations invoicing the same order get one
+// `fakdate` and `ver` (a null `initials` or `version` leaves that column
+// as it is). Two workstations invoicing the same order get one
 // number. Throws DbError (the transaction rolled back) and std::runtime_error
 // when there is no such order.
 NumberedDocument invoiceOrder(Database& db, qint64 orderId, const QDate& invoiceDate, const QString& initials,

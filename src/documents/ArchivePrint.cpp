@@ -1,0 +1,183 @@
+#include "documents/ArchivePrint.h"
+
+#include "documents/MailDocument.h"
+
+#include "shell/AppState.h"
+#include "shell/Database.h"
+#include "shell/Prompter.h"
+#include "shell/Texts.h"
+
+namespace vardolin {
+
+namespace {
+
+const QString caption = QStringLiteral("Udskriv");
+const QString quoteMessage = QStringLiteral("Du kan ikke fakturer et tilbud, før det er lavet til en ordre!");
+
+} // namespace
+
+PrintDialogSetup archivePrintDialogSetup(const DataRow& order, const DataRow& setup)
+{
+    PrintDialogSetup result = printDialogSetupFor(order, setup);
+    result.confirmation.enabled = false;
+    result.deliveryNote.enabled = false;
+    result.packingSlip.enabled = false;
+    result.invoice.enabled = true;
+    result.creditNote.enabled = true;
+    for (DocumentBox* box : {&result.confirmation, &result.deliveryNote, &result.invoice, &result.creditNote,
+                             &result.packingSlip})
+        box->ticked = false;
+    result.templateName.clear();
+    return result;
+}
+
+ArchivePrintAction::ArchivePrintAction(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
+                                       QString programFolder, Links links)
+    : db_(db)
+    , state_(state)
+    , prompter_(prompter)
+    , texts_(texts)
+    , links_(links)
+    , printer_(db, prompter, texts, std::move(programFolder), *links.output, caption)
+{
+}
+
+void ArchivePrintAction::setToday(std::function<QDate()> today)
+{
+    printer_.setToday(std::move(today));
+}
+
+void ArchivePrintAction::run()
+{
+    dialogShown_ = false;
+    try {
+        runUnguarded();
+    } catch (const DbError& error) {
+        prompter_.error(caption, error.userMessage());
+    } catch (const std::runtime_error& error) {
+        prompter_.error(caption, QString::fromUtf8(error.what()));
+    }
+    // What was written shows in the list at once.
+    if (dialogShown_)
+        links_.list->reloadList();
+}
+
+void ArchivePrintAction::runUnguarded()
+{
+    // Read and cleared at once, so that no way out leaves it set.
+    const bool fromSave = state_.fra;
+    state_.fra = false;
+    if (!fromSave && links_.list->orderScreenShowing()) {
+        prompter_.information(caption, QStringLiteral("Man kan ikke printe ordre her fra!"));
+        return;
+    }
+    qint64 orderId = 0;
+    if (fromSave) {
+        if (state_.mainnumglobal.trimmed().isEmpty()) {
+            prompter_.information(caption, QStringLiteral("Fejl, udskriv fra hoved menu"));
+            return;
+        }
+        orderId = db_.scalar(QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = ? ORDER BY ID DESC LIMIT 1"),
+                             {state_.mainnumglobal})
+                      .toLongLong();
+    } else {
+        orderId = links_.list->selectedDocumentId();
+    }
+    if (orderId <= 0)
+        return;
+    const DataRow order = printer_.readOrder(orderId);
+    if (order.isEmpty())
+        return;
+    const QVariant customerAddress =
+        db_.scalar(QStringLiteral("SELECT adresse FROM cust WHERE custnr = ? ORDER BY id LIMIT 1"),
+                   {order.text(QStringLiteral("custnr"))});
+    if (order.text(QStringLiteral("oadresse")).isEmpty() && !customerAddress.toString().isEmpty())
+        links_.dialogs->checkCustomer(orderId);
+
+    // The check may have changed the order's address.
+    const PrintDialogResult choice = links_.dialogs->runPrintDialog(
+        archivePrintDialogSetup(printer_.readOrder(orderId), printer_.readSetup()));
+    dialogShown_ = true;
+    switch (choice.button) {
+    case PrintButton::Screen: preview(orderId, choice); break;
+    case PrintButton::Print: print(orderId, choice); break;
+    case PrintButton::Mail: mail(orderId, choice); break;
+    case PrintButton::Cancel: break;
+    }
+}
+
+void ArchivePrintAction::preview(qint64 orderId, const PrintDialogResult& choice)
+{
+    // Nothing is written: a numbered document shows its own number.
+    for (const PrintDocument document : {PrintDocument::CreditNote, PrintDocument::Invoice}) {
+        const DocumentBox& box = document == PrintDocument::CreditNote ? choice.creditNote : choice.invoice;
+        if (!box.ticked)
+            continue;
+        const DataRow order = printer_.readOrder(orderId);
+        if (printer_.plain(order, document, OutputDevice::Screen, choice.templateName,
+                           previewTitleOf(document, order, printer_.readSetup(), texts_), true, 1,
+                           choice.invoiceDate)
+            == Step::End)
+            return;
+    }
+}
+
+void ArchivePrintAction::print(qint64 orderId, const PrintDialogResult& choice)
+{
+    const QDate date = choice.invoiceDate.isValid() ? choice.invoiceDate : printer_.today();
+    if (choice.creditNote.ticked
+        && printer_.creditNoteOnPrinter(orderId, choice.templateName, choice.creditNote.copies, date) == Step::End)
+        return;
+    // No employee is asked here: the invoice records no initials and no version.
+    if (choice.invoice.ticked)
+        printer_.invoiceOnPrinter(orderId, choice.templateName, choice.invoice.copies, date, QString(), QString(),
+                                  quoteMessage);
+}
+
+void ArchivePrintAction::mail(qint64 orderId, const PrintDialogResult& choice)
+{
+    if (!links_.mailer)
+        return;
+    state_.printCancel = false;
+    const DataRow order = printer_.readOrder(orderId);
+    if (!orderHasMailAddress(order)) {
+        prompter_.information(caption, QStringLiteral("Der er ikke nogen Email på denne ordre"));
+        return;
+    }
+    if (hasStatus(order, {"2", "5"})) {
+        prompter_.information(caption, QStringLiteral("Dette er et tilbud!!\nBrug iconer fra tilbuds menu"));
+        return;
+    }
+    // Only the credit note is mailed; a ticked invoice is not.
+    if (!choice.creditNote.ticked)
+        return;
+    const auto layout = printer_.loadTemplate(PrintDocument::CreditNote, choice.templateName);
+    if (!layout || !printer_.creditNoteWanted(order))
+        return;
+    const QDate date = choice.invoiceDate.isValid() ? choice.invoiceDate : printer_.today();
+    // The number is taken before the PDF, whose title carries it, and stays
+    // taken whatever becomes of the mail.
+    const NumberedDocument number = printer_.takeCreditNoteNumber(orderId, date);
+    const QString title = texts_.textById(319) + QLatin1Char(' ') + number.number;
+    const QString mailedTitle = number.reprint ? title + QStringLiteral(" KOPI") : title;
+    const std::optional<MadeDocument> made =
+        makeOrderDocument(db_, texts_, layout.get(), order.text(QStringLiteral("ordrenr")),
+                          DocumentJob{PrintDocument::CreditNote, OutputDevice::Pdf, mailedTitle, number.reprint, 1,
+                                      date, printer_.today()});
+    if (!made)
+        return;
+    DocumentMailRequest request;
+    request.document = MailedDocument::CreditNote;
+    request.order = made->order;
+    request.setup = made->setup;
+    request.title = mailedTitle;
+    request.pages = made->produced.pages;
+    request.throughMailClient = true;
+    if (links_.mailer->mailDocument(request).outcome != MailOutcome::Sent)
+        return;
+    // A paper copy only when more than one copy was asked for.
+    printer_.printPaperCopies(made->order, layout.get(), PrintDocument::CreditNote, title + QStringLiteral(" KOPI"),
+                              choice.creditNote.copies, date);
+}
+
+} // namespace vardolin

@@ -1,0 +1,306 @@
+#include "documents/BatchPrint.h"
+
+#include "documents/MailDocument.h"
+
+#include "platform/Version.h"
+#include "shell/AppState.h"
+#include "shell/Database.h"
+#include "shell/Prompter.h"
+#include "shell/Texts.h"
+
+namespace vardolin {
+
+namespace {
+
+const QString caption = QStringLiteral("Batch udskriv");
+const QString quoteMessage = QStringLiteral("Du kan ikke fakturer et tilbud, før det er lavet til en ordre!");
+
+QString col(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+} // namespace
+
+PrintDialogSetup batchPrintDialogSetup(const DataRow& firstOrder, const DataRow& setup)
+{
+    PrintDialogSetup result = printDialogSetupFor(firstOrder, setup);
+    // A tick left from the dialog's last use would number credit notes
+    // nobody meant to.
+    for (DocumentBox* box : {&result.confirmation, &result.deliveryNote, &result.invoice, &result.creditNote,
+                             &result.packingSlip})
+        box->ticked = false;
+    return result;
+}
+
+BatchPrintAction::BatchPrintAction(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
+                                   QString programFolder, Links links)
+    : db_(db)
+    , state_(state)
+    , prompter_(prompter)
+    , texts_(texts)
+    , links_(links)
+    , printer_(db, prompter, texts, std::move(programFolder), *links.output, caption)
+    , version_(fileVersionText())
+{
+}
+
+void BatchPrintAction::setToday(std::function<QDate()> today)
+{
+    printer_.setToday(std::move(today));
+}
+
+void BatchPrintAction::run()
+{
+    // Whatever way the batch ends, it leaves no collected orders and no
+    // batch flag behind.
+    struct Guard {
+        BatchPrintAction& action;
+        ~Guard()
+        {
+            action.collected_.clear();
+            action.skippedCreditNotes_.clear();
+            action.previewed_.clear();
+            action.state_.batch = false;
+        }
+    } guard{*this};
+    collected_.clear();
+    skippedCreditNotes_.clear();
+    previewed_.clear();
+    dialogShown_ = false;
+    try {
+        runUnguarded();
+    } catch (const DbError& error) {
+        prompter_.error(caption, error.userMessage());
+    } catch (const std::runtime_error& error) {
+        prompter_.error(caption, QString::fromUtf8(error.what()));
+    }
+    if (!skippedCreditNotes_.isEmpty())
+        prompter_.information(caption, QStringLiteral("En kreditnota kan ikke faktureres. Disse ordrer blev ikke "
+                                                      "faktureret: %1")
+                                           .arg(skippedCreditNotes_.join(QStringLiteral(", "))));
+    if (dialogShown_ && state_.orderEditMode != OrderEditMode::EditCredit)
+        links_.list->reloadList();
+}
+
+void BatchPrintAction::runUnguarded()
+{
+    state_.fra = false;
+    collected_ = links_.list->tickedDocumentIds();
+    if (collected_.isEmpty())
+        return;
+    state_.batch = true;
+
+    DataRow first;
+    for (const qint64 id : std::as_const(collected_)) {
+        first = printer_.readOrder(id);
+        if (!first.isEmpty())
+            break;
+    }
+    if (first.isEmpty())
+        return;
+    const PrintDialogResult choice = links_.dialogs->runPrintDialog(batchPrintDialogSetup(first, printer_.readSetup()));
+    dialogShown_ = true;
+    Mode mode = Mode::Printer;
+    switch (choice.button) {
+    case PrintButton::Print: mode = Mode::Printer; break;
+    case PrintButton::Screen: mode = Mode::Screen; break;
+    case PrintButton::Mail: mode = Mode::Mail; break;
+    case PrintButton::Cancel: return; // no device: no document and no check
+    }
+    if (mode == Mode::Mail && !links_.mailer)
+        return;
+
+    const QDate date = choice.invoiceDate.isValid() ? choice.invoiceDate : printer_.today();
+    QString templateName = choice.templateName;
+    for (const qint64 id : std::as_const(collected_)) {
+        const DataRow order = printer_.readOrder(id);
+        if (order.isEmpty())
+            continue;
+        // The order's own template wins, and stays for the orders after it
+        // that have none.
+        if (const QString stored = order.text(col("printsti")).trimmed(); !stored.isEmpty())
+            templateName = stored;
+        const QVariant customerAddress =
+            db_.scalar(QStringLiteral("SELECT adresse FROM cust WHERE custnr = ? ORDER BY id LIMIT 1"),
+                       {order.text(col("custnr"))});
+        if (order.text(col("oadresse")).isEmpty() && !customerAddress.toString().isEmpty())
+            links_.dialogs->checkCustomer(id);
+        const DataRow checked = printer_.readOrder(id);
+        const Step step = mode == Mode::Printer ? printOrder(checked, choice, templateName, date)
+                          : mode == Mode::Screen ? previewOrder(checked, choice, templateName, date)
+                                                 : mailOrder(checked, choice, templateName, date);
+        if (step == Step::End)
+            return;
+    }
+}
+
+BatchPrintAction::Step BatchPrintAction::printOrder(const DataRow& order, const PrintDialogResult& choice,
+                                                    const QString& templateName, const QDate& date)
+{
+    const qint64 id = order.value(col("id")).toLongLong();
+    const bool invoicedOrCredit = hasStatus(order, {"3", "6", "8"});
+    if (choice.deliveryNote.ticked
+        && printer_.plain(order, PrintDocument::DeliveryNote, OutputDevice::Printer, templateName,
+                          texts_.textById(313), false, choice.deliveryNote.copies, date)
+               == Step::End)
+        return Step::End;
+    if (choice.confirmation.ticked && !invoicedOrCredit) {
+        if (hasStatus(order, {"2", "5"})
+            && !prompter_.askYesNo(QStringLiteral("Tilbud til ordre"),
+                                   QStringLiteral("Dette vil Ændre tilbud til ordre, fortsæt?")))
+            return Step::End;
+        if (printer_.plain(order, PrintDocument::Confirmation, OutputDevice::Printer, templateName,
+                           texts_.textById(311), false, choice.confirmation.copies, date)
+            == Step::End)
+            return Step::End;
+    }
+    if (choice.creditNote.ticked && invoicedOrCredit
+        && printer_.creditNoteOnPrinter(id, templateName, choice.creditNote.copies, date) == Step::End)
+        return Step::End;
+    // The batch asks for no employee: no initials, the program's version.
+    if (choice.invoice.ticked
+        && printer_.invoiceOnPrinter(id, templateName, choice.invoice.copies, date, QString(), version_,
+                                     quoteMessage, &skippedCreditNotes_)
+               == Step::End)
+        return Step::End;
+    // Every ticked order gets its packing slip; the batch records no packing.
+    if (choice.packingSlip.ticked
+        && printer_.plain(printer_.readOrder(id), PrintDocument::PackingSlip, OutputDevice::Printer, templateName,
+                          QString(), false, 1, date)
+               == Step::End)
+        return Step::End;
+    return Step::Next;
+}
+
+BatchPrintAction::Step BatchPrintAction::previewOrder(const DataRow& order, const PrintDialogResult& choice,
+                                                      const QString& templateName, const QDate& date)
+{
+    const bool invoicedOrCredit = hasStatus(order, {"3", "6", "8"});
+    const DataRow setup = printer_.readSetup();
+    // The confirmation for every order that may get one; each other
+    // document for the first order that gets it. Nothing is written.
+    const struct {
+        PrintDocument document;
+        bool wanted;
+        bool once;
+    } documents[] = {
+        {PrintDocument::Confirmation, choice.confirmation.ticked && !invoicedOrCredit, false},
+        {PrintDocument::DeliveryNote, choice.deliveryNote.ticked, true},
+        {PrintDocument::CreditNote, choice.creditNote.ticked && invoicedOrCredit, true},
+        {PrintDocument::Invoice, choice.invoice.ticked, true},
+        {PrintDocument::PackingSlip, choice.packingSlip.ticked, true},
+    };
+    for (const auto& d : documents) {
+        if (!d.wanted || (d.once && previewed_.contains(d.document)))
+            continue;
+        if (d.once)
+            previewed_ << d.document;
+        const bool numbered = d.document == PrintDocument::Invoice || d.document == PrintDocument::CreditNote;
+        if (printer_.plain(order, d.document, OutputDevice::Screen, templateName,
+                           previewTitleOf(d.document, order, setup, texts_), numbered, 1, date)
+            == Step::End)
+            return Step::End;
+    }
+    return Step::Next;
+}
+
+BatchPrintAction::Step BatchPrintAction::mailOne(const DataRow& order, PrintDocument document,
+                                                 const QString& templateName, const QString& title,
+                                                 bool titleHasCopyMark, const QString& invoiceNumber,
+                                                 int paperCopies, const QDate& date)
+{
+    const auto layout = printer_.loadTemplate(document, templateName);
+    if (!layout)
+        return Step::End;
+    const qint64 id = order.value(col("id")).toLongLong();
+    const std::optional<MadeDocument> made =
+        makeOrderDocument(db_, texts_, layout.get(), order.text(col("ordrenr")),
+                          DocumentJob{document, OutputDevice::Pdf, title, titleHasCopyMark, 1, date, printer_.today()});
+    if (!made)
+        return Step::Next;
+    const bool confirmation = document == PrintDocument::Confirmation;
+    // The PDF is made: as on paper, an order's confirmation counts as printed.
+    if (confirmation && made->effects.confirmationPrinted)
+        db_.exec(QStringLiteral("UPDATE mainordre SET status = '1' WHERE ID = ?"), {id});
+
+    DocumentMailRequest request;
+    request.document = document == PrintDocument::DeliveryNote ? MailedDocument::DeliveryNote
+                       : confirmation                          ? MailedDocument::Confirmation
+                       : titleHasCopyMark                      ? MailedDocument::InvoiceCopy
+                                                               : MailedDocument::Invoice;
+    request.order = made->order;
+    request.setup = made->setup;
+    request.title = title;
+    request.pages = made->produced.pages;
+    request.invoiceNumber = invoiceNumber;
+    // The batch always hands its mails to the mail client.
+    request.throughMailClient = true;
+    state_.printCancel = false;
+    const MailOutcome outcome = links_.mailer->mailDocument(request).outcome;
+    if (outcome == MailOutcome::Failed || outcome == MailOutcome::NotSent)
+        return Step::End;
+    if (outcome != MailOutcome::Sent)
+        return Step::Next;
+    if (confirmation)
+        db_.exec(QStringLiteral("UPDATE mainordre SET status = '4' WHERE ID = ?"), {id});
+    const QString copyTitle = titleHasCopyMark ? title : title + QStringLiteral(" KOPI");
+    return printer_.printPaperCopies(made->order, layout.get(), document, copyTitle, paperCopies, date) ? Step::Next
+                                                                                                       : Step::End;
+}
+
+BatchPrintAction::Step BatchPrintAction::mailOrder(const DataRow& order, const PrintDialogResult& choice,
+                                                   const QString& templateName, const QDate& date)
+{
+    const qint64 id = order.value(col("id")).toLongLong();
+    if (!orderHasMailAddress(order)) {
+        prompter_.information(caption, QStringLiteral("Der er ikke nogen Email på denne ordre"));
+        return Step::End;
+    }
+    if (hasStatus(order, {"2", "5"})) {
+        prompter_.information(caption, QStringLiteral("Dette er et tilbud!!\nBrug iconer fra tilbuds menu"));
+        return Step::End;
+    }
+    // Every ticked order gets each of its ticked documents.
+    if (choice.deliveryNote.ticked
+        && mailOne(order, PrintDocument::DeliveryNote, templateName, texts_.textById(313), false, {}, 0, date)
+               == Step::End)
+        return Step::End;
+    // Copies 0: no invoice is mailed and no number taken.
+    if (choice.invoice.ticked && choice.invoice.copies >= 1) {
+        const DataRow current = printer_.readOrder(id);
+        if (hasStatus(current, {"6", "8"})) {
+            skippedCreditNotes_ << current.text(col("ordrenr"));
+        } else if (hasStatus(current, {"3"})) {
+            // Mailed again: nothing is written and nothing printed.
+            if (mailOne(current, PrintDocument::Invoice, templateName,
+                        texts_.textById(312) + QLatin1Char(' ') + current.text(col("faknr")) + QStringLiteral(" KOPI"),
+                        true, {}, 0, date)
+                == Step::End)
+                return Step::End;
+        } else {
+            if (!printer_.loadTemplate(PrintDocument::Invoice, templateName))
+                return Step::End;
+            // Numbered before the mail: the invoice stays numbered whatever
+            // becomes of it.
+            const NumberedDocument number = invoiceOrder(db_, id, date, QString(), version_);
+            if (mailOne(printer_.readOrder(id), PrintDocument::Invoice, templateName,
+                        texts_.textById(312) + QLatin1Char(' ') + number.number
+                            + (number.reprint ? QStringLiteral(" KOPI") : QString()),
+                        number.reprint, number.number, number.reprint ? 0 : choice.invoice.copies, date)
+                == Step::End)
+                return Step::End;
+        }
+    }
+    // An order the batch has just invoiced gets no confirmation: its status
+    // would no longer say that it is invoiced.
+    const DataRow current = printer_.readOrder(id);
+    if (choice.confirmation.ticked && !hasStatus(current, {"3", "6", "8"})
+        && mailOne(current, PrintDocument::Confirmation, templateName, texts_.textById(311), false, {},
+                   choice.confirmation.copies, date)
+               == Step::End)
+        return Step::End;
+    return Step::Next;
+}
+
+} // namespace vardolin
