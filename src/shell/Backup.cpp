@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vardolin {
@@ -20,8 +21,9 @@ namespace vardolin {
 namespace {
 
 const QString dialogCaption = QStringLiteral("Database BackUp");
-// Rows read per slice, and the size at which an INSERT statement is ended.
-constexpr int sliceRows = 2000;
+// Values read per slice (a slice holds at most this many rows' values in
+// memory), and the size at which an INSERT statement is ended.
+constexpr int sliceValues = 400000;
 constexpr qsizetype statementBytes = 1 << 20;
 
 enum class ValueKind { Integer, Real, Binary, ServerText, Text };
@@ -214,6 +216,7 @@ bool dumpTable(Database& db, const QString& table, BackupFile& file, BackupResul
     // other table (small ones only, in this schema) in one read.
     const bool slices = keyColumns.size() == 1 && integerKey;
     const int keyIndex = slices ? int(names.indexOf(quotedName(keyColumns.front()))) : -1;
+    const int sliceRows = std::clamp(sliceValues / int(columns.size()), 500, 20000);
 
     QByteArray statement;
     const auto endStatement = [&]() {

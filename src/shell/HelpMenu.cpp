@@ -46,7 +46,7 @@ QUrl supportMailUrl(const QString& mailbox, const QString& version, const QDateT
 HelpMenu::HelpMenu(AppState& state, Prompter& prompter, ShellOpener& opener, Setup setup, QWidget* window)
     : state_(state), prompter_(prompter), opener_(opener), setup_(std::move(setup)), window_(window)
     , backups_(setup_.programFile)
-    , updater_(std::make_unique<Updater>(setup_.addresses.update, state.pathToFile, backups_, fileVersionText(),
+    , updater_(std::make_unique<Updater>(setup_.addresses.update, setup_.programFolder, backups_, fileVersionText(),
                                          setup_.fetch))
 {
 }
@@ -124,7 +124,7 @@ void HelpMenu::backup()
         prompter_.information(menuCaption, QStringLiteral("Der er ingen forbindelse til databasen."));
         return;
     }
-    BackupDialog dialog(setup_.database(), state_.pathToFile, prompter_, window_);
+    BackupDialog dialog(setup_.database(), setup_.programFolder, prompter_, window_);
     dialog.exec();
 }
 

@@ -41,6 +41,8 @@ class HelpMenu {
 public:
     struct Setup {
         OutsideAddresses addresses;
+        // The program folder, ending with "/": an update's files go below it.
+        QString programFolder;
         // The program file, whose two earlier copies an update keeps.
         QString programFile;
         // The main database, for the backup's own connection.

@@ -32,6 +32,7 @@ QLineEdit* addEdit(QWidget* parent, QFormLayout* form, const QString& label, int
     auto* edit = new QLineEdit(parent);
     edit->setMaxLength(maxLength);
     edit->setReadOnly(readOnly);
+    edit->setMinimumWidth(200);
     form->addRow(labelFor(label, edit), edit);
     return edit;
 }

@@ -82,7 +82,7 @@ TEST_F(BackupTest, TheFileLoadsIntoAnEmptyDatabaseWithTheSameRows)
     db().exec(QStringLiteral("UPDATE forcast SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), values);
     // Enough order lines for several slices.
     db().exec(QStringLiteral("INSERT INTO ordre (ordrenr, vnr, vnavn, antal) "
-                             "SELECT CONCAT('O', seq), '10-100', 'Tallerken', seq FROM seq_1_to_4500"));
+                             "SELECT CONCAT('O', seq), '10-100', 'Tallerken', seq FROM seq_1_to_25000"));
     db().exec(QStringLiteral("UPDATE setup SET afhent = 'Hent\\\\her', forcast = '2024-01-01 00:00:00'"));
 
     const QString path = folder.path() + QStringLiteral("/data/backup.sql");
@@ -105,7 +105,7 @@ TEST_F(BackupTest, TheFileLoadsIntoAnEmptyDatabaseWithTheSameRows)
     ASSERT_NO_THROW(scratch.loadSqlFile(path));
     for (const QString& table : names)
         EXPECT_EQ(checksum(scratch.db(), table), checksum(db(), table)) << table.toStdString();
-    EXPECT_EQ(scratch.db().scalar(QStringLiteral("SELECT COUNT(*) FROM ordre")).toInt(), 4500);
+    EXPECT_EQ(scratch.db().scalar(QStringLiteral("SELECT COUNT(*) FROM ordre")).toInt(), 25000);
     EXPECT_EQ(scratch.db().scalar(QStringLiteral("SELECT RecurrenceInfo FROM kalender")).toByteArray(), bytes);
 }
 
