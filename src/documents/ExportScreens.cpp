@@ -67,7 +67,7 @@ QWidget* folderRow(QLineEdit*& edit, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     edit = new QLineEdit(row);
     edit->setMaxLength(folderLength);
-    edit->setMinimumWidth(320);
+    edit->setMinimumWidth(360);
     auto* browse = button(QStringLiteral("..."), row);
     browse->setAccessibleName(QStringLiteral("Vælg mappe"));
     browse->setMaximumWidth(36);
@@ -107,6 +107,7 @@ InvoiceExportScreen::InvoiceExportScreen(Database& db, Prompter& prompter, QWidg
 {
     setObjectName(QStringLiteral("InvoiceExportScreen"));
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     from_ = dateEdit(body());
     to_ = dateEdit(body());
     form->addRow(labelFor(QStringLiteral("Fra dato"), from_), from_);
@@ -174,6 +175,7 @@ RentalsInPeriodScreen::RentalsInPeriodScreen(Database& db, Prompter& prompter, Q
 {
     setObjectName(QStringLiteral("RentalsInPeriodScreen"));
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     from_ = dateEdit(body());
     to_ = dateEdit(body());
     form->addRow(labelFor(QStringLiteral("Vis fra dato"), from_), from_);
@@ -206,9 +208,10 @@ RentalsInPeriodScreen::RentalsInPeriodScreen(Database& db, Prompter& prompter, Q
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
     auto* exportForm = new QFormLayout;
+    exportForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     QWidget* folderBox = folderRow(folder_, body());
     exportForm->addRow(labelFor(QStringLiteral("Gem i mappen.."), folder_), folderBox);
     auto* exportButton = button(QStringLiteral("Export"), body());
@@ -380,6 +383,7 @@ InvoicePrintoutScreen::InvoicePrintoutScreen(Database& db, Prompter& prompter, Q
 {
     setObjectName(QStringLiteral("InvoicePrintoutScreen"));
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     from_ = dateEdit(body());
     to_ = dateEdit(body());
     form->addRow(labelFor(QStringLiteral("Fra dato"), from_), from_);
