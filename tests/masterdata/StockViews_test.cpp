@@ -149,6 +149,22 @@ TEST_F(StockViewsTest, StripAroundTheUseDate)
 
     const ItemStrip none = itemStrip(db(), base, "99-999", dayDate(100));
     EXPECT_FALSE(none.days[7].free);
+
+    // In the window a day with 0 or fewer free is red, the others black;
+    // days past 365 stay empty.
+    addItem(db(), {.vnr = "10-100", .name = "Kniv", .stock = 20});
+    ScriptedPrompter prompter;
+    ItemInfoDialog dialog(db(), prompter);
+    dialog.load(*itemInfoItemByNumber(db(), "10-100"), dayDate(100), QDate());
+    QTableWidget* strip = dialog.strip();
+    EXPECT_EQ(strip->item(0, 7)->text(), formatDate(dayDate(100)));
+    EXPECT_EQ(strip->item(1, 6)->foreground().color(), QColor(Qt::black));
+    EXPECT_EQ(strip->item(1, 7)->text(), "0");
+    EXPECT_EQ(strip->item(1, 7)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(strip->item(1, 8)->foreground().color(), QColor(Qt::red));
+    dialog.load(*itemInfoItemByNumber(db(), "10-100"), dayDate(362), QDate());
+    EXPECT_EQ(strip->item(1, 10)->text(), "9");
+    EXPECT_EQ(strip->item(1, 11)->text(), "");
 }
 
 TEST_F(StockViewsTest, InformationListsTheDocumentsThatOccupyTheItem)
