@@ -86,6 +86,9 @@ std::optional<QString> customerEditorProblem(const CustomerEditorData& data,
         return textById(271);
     if (data.name.trimmed().isEmpty())
         return textById(226);
+    static const QRegularExpression digits(QStringLiteral("^\\d*$"));
+    if (!digits.match(data.ean.trimmed()).hasMatch())
+        return QStringLiteral("EAN.Nr. må kun indeholde cifre.");
     if (!isDiscountText(data.discount))
         return QStringLiteral("R/T skal være et beløb eller en procent, f.eks. \"-250\" eller \"-10%\".");
     if (data.discount.trimmed().size() > customerEditorLength::discount)

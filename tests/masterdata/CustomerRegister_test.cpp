@@ -83,6 +83,12 @@ TEST_F(CustomerRegisterTest, ADiscountThatIsNoNumberIsRefusedAndNothingIsWritten
         EXPECT_EQ(column("custnr", id).toString(), "111") << bad;
     }
     EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Information), 5);
+
+    editor()->discountField()->clear();
+    field(editor(), QStringLiteral("EAN.Nr."))->setText(QStringLiteral("5790-000"));
+    customers->save();
+    EXPECT_EQ(prompter.shown().back().text, "EAN.Nr. må kun indeholde cifre.");
+    EXPECT_EQ(column("custnr", id).toString(), "111");
 }
 
 TEST_F(CustomerRegisterTest, TwoCustomersSharingANumberTheSaveReachesTheOneOpened)
