@@ -236,6 +236,10 @@ ItemEditorScreen::ItemEditorScreen(const LanguageTexts* texts, QWidget* parent)
     description_->setAcceptRichText(true);
     description_->setAccessibleName(QStringLiteral("Beskrivelse"));
     description_->setMinimumHeight(90);
+    connect(description_, &QTextEdit::textChanged, this, [this] {
+        if (!fillingDescription_)
+            descriptionEdited_ = true;
+    });
 
     groupItems_ = makeKeyedList(b, 5,
                                 {QString(), QStringLiteral("Nr"), QStringLiteral("Placering"), QStringLiteral("Navn"),
@@ -365,10 +369,14 @@ void ItemEditorScreen::setValues(const ItemEditorValues& v)
     orderText_->setText(v.orderText);
     showOrderText_->setChecked(v.showOrderText);
     noDiscount_->setChecked(v.noDiscount);
+    fillingDescription_ = true;
     if (v.description.isEmpty())
         description_->clear();
     else
         description_->setHtml(v.description);
+    fillingDescription_ = false;
+    descriptionEdited_ = false;
+    shownDescription_ = v.description;
     pictureName_->setText(v.pictureName);
     webQuantity_->setText(v.webQuantity);
     showInShop_->setChecked(v.showInShop);
@@ -412,7 +420,10 @@ ItemEditorValues ItemEditorScreen::values() const
     v.orderText = orderText_->text();
     v.showOrderText = showOrderText_->isChecked();
     v.noDiscount = noDiscount_->isChecked();
-    v.description = description_->toPlainText().isEmpty() ? QString() : description_->toHtml();
+    if (!descriptionEdited_)
+        v.description = shownDescription_;
+    else
+        v.description = description_->toPlainText().isEmpty() ? QString() : description_->toHtml();
     v.pictureName = pictureName_->text();
     v.webQuantity = webQuantity_->text();
     v.showInShop = showInShop_->isChecked();
@@ -435,7 +446,11 @@ void ItemEditorScreen::clearForNewItem(const QDate& today)
     shownWebCategory_.clear();
     webCategoryChosen_ = false;
     group_->setCurrentIndex(-1);
+    fillingDescription_ = true;
     description_->clear();
+    fillingDescription_ = false;
+    descriptionEdited_ = false;
+    shownDescription_.clear();
     noDiscount_->setChecked(false);
     photoInShop_->setChecked(false);
     showInShop_->setChecked(false);
@@ -455,7 +470,11 @@ void ItemEditorScreen::clearForNewItem(const QDate& today)
 void ItemEditorScreen::clearAfterSave()
 {
     id_ = 0;
+    fillingDescription_ = true;
     description_->clear();
+    fillingDescription_ = false;
+    descriptionEdited_ = false;
+    shownDescription_.clear();
     for (QLineEdit* edit : {number_, name_, costPrice_, webQuantity_, reference_, replacement_, stock_, location_,
                             vat_, supplierItem_, pictureName_, ledger_, dealerLink_, deliveryText_, orderText_})
         edit->clear();

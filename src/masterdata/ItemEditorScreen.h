@@ -97,6 +97,10 @@ private:
     // (the shop's categories may be unknown: it was not reached at start).
     QString shownWebCategory_;
     bool webCategoryChosen_ = false;
+    // The description as stored, handed back as it was while unedited.
+    QString shownDescription_;
+    bool descriptionEdited_ = false;
+    bool fillingDescription_ = false;
     std::function<void(const ItemEditorValues&)> updateHandler_;
 
     QLineEdit* number_;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTextEdit>
 
 #include <vector>
 
@@ -140,12 +141,14 @@ TEST_F(ItemEditorTest, EveryFieldIsWrittenToItsColumn)
     v.weight = QStringLiteral("0,4");
     EXPECT_EQ(*loaded, v);
 
-    // And through the screen's controls; the description as rich text.
+    // And through the screen's controls; the description as stored while
+    // it is not edited.
     screens().openItem(saved.id);
-    ItemEditorValues shown = editor()->values();
-    EXPECT_TRUE(shown.description.contains(QStringLiteral("Hvid")));
-    shown.description = v.description;
-    EXPECT_EQ(shown, v);
+    EXPECT_EQ(editor()->values(), v);
+    QTextEdit* description = editor()->findChild<QTextEdit*>();
+    ASSERT_NE(description, nullptr);
+    description->setPlainText(QStringLiteral("Blå kant"));
+    EXPECT_TRUE(editor()->values().description.contains(QStringLiteral("Blå kant")));
 }
 
 TEST_F(ItemEditorTest, SaveChecks)
