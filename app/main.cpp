@@ -1,4 +1,6 @@
 #include "documents/ExportsModule.h"
+#include "documents/ArchivePrint.h"
+#include "documents/BatchPrint.h"
 #include "documents/MailModule.h"
 #include "documents/PrintDialogs.h"
 #include "documents/PrintOrder.h"
@@ -214,6 +216,58 @@ private:
     OrderEditorModule& orders_;
 };
 
+// The credit-note print that "Udskriv" hands over to while the credit-note
+// list is on screen.
+class CreditNoteHandOff final : public PrintHandOffs {
+public:
+    std::function<void()> run;
+    void printCreditNoteList() override
+    {
+        if (run)
+            run();
+    }
+};
+
+// "Udskriv" of the archive and "Batch udskriv" reach the list on screen and
+// the print dialogs here.
+class ArchiveBatchLinks final : public ListedDocumentsLink, public PrintDialogsLink {
+public:
+    ArchiveBatchLinks(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
+                      MainWindow& window, OrderListModule& list, PrintDialogs& dialogs, DocumentMailer& mailer)
+        : window_(window), list_(list), dialogs_(dialogs)
+        , output_(&window)
+        , archive_(db, state, prompter, texts, programFolder(), ArchivePrintAction::Links{this, this, &output_, &mailer})
+        , batch_(db, state, prompter, texts, programFolder(), BatchPrintAction::Links{this, this, &output_, &mailer})
+    {
+    }
+
+    void runArchive() { archive_.run(); }
+    void runBatch() { batch_.run(); }
+
+    qint64 selectedDocumentId() override { return list_.selectedDocumentId(); }
+    QList<qint64> tickedDocumentIds() override { return list_.tickedDocumentIds(); }
+    bool orderScreenShowing() override { return window_.visibleScreen() == Screen::OrderEditor; }
+    // Only the list on screen: a credit note just saved leaves the order screen up.
+    void reloadList() override
+    {
+        if (window_.visibleScreen() == Screen::OrderList)
+            list_.reloadList();
+    }
+    void checkCustomer(qint64 orderId) override { dialogs_.customerCheckDialog().runFor(orderId); }
+    PrintDialogResult runPrintDialog(const PrintDialogSetup& setup) override
+    {
+        return dialogs_.printDialog().run(setup);
+    }
+
+private:
+    MainWindow& window_;
+    OrderListModule& list_;
+    PrintDialogs& dialogs_;
+    SystemDocumentOutput output_;
+    ArchivePrintAction archive_;
+    BatchPrintAction batch_;
+};
+
 // "Udskriv" reaches the order list, the employee register and the print
 // dialogs here; the save's printing of an order runs it too. So does
 // "Udskriv Tilbud" with the quote list and its dialog.
@@ -256,6 +310,8 @@ public:
     }
     void printOrder() override { run(); }
     void printQuote() override { runQuote(); }
+    void printCreditNote() override { handOffs_.printCreditNoteList(); }
+    void setCreditNotePrint(std::function<void()> run) { handOffs_.run = std::move(run); }
     QuoteDialogResult runQuoteDialog(const QuoteDialogSetup& setup) override { return quoteDialog_->run(setup); }
     void reloadQuoteList() override { list_.showQuoteList(); }
 
@@ -266,7 +322,7 @@ private:
     MainWindow& window_;
     OrderListModule& list_;
     PrintDialogs& dialogs_;
-    PrintHandOffs handOffs_;
+    CreditNoteHandOff handOffs_;
     SystemDocumentOutput output_;
     PrintOrderAction action_;
     QPointer<QuotePrintDialog> quoteDialog_;
@@ -508,12 +564,16 @@ int main(int argc, char** argv)
             , printDialogs(db, state, prompter, texts, &window)
             , mail(db, state, prompter, settings, programFolder(), window, window.commands(), &window)
             , printOrder(db, state, prompter, texts, window, orderLists, printDialogs, mail.mailer())
+            , archiveBatch(db, state, prompter, texts, window, orderLists, printDialogs, mail.mailer())
             , exports(db, state, prompter, window, window.commands())
         {
             printDialogs.setLinks(&checkLinks, &checkLinks);
             orderLists.setPrintFollowUp(&printOrder);
             window.commands().set(Command::PrintOrder, [this] { printOrder.run(); });
             window.commands().set(Command::PrintQuote, [this] { printOrder.runQuote(); });
+            printOrder.setCreditNotePrint([this] { archiveBatch.runArchive(); });
+            window.commands().set(Command::PrintCreditNote, [this] { archiveBatch.runArchive(); });
+            window.commands().set(Command::BatchPrint, [this] { archiveBatch.runBatch(); });
         }
         // The order screen with its dialogs and the ribbon's new-document commands.
         OrderEditorModule orders;
@@ -529,6 +589,8 @@ int main(int argc, char** argv)
         MailModule mail;
         // "Udskriv" for one order.
         PrintOrderLinks printOrder;
+        // "Udskriv" of the invoice and credit-note lists, and "Batch udskriv".
+        ArchiveBatchLinks archiveBatch;
         // The invoice export, the rental statistics, the invoice print of a
         // period and the bookkeeping export.
         ExportsModule exports;

@@ -78,7 +78,7 @@ public:
 };
 
 // The road "Udskriv" hands over to: the credit-note print when the
-// credit-note list is on screen. Until it is built it produces nothing.
+// credit-note list is on screen; by itself it produces nothing.
 class PrintHandOffs {
 public:
     virtual ~PrintHandOffs() = default;
