@@ -11,6 +11,9 @@
 #include "orders/OrderListScreen.h"
 #include "shell/MainWindow.h"
 #include "support/Fixtures.h"
+#include "support/ScreenshotFolder.h"
+
+#include <QDir>
 
 #include <QTableView>
 
@@ -177,6 +180,7 @@ protected:
     MainWindow window{state, prompter};
     OrderEditorModule orders{db(), state, prompter, texts, window, window.commands()};
     OrderListModule module{db(), state, prompter, texts, window, window.commands(), orders};
+    ScreenshotFolder pictures;
 };
 
 TEST_F(InvoiceListScreenTest, TheRibbonsListsAndTheNumberColumnCaption)
@@ -218,6 +222,25 @@ TEST_F(InvoiceListScreenTest, AReloadKeepsItsKindTicksAndRowAndShowsWhatChanged)
     EXPECT_EQ(module.tickedDocumentIds(), (QList<qint64>{second}));
     EXPECT_EQ(module.selectedDocumentId(), second);
     EXPECT_EQ(model->rowAt(model->rowOf(second)).invoiceNumber, QStringLiteral("6000"));
+}
+
+// The credit-note list and the full invoice list as pictures for review
+// (scripts/screens).
+class InvoiceListScreenshots : public InvoiceListScreenTest {
+};
+
+TEST_F(InvoiceListScreenshots, CreditNoteAndInvoiceLists)
+{
+    ASSERT_TRUE(QDir().mkpath(pictures.folder()));
+    addHead("1004", "Dorte Web", "8", QDateTime::currentDateTime(), "5004", "71", "1");
+    addHead("1005", "Erik", "6", QDateTime::currentDateTime());
+    window.resize(1200, 600);
+    window.show();
+    for (const auto& [command, name] : {std::pair{Command::CreditNoteList, "credit-note-list"},
+                                        std::pair{Command::FullInvoiceList, "full-invoice-list"}}) {
+        window.runCommand(command);
+        pictures.shoot(module.screen(), QString::fromLatin1(name));
+    }
 }
 
 } // namespace

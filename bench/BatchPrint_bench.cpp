@@ -1,0 +1,160 @@
+// Batch printing on the bench database: 200 ticked orders invoiced on the
+// printer with every invoice written as a PDF, the numbering writes of 200
+// invoices alone, and the credit copy of a 200-line invoice. The rows it
+// adds carry order numbers starting with "BP" and are removed at the end.
+#include "documents/BatchPrint.h"
+#include "documents/OrderNumbering.h"
+#include "documents/ReportOutput.h"
+#include "shell/AppState.h"
+#include "shell/Texts.h"
+#include "support/BenchDatabase.h"
+#include "support/BenchMain.h"
+#include "support/BenchPrompter.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace vardolin;
+
+namespace {
+
+const bench::NeedsWidgets needsWidgets;
+
+const LanguageTexts& texts()
+{
+    static const LanguageTexts loaded = [] {
+        LanguageTexts t;
+        t.load(QStringLiteral(VARDOLIN_SOURCE_DIR "/data/Dansk.lng"));
+        return t;
+    }();
+    return loaded;
+}
+
+qint64 addOrder(Database& db, const QString& ordrenr, const QString& status, int lines)
+{
+    db.exec(QStringLiteral("INSERT INTO mainordre (ordrenr, status, custnr, unr, navn, Oadresse, levering, "
+                           "DeliveryDate, ReturnDate, faknr) VALUES (?, ?, '20456789', 4, 'Åge Ærø', "
+                           "'Søndergade 5', '1', '2024-06-14 08:00', '2024-06-17 08:00', ?)"),
+            {ordrenr, status, status == QLatin1String("3") ? QVariant(QStringLiteral("5000")) : QVariant()});
+    const qint64 id = db.lastInsertId();
+    for (int i = 1; i <= lines; ++i)
+        db.exec(QStringLiteral("INSERT INTO ordre (ordrenr, linienr, vnr, vnavn, antal, varetype, Price1, rt, moms, "
+                               "norabat) VALUES (?, ?, ?, ?, ?, '0', '12,50', '0', '25', '0')"),
+                {ordrenr, i, QStringLiteral("10-%1").arg(100 + i), QStringLiteral("Vare nummer %1").arg(i),
+                 QString::number(1 + i % 20)});
+    return id;
+}
+
+void removeBenchRows(Database& db)
+{
+    db.exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr LIKE 'BP%'"));
+    db.exec(QStringLiteral("DELETE FROM mainordre WHERE ordrenr LIKE 'BP%'"));
+}
+
+// Each produced document written as a PDF file, as a printer's PDF format would.
+class PdfRecorder final : public DocumentOutput {
+public:
+    explicit PdfRecorder(QString folder) : folder_(std::move(folder)) {}
+    QString printerProblem() override { return {}; }
+    bool produce(const ProducedDocument& document, QString* errorText) override
+    {
+        return writePdf(document.pages, folder_ + QStringLiteral("/%1.pdf").arg(++files_), document.title, errorText);
+    }
+    int files() const { return files_; }
+
+private:
+    QString folder_;
+    int files_ = 0;
+};
+
+class Links final : public ListedDocumentsLink, public PrintDialogsLink {
+public:
+    QList<qint64> ticked;
+    PrintDialogResult choice;
+    qint64 selectedDocumentId() override { return 0; }
+    QList<qint64> tickedDocumentIds() override { return ticked; }
+    bool orderScreenShowing() override { return false; }
+    void reloadList() override {}
+    void checkCustomer(qint64) override {}
+    PrintDialogResult runPrintDialog(const PrintDialogSetup&) override { return choice; }
+};
+
+QList<qint64> addOrders(Database& db, const QString& prefix, int count, int lines)
+{
+    QList<qint64> ids;
+    for (int n = 1; n <= count; ++n)
+        ids << addOrder(db, QStringLiteral("%1%2").arg(prefix).arg(n), QStringLiteral("0"), lines);
+    return ids;
+}
+
+void reopen(Database& db, const QString& prefix)
+{
+    db.exec(QStringLiteral("UPDATE mainordre SET status = '0', faknr = NULL, fakdate = NULL WHERE ordrenr LIKE ?"),
+            {prefix + QLatin1Char('%')});
+}
+
+void Invoice200OrdersOnThePrinterAsPdf(benchmark::State& state)
+{
+    auto db = bench::connectBench();
+    removeBenchRows(*db);
+    Links links;
+    links.ticked = addOrders(*db, QStringLiteral("BPA"), 200, 10);
+    links.choice.button = PrintButton::Print;
+    links.choice.templateName = QStringLiteral("standard.rtm");
+    links.choice.invoiceDate = QDate(2024, 6, 20);
+    links.choice.invoice = DocumentBox{true, true, 1};
+    AppState appState;
+    bench::BenchPrompter prompter;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reopen(*db, QStringLiteral("BPA"));
+        QTemporaryDir folder;
+        PdfRecorder output(folder.path());
+        BatchPrintAction action(*db, appState, prompter, texts(), QStringLiteral(VARDOLIN_SOURCE_DIR "/"),
+                                {&links, &links, &output, nullptr});
+        state.ResumeTiming();
+        action.run();
+        state.PauseTiming();
+        if (output.files() != 200)
+            state.SkipWithError("not every invoice was written");
+        state.ResumeTiming();
+    }
+    removeBenchRows(*db);
+}
+BENCHMARK(Invoice200OrdersOnThePrinterAsPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void NumberingOf200Invoices(benchmark::State& state)
+{
+    auto db = bench::connectBench();
+    removeBenchRows(*db);
+    const QList<qint64> ids = addOrders(*db, QStringLiteral("BPN"), 200, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        reopen(*db, QStringLiteral("BPN"));
+        state.ResumeTiming();
+        for (const qint64 id : ids)
+            benchmark::DoNotOptimize(invoiceOrder(*db, id, QDate(2024, 6, 20), QString(), QStringLiteral("1")));
+    }
+    removeBenchRows(*db);
+}
+BENCHMARK(NumberingOf200Invoices)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void CreditCopyOf200LineInvoice(benchmark::State& state)
+{
+    auto db = bench::connectBench();
+    removeBenchRows(*db);
+    const qint64 id = addOrder(*db, QStringLiteral("BPC1"), QStringLiteral("3"), 200);
+    QList<CreditCopy> copies;
+    for (auto _ : state)
+        copies << makeCreditCopy(*db, id, QDate(2024, 6, 20));
+    // The copies take numbers of the order series.
+    for (const CreditCopy& copy : copies) {
+        db->exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ?"), {copy.orderNumber});
+        db->exec(QStringLiteral("DELETE FROM mainordre WHERE ID = ?"), {copy.orderId});
+    }
+    removeBenchRows(*db);
+}
+BENCHMARK(CreditCopyOf200LineInvoice)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
