@@ -578,8 +578,10 @@ PrintOrderAction::Step PrintOrderAction::mailDocument(PrintDocument document, qi
         return Step::End;
     if (mailed.outcome != MailOutcome::Sent)
         return Step::Next;
-    // Mailed: the order keeps the mark of it; its paper copies do not take it away.
-    db_.exec(QStringLiteral("UPDATE mainordre SET status = '4' WHERE ID = ?"), {orderId});
+    // Mailed: the order keeps the mark of it; its paper copies do not take it
+    // away. An order invoiced by this same run stays invoiced.
+    db_.exec(QStringLiteral("UPDATE mainordre SET status = '4' WHERE ID = ? AND status NOT IN ('3', '6', '8')"),
+             {orderId});
     if (!printPaperCopies(document, *bound, bound->bound.title + QStringLiteral(" KOPI"), choice.confirmation.copies))
         return Step::End;
     return Step::Next;

@@ -539,6 +539,29 @@ TEST_F(MailRoad, InvoicedOrderGoesAgainThroughTheMailClient)
     EXPECT_TRUE(output.produced.isEmpty());
 }
 
+TEST_F(MailRoad, MailClientRunOfThreeDocumentsEachWithItsOwnRecipients)
+{
+    account.ownMailForm = false;
+    const qint64 id = addOrder("1000", "0", QStringLiteral("att@example.dk"));
+    db().exec(QStringLiteral("UPDATE mainordre SET fakmail = 'bogholderi@example.dk' WHERE ID = ?"), {id});
+    prompter.answer({true, true, true});
+    run(id, mailChoice({PrintDocument::DeliveryNote, PrintDocument::Invoice, PrintDocument::Confirmation}));
+
+    ASSERT_EQ(client.drafts.size(), 3);
+    // Through the mail client the delivery note goes to the contact, the invoice to the invoice address.
+    EXPECT_EQ(client.drafts[0].to, QStringList{QStringLiteral("att@example.dk")});
+    EXPECT_EQ(client.drafts[0].subject, QStringLiteral("Følgeseddel"));
+    EXPECT_EQ(client.drafts[1].to, QStringList{QStringLiteral("bogholderi@example.dk")});
+    EXPECT_EQ(client.drafts[2].to, QStringList{QStringLiteral("att@example.dk")});
+    EXPECT_EQ(client.drafts[2].subject, QStringLiteral("Ordrebekræftelse fra Åens Udlejning Bryllup på Ærø"));
+    for (const MailDraft& draft : client.drafts)
+        EXPECT_EQ(draft.attachmentPaths.size(), 1);
+    // The confirmation mailed after the invoice leaves the order invoiced.
+    EXPECT_EQ(head(id, "status"), QStringLiteral("3"));
+    EXPECT_EQ(head(id, "faknr"), QStringLiteral("5000"));
+    EXPECT_FALSE(state.printCancel);
+}
+
 TEST_F(MailRoad, StartChecks)
 {
     const qint64 none = addOrder("1000", "0");
