@@ -2,6 +2,9 @@
 
 #include "masterdata/Items.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 using namespace vardolin;
 using namespace vardolin::test;
 
@@ -61,6 +64,16 @@ TEST_F(ItemBrowserTest, ItemColumns)
 TEST_F(ItemBrowserTest, DeleteGroupFromBrowser)
 {
     window->runCommand(Command::ItemGroupList);
+    // The Delete key on the selected line (the first: group 2).
+    prompter.answer({false});
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QCoreApplication::sendEvent(module->browser()->list(), &other);
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(module->browser()->list(), &key);
+    EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Confirmation), 1);
+    EXPECT_EQ(browserLines().size(), 2);
+    prompter.clear();
     prompter.answer({true});
     screens().deleteFromBrowser(groupId);
     ASSERT_EQ(prompter.shown().size(), 1);
