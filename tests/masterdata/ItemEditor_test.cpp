@@ -12,6 +12,9 @@
 #include <QSqlRecord>
 #include <QTextEdit>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 using namespace vardolin;
@@ -218,6 +221,39 @@ TEST_F(ItemEditorTest, DuplicateNumbers)
     editor()->setValues(newItem(QStringLiteral("10-2"), QStringLiteral("1")));
     EXPECT_FALSE(screens().saveItem());
     EXPECT_EQ(prompter.shown().last().text, "Varenummeret findes allerede");
+}
+
+TEST_F(ItemEditorTest, TwoWorkstationsCannotCreateOneNumber)
+{
+    // One workstation has checked and written the number, not yet committed.
+    auto first = testDb_.connect();
+    auto held = std::make_unique<Transaction>(*first);
+    ASSERT_FALSE(saveItem(*first, newItem(QStringLiteral("10-5"), QStringLiteral("1"))).refusal);
+
+    // The other's save waits for it, then finds the number taken.
+    std::atomic<bool> done{false};
+    ItemSaveResult second;
+    QString failure;
+    std::thread other([&] {
+        try {
+            Database db(testDb_.config());
+            db.open();
+            second = saveItem(db, newItem(QStringLiteral("10-5"), QStringLiteral("2")));
+        } catch (const DbError& error) {
+            failure = error.userMessage();
+        }
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(done);
+    held->commit();
+    held.reset();
+    other.join();
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    ASSERT_TRUE(second.refusal);
+    EXPECT_EQ(second.refusal->problem, ItemProblem::NumberTaken);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM vare WHERE vnr = '10-5'")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM forcast WHERE vnr = '10-5'")).toInt(), 1);
 }
 
 TEST_F(ItemEditorTest, StockChangeMovesEveryDayLikeARebuild)
