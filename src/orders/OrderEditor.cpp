@@ -1,5 +1,6 @@
 #include "orders/OrderEditor.h"
 
+#include "masterdata/CustomerEditor.h"
 #include "masterdata/Customers.h"
 #include "masterdata/ItemGroups.h"
 #include "masterdata/PostCodeLookup.h"
@@ -339,7 +340,8 @@ void OrderEditor::fillFromCustomer(const CustomerRow& row, bool replacesCustomer
     ContactFields& contact = entry_.contact;
 
     customer.rowId = QString::number(row.id);
-    customer.discount = row.discount;
+    // A percentage kept without its "%" (procent 1) is one on the order too.
+    customer.discount = discountText(row.discount, row.percent);
     // A price list the customer doesn't name leaves "Prisliste" as it is;
     // after another customer, as a new order starts.
     if (const std::optional<QString> list = priceListOf(row.priceList))
