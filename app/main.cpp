@@ -9,6 +9,18 @@
 #include "documents/QuotePrintDialog.h"
 #include "masterdata/EmployeePick.h"
 #include "masterdata/ContactDialog.h"
+#include "masterdata/CustomerList.h"
+#include "masterdata/PhoneLookup.h"
+#include "platform/ShellOpener.h"
+#include "shell/HelpMenu.h"
+#include "shell/ProgramSettingsPanel.h"
+#include "shell/Ribbon.h"
+#include "shell/MainWindowStatusBar.h"
+#include "shell/ScreenStack.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QVBoxLayout>
 #include "masterdata/EmployeeScreens.h"
 #include "masterdata/ForecastStartUp.h"
 #include "masterdata/PackageScreens.h"
@@ -549,7 +561,41 @@ int main(int argc, char** argv)
     ForecastStartUp forecast;
     WebShopStartUp webShop;
     StartUpScreenHooks screens;
-    // No update server is configured: no update check is made.
+    // The application menu: update, news, support mail, the help pages, the
+    // about box and the backup. Their addresses come from the settings file.
+    const LocalSettings outsideSettings = loadLocalSettings(settingsFilePath(programFolder()));
+    DesktopShellOpener shellOpener;
+    HelpMenu::Setup helpSetup;
+    helpSetup.addresses = outsideSettings.addresses;
+    helpSetup.programFolder = programFolder();
+    helpSetup.programFile = QApplication::applicationFilePath();
+    helpSetup.database = [&connections] { return connections.main ? connections.main->config() : DbConfig{}; };
+    helpSetup.updateNotice = [&window](const QString& text) { window.statusPanels()->setUpdateNotice(text); };
+    helpSetup.restart = [] {
+        QProcess::startDetached(QApplication::applicationFilePath(), QApplication::arguments().mid(1));
+        QApplication::quit();
+    };
+    HelpMenu helpMenu(state, prompter, shellOpener, helpSetup, &window);
+    helpMenu.registerCommands(window.commands());
+    // The start-up's update notice asks the update server when one is configured.
+    if (!outsideSettings.addresses.update.trimmed().isEmpty())
+        screens.updateAvailable = [&helpMenu] { return helpMenu.updateAvailable(); };
+    // The customer register, the program settings and "Ordre Menu Setup",
+    // made with the other screens; the start-up hands them the payment terms
+    // and the departments.
+    std::unique_ptr<CustomerRegister> customers;
+    ProgramSettingsPanel* programSettings = nullptr;
+    OrderMenuSetupDialog* orderMenuSetup = nullptr;
+    screens.paymentTerms = [&](const QStringList& terms, int) {
+        if (customers)
+            customers->setPaymentTerms(terms);
+        if (orderMenuSetup)
+            orderMenuSetup->setPaymentTerms(terms);
+    };
+    screens.departments = [&](const DepartmentChoice& choice) {
+        if (programSettings)
+            programSettings->setDepartments(choice);
+    };
 
     // The subsystems' screens and commands, made by the start-up once the
     // main database is open, so that its start screen is the real one.
@@ -683,6 +729,56 @@ int main(int argc, char** argv)
             QApplication::restoreOverrideCursor();
             previewDocument(pages, QStringLiteral("Lager Liste"), &window);
         });
+
+        // "Kunde liste" and "Ny Kunde".
+        customers = std::make_unique<CustomerRegister>(db, state, prompter, texts, window, window.commands());
+        // The customer card's "Søg på internettet": the phone look-up; "Brug"
+        // fills the card and the order's customer number.
+        OrderEditorModule* orderEditor = &subsystems->orders;
+        orderEditor->setPhoneLookup([orderEditor, &prompter, &window, base = outsideSettings.addresses.phoneLookup] {
+            OrderEntry& entry = orderEditor->entry();
+            PhoneLookupDialog dialog(prompter, base, entry.card.number, &window);
+            if (dialog.exec() == QDialog::Accepted) {
+                usePhoneLookup(dialog.lines(), entry.card, entry.head.customer.number);
+                orderEditor->screen()->refresh();
+            }
+        });
+        // The settings above the postage prices of "Prog Setup", read again each time it is shown.
+        RegistersModule* settingsRegisters = &subsystems->registers;
+        programSettings = new ProgramSettingsPanel(db, state, prompter, &texts);
+        if (auto* layout = qobject_cast<QVBoxLayout*>(settingsRegisters->settingsScreen()->body()->layout()))
+            layout->insertWidget(0, programSettings);
+        window.bindFullScreenBox(programSettings->fullScreenBox());
+        settingsRegisters->addDepartmentBox(programSettings->departmentBox());
+        window.commands().set(Command::ProgramSettings, [settingsRegisters, panel = programSettings] {
+            settingsRegisters->showProgramSettings();
+            panel->load();
+        });
+        // "Brug Afdelinger": the ribbon's "Afdelinger" and the order screen's department box.
+        const auto showOrderDepartments = [orderEditor](bool shown) {
+            for (QComboBox* box : orderEditor->screen()->findChildren<QComboBox*>()) {
+                if (box->accessibleName() != QLatin1String("Afdeling"))
+                    continue;
+                box->setVisible(shown);
+                for (QLabel* label : orderEditor->screen()->findChildren<QLabel*>())
+                    if (label->buddy() == box)
+                        label->setVisible(shown);
+            }
+        };
+        programSettings->setDepartmentsSwitched([&window, showOrderDepartments](bool inUse) {
+            window.ribbon()->setCommandEnabled(Command::Departments, inUse);
+            showOrderDepartments(inUse);
+        });
+        programSettings->setDepartmentSaved([orderEditor](bool inUse, int, const QString& department) {
+            if (inUse)
+                orderEditor->entry().head.department = department;
+            orderEditor->screen()->loadDepartments();
+        });
+        QStringList terms;
+        for (int number = 1331; number <= 1346; ++number)
+            terms << texts.textById(number);
+        orderMenuSetup = new OrderMenuSetupDialog(db, prompter, terms, &window);
+        window.commands().set(Command::OrderMenuSetup, [dialog = orderMenuSetup] { dialog->exec(); });
     };
 
     StartUp startUp(window, state, texts, prompter, connections, forecast, webShop, screens);
