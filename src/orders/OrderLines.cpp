@@ -1,5 +1,7 @@
 #include "orders/OrderLines.h"
 
+#include <algorithm>
+
 #include "orders/Availability.h"
 #include "orders/OrderEntry.h"
 #include "shell/Database.h"
@@ -11,6 +13,7 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vardolin {
@@ -479,9 +482,26 @@ bool OrderLines::deleteLine(qint64 lineId)
         if (packageNumberOfHead(line)) {
             const QHash<qint64, QList<MemberLine>> members
                 = packageMemberLines(lines, loadPackageDefinitions(db_, lines));
+            QList<qint64> gone;
             for (const MemberLine& member : members.value(line.id))
-                db_.exec(QStringLiteral("DELETE FROM gemvare WHERE ID = ? AND pcnr = ?"),
-                         {member.lineId, workstation});
+                gone.append(member.lineId);
+            // A member the package no longer has is claimed by no head. With
+            // the order's last package head it goes too, so that no member
+            // line is left reserving stock for a package the order no longer holds.
+            const bool lastHead = std::none_of(lines.begin(), lines.end(), [&](const WorkLine& other) {
+                return other.id != line.id && packageNumberOfHead(other);
+            });
+            if (lastHead) {
+                QSet<qint64> claimed;
+                for (const QList<MemberLine>& list : members)
+                    for (const MemberLine& member : list)
+                        claimed.insert(member.lineId);
+                for (const WorkLine& other : lines)
+                    if (isType(other, LineType::PackageMember) && !claimed.contains(other.id))
+                        gone.append(other.id);
+            }
+            for (const qint64 id : gone)
+                db_.exec(QStringLiteral("DELETE FROM gemvare WHERE ID = ? AND pcnr = ?"), {id, workstation});
         }
         deleteFirstLineOf(db_, workstation, line.itemNumber + orderTextSuffix);
         deleteFirstLineOf(db_, workstation, line.itemNumber + followTextSuffix);
