@@ -251,10 +251,26 @@ public:
         , archive_(db, state, prompter, texts, programFolder(), ArchivePrintAction::Links{this, this, &output_, &mailer})
         , batch_(db, state, prompter, texts, programFolder(), BatchPrintAction::Links{this, this, &output_, &mailer})
     {
+        // A long batch shows how far it has come.
+        batch_.setProgress([this](int done, int total) {
+            if (!progress_) {
+                progress_ = std::make_unique<QProgressDialog>(QStringLiteral("Udskriver de valgte ordrer ..."),
+                                                              QString(), 0, total, &window_);
+                progress_->setWindowTitle(QStringLiteral("Batch udskriv"));
+                progress_->setWindowModality(Qt::WindowModal);
+                progress_->setMinimumDuration(500);
+            }
+            progress_->setMaximum(total);
+            progress_->setValue(done);
+        });
     }
 
     void runArchive() { archive_.run(); }
-    void runBatch() { batch_.run(); }
+    void runBatch()
+    {
+        batch_.run();
+        progress_.reset();
+    }
 
     qint64 selectedDocumentId() override { return list_.selectedDocumentId(); }
     QList<qint64> tickedDocumentIds() override { return list_.tickedDocumentIds(); }
@@ -278,6 +294,7 @@ private:
     SystemDocumentOutput output_;
     ArchivePrintAction archive_;
     BatchPrintAction batch_;
+    std::unique_ptr<QProgressDialog> progress_;
 };
 
 // "Udskriv" reaches the order list, the employee register and the print

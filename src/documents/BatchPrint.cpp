@@ -113,7 +113,10 @@ void BatchPrintAction::runUnguarded()
 
     const QDate date = choice.invoiceDate.isValid() ? choice.invoiceDate : printer_.today();
     QString templateName = choice.templateName;
+    int done = 0;
     for (const qint64 id : std::as_const(collected_)) {
+        if (progress_)
+            progress_(done++, int(collected_.size()));
         const DataRow order = printer_.readOrder(id);
         if (order.isEmpty())
             continue;
@@ -133,6 +136,8 @@ void BatchPrintAction::runUnguarded()
         if (step == Step::End)
             return;
     }
+    if (progress_)
+        progress_(done, int(collected_.size()));
 }
 
 BatchPrintAction::Step BatchPrintAction::printOrder(const DataRow& order, const PrintDialogResult& choice,

@@ -54,6 +54,9 @@ public:
 
     void setToday(std::function<QDate()> today);
     void setVersion(QString version) { version_ = std::move(version); }
+    // Told how many of the collected orders are done, before the first and
+    // after each; not for a batch that produces nothing.
+    void setProgress(std::function<void(int done, int total)> progress) { progress_ = std::move(progress); }
 
     // The IDs of the orders the running batch works through; empty before
     // and after every run, however it ended.
@@ -82,6 +85,7 @@ private:
     OrderDocumentPrinter printer_;
     QString version_;
     QList<qint64> collected_;
+    std::function<void(int, int)> progress_;
     QStringList skippedCreditNotes_;
     // The preview's documents already shown once in this batch.
     QList<PrintDocument> previewed_;

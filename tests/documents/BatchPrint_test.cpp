@@ -30,10 +30,13 @@ protected:
                                 {&links, &links, &output, &mailer});
         action.setToday([] { return QDate(2024, 6, 20); });
         action.setVersion(QStringLiteral("2.19.0.0"));
+        action.setProgress(progress);
         action.run();
         EXPECT_TRUE(action.collected().isEmpty());
         EXPECT_FALSE(state.batch);
     }
+
+    std::function<void(int, int)> progress;
 };
 
 TEST_F(BatchPrint, OrderAndInvoiceInEitherOrderOnThePrinter)
@@ -101,7 +104,10 @@ TEST_F(BatchPrint, EveryOrderGetsItsPackingSlip)
     const qint64 a = addOrder("1000", "0");
     const qint64 b = addOrder("1001", "1");
     const qint64 c = addOrder("1002", "3");
+    QList<QPair<int, int>> steps;
+    progress = [&](int done, int total) { steps << qMakePair(done, total); };
     run({a, b, c}, choose(PrintButton::Print, {D::PackingSlip}));
+    EXPECT_EQ(steps, (QList<QPair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
     ASSERT_EQ(output.produced.size(), 3);
     for (const ProducedDocument& document : output.produced) {
         EXPECT_EQ(document.title, QStringLiteral("PAKKESEDDEL"));
