@@ -1,6 +1,11 @@
 #include "documents/StockListReport.h"
 
+#include "DocumentTestSupport.h"
+#include "documents/ReportOutput.h"
 #include "support/QtPrinters.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +54,31 @@ TEST(StockListReport, ManyItemsRunOverPages)
             items += text.startsWith(QStringLiteral("Vare ")) && text != QStringLiteral("Vare Nr.") ? 1 : 0;
     }
     EXPECT_EQ(items, 200);
+}
+
+TEST(StockListReport, AsPdf)
+{
+    QList<StockListLine> lines;
+    for (int n = 1; n <= 60; ++n)
+        lines.append(line(n, n % 3 == 0));
+    lines[0].vnavn = QStringLiteral("Æbleskiveplade støbejern");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lagerliste.pdf"));
+    QString why;
+    ASSERT_TRUE(writePdf(layoutStockList(lines, QDate(2026, 12, 12)), path, QStringLiteral("Lager Liste"), &why))
+        << why.toStdString();
+    // Kept for review beside the screens' pictures when scripts/screens runs.
+    const QString review = qEnvironmentVariable("VARDOLIN_SCREENSHOT_DIR");
+    if (!review.isEmpty()) {
+        QFile::remove(review + QStringLiteral("/lagerliste.pdf"));
+        QFile::copy(path, review + QStringLiteral("/lagerliste.pdf"));
+    }
+    const QString text = test::pdfText(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("Lager Liste")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Æbleskiveplade støbejern")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Tillæg")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1 af 2")));
+    EXPECT_TRUE(text.contains(QStringLiteral("☑")));
 }
 
 } // namespace
