@@ -368,6 +368,27 @@ TEST(LocalSettings, ShippedSettingsFilePointsAtThePrivateServer)
     EXPECT_TRUE(s.afdeling.isEmpty());
     EXPECT_FALSE(s.mail.ownMailForm);
     EXPECT_FALSE(s.mail.secondAccount);
+    // The outside addresses are listed but not configured; the accounts keep
+    // the program's defaults.
+    EXPECT_TRUE(s.addresses.update.isEmpty());
+    EXPECT_TRUE(s.addresses.phoneLookup.isEmpty());
+    EXPECT_TRUE(s.addresses.shopWebAddress.isEmpty());
+    EXPECT_EQ(s.addresses.ftpPassword, QStringLiteral("tesmuq2741"));
+    EXPECT_EQ(s.addresses.ftpPauseMs, 1000);
+}
+
+TEST(LocalSettings, OutsideAddressesAreReadTrimmed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("setings.ini"));
+    writeBytes(path, "[ADRESSER]\r\nwebshop= https://shop.example.dk/ \r\nftppause=0\r\n"
+                     "ftpkode=andet\r\nopdatering=https://opdater.example.dk/vardolin.txt\r\n");
+    const OutsideAddresses a = loadLocalSettings(path).addresses;
+    EXPECT_EQ(a.shopWebAddress, QStringLiteral("https://shop.example.dk/"));
+    EXPECT_EQ(a.ftpPauseMs, 0);
+    EXPECT_EQ(a.ftpPassword, QStringLiteral("andet"));
+    EXPECT_EQ(a.update, QStringLiteral("https://opdater.example.dk/vardolin.txt"));
+    EXPECT_TRUE(a.supportMail.isEmpty());
 }
 
 TEST(MailControls, EnablingAfterLoading)
