@@ -9,6 +9,7 @@
 #include "shell/Texts.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchMain.h"
+#include "support/BenchShared.h"
 #include "support/BenchPrompter.h"
 
 #include <QTemporaryDir>
@@ -19,32 +20,9 @@ using namespace vardolin;
 
 namespace {
 
+using bench::danishTexts;
+
 const bench::NeedsWidgets needsWidgets;
-
-const LanguageTexts& texts()
-{
-    static const LanguageTexts loaded = [] {
-        LanguageTexts t;
-        t.load(QStringLiteral(VARDOLIN_SOURCE_DIR "/data/Dansk.lng"));
-        return t;
-    }();
-    return loaded;
-}
-
-qint64 addOrder(Database& db, const QString& ordrenr, const QString& status, int lines)
-{
-    db.exec(QStringLiteral("INSERT INTO mainordre (ordrenr, status, custnr, unr, navn, Oadresse, levering, "
-                           "DeliveryDate, ReturnDate, faknr) VALUES (?, ?, '20456789', 4, 'Åge Ærø', "
-                           "'Søndergade 5', '1', '2024-06-14 08:00', '2024-06-17 08:00', ?)"),
-            {ordrenr, status, status == QLatin1String("3") ? QVariant(QStringLiteral("5000")) : QVariant()});
-    const qint64 id = db.lastInsertId();
-    for (int i = 1; i <= lines; ++i)
-        db.exec(QStringLiteral("INSERT INTO ordre (ordrenr, linienr, vnr, vnavn, antal, varetype, Price1, rt, moms, "
-                               "norabat) VALUES (?, ?, ?, ?, ?, '0', '12,50', '0', '25', '0')"),
-                {ordrenr, i, QStringLiteral("10-%1").arg(100 + i), QStringLiteral("Vare nummer %1").arg(i),
-                 QString::number(1 + i % 20)});
-    return id;
-}
 
 void removeBenchRows(Database& db)
 {
@@ -84,7 +62,7 @@ QList<qint64> addOrders(Database& db, const QString& prefix, int count, int line
 {
     QList<qint64> ids;
     for (int n = 1; n <= count; ++n)
-        ids << addOrder(db, QStringLiteral("%1%2").arg(prefix).arg(n), QStringLiteral("0"), lines);
+        ids << bench::addNumberedOrder(db, QStringLiteral("%1%2").arg(prefix).arg(n), QStringLiteral("0"), lines);
     return ids;
 }
 
@@ -111,7 +89,7 @@ void Invoice200OrdersOnThePrinterAsPdf(benchmark::State& state)
         reopen(*db, QStringLiteral("BPA"));
         QTemporaryDir folder;
         PdfRecorder output(folder.path());
-        BatchPrintAction action(*db, appState, prompter, texts(), QStringLiteral(VARDOLIN_SOURCE_DIR "/"),
+        BatchPrintAction action(*db, appState, prompter, danishTexts(), QStringLiteral(VARDOLIN_SOURCE_DIR "/"),
                                 {&links, &links, &output, nullptr});
         state.ResumeTiming();
         action.run();
@@ -144,7 +122,7 @@ void CreditCopyOf200LineInvoice(benchmark::State& state)
 {
     auto db = bench::connectBench();
     removeBenchRows(*db);
-    const qint64 id = addOrder(*db, QStringLiteral("BPC1"), QStringLiteral("3"), 200);
+    const qint64 id = bench::addNumberedOrder(*db, QStringLiteral("BPC1"), QStringLiteral("3"), 200);
     QList<CreditCopy> copies;
     for (auto _ : state)
         copies << makeCreditCopy(*db, id, QDate(2024, 6, 20));

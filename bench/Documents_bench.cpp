@@ -8,6 +8,7 @@
 #include "documents/ReportTemplate.h"
 #include "shell/Texts.h"
 #include "support/BenchMain.h"
+#include "support/BenchShared.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
@@ -19,22 +20,14 @@ using namespace vardolin;
 
 namespace {
 
-const bench::NeedsWidgets needsWidgets;
+using bench::danishTexts;
 
-const LanguageTexts& texts()
-{
-    static const LanguageTexts loaded = [] {
-        LanguageTexts t;
-        t.load(QStringLiteral(VARDOLIN_SOURCE_DIR "/data/Dansk.lng"));
-        return t;
-    }();
-    return loaded;
-}
+const bench::NeedsWidgets needsWidgets;
 
 std::shared_ptr<const ReportTemplate> invoiceLayout()
 {
     static ReportTemplateCache cache;
-    return cache.loadDocument(QStringLiteral(VARDOLIN_SOURCE_DIR "/data/faktura/standard.rtm"), texts()).layout;
+    return cache.loadDocument(QStringLiteral(VARDOLIN_SOURCE_DIR "/data/faktura/standard.rtm"), danishTexts()).layout;
 }
 
 // An invoice of `count` lines as orders have them: a heading every 25 lines,
@@ -44,7 +37,7 @@ DocumentInput invoice(int count, int number)
     DocumentInput input;
     input.kind = DocumentKind::Invoice;
     input.device = OutputDevice::Pdf;
-    input.title = texts().textById(312) + QLatin1Char(' ') + QString::number(number);
+    input.title = danishTexts().textById(312) + QLatin1Char(' ') + QString::number(number);
     input.order = DataRow{{QStringLiteral("rt"), QStringLiteral("-5%")}, {QStringLiteral("betaling"), QStringLiteral("1")},
                           {QStringLiteral("custnr"), QStringLiteral("20456789")}, {QStringLiteral("unr"), 4},
                           {QStringLiteral("usefromdate"), QDateTime(QDate(2024, 6, 14), QTime(8, 0))},
@@ -75,7 +68,7 @@ DocumentInput invoice(int count, int number)
 void LayoutOf500Lines(benchmark::State& state)
 {
     const auto layout = invoiceLayout();
-    const BoundDocument bound = bindDocument(invoice(500, 1), texts());
+    const BoundDocument bound = bindDocument(invoice(500, 1), danishTexts());
     int pages = 0;
     for (auto _ : state) {
         const LaidOutDocument doc = layoutDocument(*layout, bound, bound.title, QDate(2024, 6, 20));
@@ -93,7 +86,7 @@ void InvoiceOf200LinesToPdf(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("faktura.pdf"));
     for (auto _ : state) {
-        const BoundDocument bound = bindDocument(input, texts());
+        const BoundDocument bound = bindDocument(input, danishTexts());
         const LaidOutDocument doc = layoutDocument(*layout, bound, bound.title, QDate(2024, 6, 20));
         if (!writePdf(doc, path, bound.title))
             state.SkipWithError("PDF not written");
@@ -112,7 +105,7 @@ void HundredInvoicesToPdf(benchmark::State& state)
     qint64 pages = 0;
     for (auto _ : state) {
         for (int i = 0; i < inputs.size(); ++i) {
-            const BoundDocument bound = bindDocument(inputs[i], texts());
+            const BoundDocument bound = bindDocument(inputs[i], danishTexts());
             const LaidOutDocument doc = layoutDocument(*layout, bound, bound.title, QDate(2024, 6, 20));
             pages += doc.pages.size();
             if (!writePdf(doc, dir.filePath(QStringLiteral("f%1.pdf").arg(i)), bound.title))

@@ -6,10 +6,10 @@
 #include "shell/Database.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchMain.h"
+#include "support/BenchShared.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QSqlQuery>
 
 using namespace vardolin;
 
@@ -60,22 +60,16 @@ std::unique_ptr<Database> connect()
     return bench::connectTo(config);
 }
 
-qint64 questions(Database& db)
-{
-    QSqlQuery status = db.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
-    return status.next() ? status.value(1).toLongLong() : 0;
-}
-
 void DrivingListOfAWeek(benchmark::State& state)
 {
     std::unique_ptr<Database> db = connect();
     qint64 statements = 0;
     qsizetype rows = 0;
     for (auto _ : state) {
-        const qint64 before = questions(*db);
+        const qint64 before = bench::questionsAsked(*db);
         const QList<DrivingListRow> list = drivingList(*db, weekStart, weekStart.addDays(7));
         state.PauseTiming();
-        statements = questions(*db) - before - 1; // the SHOW counts once
+        statements = bench::questionsAsked(*db) - before - 1; // the SHOW counts once
         rows = list.size();
         if (rows != weekOrders || list.first().total.isEmpty())
             state.SkipWithError("køresedlen har ikke de 300 ordrer med totaler");

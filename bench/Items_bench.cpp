@@ -13,23 +13,17 @@
 #include "shell/Database.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchMain.h"
+#include "support/BenchShared.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QSqlQuery>
 
 using namespace vardolin;
 
 namespace {
 
 const bench::NeedsWidgets needsWidgets;
-
-qint64 questions(Database& db)
-{
-    QSqlQuery status = db.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
-    return status.next() ? status.value(1).toLongLong() : 0;
-}
 
 // The group with the most items.
 QString biggestGroup(Database& db)
@@ -96,9 +90,9 @@ void SaveStockChange(benchmark::State& state)
     for (auto _ : state) {
         stock = stock == 10 ? 15 : 10;
         values.stock = QString::number(stock);
-        const qint64 before = questions(*db);
+        const qint64 before = bench::questionsAsked(*db);
         saveItem(*db, values);
-        statements += questions(*db) - before - 1; // the SHOW itself counts once
+        statements += bench::questionsAsked(*db) - before - 1; // the SHOW itself counts once
         ++saves;
     }
     state.counters["statements"] = saves ? double(statements) / double(saves) : 0;

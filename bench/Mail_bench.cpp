@@ -13,6 +13,7 @@
 #include "shell/Texts.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchMain.h"
+#include "support/BenchShared.h"
 #include "support/BenchPrompter.h"
 
 #include <QDir>
@@ -29,19 +30,11 @@ using namespace vardolin;
 
 namespace {
 
+using bench::danishTexts;
+
 const bench::NeedsWidgets needsWidgets;
 
 constexpr int loggedMails = 10'000;
-
-const LanguageTexts& texts()
-{
-    static const LanguageTexts loaded = [] {
-        LanguageTexts t;
-        t.load(QStringLiteral(VARDOLIN_SOURCE_DIR "/data/Dansk.lng"));
-        return t;
-    }();
-    return loaded;
-}
 
 const DbConfig& mailDatabase()
 {
@@ -130,18 +123,6 @@ public:
     bool produce(const ProducedDocument&, QString*) override { return true; }
 };
 
-class Links final : public OrderListLink, public EmployeePickLink, public PrintDialogsLink {
-public:
-    qint64 selected = 0;
-    PrintDialogResult choice;
-    qint64 selectedDocumentId() override { return selected; }
-    bool orderScreenShowing() override { return false; }
-    void refreshOrderList() override {}
-    std::optional<PickedEmployee> pickEmployee() override { return PickedEmployee{1, QStringLiteral("AB")}; }
-    void checkCustomer(qint64) override {}
-    PrintDialogResult runPrintDialog(const PrintDialogSetup&) override { return choice; }
-};
-
 void MailInvoiceOf50LinesOverSmtp(benchmark::State& state)
 {
     auto db = bench::connectTo(mailDatabase());
@@ -174,13 +155,14 @@ void MailInvoiceOf50LinesOverSmtp(benchmark::State& state)
     NoMailClient client;
     DocumentMailer mailer(appState, prompter, account, folder, form, client);
     NoOutput output;
-    Links links;
+    bench::OrderListPrintLinks links;
     links.selected = id;
     links.choice.button = PrintButton::Mail;
     links.choice.templateName = QStringLiteral("standard.rtm");
     links.choice.invoiceDate = QDate(2024, 6, 20);
     links.choice.invoice = DocumentBox{true, true, 1};
-    PrintOrderAction action(*db, appState, prompter, texts(), folder, {&links, &links, &links, nullptr, &output, &mailer});
+    PrintOrderAction action(*db, appState, prompter, danishTexts(), folder,
+                            {&links, &links, &links, nullptr, &output, &mailer});
     for (auto _ : state) {
         state.PauseTiming();
         db->exec(QStringLiteral("UPDATE mainordre SET status = '0', faknr = NULL WHERE ID = ?"), {id});

@@ -23,6 +23,7 @@
 #include "shell/Texts.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchPrompter.h"
+#include "support/BenchShared.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +43,8 @@
 using namespace vardolin;
 
 namespace {
+
+using bench::danishTexts;
 
 const QString databaseName = QStringLiteral("vardolin_bench_ordersave");
 const QDateTime base(QDate(2026, 1, 1), QTime(0, 0));
@@ -98,29 +101,12 @@ const DbConfig& benchConfig()
     return config;
 }
 
-const LanguageTexts& texts()
-{
-    static const LanguageTexts loaded = [] {
-        LanguageTexts t;
-        t.load(QStringLiteral(VARDOLIN_SOURCE_DIR "/data/Dansk.lng"));
-        return t;
-    }();
-    return loaded;
-}
-
-qint64 questions(Database& db)
-{
-    QSqlQuery status = db.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
-    status.next();
-    return status.value(1).toLongLong();
-}
-
 // One workstation's order screen on its own connection.
 class Workstation {
 public:
     explicit Workstation(const QString& id)
         : db_(bench::connectTo(benchConfig()))
-        , save_(*db_, state_, prompter_, texts(), entry_,
+        , save_(*db_, state_, prompter_, danishTexts(), entry_,
                 [] { return std::optional<EmployeePick>({1, QStringLiteral("BB")}); })
     {
         state_.workstationId = id;
@@ -254,11 +240,11 @@ void BM_Save200Lines(benchmark::State& state)
         state.PauseTiming();
         customer = (customer + 17) % customers;
         station.newOrder(customer, 30 + customer % 200, lineItems, sold);
-        const qint64 before = questions(station.db());
+        const qint64 before = bench::questionsAsked(station.db());
         state.ResumeTiming();
         const OrderSaveOutcome outcome = station.save();
         state.PauseTiming();
-        statements = questions(station.db()) - before - 1; // the SHOW counts once
+        statements = bench::questionsAsked(station.db()) - before - 1; // the SHOW counts once
         if (outcome != OrderSaveOutcome::Saved)
             state.SkipWithError(qPrintable(QStringLiteral("not saved: ") + station.prompter().firstMessage));
         state.ResumeTiming();
@@ -285,11 +271,11 @@ void BM_Edit200Lines(benchmark::State& state)
         state.PauseTiming();
         from = from == 40 ? 41 : 40; // the period moves too
         station.editOrder(number, 1, from);
-        const qint64 before = questions(station.db());
+        const qint64 before = bench::questionsAsked(station.db());
         state.ResumeTiming();
         const OrderSaveOutcome outcome = station.save();
         state.PauseTiming();
-        statements = questions(station.db()) - before - 1;
+        statements = bench::questionsAsked(station.db()) - before - 1;
         if (outcome != OrderSaveOutcome::Saved)
             state.SkipWithError(qPrintable(QStringLiteral("not saved: ") + station.prompter().firstMessage));
         state.ResumeTiming();

@@ -16,10 +16,10 @@
 #include "shell/Texts.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchPrompter.h"
+#include "support/BenchShared.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QSqlQuery>
 #include <QStringList>
 
 #include <cstdio>
@@ -94,9 +94,7 @@ struct NewOrder {
 
     qint64 questions()
     {
-        QSqlQuery status = db->exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
-        status.next();
-        return status.value(1).toLongLong();
+        return bench::questionsAsked(*db);
     }
 
     std::unique_ptr<Database> db = bench::connectTo(bench::benchDatabaseMadeOnce(

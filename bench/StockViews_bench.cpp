@@ -10,11 +10,11 @@
 #include "shell/Database.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchMain.h"
+#include "support/BenchShared.h"
 #include "support/BenchPrompter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QSqlQuery>
 #include <QTableWidget>
 
 using namespace vardolin;
@@ -22,12 +22,6 @@ using namespace vardolin;
 namespace {
 
 const bench::NeedsWidgets needsWidgets;
-
-qint64 questions(Database& db)
-{
-    QSqlQuery status = db.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
-    return status.next() ? status.value(1).toLongLong() : 0;
-}
 
 void StockStatusOfAGroup(benchmark::State& state)
 {
@@ -58,10 +52,10 @@ void SixWeekViewOf200Items(benchmark::State& state)
     qsizetype rows = 0;
     qint64 statements = 0;
     for (auto _ : state) {
-        const qint64 before = questions(*db);
+        const qint64 before = bench::questionsAsked(*db);
         rows = sixWeekRows(*db, ranges).size();
         state.PauseTiming();
-        statements = questions(*db) - before - 1;
+        statements = bench::questionsAsked(*db) - before - 1;
         state.ResumeTiming();
     }
     db->exec(QStringLiteral("DELETE FROM viewvare"));

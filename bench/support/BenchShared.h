@@ -1,0 +1,75 @@
+#pragma once
+
+// Small pieces several bench programs share: the shipped Danish texts, the
+// server's count of statements, a plain order with numbered lines, and the
+// print links of an order list with one order selected.
+#include "documents/PrintOrder.h"
+#include "shell/Database.h"
+#include "shell/PrintLinks.h"
+#include "shell/Texts.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace vardolin::bench {
+
+// The shipped Danish language file, read once.
+inline const LanguageTexts& danishTexts()
+{
+    static const LanguageTexts loaded = [] {
+        LanguageTexts t;
+        t.load(QStringLiteral(VARDOLIN_SOURCE_DIR "/data/Dansk.lng"));
+        return t;
+    }();
+    return loaded;
+}
+
+// How many statements this connection has sent the server so far.
+inline qint64 questionsAsked(Database& db)
+{
+    QSqlQuery status = db.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
+    return status.next() ? status.value(1).toLongLong() : 0;
+}
+
+enum class LineHeadings { None, EveryTwentyFifthLine };
+
+// An order of `lines` numbered item lines for customer 20456789, with invoice
+// number 5000 when the status is "3" (invoiced). With headings, line 1, 26,
+// 51, ... are heading lines.
+inline qint64 addNumberedOrder(Database& db, const QString& ordrenr, const QString& status, int lines,
+                               LineHeadings headings = LineHeadings::None)
+{
+    db.exec(QStringLiteral("INSERT INTO mainordre (ordrenr, status, custnr, unr, navn, Oadresse, levering, "
+                           "DeliveryDate, ReturnDate, faknr) VALUES (?, ?, '20456789', 4, 'Åge Ærø', "
+                           "'Søndergade 5', '1', '2024-06-14 08:00', '2024-06-17 08:00', ?)"),
+            {ordrenr, status, status == QLatin1String("3") ? QVariant(QStringLiteral("5000")) : QVariant()});
+    const qint64 id = db.lastInsertId();
+    for (int i = 1; i <= lines; ++i) {
+        const bool heading = headings == LineHeadings::EveryTwentyFifthLine && i % 25 == 1;
+        db.exec(QStringLiteral("INSERT INTO ordre (ordrenr, linienr, vnr, vnavn, antal, varetype, Price1, rt, moms, "
+                               "norabat) VALUES (?, ?, ?, ?, ?, ?, '12,50', '0', '25', '0')"),
+                {ordrenr, i, QStringLiteral("10-%1").arg(100 + i), QStringLiteral("Vare nummer %1").arg(i),
+                 QString::number(1 + i % 20), heading ? QStringLiteral("10") : QStringLiteral("0")});
+    }
+    return id;
+}
+
+// The order list with `selected` chosen, employee "AB" picked and the print
+// dialog answered with `choice`.
+class OrderListPrintLinks final : public OrderListLink, public EmployeePickLink, public PrintDialogsLink {
+public:
+    qint64 selected = 0;
+    PrintDialogResult choice;
+    qint64 selectedDocumentId() override { return selected; }
+    bool orderScreenShowing() override { return false; }
+    void refreshOrderList() override {}
+    std::optional<PickedEmployee> pickEmployee() override { return PickedEmployee{1, QStringLiteral("AB")}; }
+    void checkCustomer(qint64) override {}
+    PrintDialogResult runPrintDialog(const PrintDialogSetup&) override { return choice; }
+};
+
+} // namespace vardolin::bench
