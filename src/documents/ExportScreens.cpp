@@ -6,6 +6,7 @@
 #include "documents/InvoicePeriodPrint.h"
 #include "documents/ReportOutput.h"
 #include "shell/Database.h"
+#include "shell/LabelledField.h"
 #include "shell/Numbers.h"
 #include "shell/Prompter.h"
 #include "shell/TextFile.h"
@@ -28,20 +29,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace vardolin {
 
 namespace {
 
 // The longest folder path the folder boxes take.
 constexpr int folderLength = 255;
-
-QLabel* labelFor(const QString& text, QWidget* field)
-{
-    auto* label = new QLabel(text, field->parentWidget());
-    label->setBuddy(field);
-    field->setAccessibleName(text.trimmed());
-    return label;
-}
 
 QDateEdit* dateEdit(QWidget* parent)
 {
@@ -88,6 +83,34 @@ public:
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// The period's two date boxes as rows of the form, labelled with these texts.
+void addDateRows(QFormLayout* form, QWidget* parent, QDateEdit*& from, const QString& fromText, QDateEdit*& to,
+                 const QString& toText)
+{
+    from = dateEdit(parent);
+    to = dateEdit(parent);
+    form->addRow(labelFor(fromText, from), from);
+    form->addRow(labelFor(toText, to), to);
+}
+
+// One database action under the waiting cursor; false when it failed (its
+// message has been shown).
+bool runWaiting(Prompter& prompter, const std::function<void()>& action)
+{
+    WaitCursor wait;
+    return runAction(prompter, action);
+}
+
+// A folder files can be written to; otherwise says why not.
+bool folderIsUsable(Prompter& prompter, const QString& caption, const QString& folder)
+{
+    if (const std::optional<QString> problem = exportFolderProblem(folder)) {
+        prompter.warning(caption, *problem);
+        return false;
+    }
+    return true;
+}
+
 bool rangeIsValid(Prompter& prompter, const QString& caption, const QDate& from, const QDate& to)
 {
     if (from <= to)
@@ -108,10 +131,7 @@ InvoiceExportScreen::InvoiceExportScreen(Database& db, Prompter& prompter, QWidg
     setObjectName(QStringLiteral("InvoiceExportScreen"));
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    from_ = dateEdit(body());
-    to_ = dateEdit(body());
-    form->addRow(labelFor(QStringLiteral("Fra dato"), from_), from_);
-    form->addRow(labelFor(QStringLiteral("Til dato"), to_), to_);
+    addDateRows(form, body(), from_, QStringLiteral("Fra dato"), to_, QStringLiteral("Til dato"));
     QWidget* folderBox = folderRow(folder_, body());
     form->addRow(labelFor(QStringLiteral("Gem i mappen.."), folder_), folderBox);
     auto* run = button(QStringLiteral("Export"), body());
@@ -146,17 +166,10 @@ void InvoiceExportScreen::exportInvoices()
     if (!rangeIsValid(prompter_, caption, from_->date(), to_->date()))
         return;
     const QString folder = folder_->text();
-    if (const std::optional<QString> problem = exportFolderProblem(folder)) {
-        prompter_.warning(caption, *problem);
+    if (!folderIsUsable(prompter_, caption, folder))
         return;
-    }
     InvoiceExportFiles files;
-    bool read = false;
-    {
-        WaitCursor wait;
-        read = runAction(prompter_, [&] { files = readInvoiceExport(db_, from_->date(), to_->date()); });
-    }
-    if (!read)
+    if (!runWaiting(prompter_, [&] { files = readInvoiceExport(db_, from_->date(), to_->date()); }))
         return;
     QString error;
     if (!writeInvoiceExport(folder, files, &error)) {
@@ -176,10 +189,7 @@ RentalsInPeriodScreen::RentalsInPeriodScreen(Database& db, Prompter& prompter, Q
     setObjectName(QStringLiteral("RentalsInPeriodScreen"));
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    from_ = dateEdit(body());
-    to_ = dateEdit(body());
-    form->addRow(labelFor(QStringLiteral("Vis fra dato"), from_), from_);
-    form->addRow(labelFor(QStringLiteral("Til dato "), to_), to_);
+    addDateRows(form, body(), from_, QStringLiteral("Vis fra dato"), to_, QStringLiteral("Til dato "));
 
     group_ = new QComboBox(body());
     group_->setMinimumWidth(260);
@@ -322,14 +332,7 @@ void RentalsInPeriodScreen::compute()
     else if (group_->currentIndex() >= 0)
         choice.groupNumber = group_->currentData().toString();
     RentalStatistics statistics;
-    bool done = false;
-    {
-        WaitCursor wait;
-        done = runAction(prompter_, [&] {
-            statistics = computeRentalStatistics(db_, from_->date(), to_->date(), choice);
-        });
-    }
-    if (!done)
+    if (!runWaiting(prompter_, [&] { statistics = computeRentalStatistics(db_, from_->date(), to_->date(), choice); }))
         return;
     rows_ = statistics.rows;
     grid_->setRowCount(0);
@@ -361,10 +364,8 @@ void RentalsInPeriodScreen::exportRows()
 {
     const QString caption = QStringLiteral("Udlejning i en given periode");
     const QString folder = folder_->text();
-    if (const std::optional<QString> problem = exportFolderProblem(folder)) {
-        prompter_.warning(caption, *problem);
+    if (!folderIsUsable(prompter_, caption, folder))
         return;
-    }
     const QString path = fileInFolder(folder, QString::fromLatin1(statisticsFileName));
     if (QFileInfo::exists(path)
         && !prompter_.askYesNo(caption, QStringLiteral("Filen %1 findes allerede. Vil du erstatte den?").arg(path)))
@@ -384,10 +385,7 @@ InvoicePrintoutScreen::InvoicePrintoutScreen(Database& db, Prompter& prompter, Q
     setObjectName(QStringLiteral("InvoicePrintoutScreen"));
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    from_ = dateEdit(body());
-    to_ = dateEdit(body());
-    form->addRow(labelFor(QStringLiteral("Fra dato"), from_), from_);
-    form->addRow(labelFor(QStringLiteral("Til dato"), to_), to_);
+    addDateRows(form, body(), from_, QStringLiteral("Fra dato"), to_, QStringLiteral("Til dato"));
     auto* run = button(QStringLiteral("Beregn"), body());
     connect(run, &QPushButton::clicked, this, &InvoicePrintoutScreen::print);
     auto* layout = new QVBoxLayout(body());
@@ -416,12 +414,7 @@ void InvoicePrintoutScreen::print()
     if (!rangeIsValid(prompter_, caption, from_->date(), to_->date()))
         return;
     InvoicePeriodPrint printout;
-    bool done = false;
-    {
-        WaitCursor wait;
-        done = runAction(prompter_, [&] { printout = layoutInvoicePeriod(db_, from_->date(), to_->date()); });
-    }
-    if (!done)
+    if (!runWaiting(prompter_, [&] { printout = layoutInvoicePeriod(db_, from_->date(), to_->date()); }))
         return;
     if (printout.invoices == 0) {
         prompter_.information(caption, QStringLiteral("Der er ingen fakturaer i perioden."));
@@ -442,10 +435,7 @@ AccountingExportScreen::AccountingExportScreen(Database& db, Prompter& prompter,
     setObjectName(QStringLiteral("AccountingExportScreen"));
     auto* exporter = new QGroupBox(QStringLiteral("Exporter"), body());
     auto* form = new QFormLayout(exporter);
-    from_ = dateEdit(exporter);
-    to_ = dateEdit(exporter);
-    form->addRow(labelFor(QStringLiteral("Fra dato"), from_), from_);
-    form->addRow(labelFor(QStringLiteral("Til dato"), to_), to_);
+    addDateRows(form, exporter, from_, QStringLiteral("Fra dato"), to_, QStringLiteral("Til dato"));
     auto* run = button(QStringLiteral("Exporter nu."), exporter);
     form->addRow(run);
 
@@ -511,15 +501,10 @@ void AccountingExportScreen::exportNow()
     // The log folder is the program's own: made when it is missing.
     QDir().mkpath(folder_);
     AccountingExportResult result;
-    bool done = false;
-    {
-        WaitCursor wait;
-        done = runAction(prompter_, [&] {
-            result = runAccountingExport(db_, {.folder = folder_, .from = from_->date(), .to = to_->date(),
-                                               .overwrite = overwrite_->isChecked(),
-                                               .today = QDate::currentDate()});
-        });
-    }
+    const bool done = runWaiting(prompter_, [&] {
+        result = runAccountingExport(db_, {.folder = folder_, .from = from_->date(), .to = to_->date(),
+                                           .overwrite = overwrite_->isChecked(), .today = QDate::currentDate()});
+    });
     if (done && !result.written)
         prompter_.error(caption, result.errorText);
 }
