@@ -1,6 +1,7 @@
 #include "masterdata/StockStatusScreen.h"
 
 #include "masterdata/Forecast.h"
+#include "masterdata/ItemGroupGrid.h"
 #include "shell/LabelledField.h"
 #include "shell/Commands.h"
 #include "shell/Database.h"
@@ -20,23 +21,14 @@ namespace {
 
 const QString stockCaption = QStringLiteral("Lager Status");
 
-QTableWidget* grid(QWidget* parent, const QStringList& heads, const QString& name)
-{
-    auto* table = new QTableWidget(0, int(heads.size()), parent);
-    table->setHorizontalHeaderLabels(heads);
-    makeReadOnlyGrid(table, name);
-    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    return table;
-}
-
 } // namespace
 
 StockStatusScreen::StockStatusScreen(QWidget* parent)
     : ScreenPanel(stockCaption, parent)
     , date_(new QLineEdit(body()))
-    , groups_(grid(body(), {QStringLiteral("Gr. Nr."), QStringLiteral("Gruppenavn")}, QStringLiteral("Grupper")))
-    , items_(grid(body(), {QStringLiteral("Nr."), QStringLiteral("Navn"), QStringLiteral("Antal")},
-                  QStringLiteral("Varer")))
+    , groups_(itemGroupGrid(body()))
+    , items_(readOnlyNameGrid(body(), {QStringLiteral("Nr."), QStringLiteral("Navn"), QStringLiteral("Antal")},
+                              QStringLiteral("Varer")))
 {
     date_->setMaxLength(10);
     date_->setPlaceholderText(QStringLiteral("dd-mm-åååå"));
@@ -62,14 +54,7 @@ StockStatusScreen::StockStatusScreen(QWidget* parent)
 
 void StockStatusScreen::showGroups(const QList<ItemGroup>& groups)
 {
-    groups_->clearContents();
-    groups_->setRowCount(int(groups.size()));
-    for (int r = 0; r < groups.size(); ++r) {
-        auto* nr = new QTableWidgetItem(QString::number(groups[r].nr));
-        nr->setData(Qt::UserRole, groups[r].id);
-        groups_->setItem(r, 0, nr);
-        groups_->setItem(r, 1, new QTableWidgetItem(groups[r].name));
-    }
+    fillItemGroupGrid(groups_, groups);
     groups_->setCurrentCell(-1, -1);
     groups_->clearSelection();
 }

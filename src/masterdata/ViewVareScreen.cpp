@@ -1,5 +1,6 @@
 #include "masterdata/ViewVareScreen.h"
 
+#include "masterdata/ItemGroupGrid.h"
 #include "shell/LabelledField.h"
 
 #include <QHBoxLayout>
@@ -14,15 +15,6 @@ namespace vardolin {
 
 namespace {
 
-QTableWidget* grid(QWidget* parent, const QStringList& heads, const QString& name)
-{
-    auto* table = new QTableWidget(0, int(heads.size()), parent);
-    table->setHorizontalHeaderLabels(heads);
-    makeReadOnlyGrid(table, name);
-    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    return table;
-}
-
 QLabel* emptyText(const QString& text, QTableWidget* table)
 {
     auto* label = new QLabel(text, table->viewport());
@@ -35,11 +27,13 @@ QLabel* emptyText(const QString& text, QTableWidget* table)
 
 ViewVareScreen::ViewVareScreen(QWidget* parent)
     : ScreenPanel(QStringLiteral("ViewVare"), parent)
-    , groups_(grid(body(), {QStringLiteral("Gr. Nr."), QStringLiteral("Gruppenavn")}, QStringLiteral("Grupper")))
-    , items_(grid(body(), {QStringLiteral("Vare Nr"), QStringLiteral("Vare Navn"), QStringLiteral("Antal"),
-                           QStringLiteral("Pris")},
-                  QStringLiteral("Varer")))
-    , chosen_(grid(body(), {QStringLiteral("Vare Nr"), QStringLiteral("Vare Navn")}, QStringLiteral("Valgte varer")))
+    , groups_(itemGroupGrid(body()))
+    , items_(readOnlyNameGrid(body(),
+                              {QStringLiteral("Vare Nr"), QStringLiteral("Vare Navn"), QStringLiteral("Antal"),
+                               QStringLiteral("Pris")},
+                              QStringLiteral("Varer")))
+    , chosen_(readOnlyNameGrid(body(), {QStringLiteral("Vare Nr"), QStringLiteral("Vare Navn")},
+                               QStringLiteral("Valgte varer")))
     , noGroups_(emptyText(QStringLiteral("<Ingen grupper>"), groups_))
     , noItems_(emptyText(QStringLiteral("<Ingen vare>"), items_))
     , noneChosen_(emptyText(QStringLiteral("<Ingen vare valgt>"), chosen_))
@@ -69,14 +63,7 @@ ViewVareScreen::ViewVareScreen(QWidget* parent)
 
 void ViewVareScreen::showGroups(const QList<ItemGroup>& groups)
 {
-    groups_->clearContents();
-    groups_->setRowCount(int(groups.size()));
-    for (int r = 0; r < groups.size(); ++r) {
-        auto* nr = new QTableWidgetItem(QString::number(groups[r].nr));
-        nr->setData(Qt::UserRole, groups[r].id);
-        groups_->setItem(r, 0, nr);
-        groups_->setItem(r, 1, new QTableWidgetItem(groups[r].name));
-    }
+    fillItemGroupGrid(groups_, groups);
     noGroups_->setVisible(groups.isEmpty());
     backToGroups();
 }
