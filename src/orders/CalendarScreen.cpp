@@ -429,6 +429,16 @@ const CalendarEvent* CalendarModule::eventById(qint64 id) const
     return nullptr;
 }
 
+const CalendarEvent* CalendarModule::changeableEvent(qint64 id)
+{
+    const CalendarEvent* event = eventById(id);
+    if (event && event->readOnly) {
+        report(CalendarWrite::ReadOnly);
+        return nullptr;
+    }
+    return event;
+}
+
 void CalendarModule::report(CalendarWrite outcome)
 {
     if (outcome == CalendarWrite::ReadOnly)
@@ -437,6 +447,14 @@ void CalendarModule::report(CalendarWrite outcome)
                                              "ikke ændres her."));
     else if (outcome == CalendarWrite::Gone)
         prompter_.information(calendarCaption, QStringLiteral("Aftalen findes ikke længere."));
+}
+
+void CalendarModule::writeAndRefresh(const std::function<CalendarWrite()>& change)
+{
+    CalendarWrite outcome = CalendarWrite::Written;
+    runAction(prompter_, [&] { outcome = change(); });
+    report(outcome);
+    refresh();
 }
 
 void CalendarModule::openEvent(qint64 id)
@@ -457,10 +475,7 @@ void CalendarModule::openEvent(qint64 id)
     if (result != QDialog::Accepted)
         return;
     const CalendarEventDraft after = dialog_->draft();
-    CalendarWrite outcome = CalendarWrite::Written;
-    runAction(prompter_, [&] { outcome = changeCalendarEvent(db_, id, before, after); });
-    report(outcome);
-    refresh();
+    writeAndRefresh([&] { return changeCalendarEvent(db_, id, before, after); });
 }
 
 void CalendarModule::newEvent(const QDate& day, std::optional<qint64> employeeId)
@@ -480,58 +495,37 @@ void CalendarModule::newEvent(const QDate& day, std::optional<qint64> employeeId
 
 void CalendarModule::moveEvent(qint64 id, int days, int fromColumn, int toColumn)
 {
-    const CalendarEvent* event = eventById(id);
+    const CalendarEvent* event = changeableEvent(id);
     if (!event)
         return;
-    if (event->readOnly) {
-        report(CalendarWrite::ReadOnly);
-        return;
-    }
     CalendarEventDraft draft = calendarDraftOf(*event);
     if (toColumn != fromColumn)
         draft.employeeId = screen_->view()->employeeOfColumn(toColumn);
-    CalendarWrite outcome = CalendarWrite::Written;
-    runAction(prompter_, [&] {
-        outcome = moveCalendarEvent(db_, id, draft.start.addDays(days), draft.finish.addDays(days), draft.employeeId);
+    writeAndRefresh([&] {
+        return moveCalendarEvent(db_, id, draft.start.addDays(days), draft.finish.addDays(days), draft.employeeId);
     });
-    report(outcome);
-    refresh();
 }
 
 void CalendarModule::resizeEvent(qint64 id, int days)
 {
-    const CalendarEvent* event = eventById(id);
+    const CalendarEvent* event = changeableEvent(id);
     if (!event)
         return;
-    if (event->readOnly) {
-        report(CalendarWrite::ReadOnly);
-        return;
-    }
     const QDateTime finish = event->finish.addDays(days);
     if (finish < event->start)
         return;
-    CalendarWrite outcome = CalendarWrite::Written;
-    runAction(prompter_, [&] { outcome = resizeCalendarEvent(db_, id, finish); });
-    report(outcome);
-    refresh();
+    writeAndRefresh([&] { return resizeCalendarEvent(db_, id, finish); });
 }
 
 void CalendarModule::deleteEvent(qint64 id)
 {
-    const CalendarEvent* event = eventById(id);
+    const CalendarEvent* event = changeableEvent(id);
     if (!event)
         return;
-    if (event->readOnly) {
-        report(CalendarWrite::ReadOnly);
-        return;
-    }
     if (!prompter_.askYesNo(QStringLiteral("SLETTE !!"),
                             QStringLiteral("Er du sikker på at du vil slette ") + event->caption + QStringLiteral("?")))
         return;
-    CalendarWrite outcome = CalendarWrite::Written;
-    runAction(prompter_, [&] { outcome = deleteCalendarEvent(db_, id); });
-    report(outcome);
-    refresh();
+    writeAndRefresh([&] { return deleteCalendarEvent(db_, id); });
 }
 
 void CalendarModule::print()

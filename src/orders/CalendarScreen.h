@@ -167,7 +167,12 @@ public:
 
 private:
     const CalendarEvent* eventById(qint64 id) const;
+    // The shown event if it may be changed here; a read-only one is reported.
+    const CalendarEvent* changeableEvent(qint64 id);
     void report(CalendarWrite outcome);
+    // Runs one change of the calendar, reports how it went and shows the week
+    // again.
+    void writeAndRefresh(const std::function<CalendarWrite()>& change);
 
     Database& db_;
     Prompter& prompter_;
