@@ -2,6 +2,7 @@
 
 #include "documents/CustomerCheck.h"
 #include "shell/Database.h"
+#include "shell/LabelledField.h"
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
 
@@ -17,29 +18,6 @@
 #include <QVBoxLayout>
 
 namespace vardolin {
-
-namespace {
-
-// A numbered text of the language file; `fallback` when it lacks one.
-QString numbered(const LanguageTexts& texts, int number, const QString& fallback)
-{
-    QString text;
-    return texts.lookupText(number, &text) ? text : fallback;
-}
-
-// The label's text without a trailing colon names its field.
-QLabel* labelFor(const QString& text, QWidget* field)
-{
-    auto* label = new QLabel(text, field->parentWidget());
-    label->setBuddy(field);
-    QString name = text.trimmed();
-    while (name.endsWith(QLatin1Char(':')))
-        name.chop(1);
-    field->setAccessibleName(name.trimmed());
-    return label;
-}
-
-} // namespace
 
 CustomerCheckDialog::CustomerCheckDialog(CustomerCheck& check, Prompter& prompter, const LanguageTexts& texts,
                                          QWidget* parent)
@@ -67,20 +45,20 @@ CustomerCheckDialog::CustomerCheckDialog(CustomerCheck& check, Prompter& prompte
     };
 
     // The customer on the left, the ways to reach it on the right.
-    edit(0, 0, numbered(texts, 9, QStringLiteral("Kunde Nr.")), &fields.customerNumber, length::customerNumber);
-    edit(1, 0, numbered(texts, 2, QStringLiteral("Navn")), &fields.name, length::name);
-    edit(2, 0, numbered(texts, 26, QStringLiteral("c/o")), &fields.co, length::name);
-    edit(3, 0, numbered(texts, 5, QStringLiteral("Adresse")), &fields.address, length::name);
-    postCode_ = edit(4, 0, numbered(texts, 7, QStringLiteral("Post Nr.")), &fields.postCode, length::postCode);
+    edit(0, 0, numberedText(&texts, 9, QStringLiteral("Kunde Nr.")), &fields.customerNumber, length::customerNumber);
+    edit(1, 0, numberedText(&texts, 2, QStringLiteral("Navn")), &fields.name, length::name);
+    edit(2, 0, numberedText(&texts, 26, QStringLiteral("c/o")), &fields.co, length::name);
+    edit(3, 0, numberedText(&texts, 5, QStringLiteral("Adresse")), &fields.address, length::name);
+    postCode_ = edit(4, 0, numberedText(&texts, 7, QStringLiteral("Post Nr.")), &fields.postCode, length::postCode);
     postCode_->installEventFilter(this);
-    edit(5, 0, numbered(texts, 8, QStringLiteral("By")), &fields.town, length::town);
+    edit(5, 0, numberedText(&texts, 8, QStringLiteral("By")), &fields.town, length::town);
     edit(6, 0, QStringLiteral("EAN"), &fields.ean, length::ean);
     edit(7, 0, QStringLiteral("Rek. Nr."), &fields.requisition, length::requisition);
 
-    edit(0, 3, numbered(texts, 45, QStringLiteral("Telefon")), &fields.phone, length::phone);
-    edit(1, 3, numbered(texts, 22, QStringLiteral("Fax")), &fields.fax, length::phone);
-    edit(2, 3, numbered(texts, 46, QStringLiteral("Mobil")), &fields.mobile, length::phone);
-    edit(3, 3, numbered(texts, 20, QStringLiteral("E-mail")), &fields.email, length::email);
+    edit(0, 3, numberedText(&texts, 45, QStringLiteral("Telefon")), &fields.phone, length::phone);
+    edit(1, 3, numberedText(&texts, 22, QStringLiteral("Fax")), &fields.fax, length::phone);
+    edit(2, 3, numberedText(&texts, 46, QStringLiteral("Mobil")), &fields.mobile, length::phone);
+    edit(3, 3, numberedText(&texts, 20, QStringLiteral("E-mail")), &fields.email, length::email);
     edit(4, 3, QStringLiteral("Fak. E-mail"), &fields.invoiceEmail, length::email);
 
     contact_ = new QComboBox(this);
@@ -94,11 +72,11 @@ CustomerCheckDialog::CustomerCheckDialog(CustomerCheck& check, Prompter& prompte
     auto* contactRow = new QHBoxLayout;
     contactRow->addWidget(contact_, 1);
     contactRow->addWidget(contactButton_);
-    grid->addWidget(labelFor(numbered(texts, 11, QStringLiteral("Att.")), contact_), 5, 3);
+    grid->addWidget(labelFor(numberedText(&texts, 11, QStringLiteral("Att.")), contact_), 5, 3);
     grid->addLayout(contactRow, 5, 4);
 
     save_ = new QPushButton(QStringLiteral("JA - Gem"), this);
-    cancel_ = new QPushButton(numbered(texts, 91, QStringLiteral("Afbryd")), this);
+    cancel_ = new QPushButton(numberedText(&texts, 91, QStringLiteral("Afbryd")), this);
     save_->setDefault(true);
     cancel_->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;

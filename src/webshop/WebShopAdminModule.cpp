@@ -3,6 +3,7 @@
 #include "shell/AppState.h"
 #include "shell/Commands.h"
 #include "shell/Database.h"
+#include "shell/LabelledField.h"
 #include "shell/Prompter.h"
 #include "shell/Screens.h"
 #include "shell/SetupRow.h"
@@ -23,12 +24,6 @@ namespace vardolin {
 namespace {
 
 const QString caption = QStringLiteral("Webshop");
-
-QString numbered(const LanguageTexts& texts, int number, const QString& fallback)
-{
-    QString text;
-    return texts.lookupText(number, &text) ? text : fallback;
-}
 
 struct PageInfo {
     ShopPage page;
@@ -267,9 +262,7 @@ void WebShopAdminModule::saveCategory(CategoryLevel level)
         }
     }
     refillCategories(level);
-    screen->clearInputs();
-    editing_[int(level)].reset();
-    screen->setEditing(false);
+    cancelCategory(level);
 }
 
 void WebShopAdminModule::cancelCategory(CategoryLevel level)
@@ -296,17 +289,14 @@ void WebShopAdminModule::deleteCategory(CategoryLevel level)
         refillCategories(level);
         return;
     }
-    if (!prompter_.askYesNo(numbered(texts_, 154, QStringLiteral("Bekræft")),
-                            numbered(texts_, 250, QStringLiteral("Vil du slette")) + QLatin1Char(' ')
+    if (!prompter_.askYesNo(numberedText(&texts_, 154, QStringLiteral("Bekræft")),
+                            numberedText(&texts_, 250, QStringLiteral("Vil du slette")) + QLatin1Char(' ')
                                 + category->katnavn))
         return;
     if (!runAction(prompter_, [&] { vardolin::deleteCategory(*shop, *id); }))
         return;
-    if (editing_[int(level)] == id) {
-        editing_[int(level)].reset();
-        screen->clearInputs();
-        screen->setEditing(false);
-    }
+    if (editing_[int(level)] == id)
+        cancelCategory(level);
     refillCategories(level);
 }
 
@@ -433,7 +423,7 @@ void WebShopAdminModule::savePage(ShopPage page)
 void WebShopAdminModule::openSettings()
 {
     host_.openScreen(Screen::WebShopFtpSettings);
-    settings_->setSaveCaption(numbered(texts_, 104, QStringLiteral("Gem")));
+    settings_->setSaveCaption(numberedText(&texts_, 104, QStringLiteral("Gem")));
     // The settings screen is where a connection that fails is mended: it
     // shows without the shop (and without its products per page) too.
     if (!connections_.webShop || !connections_.webShop->isOpen()) {

@@ -1,5 +1,7 @@
 #include "webshop/WebShopAdminScreens.h"
 
+#include "shell/LabelledField.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,25 +22,9 @@ namespace vardolin {
 
 namespace {
 
-// A label whose buddy is the field; the field is named by the label's text.
-QLabel* labelled(const QString& text, QWidget* field)
-{
-    auto* label = new QLabel(text, field->parentWidget());
-    label->setBuddy(field);
-    QString name = text.trimmed();
-    while (name.endsWith(QLatin1Char(':')))
-        name.chop(1);
-    field->setAccessibleName(name.trimmed());
-    return label;
-}
-
 void readOnlyGrid(QTableWidget* grid, const QString& name)
 {
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->setVisible(false);
-    grid->setAccessibleName(name);
+    makeReadOnlyGrid(grid, name);
     grid->horizontalHeader()->setStretchLastSection(true);
 }
 
@@ -78,21 +64,21 @@ WebShopCategoryScreen::WebShopCategoryScreen(CategoryLevel level, QWidget* paren
     auto* form = new QFormLayout(inputs);
     number_ = new QLineEdit(inputs);
     number_->setMaxLength(categoryLength::grId);
-    form->addRow(labelled(QStringLiteral("GruppeNr."), number_), number_);
+    form->addRow(labelFor(QStringLiteral("GruppeNr."), number_), number_);
     name_ = new QLineEdit(inputs);
     name_->setMaxLength(categoryLength::katnavn);
-    form->addRow(labelled(QStringLiteral("Gruppenavn"), name_), name_);
+    form->addRow(labelFor(QStringLiteral("Gruppenavn"), name_), name_);
     text_ = new QLineEdit(inputs);
     text_->setMaxLength(16383); // TEXT in bytes, four to a character at most
-    form->addRow(labelled(QStringLiteral("Gruppetekst"), text_), text_);
+    form->addRow(labelFor(QStringLiteral("Gruppetekst"), text_), text_);
     if (level == CategoryLevel::Sub) {
         menu_ = new QComboBox(inputs);
         menu_->setEditable(true);
         menu_->lineEdit()->setMaxLength(categoryLength::katnavn);
-        form->addRow(labelled(QStringLiteral("Menu felt"), menu_), menu_);
+        form->addRow(labelFor(QStringLiteral("Menu felt"), menu_), menu_);
         picture_ = new QLineEdit(inputs);
         picture_->setMaxLength(categoryLength::menubillede);
-        form->addRow(labelled(QStringLiteral("Gruppebillede"), picture_), picture_);
+        form->addRow(labelFor(QStringLiteral("Gruppebillede"), picture_), picture_);
     }
     visible_ = new QCheckBox(QStringLiteral("Vises på shoppen"), inputs);
     visible_->setChecked(true);
@@ -226,12 +212,12 @@ WebShopMailScreen::WebShopMailScreen(QWidget* parent)
     orderText_ = new QPlainTextEdit(body());
     orderText_->setTabChangesFocus(true);
     orderText_->setMinimumSize(520, 160);
-    form->addRow(labelled(QStringLiteral("Mailordre tekst"), orderText_), orderText_);
+    form->addRow(labelFor(QStringLiteral("Mailordre tekst"), orderText_), orderText_);
     const auto line = [&](const QString& label) {
         auto* edit = new QLineEdit(body());
         edit->setMaxLength(mailTextLength::line);
         edit->setMinimumWidth(420);
-        form->addRow(labelled(label, edit), edit);
+        form->addRow(labelFor(label, edit), edit);
         return edit;
     };
     orderBottom_ = line(QStringLiteral("Mailordre Bund Tekst"));
@@ -340,7 +326,7 @@ WebShopSettingsScreen::WebShopSettingsScreen(QWidget* parent)
     auto* form = new QFormLayout(body());
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->setContentsMargins(12, 12, 12, 12);
-    const auto add = [&](QLineEdit* edit, const QString& label) { form->addRow(labelled(label, edit), edit); };
+    const auto add = [&](QLineEdit* edit, const QString& label) { form->addRow(labelFor(label, edit), edit); };
     user_ = line(QStringLiteral("Brugernavn"), shopSettingsLength::shopnavn);
     add(user_, QStringLiteral("Brugernavn"));
     password_ = line(QStringLiteral("Password"), shopSettingsLength::shoppass);
@@ -373,7 +359,7 @@ WebShopSettingsScreen::WebShopSettingsScreen(QWidget* parent)
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(pictureFolder_, 1);
     folderRow->addWidget(choose);
-    auto* folderLabel = labelled(QStringLiteral("Webshop Billied sti"), pictureFolder_);
+    auto* folderLabel = labelFor(QStringLiteral("Webshop Billied sti"), pictureFolder_);
     form->addRow(folderLabel, folderRow);
     save_ = new QPushButton(QStringLiteral("Gem"), body());
     save_->setMinimumWidth(100);
