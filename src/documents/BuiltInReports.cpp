@@ -74,24 +74,24 @@ const char invoicePeriod[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </vardolin-report>
 )";
 
-std::shared_ptr<const ReportTemplate> parsed(const char* content, const char* name)
+} // namespace
+
+std::shared_ptr<const ReportTemplate> builtInLayout(const char* content, const char* name)
 {
     auto layout = parseReportTemplate(QByteArray(content), QString::fromLatin1(name));
     Q_ASSERT(layout);
     return layout;
 }
 
-} // namespace
-
 std::shared_ptr<const ReportTemplate> packingSlipLayout()
 {
-    static const auto layout = parsed(packingSlip, ":pakkeseddel");
+    static const auto layout = builtInLayout(packingSlip, ":pakkeseddel");
     return layout;
 }
 
 std::shared_ptr<const ReportTemplate> invoicePeriodLayout()
 {
-    static const auto layout = parsed(invoicePeriod, ":fakturaperiode");
+    static const auto layout = builtInLayout(invoicePeriod, ":fakturaperiode");
     return layout;
 }
 

@@ -11,4 +11,8 @@ namespace vardolin {
 std::shared_ptr<const ReportTemplate> packingSlipLayout();
 std::shared_ptr<const ReportTemplate> invoicePeriodLayout();
 
+// Reads a layout the program carries as text, under a name beginning ":".
+// Such a layout always reads.
+std::shared_ptr<const ReportTemplate> builtInLayout(const char* content, const char* name);
+
 } // namespace vardolin

@@ -1,5 +1,6 @@
 #include "documents/SmallPrintouts.h"
 
+#include "documents/BuiltInReports.h"
 #include "documents/ReportTemplate.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
@@ -125,13 +126,6 @@ const char timeSheetXml[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </vardolin-report>
 )";
 
-std::shared_ptr<const ReportTemplate> builtIn(const char* content, const char* name)
-{
-    auto layout = parseReportTemplate(QByteArray(content), QString::fromLatin1(name));
-    Q_ASSERT(layout);
-    return layout;
-}
-
 void setText(BoundDocument& document, const char* name, const QString& text)
 {
     document.components[QString::fromLatin1(name)].text = text;
@@ -188,7 +182,7 @@ std::optional<StockValueReport> loadStockValue(Database& db, qint64 groupId)
 
 LaidOutDocument layoutStockValue(const StockValueReport& report, const QDate& today)
 {
-    static const auto layout = builtIn(stockValueXml, ":lagerliste-totaler");
+    static const auto layout = builtInLayout(stockValueXml, ":lagerliste-totaler");
     BoundDocument document;
     setText(document, "ppLabel11", report.groupName);
     setText(document, "ppLabel3", formatTwoDecimals(report.total));
@@ -255,7 +249,7 @@ QString stockValueFileName(const StockValueReport& report)
 
 LaidOutDocument layoutPackageSheet(const PackageSheet& sheet, const QDate& today)
 {
-    static const auto layout = builtIn(packageSheetXml, ":varepakke");
+    static const auto layout = builtInLayout(packageSheetXml, ":varepakke");
     BoundDocument document;
     setText(document, "ppLabel79", sheet.nr);
     setText(document, "ppLabel80", sheet.navn);
@@ -294,7 +288,7 @@ QList<TimeSheetRow> loadTimeSheet(Database& db, const QString& employeeNumber, c
 
 LaidOutDocument layoutTimeSheet(const TimeSheet& sheet, const QDate& today)
 {
-    static const auto layout = builtIn(timeSheetXml, ":timeseddel");
+    static const auto layout = builtInLayout(timeSheetXml, ":timeseddel");
     BoundDocument document;
     setText(document, "ppLabel22", sheet.company);
     setText(document, "employee", (sheet.employeeNumber + QLatin1Char(' ') + sheet.employeeName).trimmed());

@@ -1,5 +1,7 @@
 #include "documents/StockListReport.h"
 
+#include "documents/BuiltInReports.h"
+
 namespace vardolin {
 
 namespace {
@@ -44,9 +46,7 @@ const char stockList[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 std::shared_ptr<const ReportTemplate> stockListLayout()
 {
-    static const std::shared_ptr<const ReportTemplate> layout =
-        parseReportTemplate(QByteArray(stockList), QStringLiteral(":lagerliste"));
-    Q_ASSERT(layout);
+    static const auto layout = builtInLayout(stockList, ":lagerliste");
     return layout;
 }
 
