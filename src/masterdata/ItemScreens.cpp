@@ -163,22 +163,35 @@ void ItemScreens::refillGroupScreen()
     groups_->fill(groups);
 }
 
-void ItemScreens::newGroupScreen()
+std::optional<ItemGroupRecord> ItemScreens::selectedGroup()
 {
-    host_.openScreen(Screen::ItemGroupEditor);
-    refillGroupScreen();
+    const std::optional<qint64> id = selectedLineId(groups_->list());
+    if (!id)
+        return std::nullopt;
+    std::optional<ItemGroupRecord> group;
+    if (!runAction(prompter_, [&] { group = itemGroupById(db_, *id); }))
+        return std::nullopt;
+    return group;
+}
+
+void ItemScreens::startNewGroup()
+{
     groups_->setFields({}, {});
     groups_->setEditEnabled(true);
     editedGroupId_.reset();
 }
 
+void ItemScreens::newGroupScreen()
+{
+    host_.openScreen(Screen::ItemGroupEditor);
+    refillGroupScreen();
+    startNewGroup();
+}
+
 void ItemScreens::editGroup()
 {
-    const std::optional<qint64> id = selectedLineId(groups_->list());
-    if (!id)
-        return;
-    std::optional<ItemGroupRecord> group;
-    if (!runAction(prompter_, [&] { group = itemGroupById(db_, *id); }) || !group)
+    const std::optional<ItemGroupRecord> group = selectedGroup();
+    if (!group)
         return;
     groups_->setFields(group->name, group->nr);
     groups_->setEditEnabled(false);
@@ -203,26 +216,19 @@ void ItemScreens::saveGroup()
         return;
     }
     refillGroupScreen();
-    groups_->setFields({}, {});
-    groups_->setEditEnabled(true);
-    editedGroupId_.reset();
+    startNewGroup();
 }
 
 void ItemScreens::cancelGroup()
 {
-    groups_->setEditEnabled(true);
-    groups_->setFields({}, {});
-    editedGroupId_.reset();
+    startNewGroup();
     state_.ret = false;
 }
 
 void ItemScreens::deleteGroup()
 {
-    const std::optional<qint64> id = selectedLineId(groups_->list());
-    if (!id)
-        return;
-    std::optional<ItemGroupRecord> group;
-    if (!runAction(prompter_, [&] { group = itemGroupById(db_, *id); }) || !group)
+    const std::optional<ItemGroupRecord> group = selectedGroup();
+    if (!group)
         return;
     if (!prompter_.askYesNo(text(confirmCaption, QStringLiteral("Bekræft")),
                             text(sureToDeleteText, QStringLiteral("Er du sikker på, at du vil slette")) +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "masterdata/ItemEditor.h"
+#include "masterdata/ItemGroups.h"
 #include "masterdata/ItemsModule.h"
 
 #include <QList>
@@ -82,6 +83,10 @@ public:
 private:
     QString text(int number, const QString& fallback) const;
     void refillGroupScreen();
+    // The group chosen in the group screen's list, read again.
+    std::optional<ItemGroupRecord> selectedGroup();
+    // The group screen's fields empty and open for a new group.
+    void startNewGroup();
     void fillEditorChoices();
     void showGroupItemsInEditor(const QString& groupNr);
     void showThumbnail(const QString& pictureName);
