@@ -1,5 +1,6 @@
 #include "masterdata/PackageScreens.h"
 
+#include "masterdata/Items.h"
 #include "masterdata/LabelledField.h"
 #include "shell/AppState.h"
 #include "shell/Commands.h"
@@ -446,7 +447,7 @@ void PackageScreens::chooseGroup(int row, bool byMouse)
     currentGroup_ = groups_[row].nr;
     const int priceList = editor_->priceList();
     const bool ran = runAction(prompter_, [&] {
-        const bool byLocation = byMouse && itemsByLocation(db_);
+        const bool byLocation = byMouse && itemsByPlaceNumber(db_);
         pickRows_ = loadPackagePickList(db_, currentGroup_, priceList, byLocation);
     });
     if (!ran)

@@ -246,12 +246,6 @@ QList<PackagePickRow> loadPackagePickList(Database& db, const QString& groupNr, 
     return rows;
 }
 
-bool itemsByLocation(Database& db)
-{
-    return db.scalar(QStringLiteral("SELECT useplasnr FROM setup ORDER BY ID LIMIT 1")).toString().trimmed()
-        == QLatin1String("1");
-}
-
 std::optional<PackageItem> loadPackageItem(Database& db, qint64 id)
 {
     QSqlQuery query = db.exec(QStringLiteral("SELECT vnr, vnavn, tekst, moms, erstat, price1, price2, price3, "

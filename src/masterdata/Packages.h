@@ -117,9 +117,6 @@ struct PackagePickRow {
 // by location number when `byLocation`, else by item number.
 QList<PackagePickRow> loadPackagePickList(Database& db, const QString& groupNr, int priceList, bool byLocation);
 
-// Whether the business lists items by location number (setup useplasnr "1").
-bool itemsByLocation(Database& db);
-
 // An item as the add-item dialog needs it to become a member.
 struct PackageItem {
     QString vnr;

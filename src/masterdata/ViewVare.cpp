@@ -1,5 +1,6 @@
 #include "masterdata/ViewVare.h"
 
+#include "masterdata/Items.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 
@@ -30,9 +31,7 @@ void saveViewVare(Database& db, const QList<ViewVareItem>& items)
 
 QList<ViewVareChoice> viewVareChoices(Database& db, const QString& groupNr)
 {
-    const bool byPlace =
-        db.scalar(QStringLiteral("SELECT useplasnr FROM setup ORDER BY ID LIMIT 1")).toString().trimmed()
-        == QLatin1String("1");
+    const bool byPlace = itemsByPlaceNumber(db);
     QSqlQuery query = db.exec(QStringLiteral("SELECT ID, vnr, vnavn, antal, price1 FROM vare WHERE gruppe = ? "
                                              "ORDER BY %1")
                                   .arg(byPlace ? QStringLiteral("plasnr, vnr") : QStringLiteral("vnr")),
