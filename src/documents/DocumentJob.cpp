@@ -1,6 +1,7 @@
 #include "documents/DocumentJob.h"
 
 #include "documents/BuiltInReports.h"
+#include "documents/MailDocument.h"
 #include "documents/OrderDocumentData.h"
 #include "documents/ReportLayout.h"
 #include "shell/Database.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace vardolin {
 
@@ -22,7 +24,9 @@ QString col(const char* name)
     return QString::fromLatin1(name);
 }
 
-DocumentKind kindOf(PrintDocument document)
+} // namespace
+
+DocumentKind documentKindOf(PrintDocument document)
 {
     switch (document) {
     case PrintDocument::Confirmation: return DocumentKind::Confirmation;
@@ -34,7 +38,128 @@ DocumentKind kindOf(PrintDocument document)
     return DocumentKind::DeliveryNote;
 }
 
-} // namespace
+DataRow readOrderRow(Database& db, qint64 orderId)
+{
+    QSqlQuery query = db.exec(QStringLiteral("SELECT * FROM mainordre WHERE ID = ?"), {orderId});
+    return query.next() ? DataRow::fromRecord(query.record()) : DataRow();
+}
+
+qint64 newestOrderIdOf(Database& db, const QString& ordrenr)
+{
+    return db.scalar(QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = ? ORDER BY ID DESC LIMIT 1"), {ordrenr})
+        .toLongLong();
+}
+
+void runPrintAction(Prompter& prompter, const QString& caption, const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const DbError& error) {
+        prompter.error(caption, error.userMessage());
+    } catch (const std::runtime_error& error) {
+        prompter.error(caption, QString::fromUtf8(error.what()));
+    }
+}
+
+qint64 orderToPrint(Database& db, Prompter& prompter, const QString& caption, bool fromSave,
+                    const QString& savedOrderNumber, const std::function<bool()>& orderScreenShowing,
+                    const std::function<qint64()>& selectedId)
+{
+    if (!fromSave && orderScreenShowing()) {
+        prompter.information(caption, QStringLiteral("Man kan ikke printe ordre her fra!"));
+        return 0;
+    }
+    if (!fromSave)
+        return selectedId();
+    if (savedOrderNumber.trimmed().isEmpty()) {
+        prompter.information(caption, QStringLiteral("Fejl, udskriv fra hoved menu"));
+        return 0;
+    }
+    return newestOrderIdOf(db, savedOrderNumber);
+}
+
+bool customerCheckDue(Database& db, const DataRow& order)
+{
+    const QVariant customerAddress =
+        db.scalar(QStringLiteral("SELECT adresse FROM cust WHERE custnr = ? ORDER BY id LIMIT 1"),
+                  {order.text(col("custnr"))});
+    return order.text(col("oadresse")).isEmpty() && !customerAddress.toString().isEmpty();
+}
+
+bool orderMailable(Prompter& prompter, const QString& caption, const DataRow& order)
+{
+    if (!orderHasMailAddress(order)) {
+        prompter.information(caption, QStringLiteral("Der er ikke nogen Email på denne ordre"));
+        return false;
+    }
+    if (hasStatus(order, {"2", "5"})) {
+        prompter.information(caption, QStringLiteral("Dette er et tilbud!!\nBrug iconer fra tilbuds menu"));
+        return false;
+    }
+    return true;
+}
+
+bool deliverDocument(DocumentOutput& output, Prompter& prompter, const QString& caption,
+                     const ProducedDocument& document)
+{
+    QString errorText;
+    if (output.produce(document, &errorText))
+        return true;
+    prompter.error(caption, errorText.isEmpty() ? QStringLiteral("Udskriften kunne ikke sendes til printeren.")
+                                                : errorText);
+    return false;
+}
+
+DocumentInput orderDocumentInput(const OrderDocumentData& data, DocumentKind kind, OutputDevice device,
+                                 const QString& title, bool titleHasCopyMark, const QString& pickupText,
+                                 bool keepPhoneLine, const QDate& dialogDate, const QDate& today,
+                                 const LanguageTexts& texts)
+{
+    DocumentInput input;
+    input.kind = kind;
+    input.device = device;
+    input.order = data.order;
+    input.customer = data.customer;
+    input.lines = data.lines;
+    input.setup = data.setup;
+    input.title = title;
+    input.titleHasCopyMark = titleHasCopyMark;
+    const DeliveryBlock delivery = deliveryBlock(data.order, pickupText, keepPhoneLine, texts);
+    input.deliveryCaption = delivery.caption;
+    input.deliveryBlock = delivery.lines;
+    input.webOrderText = data.order.text(col("webordertekst"));
+    input.dialogDate = dialogDate;
+    input.today = today;
+    return input;
+}
+
+PackingSlipInput packingSlipInput(const OrderDocumentData& data, OutputDevice device, const QString& pickupText,
+                                  const QDate& today)
+{
+    PackingSlipInput input;
+    input.device = device;
+    input.order = data.order;
+    input.customer = data.customer;
+    input.lines = data.lines;
+    input.setup = data.setup;
+    input.pickupText = pickupText;
+    input.today = today;
+    return input;
+}
+
+BoundDocument bindForLayout(const DocumentInput& input, const ReportTemplate& layout, const LanguageTexts& texts)
+{
+    BoundDocument bound = bindDocument(input, texts);
+    placeItemNumberColumn(bound, layout, input.setup.text(col("hidevnr")) == QLatin1String("1"));
+    return bound;
+}
+
+void untickAll(PrintDialogSetup& setup)
+{
+    for (DocumentBox* box : {&setup.confirmation, &setup.deliveryNote, &setup.invoice, &setup.creditNote,
+                             &setup.packingSlip})
+        box->ticked = false;
+}
 
 QString orderStatus(const DataRow& order)
 {
@@ -84,7 +209,7 @@ std::optional<MadeDocument> makeOrderDocument(Database& db, const LanguageTexts&
                                               const DocumentJob& job)
 {
     const bool packingSlip = job.document == PrintDocument::PackingSlip;
-    const DocumentKind kind = kindOf(job.document);
+    const DocumentKind kind = documentKindOf(job.document);
     const auto data =
         readOrderDocument(db, ordrenr, packingSlip ? LineSelection::PackingSlip : lineSelectionFor(kind));
     if (!data)
@@ -97,37 +222,15 @@ std::optional<MadeDocument> makeOrderDocument(Database& db, const LanguageTexts&
     BoundDocument bound;
     std::shared_ptr<const ReportTemplate> ownLayout;
     if (packingSlip) {
-        PackingSlipInput input;
-        input.device = job.device;
-        input.order = data->order;
-        input.customer = data->customer;
-        input.lines = data->lines;
-        input.setup = data->setup;
-        input.pickupText = pickup;
-        input.today = job.today;
-        bound = bindPackingSlip(input, texts);
+        bound = bindPackingSlip(packingSlipInput(*data, job.device, pickup, job.today), texts);
         ownLayout = packingSlipLayout();
         layout = ownLayout.get();
     } else {
-        DocumentInput input;
-        input.kind = kind;
-        input.device = job.device;
-        input.order = data->order;
-        input.customer = data->customer;
-        input.lines = data->lines;
-        input.setup = data->setup;
-        input.title = job.title;
-        input.titleHasCopyMark = job.titleHasCopyMark;
-        const DeliveryBlock delivery =
-            deliveryBlock(data->order, pickup,
-                          kind == DocumentKind::DeliveryNote && job.device == OutputDevice::Screen, texts);
-        input.deliveryCaption = delivery.caption;
-        input.deliveryBlock = delivery.lines;
-        input.webOrderText = data->order.text(col("webordertekst"));
-        input.dialogDate = job.dialogDate.isValid() ? job.dialogDate : job.today;
-        input.today = job.today;
-        bound = bindDocument(input, texts);
-        placeItemNumberColumn(bound, *layout, data->setup.text(col("hidevnr")) == QLatin1String("1"));
+        const DocumentInput input = orderDocumentInput(
+            *data, kind, job.device, job.title, job.titleHasCopyMark, pickup,
+            kind == DocumentKind::DeliveryNote && job.device == OutputDevice::Screen,
+            job.dialogDate.isValid() ? job.dialogDate : job.today, job.today, texts);
+        bound = bindForLayout(input, *layout, texts);
     }
 
     made.effects = bound.effects;
@@ -156,8 +259,7 @@ OrderDocumentPrinter::OrderDocumentPrinter(Database& db, Prompter& prompter, con
 
 DataRow OrderDocumentPrinter::readOrder(qint64 orderId)
 {
-    QSqlQuery query = db_.exec(QStringLiteral("SELECT * FROM mainordre WHERE ID = ?"), {orderId});
-    return query.next() ? DataRow::fromRecord(query.record()) : DataRow();
+    return readOrderRow(db_, orderId);
 }
 
 DataRow OrderDocumentPrinter::readSetup()
@@ -185,12 +287,8 @@ bool OrderDocumentPrinter::produce(const DataRow& order, const ReportTemplate* l
         makeOrderDocument(db_, texts_, layout, order.text(col("ordrenr")), job);
     if (!made)
         return true; // the order is gone: nothing to show
-    QString errorText;
-    if (!output_.produce(made->produced, &errorText)) {
-        prompter_.error(caption_, errorText.isEmpty() ? QStringLiteral("Udskriften kunne ikke sendes til printeren.")
-                                                      : errorText);
+    if (!deliverDocument(output_, prompter_, caption_, made->produced))
         return false;
-    }
     if (effects)
         *effects = made->effects;
     return true;

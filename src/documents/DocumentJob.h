@@ -20,6 +20,7 @@ namespace vardolin {
 class Database;
 class LanguageTexts;
 class Prompter;
+struct OrderDocumentData;
 
 // What the archive print and the batch print need of the list on screen;
 // the program's start wires the order-list module in.
@@ -74,6 +75,60 @@ int documentNameTextOf(PrintDocument document);
 // invoice "xxxx", an unnumbered credit note the next number of the series.
 QString previewTitleOf(PrintDocument document, const DataRow& order, const DataRow& setup,
                        const LanguageTexts& texts);
+
+// The kind a printed document binds as (the packing slip has its own
+// binding; it counts as a delivery note here).
+DocumentKind documentKindOf(PrintDocument document);
+
+// The `mainordre` row with this `ID`; empty when it is gone. Throws DbError.
+DataRow readOrderRow(Database& db, qint64 orderId);
+
+// The `ID` of the newest order with this order number; 0 when none.
+qint64 newestOrderIdOf(Database& db, const QString& ordrenr);
+
+// Runs a print action: a database error, or any other failure, ends it
+// with its Danish message under the action's caption.
+void runPrintAction(Prompter& prompter, const QString& caption, const std::function<void()>& action);
+
+// The order a print action of the order lists works on: after a save
+// (`fromSave`) the newest order of the saved number, else the list's
+// selected row. Outside a save the order screen refuses it; a save that
+// left no number is told. 0 when there is none.
+qint64 orderToPrint(Database& db, Prompter& prompter, const QString& caption, bool fromSave,
+                    const QString& savedOrderNumber, const std::function<bool()>& orderScreenShowing,
+                    const std::function<qint64()>& selectedId);
+
+// The order has no address of its own while its customer has one: the
+// customer-data check is due before the print dialog.
+bool customerCheckDue(Database& db, const DataRow& order);
+
+// The order can be mailed by the order print actions: it has an address
+// to mail to and is not a quote. False, with the reason shown, otherwise.
+bool orderMailable(Prompter& prompter, const QString& caption, const DataRow& order);
+
+// Shows or prints the document; false, with the printer's message (or a
+// general one) shown, when the output refused it.
+bool deliverDocument(DocumentOutput& output, Prompter& prompter, const QString& caption,
+                     const ProducedDocument& document);
+
+// What binding needs of a read order: its head, customer, lines and setup,
+// the title, the delivery block (with `pickupText` for an order picked up;
+// `keepPhoneLine` keeps a blank phone line), the web-order text and dates.
+DocumentInput orderDocumentInput(const OrderDocumentData& data, DocumentKind kind, OutputDevice device,
+                                 const QString& title, bool titleHasCopyMark, const QString& pickupText,
+                                 bool keepPhoneLine, const QDate& dialogDate, const QDate& today,
+                                 const LanguageTexts& texts);
+
+// What the packing slip binds of a read order.
+PackingSlipInput packingSlipInput(const OrderDocumentData& data, OutputDevice device, const QString& pickupText,
+                                  const QDate& today);
+
+// Binds the input and places the item-number column as its setup row asks
+// (`hidevnr`).
+BoundDocument bindForLayout(const DocumentInput& input, const ReportTemplate& layout, const LanguageTexts& texts);
+
+// Every box of the print dialog unticked.
+void untickAll(PrintDialogSetup& setup);
 
 // The status column of an order row, trimmed.
 QString orderStatus(const DataRow& order);

@@ -1,6 +1,7 @@
 #include "documents/DocumentRender.h"
 
 #include "documents/BuiltInReports.h"
+#include "documents/DocumentJob.h"
 #include "documents/OrderDocumentData.h"
 #include "documents/ReportTemplate.h"
 #include "shell/Database.h"
@@ -64,16 +65,9 @@ RenderResult renderSavedOrder(Database& db, const LanguageTexts& texts, ReportTe
             result.errorText = QStringLiteral("Ordre %1 findes ikke").arg(request.ordrenr);
             return result;
         }
-        PackingSlipInput input;
-        input.device = request.device;
-        input.order = data->order;
-        input.customer = data->customer;
-        input.lines = data->lines;
-        input.setup = data->setup;
-        input.pickupText = request.device == OutputDevice::Screen ? data->setup.text(QStringLiteral("afhent"))
-                                                                  : data->pickupText;
-        input.today = request.today;
-        result.bound = bindPackingSlip(input, texts);
+        const QString pickup = request.device == OutputDevice::Screen ? data->setup.text(QStringLiteral("afhent"))
+                                                                      : data->pickupText;
+        result.bound = bindPackingSlip(packingSlipInput(*data, request.device, pickup, request.today), texts);
         result.title = result.bound.title;
         result.pages = layoutCopies(*packingSlipLayout(), result.bound, request.copies, request.today);
         return result;
@@ -97,26 +91,12 @@ RenderResult renderSavedOrder(Database& db, const LanguageTexts& texts, ReportTe
         result.errorText = QStringLiteral("Ordre %1 findes ikke").arg(request.ordrenr);
         return result;
     }
-    DocumentInput input;
-    input.kind = kind;
-    input.device = request.device;
-    input.order = data->order;
-    input.customer = data->customer;
-    input.lines = data->lines;
-    input.setup = data->setup;
     const PreviewTitle title = previewTitle(kind, data->order, data->setup, texts);
-    input.title = title.text;
-    input.titleHasCopyMark = title.hasCopyMark;
-    const DeliveryBlock delivery = deliveryBlock(data->order, data->pickupText,
-                                                 kind == DocumentKind::DeliveryNote && request.device == OutputDevice::Screen,
-                                                 texts);
-    input.deliveryCaption = delivery.caption;
-    input.deliveryBlock = delivery.lines;
-    input.webOrderText = data->order.text(QStringLiteral("webordertekst"));
-    input.dialogDate = request.today;
-    input.today = request.today;
-    result.bound = bindDocument(input, texts);
-    placeItemNumberColumn(result.bound, *loaded.layout, data->setup.text(QStringLiteral("hidevnr")) == QLatin1String("1"));
+    const DocumentInput input = orderDocumentInput(
+        *data, kind, request.device, title.text, title.hasCopyMark, data->pickupText,
+        kind == DocumentKind::DeliveryNote && request.device == OutputDevice::Screen, request.today, request.today,
+        texts);
+    result.bound = bindForLayout(input, *loaded.layout, texts);
     result.title = result.bound.title;
     result.pages = layoutCopies(*loaded.layout, result.bound, request.copies, request.today);
     return result;
