@@ -1,6 +1,7 @@
 #include "documents/PrintOrder.h"
 
 #include "documents/BuiltInReports.h"
+#include "documents/DocumentJob.h"
 #include "documents/MailDocument.h"
 #include "documents/OrderDocumentData.h"
 #include "documents/OrderNumbering.h"
@@ -29,24 +30,6 @@ QString col(const char* name)
     return QString::fromLatin1(name);
 }
 
-bool isStatus(const DataRow& order, std::initializer_list<const char*> statuses)
-{
-    const QString status = order.text(col("status")).trimmed();
-    return std::any_of(statuses.begin(), statuses.end(), [&](const char* s) { return status == QLatin1String(s); });
-}
-
-DocumentKind kindOf(PrintDocument document)
-{
-    switch (document) {
-    case PrintDocument::Confirmation: return DocumentKind::Confirmation;
-    case PrintDocument::DeliveryNote: return DocumentKind::DeliveryNote;
-    case PrintDocument::Invoice: return DocumentKind::Invoice;
-    case PrintDocument::CreditNote: return DocumentKind::CreditNote;
-    case PrintDocument::PackingSlip: break;
-    }
-    return DocumentKind::DeliveryNote;
-}
-
 const DocumentBox& boxOf(const PrintDialogResult& choice, PrintDocument document)
 {
     switch (document) {
@@ -57,19 +40,6 @@ const DocumentBox& boxOf(const PrintDialogResult& choice, PrintDocument document
     case PrintDocument::PackingSlip: break;
     }
     return choice.packingSlip;
-}
-
-// The print queue's name of each document (numbered texts).
-int documentNameText(PrintDocument document)
-{
-    switch (document) {
-    case PrintDocument::Confirmation: return 700;
-    case PrintDocument::DeliveryNote: return 593;
-    case PrintDocument::Invoice: return 583;
-    case PrintDocument::CreditNote: return 422;
-    case PrintDocument::PackingSlip: break;
-    }
-    return 592;
 }
 
 } // namespace
@@ -123,7 +93,7 @@ QList<PrintDocument> documentOrder(const PrintDialogResult& choice)
 PrintDialogSetup printDialogSetupFor(const DataRow& order, const DataRow& setup)
 {
     PrintDialogSetup result;
-    const bool invoicedOrCredit = isStatus(order, {"3", "6", "8"});
+    const bool invoicedOrCredit = hasStatus(order, {"3", "6", "8"});
     result.confirmation.enabled = !invoicedOrCredit;
     result.creditNote.enabled = invoicedOrCredit;
     result.confirmation.copies = setup.text(col("ordud")).toInt();
@@ -158,19 +128,12 @@ PrintOrderAction::PrintOrderAction(Database& db, AppState& state, Prompter& prom
 
 void PrintOrderAction::run()
 {
-    try {
-        runUnguarded();
-    } catch (const DbError& error) {
-        prompter_.error(caption, error.userMessage());
-    } catch (const std::runtime_error& error) {
-        prompter_.error(caption, QString::fromUtf8(error.what()));
-    }
+    runPrintAction(prompter_, caption, [this] { runUnguarded(); });
 }
 
 DataRow PrintOrderAction::readOrder(qint64 orderId)
 {
-    QSqlQuery query = db_.exec(QStringLiteral("SELECT * FROM mainordre WHERE ID = ?"), {orderId});
-    return query.next() ? DataRow::fromRecord(query.record()) : DataRow();
+    return readOrderRow(db_, orderId);
 }
 
 void PrintOrderAction::runUnguarded()
@@ -184,35 +147,16 @@ void PrintOrderAction::runUnguarded()
             links_.handOffs->printCreditNoteList();
         return;
     }
-    if (!fromSave && links_.list->orderScreenShowing()) {
-        prompter_.information(caption, QStringLiteral("Man kan ikke printe ordre her fra!"));
-        return;
-    }
-
-    qint64 orderId = 0;
-    if (fromSave) {
-        if (state_.mainnumglobal.trimmed().isEmpty()) {
-            prompter_.information(caption, QStringLiteral("Fejl, udskriv fra hoved menu"));
-            return;
-        }
-        orderId = db_.scalar(QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = ? ORDER BY ID DESC LIMIT 1"),
-                             {state_.mainnumglobal})
-                      .toLongLong();
-    } else {
-        orderId = links_.list->selectedDocumentId();
-    }
+    const qint64 orderId =
+        orderToPrint(db_, prompter_, caption, fromSave, state_.mainnumglobal,
+                     [this] { return links_.list->orderScreenShowing(); },
+                     [this] { return links_.list->selectedDocumentId(); });
     if (orderId <= 0)
         return;
     const DataRow order = readOrder(orderId);
     if (order.isEmpty())
         return;
-
-    const DataRow customer = [&] {
-        QSqlQuery query = db_.exec(QStringLiteral("SELECT * FROM cust WHERE custnr = ? ORDER BY id LIMIT 1"),
-                                   {order.text(col("custnr"))});
-        return query.next() ? DataRow::fromRecord(query.record()) : DataRow();
-    }();
-    if (order.text(col("oadresse")).isEmpty() && !customer.text(col("adresse")).isEmpty())
+    if (customerCheckDue(db_, order))
         links_.dialogs->checkCustomer(orderId);
 
     QSqlQuery setupQuery = db_.exec(QStringLiteral("SELECT * FROM setup LIMIT 1"));
@@ -235,14 +179,19 @@ void PrintOrderAction::runUnguarded()
         links_.list->refreshOrderList();
 }
 
+std::shared_ptr<const ReportTemplate> PrintOrderAction::loadTemplate(PrintDocument document,
+                                                                     const QString& templateName)
+{
+    const ReportTemplateCache::Result loaded =
+        cache_.loadDocument(programFolder_ + templateFolder(document) + templateName, texts_);
+    if (!loaded.layout)
+        prompter_.error(caption, loaded.errorText);
+    return loaded.layout;
+}
+
 bool PrintOrderAction::deliver(const ProducedDocument& document)
 {
-    QString errorText;
-    if (links_.output->produce(document, &errorText))
-        return true;
-    prompter_.error(caption, errorText.isEmpty() ? QStringLiteral("Udskriften kunne ikke sendes til printeren.")
-                                                 : errorText);
-    return false;
+    return deliverDocument(*links_.output, prompter_, caption, document);
 }
 
 PrintOrderAction::Step PrintOrderAction::produce(PrintDocument document, OutputDevice device, qint64 orderId,
@@ -256,70 +205,35 @@ PrintOrderAction::Step PrintOrderAction::produce(PrintDocument document, OutputD
         return creditNote(orderId, choice);
 
     const DataRow order = readOrder(orderId);
-    if (device == OutputDevice::Printer && document == PrintDocument::Confirmation && isStatus(order, {"2", "5"})
+    if (device == OutputDevice::Printer && document == PrintDocument::Confirmation && hasStatus(order, {"2", "5"})
         && !prompter_.askYesNo(QStringLiteral("Tilbud til ordre"),
                                QStringLiteral("Dette vil Ændre tilbud til ordre, fortsæt?")))
         return Step::End;
 
-    const DocumentKind kind = kindOf(document);
-    const QString path = programFolder_ + templateFolder(document) + choice.templateName;
-    const ReportTemplateCache::Result loaded = cache_.loadDocument(path, texts_);
-    if (!loaded.layout) {
-        prompter_.error(caption, loaded.errorText);
+    const DocumentKind kind = documentKindOf(document);
+    const auto layout = loadTemplate(document, choice.templateName);
+    if (!layout)
         return Step::End;
-    }
     const auto data = readOrderDocument(db_, order.text(col("ordrenr")), lineSelectionFor(kind));
     if (!data)
         return Step::End;
 
     // A preview takes no number: a numbered document shows its own with
     // " KOPI", an unnumbered one the placeholder or the next number.
-    QString title;
-    bool copyMark = false;
-    switch (document) {
-    case PrintDocument::Confirmation: title = texts_.textById(311); break;
-    case PrintDocument::DeliveryNote: title = texts_.textById(313); break;
-    case PrintDocument::Invoice:
-        copyMark = true;
-        title = isStatus(data->order, {"3"})
-                    ? texts_.textById(312) + QLatin1Char(' ') + data->order.text(col("faknr")) + QStringLiteral(" KOPI")
-                    : texts_.textById(312) + QStringLiteral("xxxx KOPI");
-        break;
-    case PrintDocument::CreditNote:
-        copyMark = true;
-        title = texts_.textById(319) + QLatin1Char(' ')
-                + (isStatus(data->order, {"8"}) ? data->order.text(col("kreditnr")) : data->setup.text(col("kreditnr")))
-                + QStringLiteral(" KOPI");
-        break;
-    case PrintDocument::PackingSlip: break;
-    }
-
-    DocumentInput input;
-    input.kind = kind;
-    input.device = device;
-    input.order = data->order;
-    input.customer = data->customer;
-    input.lines = data->lines;
-    input.setup = data->setup;
-    input.title = title;
-    input.titleHasCopyMark = copyMark;
-    const DeliveryBlock delivery = deliveryBlock(
-        data->order, data->pickupText, kind == DocumentKind::DeliveryNote && device == OutputDevice::Screen, texts_);
-    input.deliveryCaption = delivery.caption;
-    input.deliveryBlock = delivery.lines;
-    input.webOrderText = data->order.text(col("webordertekst"));
-    input.dialogDate = choice.invoiceDate.isValid() ? choice.invoiceDate : today_();
-    input.today = today_();
-    BoundDocument bound = bindDocument(input, texts_);
-    placeItemNumberColumn(bound, *loaded.layout, data->setup.text(col("hidevnr")) == QLatin1String("1"));
+    const bool copyMark = document == PrintDocument::Invoice || document == PrintDocument::CreditNote;
+    const DocumentInput input = orderDocumentInput(
+        *data, kind, device, previewTitleOf(document, data->order, data->setup, texts_), copyMark, data->pickupText,
+        kind == DocumentKind::DeliveryNote && device == OutputDevice::Screen,
+        choice.invoiceDate.isValid() ? choice.invoiceDate : today_(), today_(), texts_);
+    const BoundDocument bound = bindForLayout(input, *layout, texts_);
 
     ProducedDocument produced;
     produced.device = device;
     produced.document = document;
     produced.title = bound.title;
     produced.copies = device == OutputDevice::Screen ? 1 : printedCopies(boxOf(choice, document).copies);
-    produced.documentName = texts_.textById(documentNameText(document));
-    produced.pages = layoutCopies(*loaded.layout, bound, produced.copies, today_());
+    produced.documentName = texts_.textById(documentNameTextOf(document));
+    produced.pages = layoutCopies(*layout, bound, produced.copies, today_());
     if (!deliver(produced))
         return Step::End;
     if (device != OutputDevice::Screen && bound.effects.confirmationPrinted)
@@ -333,15 +247,8 @@ PrintOrderAction::Step PrintOrderAction::producePackingSlip(OutputDevice device,
     const auto data = readOrderDocument(db_, order.text(col("ordrenr")), LineSelection::PackingSlip);
     if (!data)
         return Step::End;
-    PackingSlipInput input;
-    input.device = device;
-    input.order = data->order;
-    input.customer = data->customer;
-    input.lines = data->lines;
-    input.setup = data->setup;
-    input.pickupText = device == OutputDevice::Screen ? data->setup.text(col("afhent")) : data->pickupText;
-    input.today = today_();
-    const BoundDocument bound = bindPackingSlip(input, texts_);
+    const QString pickup = device == OutputDevice::Screen ? data->setup.text(col("afhent")) : data->pickupText;
+    const BoundDocument bound = bindPackingSlip(packingSlipInput(*data, device, pickup, today_()), texts_);
     ProducedDocument produced;
     produced.device = device;
     produced.document = PrintDocument::PackingSlip;
@@ -360,11 +267,11 @@ PrintOrderAction::Step PrintOrderAction::producePackingSlip(OutputDevice device,
 PrintOrderAction::Step PrintOrderAction::invoice(qint64 orderId, const PrintDialogResult& choice)
 {
     const DataRow order = readOrder(orderId);
-    if (isStatus(order, {"2", "5"})) {
+    if (hasStatus(order, {"2", "5"})) {
         prompter_.information(caption, QStringLiteral("Du kan ikke fakturer et tilbud, før det har været en ordre!"));
         return Step::End;
     }
-    if (isStatus(order, {"6", "8"})) {
+    if (hasStatus(order, {"6", "8"})) {
         prompter_.information(caption, QStringLiteral("En kreditnota kan ikke faktureres."));
         return Step::End;
     }
@@ -375,12 +282,9 @@ PrintOrderAction::Step PrintOrderAction::invoice(qint64 orderId, const PrintDial
     if (!employee)
         return Step::End;
 
-    const QString path = programFolder_ + templateFolder(PrintDocument::Invoice) + choice.templateName;
-    const ReportTemplateCache::Result loaded = cache_.loadDocument(path, texts_);
-    if (!loaded.layout) {
-        prompter_.error(caption, loaded.errorText);
+    const auto layout = loadTemplate(PrintDocument::Invoice, choice.templateName);
+    if (!layout)
         return Step::End;
-    }
     if (const QString problem = links_.output->printerProblem(); !problem.isEmpty()) {
         prompter_.error(caption, problem);
         return Step::End;
@@ -388,19 +292,16 @@ PrintOrderAction::Step PrintOrderAction::invoice(qint64 orderId, const PrintDial
     const QDate date = choice.invoiceDate.isValid() ? choice.invoiceDate : today_();
     const NumberedDocument number = invoiceOrder(db_, orderId, date, employee->initials, version_);
 
-    return printNumbered(order, DocumentKind::Invoice, *loaded.layout, number, date, choice.invoice.copies);
+    return printNumbered(order, DocumentKind::Invoice, *layout, number, date, choice.invoice.copies);
 }
 
 PrintOrderAction::Step PrintOrderAction::creditNote(qint64 orderId, const PrintDialogResult& choice)
 {
     const DataRow order = readOrder(orderId);
-    const QString path = programFolder_ + templateFolder(PrintDocument::CreditNote) + choice.templateName;
-    const ReportTemplateCache::Result loaded = cache_.loadDocument(path, texts_);
-    if (!loaded.layout) {
-        prompter_.error(caption, loaded.errorText);
+    const auto layout = loadTemplate(PrintDocument::CreditNote, choice.templateName);
+    if (!layout)
         return Step::End;
-    }
-    const bool invoiced = isStatus(order, {"3"});
+    const bool invoiced = hasStatus(order, {"3"});
     if (invoiced && !order.text(col("kreditnr")).trimmed().isEmpty()
         && !prompter_.askYesNo(caption, QStringLiteral("Fakturaen er allerede krediteret. Vil du kreditere den igen?")))
         return Step::Next;
@@ -416,7 +317,7 @@ PrintOrderAction::Step PrintOrderAction::creditNote(qint64 orderId, const PrintD
         number = numberCreditNote(db_, orderId, date);
 
     // The credit copy prints the invoice's own head and lines.
-    return printNumbered(order, DocumentKind::CreditNote, *loaded.layout, number, date, choice.creditNote.copies);
+    return printNumbered(order, DocumentKind::CreditNote, *layout, number, date, choice.creditNote.copies);
 }
 
 PrintOrderAction::Step PrintOrderAction::printNumbered(const DataRow& order, DocumentKind kind,
@@ -427,24 +328,11 @@ PrintOrderAction::Step PrintOrderAction::printNumbered(const DataRow& order, Doc
     const auto data = readOrderDocument(db_, order.text(col("ordrenr")), lineSelectionFor(kind));
     if (!data)
         return Step::End;
-    DocumentInput input;
-    input.kind = kind;
-    input.device = OutputDevice::Printer;
-    input.order = data->order;
-    input.customer = data->customer;
-    input.lines = data->lines;
-    input.setup = data->setup;
-    input.title = texts_.textById(invoice ? 312 : 319) + QLatin1Char(' ') + number.number
-                  + (number.reprint ? QStringLiteral(" KOPI") : QString());
-    input.titleHasCopyMark = number.reprint;
-    const DeliveryBlock delivery = deliveryBlock(data->order, data->pickupText, false, texts_);
-    input.deliveryCaption = delivery.caption;
-    input.deliveryBlock = delivery.lines;
-    input.webOrderText = data->order.text(col("webordertekst"));
-    input.dialogDate = date;
-    input.today = today_();
-    BoundDocument bound = bindDocument(input, texts_);
-    placeItemNumberColumn(bound, layout, data->setup.text(col("hidevnr")) == QLatin1String("1"));
+    const QString title = texts_.textById(invoice ? 312 : 319) + QLatin1Char(' ') + number.number
+                          + (number.reprint ? QStringLiteral(" KOPI") : QString());
+    const DocumentInput input = orderDocumentInput(*data, kind, OutputDevice::Printer, title, number.reprint,
+                                                   data->pickupText, false, date, today_(), texts_);
+    const BoundDocument bound = bindForLayout(input, layout, texts_);
 
     ProducedDocument produced;
     produced.device = OutputDevice::Printer;
@@ -468,15 +356,8 @@ PrintOrderAction::Step PrintOrderAction::mailDocuments(qint64 orderId, const Pri
     if (!links_.mailer)
         return Step::Next;
     state_.printCancel = false;
-    const DataRow order = readOrder(orderId);
-    if (!orderHasMailAddress(order)) {
-        prompter_.information(caption, QStringLiteral("Der er ikke nogen Email på denne ordre"));
+    if (!orderMailable(prompter_, caption, readOrder(orderId)))
         return Step::End;
-    }
-    if (isStatus(order, {"2", "5"})) {
-        prompter_.information(caption, QStringLiteral("Dette er et tilbud!!\nBrug iconer fra tilbuds menu"));
-        return Step::End;
-    }
     for (const PrintDocument document : documentOrder(choice)) {
         // A mail cancelled in the mail client holds back only what follows
         // that document's own mail.
@@ -494,38 +375,22 @@ PrintOrderAction::bindForOutput(PrintDocument document, qint64 orderId, const Pr
                                 OutputDevice device, const QString& title, bool copyMark,
                                 const QString& invoiceNumber)
 {
-    const DocumentKind kind = kindOf(document);
-    const QString path = programFolder_ + templateFolder(document) + choice.templateName;
-    const ReportTemplateCache::Result loaded = cache_.loadDocument(path, texts_);
-    if (!loaded.layout) {
-        prompter_.error(caption, loaded.errorText);
+    const DocumentKind kind = documentKindOf(document);
+    const auto layout = loadTemplate(document, choice.templateName);
+    if (!layout)
         return std::nullopt;
-    }
     const DataRow order = readOrder(orderId);
     const auto data = readOrderDocument(db_, order.text(col("ordrenr")), lineSelectionFor(kind));
     if (!data)
         return std::nullopt;
-    DocumentInput input;
-    input.kind = kind;
-    input.device = device;
-    input.order = data->order;
+    DocumentInput input =
+        orderDocumentInput(*data, kind, device, title, copyMark, data->pickupText, false,
+                           choice.invoiceDate.isValid() ? choice.invoiceDate : today_(), today_(), texts_);
     if (!invoiceNumber.isEmpty())
         input.order.set(col("faknr"), invoiceNumber);
-    input.customer = data->customer;
-    input.lines = data->lines;
-    input.setup = data->setup;
-    input.title = title;
-    input.titleHasCopyMark = copyMark;
-    const DeliveryBlock delivery = deliveryBlock(data->order, data->pickupText, false, texts_);
-    input.deliveryCaption = delivery.caption;
-    input.deliveryBlock = delivery.lines;
-    input.webOrderText = data->order.text(col("webordertekst"));
-    input.dialogDate = choice.invoiceDate.isValid() ? choice.invoiceDate : today_();
-    input.today = today_();
     BoundForOutput result;
-    result.layout = loaded.layout;
-    result.bound = bindDocument(input, texts_);
-    placeItemNumberColumn(result.bound, *loaded.layout, data->setup.text(col("hidevnr")) == QLatin1String("1"));
+    result.layout = layout;
+    result.bound = bindForLayout(input, *layout, texts_);
     result.order = data->order;
     result.setup = data->setup;
     return result;
@@ -545,7 +410,7 @@ bool PrintOrderAction::printPaperCopies(PrintDocument document, const BoundForOu
     produced.document = document;
     produced.title = title;
     produced.copies = copies - 1;
-    produced.documentName = texts_.textById(documentNameText(document));
+    produced.documentName = texts_.textById(documentNameTextOf(document));
     produced.pages = layoutCopies(*bound.layout, paper, produced.copies, today_());
     return deliver(produced);
 }
@@ -590,13 +455,13 @@ PrintOrderAction::Step PrintOrderAction::mailDocument(PrintDocument document, qi
 PrintOrderAction::Step PrintOrderAction::mailInvoice(qint64 orderId, const PrintDialogResult& choice)
 {
     const DataRow order = readOrder(orderId);
-    if (isStatus(order, {"6", "8"})) {
+    if (hasStatus(order, {"6", "8"})) {
         prompter_.information(caption, QStringLiteral("En kreditnota kan ikke faktureres."));
         return Step::End;
     }
     // An invoiced order's invoice goes again, always through the mail
     // client; nothing is written and nothing printed.
-    if (isStatus(order, {"3"})) {
+    if (hasStatus(order, {"3"})) {
         const QString title =
             texts_.textById(312) + QLatin1Char(' ') + order.text(col("faknr")) + QStringLiteral(" KOPI");
         const auto bound = bindForOutput(PrintDocument::Invoice, orderId, choice, OutputDevice::Pdf, title, true, {});
@@ -620,11 +485,8 @@ PrintOrderAction::Step PrintOrderAction::mailInvoice(qint64 orderId, const Print
     state_.employeePickOpen = false;
     if (!employee)
         return Step::End;
-    const QString path = programFolder_ + templateFolder(PrintDocument::Invoice) + choice.templateName;
-    if (const ReportTemplateCache::Result loaded = cache_.loadDocument(path, texts_); !loaded.layout) {
-        prompter_.error(caption, loaded.errorText);
+    if (!loadTemplate(PrintDocument::Invoice, choice.templateName))
         return Step::End;
-    }
 
     // The number is taken before the PDF, whose title carries it; a mail
     // that does not go gives it back while it is still the last one taken.

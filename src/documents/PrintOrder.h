@@ -133,6 +133,9 @@ private:
     Step printNumbered(const DataRow& order, DocumentKind kind, const ReportTemplate& layout,
                        const NumberedDocument& number, const QDate& date, int copies);
     DataRow readOrder(qint64 orderId);
+    // The document's template of that name; null, with the message shown,
+    // when it cannot be loaded.
+    std::shared_ptr<const ReportTemplate> loadTemplate(PrintDocument document, const QString& templateName);
     bool deliver(const ProducedDocument& document);
 
     // The e-mail road: the delivery note, the invoice and the confirmation,
