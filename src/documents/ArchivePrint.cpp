@@ -24,9 +24,7 @@ PrintDialogSetup archivePrintDialogSetup(const DataRow& order, const DataRow& se
     result.packingSlip.enabled = false;
     result.invoice.enabled = true;
     result.creditNote.enabled = true;
-    for (DocumentBox* box : {&result.confirmation, &result.deliveryNote, &result.invoice, &result.creditNote,
-                             &result.packingSlip})
-        box->ticked = false;
+    untickAll(result);
     result.templateName.clear();
     return result;
 }
@@ -50,13 +48,7 @@ void ArchivePrintAction::setToday(std::function<QDate()> today)
 void ArchivePrintAction::run()
 {
     dialogShown_ = false;
-    try {
-        runUnguarded();
-    } catch (const DbError& error) {
-        prompter_.error(caption, error.userMessage());
-    } catch (const std::runtime_error& error) {
-        prompter_.error(caption, QString::fromUtf8(error.what()));
-    }
+    runPrintAction(prompter_, caption, [this] { runUnguarded(); });
     // What was written shows in the list at once.
     if (dialogShown_)
         links_.list->reloadList();
@@ -67,31 +59,16 @@ void ArchivePrintAction::runUnguarded()
     // Read and cleared at once, so that no way out leaves it set.
     const bool fromSave = state_.fra;
     state_.fra = false;
-    if (!fromSave && links_.list->orderScreenShowing()) {
-        prompter_.information(caption, QStringLiteral("Man kan ikke printe ordre her fra!"));
-        return;
-    }
-    qint64 orderId = 0;
-    if (fromSave) {
-        if (state_.mainnumglobal.trimmed().isEmpty()) {
-            prompter_.information(caption, QStringLiteral("Fejl, udskriv fra hoved menu"));
-            return;
-        }
-        orderId = db_.scalar(QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = ? ORDER BY ID DESC LIMIT 1"),
-                             {state_.mainnumglobal})
-                      .toLongLong();
-    } else {
-        orderId = links_.list->selectedDocumentId();
-    }
+    const qint64 orderId =
+        orderToPrint(db_, prompter_, caption, fromSave, state_.mainnumglobal,
+                     [this] { return links_.list->orderScreenShowing(); },
+                     [this] { return links_.list->selectedDocumentId(); });
     if (orderId <= 0)
         return;
     const DataRow order = printer_.readOrder(orderId);
     if (order.isEmpty())
         return;
-    const QVariant customerAddress =
-        db_.scalar(QStringLiteral("SELECT adresse FROM cust WHERE custnr = ? ORDER BY id LIMIT 1"),
-                   {order.text(QStringLiteral("custnr"))});
-    if (order.text(QStringLiteral("oadresse")).isEmpty() && !customerAddress.toString().isEmpty())
+    if (customerCheckDue(db_, order))
         links_.dialogs->checkCustomer(orderId);
 
     // The check may have changed the order's address.
@@ -140,14 +117,8 @@ void ArchivePrintAction::mail(qint64 orderId, const PrintDialogResult& choice)
         return;
     state_.printCancel = false;
     const DataRow order = printer_.readOrder(orderId);
-    if (!orderHasMailAddress(order)) {
-        prompter_.information(caption, QStringLiteral("Der er ikke nogen Email på denne ordre"));
+    if (!orderMailable(prompter_, caption, order))
         return;
-    }
-    if (hasStatus(order, {"2", "5"})) {
-        prompter_.information(caption, QStringLiteral("Dette er et tilbud!!\nBrug iconer fra tilbuds menu"));
-        return;
-    }
     // Only the credit note is mailed; a ticked invoice is not.
     if (!choice.creditNote.ticked)
         return;

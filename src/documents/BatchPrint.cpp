@@ -27,9 +27,7 @@ PrintDialogSetup batchPrintDialogSetup(const DataRow& firstOrder, const DataRow&
     PrintDialogSetup result = printDialogSetupFor(firstOrder, setup);
     // A tick left from the dialog's last use would number credit notes
     // nobody meant to.
-    for (DocumentBox* box : {&result.confirmation, &result.deliveryNote, &result.invoice, &result.creditNote,
-                             &result.packingSlip})
-        box->ticked = false;
+    untickAll(result);
     return result;
 }
 
@@ -68,13 +66,7 @@ void BatchPrintAction::run()
     skippedCreditNotes_.clear();
     previewed_.clear();
     dialogShown_ = false;
-    try {
-        runUnguarded();
-    } catch (const DbError& error) {
-        prompter_.error(caption, error.userMessage());
-    } catch (const std::runtime_error& error) {
-        prompter_.error(caption, QString::fromUtf8(error.what()));
-    }
+    runPrintAction(prompter_, caption, [this] { runUnguarded(); });
     if (!skippedCreditNotes_.isEmpty())
         prompter_.information(caption, QStringLiteral("En kreditnota kan ikke faktureres. Disse ordrer blev ikke "
                                                       "faktureret: %1")
@@ -124,10 +116,7 @@ void BatchPrintAction::runUnguarded()
         // that have none.
         if (const QString stored = order.text(col("printsti")).trimmed(); !stored.isEmpty())
             templateName = stored;
-        const QVariant customerAddress =
-            db_.scalar(QStringLiteral("SELECT adresse FROM cust WHERE custnr = ? ORDER BY id LIMIT 1"),
-                       {order.text(col("custnr"))});
-        if (order.text(col("oadresse")).isEmpty() && !customerAddress.toString().isEmpty())
+        if (customerCheckDue(db_, order))
             links_.dialogs->checkCustomer(id);
         const DataRow checked = printer_.readOrder(id);
         const Step step = mode == Mode::Printer ? printOrder(checked, choice, templateName, date)
@@ -258,14 +247,8 @@ BatchPrintAction::Step BatchPrintAction::mailOrder(const DataRow& order, const P
                                                    const QString& templateName, const QDate& date)
 {
     const qint64 id = order.value(col("id")).toLongLong();
-    if (!orderHasMailAddress(order)) {
-        prompter_.information(caption, QStringLiteral("Der er ikke nogen Email på denne ordre"));
+    if (!orderMailable(prompter_, caption, order))
         return Step::End;
-    }
-    if (hasStatus(order, {"2", "5"})) {
-        prompter_.information(caption, QStringLiteral("Dette er et tilbud!!\nBrug iconer fra tilbuds menu"));
-        return Step::End;
-    }
     // Every ticked order gets each of its ticked documents.
     if (choice.deliveryNote.ticked
         && mailOne(order, PrintDocument::DeliveryNote, templateName, texts_.textById(313), false, {}, 0, date)
