@@ -54,6 +54,11 @@ QStringList templateFiles(const QString& programFolder, PrintDocument document)
     const QString folder = templateFolder(document);
     if (folder.isEmpty())
         return {};
+    return templateFilesIn(programFolder, folder);
+}
+
+QStringList templateFilesIn(const QString& programFolder, const QString& folder)
+{
     QString base = programFolder;
     if (!base.isEmpty() && !base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');

@@ -75,6 +75,8 @@ QString templateFolder(PrintDocument document);
 // sorts (letter case aside, Æ, Ø and Å after Z); folders are left out. A
 // missing folder gives none.
 QStringList templateFiles(const QString& programFolder, PrintDocument document);
+// The same for any template folder below `programFolder` ("data/tilbud/").
+QStringList templateFilesIn(const QString& programFolder, const QString& folder);
 
 // The second printers of the delivery note and the packing slip, kept in
 // `setup` (folge2, pak2).

@@ -1,21 +1,17 @@
 #include "documents/QuotePrint.h"
 
+#include "documents/DocumentJob.h"
 #include "documents/MailDocument.h"
 #include "documents/OrderDocumentData.h"
 #include "documents/PrintOrder.h"
 #include "documents/ReportLayout.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
-#include "shell/Files.h"
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
-#include <algorithm>
 
 namespace vardolin {
 
@@ -28,12 +24,6 @@ QString col(const char* name)
     return QString::fromLatin1(name);
 }
 
-bool isQuote(const DataRow& order)
-{
-    const QString status = order.text(col("status")).trimmed();
-    return status == QLatin1String("2") || status == QLatin1String("5");
-}
-
 DataRow readRow(Database& db, const QString& sql, const QVariantList& values = {})
 {
     QSqlQuery query = db.exec(sql, values);
@@ -44,19 +34,7 @@ DataRow readRow(Database& db, const QString& sql, const QVariantList& values = {
 
 QStringList quoteTemplateFiles(const QString& programFolder)
 {
-    QString base = programFolder;
-    if (!base.isEmpty() && !base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    QStringList templates;
-    for (const QString& name : listFilesInFolder(base + QStringLiteral("data/tilbud/"))) {
-        if (name.endsWith(QStringLiteral(".rtm"), Qt::CaseInsensitive))
-            templates.append(name);
-    }
-    QCollator collator(QLocale(QLocale::Danish, QLocale::Denmark));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(templates.begin(), templates.end(),
-                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    return templates;
+    return templateFilesIn(programFolder, QStringLiteral("data/tilbud/"));
 }
 
 QString quoteChoiceRefusal(QuoteChoice choice, const QString& templateName)
@@ -87,13 +65,7 @@ QuotePrintAction::QuotePrintAction(Database& db, AppState& state, Prompter& prom
 
 void QuotePrintAction::run()
 {
-    try {
-        runUnguarded();
-    } catch (const DbError& error) {
-        prompter_.error(caption, error.userMessage());
-    } catch (const std::runtime_error& error) {
-        prompter_.error(caption, QString::fromUtf8(error.what()));
-    }
+    runPrintAction(prompter_, caption, [this] { runUnguarded(); });
 }
 
 void QuotePrintAction::runUnguarded()
@@ -106,17 +78,10 @@ void QuotePrintAction::runUnguarded()
         prompter_.information(caption, QStringLiteral("Man kan ikke printe Tilbud her fra!"));
         return;
     }
-    qint64 id = 0;
-    if (fromSave) {
-        id = db_.scalar(QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = ? ORDER BY ID DESC LIMIT 1"),
-                        {state_.mainnumglobal})
-                 .toLongLong();
-    } else {
-        id = links_.screens->selectedDocumentId();
-    }
+    const qint64 id = fromSave ? newestOrderIdOf(db_, state_.mainnumglobal) : links_.screens->selectedDocumentId();
     if (id <= 0)
         return;
-    const DataRow quote = readRow(db_, QStringLiteral("SELECT * FROM mainordre WHERE ID = ?"), {id});
+    const DataRow quote = readOrderRow(db_, id);
     if (quote.isEmpty())
         return;
     const DataRow setup = readRow(db_, QStringLiteral("SELECT tilud FROM setup LIMIT 1"));
@@ -151,29 +116,16 @@ bool QuotePrintAction::bind(qint64 id, const QString& templateName, OutputDevice
     const auto data = readOrderDocument(db_, ordrenr, lineSelectionFor(DocumentKind::Quote));
     if (!data)
         return false;
-    DocumentInput input;
-    input.kind = DocumentKind::Quote;
-    input.device = device;
-    input.order = data->order;
-    input.customer = data->customer;
-    input.lines = data->lines;
-    input.setup = data->setup;
-    input.title = texts_.textById(426);
     // The delivery block always has its four lines, the phone line too.
-    const DeliveryBlock delivery = deliveryBlock(data->order, data->pickupText, true, texts_);
-    input.deliveryCaption = delivery.caption;
-    input.deliveryBlock = delivery.lines;
-    input.webOrderText = data->order.text(col("webordertekst"));
-    input.dialogDate = today_();
-    input.today = today_();
-    bound.document = bindDocument(input, texts_);
+    const DocumentInput input = orderDocumentInput(*data, DocumentKind::Quote, device, texts_.textById(426), false,
+                                                   data->pickupText, true, today_(), today_(), texts_);
+    bound.document = bindForLayout(input, *loaded.layout, texts_);
     // The quote's customer block is the order's own address.
     const DataRow& order = data->order;
     bound.document.components[QStringLiteral("ppMemo1")].text =
         QStringList{order.text(col("navn")), order.text(col("oadresse")),
                     order.text(col("opostnr")) + QLatin1Char(' ') + order.text(col("opostby")), order.text(col("otlf"))}
             .join(QLatin1Char('\n'));
-    placeItemNumberColumn(bound.document, *loaded.layout, data->setup.text(col("hidevnr")) == QLatin1String("1"));
     bound.layout = loaded.layout;
     bound.order = data->order;
     bound.setup = data->setup;
@@ -192,10 +144,7 @@ void QuotePrintAction::print(qint64 id, const QuoteDialogResult& result)
     produced.copies = printedCopies(result.copies);
     produced.documentName = texts_.textById(426);
     produced.pages = layoutCopies(*bound.layout, bound.document, produced.copies, today_());
-    QString errorText;
-    if (!links_.output->produce(produced, &errorText))
-        prompter_.error(caption, errorText.isEmpty() ? QStringLiteral("Udskriften kunne ikke sendes til printeren.")
-                                                     : errorText);
+    deliverDocument(*links_.output, prompter_, caption, produced);
 }
 
 void QuotePrintAction::mail(qint64 id, const QuoteDialogResult& result)
@@ -203,14 +152,14 @@ void QuotePrintAction::mail(qint64 id, const QuoteDialogResult& result)
     state_.printCancel = false;
     if (!links_.mailer)
         return;
-    const DataRow quote = readRow(db_, QStringLiteral("SELECT * FROM mainordre WHERE ID = ?"), {id});
+    const DataRow quote = readOrderRow(db_, id);
     // The recipient rule decides: a quote whose only address is the
     // customer's own is mailed there.
     if (mailRecipients(MailedDocument::Quote, MailRoute::MailClient, quote).isEmpty()) {
         prompter_.information(caption, QStringLiteral("Der er ikke nogen Email adresse på dette tilbud"));
         return;
     }
-    if (!isQuote(quote)) {
+    if (!hasStatus(quote, {"2", "5"})) {
         prompter_.information(caption, QStringLiteral("Dette er ikke et tilbud!!\nBrug iconer fra ordre menu"));
         return;
     }
@@ -239,10 +188,7 @@ void QuotePrintAction::mail(qint64 id, const QuoteDialogResult& result)
     produced.copies = 1;
     produced.documentName = texts_.textById(426);
     produced.pages = layoutCopies(*bound.layout, paper, 1, today_());
-    QString errorText;
-    if (!links_.output->produce(produced, &errorText))
-        prompter_.error(caption, errorText.isEmpty() ? QStringLiteral("Udskriften kunne ikke sendes til printeren.")
-                                                     : errorText);
+    deliverDocument(*links_.output, prompter_, caption, produced);
 }
 
 } // namespace vardolin
