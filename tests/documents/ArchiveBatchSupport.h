@@ -1,13 +1,14 @@
 #pragma once
 
-// What the archive-print and batch-print tests share: an output that
-// records, the list and dialogs as the test sets them, a dialog result with
-// its boxes, and a small business with orders of every status.
+// What the archive-print and batch-print tests share besides the printing
+// tests' recorders: the list and dialogs as the test sets them, and a small
+// business with orders of every status.
 
 #include "documents/DocumentJob.h"
 #include "documents/DocumentTestSupport.h"
 #include "documents/MailDocument.h"
 #include "documents/PrintOrder.h"
+#include "documents/PrintTestSupport.h"
 #include "platform/MailClient.h"
 #include "shell/AppState.h"
 #include "support/Fixtures.h"
@@ -19,30 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace vardolin::test {
-
-class DocumentRecorder final : public DocumentOutput {
-public:
-    QString problem;
-    bool refuse = false;
-    QList<ProducedDocument> produced;
-    QString printerProblem() override { return problem; }
-    bool produce(const ProducedDocument& document, QString* errorText) override
-    {
-        if (refuse) {
-            *errorText = QStringLiteral("Printeren svarer ikke");
-            return false;
-        }
-        produced << document;
-        return true;
-    }
-    QStringList titles() const
-    {
-        QStringList result;
-        for (const ProducedDocument& document : produced)
-            result << document.title;
-        return result;
-    }
-};
 
 class FakeListAndDialogs final : public ListedDocumentsLink, public PrintDialogsLink {
 public:
@@ -68,16 +45,6 @@ public:
     }
 };
 
-class RecordingMailClient final : public MailClient {
-public:
-    QList<MailDraft> drafts;
-    bool compose(const MailDraft& draft, QString*) override
-    {
-        drafts << draft;
-        return true;
-    }
-};
-
 // The own mail form, which the archive and batch prints never show.
 class NoMailForm final : public MailFormLink {
 public:
@@ -88,25 +55,6 @@ public:
         return true;
     }
 };
-
-inline PrintDialogResult choose(PrintButton button, std::initializer_list<PrintDocument> ticked, int copies = 1)
-{
-    PrintDialogResult result;
-    result.button = button;
-    result.templateName = QStringLiteral("standard.rtm");
-    result.invoiceDate = QDate(2024, 6, 20);
-    for (const PrintDocument document : ticked) {
-        const DocumentBox box{true, true, copies};
-        switch (document) {
-        case PrintDocument::Confirmation: result.confirmation = box; break;
-        case PrintDocument::DeliveryNote: result.deliveryNote = box; break;
-        case PrintDocument::Invoice: result.invoice = box; break;
-        case PrintDocument::CreditNote: result.creditNote = box; break;
-        case PrintDocument::PackingSlip: result.packingSlip = box; break;
-        }
-    }
-    return result;
-}
 
 class ArchiveBatchTest : public DatabaseTest {
 protected:

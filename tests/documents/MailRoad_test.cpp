@@ -2,6 +2,7 @@
 #include "documents/MailDocument.h"
 #include "documents/MailFormDialog.h"
 #include "documents/PrintOrder.h"
+#include "documents/PrintTestSupport.h"
 #include "documents/QuotePrint.h"
 #include "platform/MailClient.h"
 #include "shell/AppState.h"
@@ -24,32 +25,6 @@ using namespace vardolin;
 using namespace vardolin::test;
 
 namespace {
-
-class RecordingOutput final : public DocumentOutput {
-public:
-    QList<ProducedDocument> produced;
-    QString printerProblem() override { return {}; }
-    bool produce(const ProducedDocument& document, QString*) override
-    {
-        produced << document;
-        return true;
-    }
-};
-
-class RecordingMailClient final : public MailClient {
-public:
-    bool handOffWorks = true;
-    QList<MailDraft> drafts;
-    bool compose(const MailDraft& draft, QString* errorText) override
-    {
-        if (!handOffWorks) {
-            *errorText = QStringLiteral("xdg-email findes ikke");
-            return false;
-        }
-        drafts << draft;
-        return true;
-    }
-};
 
 // The own mail form as a user who presses "Send Mail" at once.
 class PressSend final : public MailFormLink {
@@ -90,25 +65,6 @@ public:
     QuoteDialogResult runQuoteDialog(const QuoteDialogSetup&) override { return quoteChoice; }
     void reloadQuoteList() override { ++quoteReloads; }
 };
-
-PrintDialogResult mailChoice(std::initializer_list<PrintDocument> ticked, int copies = 1)
-{
-    PrintDialogResult result;
-    result.button = PrintButton::Mail;
-    result.templateName = QStringLiteral("standard.rtm");
-    result.invoiceDate = QDate(2024, 6, 20);
-    for (const PrintDocument document : ticked) {
-        const DocumentBox box{true, true, copies};
-        switch (document) {
-        case PrintDocument::Confirmation: result.confirmation = box; break;
-        case PrintDocument::DeliveryNote: result.deliveryNote = box; break;
-        case PrintDocument::Invoice: result.invoice = box; break;
-        case PrintDocument::CreditNote: result.creditNote = box; break;
-        case PrintDocument::PackingSlip: result.packingSlip = box; break;
-        }
-    }
-    return result;
-}
 
 // The subject header of a raw message, its RFC 2047 words decoded.
 QString decodedSubject(const QByteArray& raw)
@@ -211,7 +167,7 @@ protected:
     AppState state;
     ScriptedPrompter prompter;
     FakeLinks links;
-    RecordingOutput output;
+    DocumentRecorder output;
     RecordingMailClient client;
     MailAccountSettings account;
     MailFormDialog form{db(), prompter, account, program.path() + QLatin1Char('/')};
@@ -333,14 +289,14 @@ TEST_F(MailRoad, OwnFormSendsTheConfirmationWithItsRentalTermsAndLogsIt)
     const qint64 first = addOrder("1000", "0", QStringLiteral("kunde@example.dk"));
     const qint64 second = addOrder("1001", "0", {}, {}, QStringLiteral("lev@example.dk"));
 
-    run(first, mailChoice({PrintDocument::Confirmation}));
+    run(first, choose(PrintButton::Mail, {PrintDocument::Confirmation}));
     // A failed mail in between does not leave its files for the next one.
     account.smtpServer = QStringLiteral("127.0.0.1:%1").arg(freeTcpPort());
     prompter.clear();
-    run(second, mailChoice({PrintDocument::Confirmation}));
+    run(second, choose(PrintButton::Mail, {PrintDocument::Confirmation}));
     account.smtpServer = sink.server();
     prompter.clear();
-    run(second, mailChoice({PrintDocument::Confirmation}));
+    run(second, choose(PrintButton::Mail, {PrintDocument::Confirmation}));
 
     const QList<QByteArray> messages = sink.messages();
     ASSERT_EQ(messages.size(), 2);
@@ -377,7 +333,7 @@ TEST_F(MailRoad, ClosedPortTellsWhyLogsNothingAndGivesTheInvoiceNumberBack)
 {
     account.smtpServer = QStringLiteral("127.0.0.1:%1").arg(freeTcpPort());
     const qint64 id = addOrder("1000", "0", QStringLiteral("kunde@example.dk"));
-    run(id, mailChoice({PrintDocument::Invoice, PrintDocument::Confirmation}));
+    run(id, choose(PrintButton::Mail, {PrintDocument::Invoice, PrintDocument::Confirmation}));
 
     ASSERT_EQ(pressSend.shown.size(), 1);
     EXPECT_EQ(pressSend.shown[0].faknr, QStringLiteral("5000"));
@@ -408,7 +364,7 @@ TEST_F(MailRoad, LoginWithTheSecondAccount)
     account.userName2 = QStringLiteral("bruger2");
     account.password2 = QStringLiteral("hemmelig");
     const qint64 id = addOrder("1000", "0", QStringLiteral("kunde@example.dk"));
-    run(id, mailChoice({PrintDocument::DeliveryNote}));
+    run(id, choose(PrintButton::Mail, {PrintDocument::DeliveryNote}));
     EXPECT_EQ(sink.logins(), QStringList{QStringLiteral("bruger2")});
     EXPECT_EQ(sink.messages().size(), 1);
     // The transfer's status lines, then the outcome, each on top.
@@ -450,7 +406,7 @@ TEST_F(MailRoad, OwnFormInvoiceIsNumberedOnceSentAndPrintsItsPaperCopies)
     ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
     account.smtpServer = sink.server();
     const qint64 id = addOrder("1000", "0", {}, QStringLiteral("kunde@example.dk"));
-    run(id, mailChoice({PrintDocument::Invoice}, 2));
+    run(id, choose(PrintButton::Mail, {PrintDocument::Invoice}, 2));
 
     EXPECT_EQ(head(id, "status"), QStringLiteral("3"));
     EXPECT_EQ(head(id, "faknr"), QStringLiteral("5000"));
@@ -479,9 +435,9 @@ TEST_F(MailRoad, MailClientCancelLeavesNoStatusAndNoNumber)
     // No to the invoice's question, then a hand-off that fails for the confirmation.
     prompter.answer({false});
     client.handOffWorks = true;
-    run(id, mailChoice({PrintDocument::Invoice}, 2));
+    run(id, choose(PrintButton::Mail, {PrintDocument::Invoice}, 2));
     client.handOffWorks = false;
-    run(id, mailChoice({PrintDocument::Confirmation}, 2));
+    run(id, choose(PrintButton::Mail, {PrintDocument::Confirmation}, 2));
 
     ASSERT_EQ(client.drafts.size(), 1);
     EXPECT_EQ(client.drafts[0].to, QStringList{QStringLiteral("kunde@example.dk")});
@@ -506,7 +462,7 @@ TEST_F(MailRoad, InvoiceCopiesZeroAndConfirmationCopiesThree)
 {
     account.ownMailForm = false;
     const qint64 id = addOrder("1000", "0", QStringLiteral("kunde@example.dk"));
-    PrintDialogResult choice = mailChoice({PrintDocument::Invoice, PrintDocument::Confirmation}, 3);
+    PrintDialogResult choice = choose(PrintButton::Mail, {PrintDocument::Invoice, PrintDocument::Confirmation}, 3);
     choice.invoice.copies = 0;
     prompter.answer({true});
     run(id, choice);
@@ -529,7 +485,7 @@ TEST_F(MailRoad, InvoicedOrderGoesAgainThroughTheMailClient)
     const qint64 id = addOrder("1000", "3", QStringLiteral("kunde@example.dk"));
     db().exec(QStringLiteral("UPDATE mainordre SET faknr = '4711' WHERE ID = ?"), {id});
     prompter.answer({true});
-    run(id, mailChoice({PrintDocument::Invoice}, 2));
+    run(id, choose(PrintButton::Mail, {PrintDocument::Invoice}, 2));
 
     EXPECT_TRUE(pressSend.shown.isEmpty());
     ASSERT_EQ(client.drafts.size(), 1);
@@ -545,7 +501,8 @@ TEST_F(MailRoad, MailClientRunOfThreeDocumentsEachWithItsOwnRecipients)
     const qint64 id = addOrder("1000", "0", QStringLiteral("att@example.dk"));
     db().exec(QStringLiteral("UPDATE mainordre SET fakmail = 'bogholderi@example.dk' WHERE ID = ?"), {id});
     prompter.answer({true, true, true});
-    run(id, mailChoice({PrintDocument::DeliveryNote, PrintDocument::Invoice, PrintDocument::Confirmation}));
+    run(id, choose(PrintButton::Mail,
+                   {PrintDocument::DeliveryNote, PrintDocument::Invoice, PrintDocument::Confirmation}));
 
     ASSERT_EQ(client.drafts.size(), 3);
     // Through the mail client the delivery note goes to the contact, the invoice to the invoice address.
@@ -566,8 +523,8 @@ TEST_F(MailRoad, StartChecks)
 {
     const qint64 none = addOrder("1000", "0");
     const qint64 quote = addOrder("1001", "2", QStringLiteral("kunde@example.dk"));
-    run(none, mailChoice({PrintDocument::Confirmation}));
-    run(quote, mailChoice({PrintDocument::Confirmation}));
+    run(none, choose(PrintButton::Mail, {PrintDocument::Confirmation}));
+    run(quote, choose(PrintButton::Mail, {PrintDocument::Confirmation}));
     ASSERT_EQ(prompter.shown().size(), 2);
     EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Der er ikke nogen Email på denne ordre"));
     EXPECT_EQ(prompter.shown()[1].text, QStringLiteral("Dette er et tilbud!!\nBrug iconer fra tilbuds menu"));

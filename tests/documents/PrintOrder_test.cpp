@@ -1,6 +1,7 @@
 #include "documents/DocumentTestSupport.h"
 #include "documents/OrderNumbering.h"
 #include "documents/PrintOrder.h"
+#include "documents/PrintTestSupport.h"
 #include "shell/AppState.h"
 #include "shell/PrintLinks.h"
 #include "support/Fixtures.h"
@@ -17,24 +18,6 @@ using namespace vardolin;
 using namespace vardolin::test;
 
 namespace {
-
-// Records every document a run produces.
-class RecordingOutput final : public DocumentOutput {
-public:
-    QString problem;
-    bool refuse = false;
-    QList<ProducedDocument> produced;
-    QString printerProblem() override { return problem; }
-    bool produce(const ProducedDocument& document, QString* errorText) override
-    {
-        if (refuse) {
-            *errorText = QStringLiteral("Printeren svarer ikke");
-            return false;
-        }
-        produced << document;
-        return true;
-    }
-};
 
 class FakeLinks final : public OrderListLink, public EmployeePickLink, public PrintDialogsLink, public PrintHandOffs {
 public:
@@ -63,25 +46,6 @@ public:
     }
     void printCreditNoteList() override { ++creditListHandOffs; }
 };
-
-PrintDialogResult choose(PrintButton button, std::initializer_list<PrintDocument> ticked, int copies = 1)
-{
-    PrintDialogResult result;
-    result.button = button;
-    result.templateName = QStringLiteral("standard.rtm");
-    result.invoiceDate = QDate(2024, 6, 20);
-    for (const PrintDocument document : ticked) {
-        DocumentBox box{true, true, copies};
-        switch (document) {
-        case PrintDocument::Confirmation: result.confirmation = box; break;
-        case PrintDocument::DeliveryNote: result.deliveryNote = box; break;
-        case PrintDocument::Invoice: result.invoice = box; break;
-        case PrintDocument::CreditNote: result.creditNote = box; break;
-        case PrintDocument::PackingSlip: result.packingSlip = box; break;
-        }
-    }
-    return result;
-}
 
 class PrintOrder : public DatabaseTest {
 protected:
@@ -137,7 +101,7 @@ protected:
     AppState state;
     ScriptedPrompter prompter;
     FakeLinks links;
-    RecordingOutput output;
+    DocumentRecorder output;
 };
 
 TEST_F(PrintOrder, DevicesProduceTheTickedDocumentsInTheirOwnOrder)

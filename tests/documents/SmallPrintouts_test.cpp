@@ -1,4 +1,5 @@
 #include "documents/PrintOrder.h"
+#include "documents/PrintTestSupport.h"
 #include "documents/SmallPrintouts.h"
 #include "documents/SmallPrintoutsModule.h"
 
@@ -126,18 +127,6 @@ TEST(StockValueOutput, FileWinsOverScreen)
     EXPECT_EQ(stockValueOutput(false, false), StockValueOutput::Printer);
 }
 
-// Records what would have been shown or printed.
-class RecordingOutput final : public DocumentOutput {
-public:
-    QString printerProblem() override { return {}; }
-    bool produce(const ProducedDocument& document, QString*) override
-    {
-        produced.append(document);
-        return true;
-    }
-    QList<ProducedDocument> produced;
-};
-
 TEST_F(SmallPrintoutsTest, EveryTickedGroupIsAReportOfItsOwn)
 {
     addItemGroup(db(), QStringLiteral("100"), QStringLiteral("Telte"));
@@ -147,7 +136,7 @@ TEST_F(SmallPrintoutsTest, EveryTickedGroupIsAReportOfItsOwn)
     db().exec(QStringLiteral("UPDATE vare SET indpris = '2,5'"));
 
     ScriptedPrompter prompter;
-    RecordingOutput output;
+    DocumentRecorder output;
     QTemporaryDir log;
     StockValueDialog dialog(db(), prompter, output, log.path() + QLatin1Char('/'));
     dialog.open();
@@ -234,7 +223,7 @@ TEST_F(SmallPrintoutsTest, TimeSheetOfTheShownEmployeeForThisMonth)
     state.firma = QStringLiteral("Festudlejning ApS");
     ScriptedPrompter prompter;
     MainWindow window(state, prompter);
-    RecordingOutput output;
+    DocumentRecorder output;
     SmallPrintoutsModule module(db(), state, prompter, window, window.commands(), LocalSettings{}, output, &window);
     module.setToday([] { return QDate(2024, 5, 20); });
 
