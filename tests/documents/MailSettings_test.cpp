@@ -5,6 +5,7 @@
 #include "platform/ShellOpener.h"
 #include "shell/IniFile.h"
 #include "shell/LocalSettings.h"
+#include "support/FileBytes.h"
 #include "support/Fixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
@@ -28,12 +29,6 @@ using namespace vardolin;
 using namespace vardolin::test;
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 using MailSettings = DatabaseTest;
 using SentMailsTest = DatabaseTest;
@@ -129,7 +124,7 @@ TEST_F(MailSettings, AnUnstorablePasswordWritesNothing)
     EXPECT_FALSE(savePrintMailSettings(db(), settings, ini, account, &errorText));
     EXPECT_TRUE(errorText.contains(QStringLiteral("Adgangskoden kan ikke gemmes")));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT tilud FROM setup")).toInt(), 1);
-    EXPECT_EQ(fileBytes(ini), QByteArray("[POST]\r\nsmtp=gammel\r\n"));
+    EXPECT_EQ(readBytes(ini), QByteArray("[POST]\r\nsmtp=gammel\r\n"));
 }
 
 TEST_F(MailSettings, ScreenEditsTheAccountInMemoryAndKeepsTheRules)

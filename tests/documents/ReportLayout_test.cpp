@@ -4,6 +4,7 @@
 #include "documents/ReportLayout.h"
 #include "documents/ReportOutput.h"
 #include "documents/ReportTemplate.h"
+#include "support/FileBytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,13 +20,6 @@ namespace {
 QString shippedTemplate(const QString& folder = QStringLiteral("faktura"))
 {
     return sourceFolder() + QStringLiteral("/data/") + folder + QStringLiteral("/standard.rtm");
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
 }
 
 BoundDocument invoiceWithLines(int count)
@@ -47,7 +41,7 @@ TEST(ReportTemplate, ShippedLayoutsCarryTheWholeContract)
 {
     for (const char* folder : {"ordre", "folge", "faktura", "kredit", "tilbud"}) {
         QString why;
-        const auto layout = parseReportTemplate(fileBytes(shippedTemplate(QString::fromLatin1(folder))),
+        const auto layout = parseReportTemplate(readBytes(shippedTemplate(QString::fromLatin1(folder))),
                                                 QStringLiteral("x"), &why);
         ASSERT_TRUE(layout) << folder << ": " << why.toStdString();
         EXPECT_EQ(missingDocumentComponents(*layout), QStringList()) << folder;
@@ -85,7 +79,7 @@ TEST(ReportTemplate, OtherFormatsAreRefusedWithText786AndThePath)
 TEST(ReportTemplate, MissingComponentsAreNamed)
 {
     QTemporaryDir dir;
-    QByteArray content = fileBytes(shippedTemplate());
+    QByteArray content = readBytes(shippedTemplate());
     content.replace("name=\"ppLabel37\"", "name=\"total\"");
     // A per-line component outside the detail band does not count.
     content.replace("<field name=\"ppDBText5\" field=\"antal\"", "<field name=\"x\" field=\"antal\"");
@@ -113,7 +107,7 @@ TEST(ReportTemplate, CacheReadsAChangedFileAgain)
     const auto first = cache.loadDocument(path, danishTexts());
     ASSERT_TRUE(first.layout);
     EXPECT_EQ(cache.loadDocument(path, danishTexts()).layout, first.layout);
-    QByteArray content = fileBytes(path);
+    QByteArray content = readBytes(path);
     content.replace("size=\"14\"", "size=\"18\"");
     QThread::msleep(20);
     QFile file(path);

@@ -1,6 +1,7 @@
 #include "documents/TemplateDownload.h"
 
 #include "shell/LocalSettings.h"
+#include "support/FileBytes.h"
 #include "support/LocalPeers.h"
 
 #include <QDir>
@@ -14,27 +15,13 @@ using namespace vardolin::test;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<mangler>");
-}
-
 // An FTP server with the company's templates below "vardolin/Festudlejning".
 class TemplateDownloadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         for (const QString& name : templateFiles())
-            writeFile(serverFile(name), "ny " + name.toUtf8());
+            writeBytes(serverFile(name), "ny " + name.toUtf8());
         peer = std::make_unique<FtpPeer>(root.path(), QStringLiteral("Festudlejning"), QStringLiteral("tesmuq2741"));
         ASSERT_TRUE(peer->started()) << peer->errorText().toStdString();
         account = {peer->host(), QStringLiteral("Festudlejning"), QStringLiteral("tesmuq2741"),
@@ -55,12 +42,12 @@ protected:
 
 TEST_F(TemplateDownloadTest, EveryFileIsFetched)
 {
-    writeFile(dataFolder() + QStringLiteral("ordre.rtm"), "gammel");
+    writeBytes(dataFolder() + QStringLiteral("ordre.rtm"), "gammel");
     const TemplateDownloadResult result = downloadTemplates(account, QStringLiteral("DubeLorK"), dataFolder());
     EXPECT_EQ(result.outcome, TemplateDownloadOutcome::Fetched);
     EXPECT_EQ(result.message, "Filer hentet");
     for (const QString& name : templateFiles())
-        EXPECT_EQ(readFile(dataFolder() + name), "ny " + name.toUtf8()) << name.toStdString();
+        EXPECT_EQ(readBytes(dataFolder() + name), "ny " + name.toUtf8()) << name.toStdString();
     // Nothing but the files themselves is left behind.
     EXPECT_EQ(QDir(data.path()).entryList(QDir::Files).size(), templateFiles().size());
 }
@@ -68,14 +55,14 @@ TEST_F(TemplateDownloadTest, EveryFileIsFetched)
 TEST_F(TemplateDownloadTest, AMissingFileIsNamedAndTheOldCopyKept)
 {
     ASSERT_TRUE(QFile::remove(serverFile(QStringLiteral("kred.rtm"))));
-    writeFile(dataFolder() + QStringLiteral("kred.rtm"), "gammel kreditnota");
+    writeBytes(dataFolder() + QStringLiteral("kred.rtm"), "gammel kreditnota");
     const TemplateDownloadResult result = downloadTemplates(account, QStringLiteral("DubeLorK"), dataFolder());
     EXPECT_EQ(result.outcome, TemplateDownloadOutcome::Fetched);
     EXPECT_EQ(result.message, "fejl ved henting af kred.rtm,");
     EXPECT_EQ(result.failed, QStringList{QStringLiteral("kred.rtm")});
-    EXPECT_EQ(readFile(dataFolder() + QStringLiteral("kred.rtm")), "gammel kreditnota");
-    EXPECT_EQ(readFile(dataFolder() + QStringLiteral("folge.rtm")), "ny folge.rtm");
-    EXPECT_EQ(readFile(dataFolder() + QStringLiteral("filer.txt")), "ny filer.txt");
+    EXPECT_EQ(readBytes(dataFolder() + QStringLiteral("kred.rtm")), "gammel kreditnota");
+    EXPECT_EQ(readBytes(dataFolder() + QStringLiteral("folge.rtm")), "ny folge.rtm");
+    EXPECT_EQ(readBytes(dataFolder() + QStringLiteral("filer.txt")), "ny filer.txt");
 }
 
 TEST_F(TemplateDownloadTest, TheAccessCodeIsExact)

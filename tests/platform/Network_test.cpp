@@ -1,4 +1,5 @@
 #include "platform/Network.h"
+#include "support/FileBytes.h"
 #include "support/LocalPeers.h"
 
 #include <QDir>
@@ -11,28 +12,10 @@
 using namespace vardolin;
 using namespace vardolin::test;
 
-namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 TEST(HttpGet, ReadsAFileAndTreatsAnErrorStatusAsAFailure)
 {
     QTemporaryDir root;
-    writeFile(root.filePath(QStringLiteral("side.html")), "<p>Hej æøå</p>");
+    writeBytes(root.filePath(QStringLiteral("side.html")), "<p>Hej æøå</p>");
     HttpPeer peer(root.path());
     ASSERT_TRUE(peer.started()) << peer.errorText().toStdString();
 
@@ -75,9 +58,9 @@ TEST(SendMail, DeliversSubjectBodyAndAttachmentsWithLogin)
     SmtpSink sink(folder.filePath(QStringLiteral("sink")), QStringLiteral("bruger2"), QStringLiteral("hemmelig"));
     ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
     const QString pdf = folder.filePath(QStringLiteral("faktura.pdf"));
-    writeFile(pdf, "%PDF-1.4 indhold");
+    writeBytes(pdf, "%PDF-1.4 indhold");
     const QString terms = folder.filePath(QStringLiteral("lejebetingelser.pdf"));
-    writeFile(terms, QByteArray(5000, 'x'));
+    writeBytes(terms, QByteArray(5000, 'x'));
 
     MailMessage message;
     message.fromName = QStringLiteral("Udlejning Ærø");
@@ -138,7 +121,7 @@ TEST(FtpSession, UploadsOneFolderAtATimeUnderOneLogin)
     ASSERT_TRUE(peer.started()) << peer.errorText().toStdString();
     QTemporaryDir local;
     const QString picture = local.filePath(QStringLiteral("stol.jpg"));
-    writeFile(picture, "billede");
+    writeBytes(picture, "billede");
 
     FtpSession ftp({peer.host(), QStringLiteral("firma"), QStringLiteral("kode")});
     ASSERT_TRUE(ftp.connect()) << ftp.errorText().toStdString();
@@ -149,8 +132,8 @@ TEST(FtpSession, UploadsOneFolderAtATimeUnderOneLogin)
     ASSERT_TRUE(ftp.changeFolder(QStringLiteral("up")));
     ASSERT_TRUE(ftp.changeFolder(QStringLiteral("menubilleder")));
     ASSERT_TRUE(ftp.upload(QByteArray("gruppe"), QStringLiteral("gruppe.jpg")));
-    EXPECT_EQ(readFile(root.filePath(QStringLiteral("shopdb/images/vare/stol æ.jpg"))), QByteArray("billede"));
-    EXPECT_EQ(readFile(root.filePath(QStringLiteral("shopdb/images/menubilleder/gruppe.jpg"))), QByteArray("gruppe"));
+    EXPECT_EQ(readBytes(root.filePath(QStringLiteral("shopdb/images/vare/stol æ.jpg"))), QByteArray("billede"));
+    EXPECT_EQ(readBytes(root.filePath(QStringLiteral("shopdb/images/menubilleder/gruppe.jpg"))), QByteArray("gruppe"));
 
     EXPECT_FALSE(ftp.changeFolder(QStringLiteral("findes-ikke")));
     EXPECT_EQ(ftp.currentFolder(), QStringLiteral("/shopdb/images/menubilleder"));
@@ -162,19 +145,19 @@ TEST(FtpSession, UploadsOneFolderAtATimeUnderOneLogin)
 TEST(FtpSession, DownloadKeepsTheOldFileOnFailureAndLoginCanBeRefused)
 {
     QTemporaryDir root;
-    writeFile(root.filePath(QStringLiteral("vardolin/ordre.rtm")), "ny skabelon");
+    writeBytes(root.filePath(QStringLiteral("vardolin/ordre.rtm")), "ny skabelon");
     FtpPeer peer(root.path(), QStringLiteral("firma"), QStringLiteral("kode"));
     ASSERT_TRUE(peer.started()) << peer.errorText().toStdString();
     QTemporaryDir local;
     const QString target = local.filePath(QStringLiteral("kred.rtm"));
-    writeFile(target, "gammel");
+    writeBytes(target, "gammel");
 
     FtpSession ftp({peer.host(), QStringLiteral("firma"), QStringLiteral("kode")});
     ASSERT_TRUE(ftp.changeFolder(QStringLiteral("vardolin")));
     EXPECT_FALSE(ftp.download(QStringLiteral("kred.rtm"), target));
-    EXPECT_EQ(readFile(target), QByteArray("gammel"));
+    EXPECT_EQ(readBytes(target), QByteArray("gammel"));
     ASSERT_TRUE(ftp.download(QStringLiteral("ordre.rtm"), target)) << ftp.errorText().toStdString();
-    EXPECT_EQ(readFile(target), QByteArray("ny skabelon"));
+    EXPECT_EQ(readBytes(target), QByteArray("ny skabelon"));
     EXPECT_EQ(QDir(local.path()).entryList(QDir::Files), QStringList{QStringLiteral("kred.rtm")});
 
     FtpSession wrong({peer.host(), QStringLiteral("firma"), QStringLiteral("forkert")});

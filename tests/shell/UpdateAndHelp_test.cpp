@@ -4,6 +4,7 @@
 #include "shell/Update.h"
 
 #include "platform/Version.h"
+#include "support/FileBytes.h"
 #include "support/LocalPeers.h"
 #include "support/QtPrinters.h"
 
@@ -20,20 +21,6 @@ using namespace vardolin;
 using namespace vardolin::test;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(mangler)");
-}
 
 UpdateFile fileOf(const QString& path, const QByteArray& bytes)
 {
@@ -88,9 +75,9 @@ protected:
     UpdateTest() : server(serverRoot.path())
     {
         program = QDir(programFolder.path()).filePath(QStringLiteral("vardolin"));
-        writeFile(program, "gammelt program");
-        writeFile(program + QStringLiteral("BAK"), "forrige program");
-        writeFile(programFolder.path() + QStringLiteral("/data/Dansk.lng"), "gammelt sprog");
+        writeBytes(program, "gammelt program");
+        writeBytes(program + QStringLiteral("BAK"), "forrige program");
+        writeBytes(programFolder.path() + QStringLiteral("/data/Dansk.lng"), "gammelt sprog");
     }
 
     // Puts a version with these files on the server.
@@ -99,10 +86,10 @@ protected:
         UpdateControl control{version, {}};
         for (const auto& [path, bytes] : files) {
             control.files.append(fileOf(path, bytes));
-            writeFile(serverRoot.path() + QStringLiteral("/vardolin/") + path,
-                      spoilFirst && control.files.size() == 1 ? bytes + "!" : bytes);
+            writeBytes(serverRoot.path() + QStringLiteral("/vardolin/") + path,
+                       spoilFirst && control.files.size() == 1 ? bytes + "!" : bytes);
         }
-        writeFile(serverRoot.path() + QStringLiteral("/vardolin/update.txt"), updateControlText(control));
+        writeBytes(serverRoot.path() + QStringLiteral("/vardolin/update.txt"), updateControlText(control));
     }
     Updater updater(const QString& address)
     {
@@ -136,17 +123,17 @@ TEST_F(UpdateTest, ANewerVersionIsInstalledAndTheProgramsBackupsRotatedOnce)
         u.install(check, [&](int done, int total, const QString& path) { progress << QStringLiteral("%1/%2 %3").arg(done).arg(total).arg(path); });
     ASSERT_TRUE(result.ok) << result.errorText.toStdString();
     EXPECT_EQ(progress, QStringList({"0/2 vardolin", "1/2 data/Dansk.lng", "2/2 "}));
-    EXPECT_EQ(readFile(program), "nyt program");
-    EXPECT_EQ(readFile(programFolder.path() + QStringLiteral("/data/Dansk.lng")), "nyt sprog");
-    EXPECT_EQ(readFile(program + QStringLiteral("BAK")), "gammelt program");
-    EXPECT_EQ(readFile(program + QStringLiteral("BAK2")), "forrige program");
+    EXPECT_EQ(readBytes(program), "nyt program");
+    EXPECT_EQ(readBytes(programFolder.path() + QStringLiteral("/data/Dansk.lng")), "nyt sprog");
+    EXPECT_EQ(readBytes(program + QStringLiteral("BAK")), "gammelt program");
+    EXPECT_EQ(readBytes(program + QStringLiteral("BAK2")), "forrige program");
 
     // A second update in the same run keeps the backups as they are.
     offer(QStringLiteral("2.21.0.1"), {{QStringLiteral("vardolin"), "nyeste program"}});
     ASSERT_TRUE(u.install(u.check()).ok);
-    EXPECT_EQ(readFile(program), "nyeste program");
-    EXPECT_EQ(readFile(program + QStringLiteral("BAK")), "gammelt program");
-    EXPECT_EQ(readFile(program + QStringLiteral("BAK2")), "forrige program");
+    EXPECT_EQ(readBytes(program), "nyeste program");
+    EXPECT_EQ(readBytes(program + QStringLiteral("BAK")), "gammelt program");
+    EXPECT_EQ(readBytes(program + QStringLiteral("BAK2")), "forrige program");
 }
 
 TEST_F(UpdateTest, TheSameVersionIsNotOffered)
@@ -178,8 +165,8 @@ TEST_F(UpdateTest, ABadHashInstallsNothing)
     const UpdateInstallResult result = u.install(u.check());
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.errorText.contains(QStringLiteral("SHA-256"))) << result.errorText.toStdString();
-    EXPECT_EQ(readFile(program), "gammelt program");
-    EXPECT_EQ(readFile(programFolder.path() + QStringLiteral("/data/Dansk.lng")), "gammelt sprog");
+    EXPECT_EQ(readBytes(program), "gammelt program");
+    EXPECT_EQ(readBytes(programFolder.path() + QStringLiteral("/data/Dansk.lng")), "gammelt sprog");
     const QStringList left = QDir(programFolder.path() + QStringLiteral("/data")).entryList(QDir::Files);
     EXPECT_EQ(left, QStringList({"Dansk.lng"}));
 }
@@ -187,7 +174,7 @@ TEST_F(UpdateTest, ABadHashInstallsNothing)
 TEST_F(UpdateTest, APathOutsideTheProgramFolderIsRefused)
 {
     UpdateControl control{QStringLiteral("3.0"), {fileOf(QStringLiteral("../udenfor"), "x")}};
-    writeFile(serverRoot.path() + QStringLiteral("/vardolin/update.txt"), updateControlText(control));
+    writeBytes(serverRoot.path() + QStringLiteral("/vardolin/update.txt"), updateControlText(control));
     Updater u = updater(address());
     const UpdateInstallResult result = u.install(u.check());
     EXPECT_FALSE(result.ok);
