@@ -41,14 +41,7 @@ protected:
         module->refill();
     }
 
-    void shoot(QWidget* widget, const QString& name, QSize size = {})
-    {
-        if (size.isValid())
-            widget->resize(size);
-        widget->show();
-        pictures.shoot(widget, name);
-        widget->hide();
-    }
+    void shoot(QWidget* widget, const QString& name, QSize size = {}) { pictures.shootShown(widget, name, size); }
 
     ScreenshotFolder pictures;
     RecordingScreenHost host;

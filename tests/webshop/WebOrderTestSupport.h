@@ -1,9 +1,9 @@
 #pragma once
 
 #include "orders/OrderTestSupport.h"
-#include "shell/Screens.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
+#include "webshop/RecordingScreenHost.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -12,24 +12,6 @@
 #include <map>
 
 namespace vardolin::test {
-
-// Screens that only record which one is shown.
-class RecordingScreenHost final : public ScreenHost {
-public:
-    std::optional<Screen> shown;
-    std::map<Screen, QWidget*> widgets;
-
-    void hideAllPanels() override { shown.reset(); }
-    void showScreen(Screen screen) override { shown = screen; }
-    std::optional<Screen> visibleScreen() const override { return shown; }
-    QWidget* screenWidget(Screen screen) const override
-    {
-        const auto it = widgets.find(screen);
-        return it == widgets.end() ? nullptr : it->second;
-    }
-    void setScreenWidget(Screen screen, QWidget* widget) override { widgets[screen] = widget; }
-    void addHideAllPanelsStep(std::function<void()>) override {}
-};
 
 // A web order as the shop's tests write it.
 struct WebOrderFixture {

@@ -173,8 +173,8 @@ protected:
         db().exec("UPDATE vare SET webvis = '1', foto = '1', picnavn = 'tallerken.jpg'");
         addCategory("1", "Service", 0);
         insertRow(shop(), "produkter", {{"varenr", "A-1"}});
-        writeFile(program.filePath("pic/vare/tallerken.jpg"), "t");
-        writeFile(program.filePath("pic/menubilleder/porcelaen.jpg"), "p");
+        writeBytes(program.filePath("pic/vare/tallerken.jpg"), "t");
+        writeBytes(program.filePath("pic/menubilleder/porcelaen.jpg"), "p");
     }
     QTemporaryDir ftpRoot;
     FtpPeer peer{ftpRoot.path(), "Festudlejning", "tesmuq2741"};

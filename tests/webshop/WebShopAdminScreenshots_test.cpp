@@ -37,13 +37,7 @@ protected:
                   "ftpnavn = 'Festudlejning', billedsti = '/srv/billeder', fra_postnr = '4000', til_postnr = '4999'");
     }
 
-    void shoot(QWidget* widget, const QString& name)
-    {
-        widget->resize(1000, 560);
-        widget->show();
-        pictures.shoot(widget, name);
-        widget->hide();
-    }
+    void shoot(QWidget* widget, const QString& name) { pictures.shootShown(widget, name, QSize(1000, 560)); }
 
     ScreenshotFolder pictures;
 };

@@ -9,9 +9,12 @@
 #include "shell/Texts.h"
 #include "support/ScriptedPrompter.h"
 #include "webshop/WebShopAdminModule.h"
+#include "webshop/WebShopUploads.h"
+#include "support/FileBytes.h"
 #include "support/Fixtures.h"
 #include "support/LocalPeers.h"
 #include "support/TestDatabase.h"
+#include "webshop/RecordingScreenHost.h"
 
 #include <QColor>
 #include <QDir>
@@ -69,27 +72,15 @@ protected:
     TestDatabase shopDb_;
 };
 
-// Screens that only record which one is shown.
-class ShownScreenHost final : public ScreenHost {
+// Screens that only record which one is shown, and own the widgets set on
+// them.
+class ShownScreenHost final : public RecordingScreenHost {
 public:
-    std::optional<Screen> shown;
-    std::map<Screen, QWidget*> widgets;
-
     ~ShownScreenHost() override
     {
         for (auto& entry : widgets)
             delete entry.second;
     }
-    void hideAllPanels() override { shown.reset(); }
-    void showScreen(Screen screen) override { shown = screen; }
-    std::optional<Screen> visibleScreen() const override { return shown; }
-    QWidget* screenWidget(Screen screen) const override
-    {
-        const auto it = widgets.find(screen);
-        return it == widgets.end() ? nullptr : it->second;
-    }
-    void setScreenWidget(Screen screen, QWidget* widget) override { widgets[screen] = widget; }
-    void addHideAllPanelsStep(std::function<void()>) override {}
 };
 
 // The administration module over both databases, the shop connected.
@@ -133,18 +124,22 @@ inline void writeJpeg(const QString& path, int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB888);
     image.fill(QColor(200, 120, 40));
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(encodeJpeg(image));
+    writeBytes(path, encodeJpeg(image));
 }
 
-inline void writeFile(const QString& path, const QByteArray& bytes)
+// The upload settings of a shop whose FTP server is `peer`, its folder
+// "shopdb", without pauses between files.
+inline ShopUploadConfig uploadConfigFor(const FtpPeer& peer)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    ShopUploadConfig config;
+    config.ftpServer = peer.host();
+    config.fixedHost = peer.host();
+    config.shopdb = "shopdb";
+    config.fixedFolder = "shopdb";
+    config.user = "Festudlejning";
+    config.password = "tesmuq2741";
+    config.pauseMs = 0;
+    return config;
 }
 
 // The names in a folder, sorted.

@@ -96,16 +96,10 @@ protected:
         ASSERT_TRUE(root.isValid() && program.isValid());
         ASSERT_TRUE(QDir().mkpath(root.filePath("shopdb/images/vare")));
         ASSERT_TRUE(QDir().mkpath(root.filePath("shopdb/images/menubilleder")));
-        writeFile(program.filePath("pic/vare/10-100.jpg"), "tallerken");
-        writeFile(program.filePath("pic/vare/20-100.jpg"), "kniv");
-        writeFile(program.filePath("pic/menubilleder/porcelaen.jpg"), "menu");
-        config.ftpServer = peer.host();
-        config.fixedHost = peer.host();
-        config.shopdb = "shopdb";
-        config.fixedFolder = "shopdb";
-        config.user = "Festudlejning";
-        config.password = "tesmuq2741";
-        config.pauseMs = 0;
+        writeBytes(program.filePath("pic/vare/10-100.jpg"), "tallerken");
+        writeBytes(program.filePath("pic/vare/20-100.jpg"), "kniv");
+        writeBytes(program.filePath("pic/menubilleder/porcelaen.jpg"), "menu");
+        config = uploadConfigFor(peer);
     }
 
     QTemporaryDir root;

@@ -169,7 +169,7 @@ TEST(PictureScaling, HeightsAndWidthsRoundedHalfToEven)
         EXPECT_EQ(copy.size(), c.expected) << error.toStdString();
     }
     QString error;
-    writeFile(dir.filePath("ikke.jpg"), "PNG\r\n");
+    writeBytes(dir.filePath("ikke.jpg"), "PNG\r\n");
     EXPECT_FALSE(writeScaledCopy(dir.filePath("ikke.jpg"), dir.filePath("x.jpg"), 150, &error));
     EXPECT_FALSE(error.isEmpty());
 }
@@ -188,13 +188,7 @@ protected:
     {
         ASSERT_TRUE(QDir().mkpath(ftpRoot.filePath("shopdb/images/thumb")));
         ASSERT_TRUE(QDir().mkpath(ftpRoot.filePath("shopdb/images/vare")));
-        config.ftpServer = peer.host();
-        config.fixedHost = peer.host();
-        config.shopdb = "shopdb";
-        config.fixedFolder = "shopdb";
-        config.user = "Festudlejning";
-        config.password = "tesmuq2741";
-        config.pauseMs = 0;
+        config = uploadConfigFor(peer);
     }
     QSize remoteSize(const QString& path)
     {
@@ -243,11 +237,11 @@ TEST_F(ItemPictureUpload, MissingFilesAndWindowsFoldersAreReportedNotSent)
 TEST_F(ItemPictureUpload, WithoutAPictureFolderTheFilesGoAsTheyAre)
 {
     ASSERT_TRUE(peer.started()) << peer.errorText().toStdString();
-    writeFile(program.filePath("pic/vare/bord.jpg"), "lille");
+    writeBytes(program.filePath("pic/vare/bord.jpg"), "lille");
     PictureUpload upload = uploadItemPictures(config, "", program.path(), "bord.jpg", true);
     EXPECT_EQ(upload.sent, 1);
     EXPECT_EQ(upload.messages, QStringList{"Kunne ikke overføre stort vare billede"});
-    writeFile(program.filePath("pic/vare/bords.jpg"), "stor");
+    writeBytes(program.filePath("pic/vare/bords.jpg"), "stor");
     upload = uploadItemPictures(config, "", program.path(), "bord.jpg", true);
     EXPECT_EQ(upload.sent, 2);
     EXPECT_EQ(filesIn(ftpRoot.filePath("shopdb/images/vare")), (QStringList{"bord.jpg", "bords.jpg"}));
@@ -257,7 +251,7 @@ TEST_F(ItemPictureUpload, GroupPictureGoesToTheMenuPictures)
 {
     ASSERT_TRUE(peer.started()) << peer.errorText().toStdString();
     ASSERT_TRUE(QDir().mkpath(ftpRoot.filePath("shopdb/images/menubilleder")));
-    writeFile(pictures.filePath("pic/menubilleder/glas.jpg"), "glas");
+    writeBytes(pictures.filePath("pic/menubilleder/glas.jpg"), "glas");
     PictureUpload upload = uploadGroupPicture(config, pictures.path(), program.path(), "glas.jpg");
     EXPECT_EQ(upload.sent, 1);
     EXPECT_EQ(filesIn(ftpRoot.filePath("shopdb/images/menubilleder")), QStringList{"glas.jpg"});
