@@ -36,12 +36,7 @@ protected:
         state.pathToFile = home.path() + QLatin1Char('/');
     }
 
-    void shoot(QWidget* widget, const QString& name)
-    {
-        widget->show();
-        pictures.shoot(widget, name);
-        widget->hide();
-    }
+    void shoot(QWidget* widget, const QString& name) { pictures.shootShown(widget, name); }
 
     ScreenshotFolder pictures;
     QTemporaryDir home;

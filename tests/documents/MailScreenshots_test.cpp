@@ -31,14 +31,7 @@ protected:
         ASSERT_TRUE(home.isValid());
     }
 
-    void shoot(QWidget* widget, const QString& name, QSize size = {})
-    {
-        if (size.isValid())
-            widget->resize(size);
-        widget->show();
-        pictures.shoot(widget, name);
-        widget->hide();
-    }
+    void shoot(QWidget* widget, const QString& name, QSize size = {}) { pictures.shootShown(widget, name, size); }
 
     QString folder() const { return home.path() + QLatin1Char('/'); }
 

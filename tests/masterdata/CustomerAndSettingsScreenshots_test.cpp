@@ -25,23 +25,7 @@ using namespace vardolin::test;
 
 namespace {
 
-class CustomerAndSettingsScreenshots : public RegistersTest {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QDir().mkpath(pictures.folder()));
-        window->resize(1200, 760);
-        window->show();
-    }
-    void shoot(QWidget* widget, const QString& name)
-    {
-        widget->show();
-        pictures.shoot(widget, name);
-        if (widget != window.get())
-            widget->hide();
-    }
-    ScreenshotFolder pictures;
-};
+using CustomerAndSettingsScreenshots = RegistersScreenshotTest;
 
 TEST_F(CustomerAndSettingsScreenshots, CustomerListAndEditor)
 {

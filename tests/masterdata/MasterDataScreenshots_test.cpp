@@ -21,23 +21,8 @@ using namespace vardolin::test;
 
 namespace {
 
-class MasterDataScreenshots : public RegistersTest {
+class MasterDataScreenshots : public RegistersScreenshotTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QDir().mkpath(pictures.folder()));
-        window->resize(1200, 760);
-        window->show();
-    }
-
-    void shoot(QWidget* widget, const QString& name)
-    {
-        widget->show();
-        pictures.shoot(widget, name);
-        if (widget != window.get())
-            widget->hide();
-    }
-
     void addEmployee(const char* number, const char* name, const char* initials, const char* takeorder)
     {
         insertRow(db(), QStringLiteral("medarb"),

@@ -7,9 +7,11 @@
 #include "shell/Texts.h"
 #include "support/MariaDb.h"
 #include "support/Fixtures.h"
+#include "support/ScreenshotFolder.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPair>
 #include <QPushButton>
@@ -98,6 +100,28 @@ protected:
     ScriptedPrompter prompter;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<RegistersModule> module;
+};
+
+// The registers on a shown main window of 1200 × 760, each screen pictured
+// into the screenshot folder.
+class RegistersScreenshotTest : public RegistersTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(pictures.folder()));
+        window->resize(1200, 760);
+        window->show();
+    }
+
+    void shoot(QWidget* widget, const QString& name)
+    {
+        widget->show();
+        pictures.shoot(widget, name);
+        if (widget != window.get())
+            widget->hide();
+    }
+
+    ScreenshotFolder pictures;
 };
 
 } // namespace vardolin::test

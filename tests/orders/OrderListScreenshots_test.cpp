@@ -35,12 +35,7 @@ protected:
         state.startet = true;
     }
 
-    void shoot(QWidget* widget, const QString& name)
-    {
-        widget->show();
-        pictures.shoot(widget, name);
-        widget->hide();
-    }
+    void shoot(QWidget* widget, const QString& name) { pictures.shootShown(widget, name); }
 
     // Documents of every status, some of them web orders, invoiced and
     // credited ones among them.

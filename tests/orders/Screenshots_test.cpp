@@ -36,12 +36,7 @@ protected:
     }
 
     // Shows the widget for its picture and hides it again.
-    void shoot(QWidget* widget, const QString& name)
-    {
-        widget->show();
-        pictures.shoot(widget, name);
-        widget->hide();
-    }
+    void shoot(QWidget* widget, const QString& name) { pictures.shootShown(widget, name); }
 
     ScreenshotFolder pictures;
     AppState state;

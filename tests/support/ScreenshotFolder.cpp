@@ -32,4 +32,13 @@ void ScreenshotFolder::shoot(QWidget* widget, const QString& name) const
     EXPECT_TRUE(varied) << name.toStdString();
 }
 
+void ScreenshotFolder::shootShown(QWidget* widget, const QString& name, QSize size) const
+{
+    if (size.isValid())
+        widget->resize(size);
+    widget->show();
+    shoot(widget, name);
+    widget->hide();
+}
+
 } // namespace vardolin::test

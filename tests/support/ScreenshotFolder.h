@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -20,6 +21,10 @@ public:
     // Saves the widget's picture as name.png and checks that something was
     // drawn: not a single flat colour.
     void shoot(QWidget* widget, const QString& name) const;
+
+    // Shows the widget, resized to `size` when one is given, saves its
+    // picture as shoot() does and hides it again.
+    void shootShown(QWidget* widget, const QString& name, QSize size = {}) const;
 
 private:
     QTemporaryDir temporary_;
