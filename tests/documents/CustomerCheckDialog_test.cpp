@@ -1,5 +1,6 @@
 #include "documents/CustomerCheck.h"
 #include "documents/CustomerCheckDialog.h"
+#include "orders/WidgetTestSupport.h"
 #include "shell/AppState.h"
 #include "shell/Texts.h"
 #include "support/Fixtures.h"
@@ -22,27 +23,6 @@ using namespace vardolin;
 using namespace vardolin::test;
 
 namespace {
-
-template <typename T>
-T* byName(QWidget* parent, const QString& name)
-{
-    for (T* child : parent->findChildren<T*>()) {
-        if (child->accessibleName() == name)
-            return child;
-    }
-    return nullptr;
-}
-
-// Runs `act` on the check as soon as it shows modally.
-void onceShown(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            act(modal);
-        else
-            onceShown(act);
-    });
-}
 
 class CustomerCheckDialogTest : public DatabaseTest {
 protected:
@@ -78,7 +58,7 @@ TEST_F(CustomerCheckDialogTest, AfbrydAfterAFailedCheckLeavesTheOrderAsItWas)
 {
     const QVariantList before = row();
     QStringList shownTexts;
-    onceShown([&](QWidget* modal) {
+    onNextModal([&](QWidget* modal) {
         EXPECT_EQ(modal, &dialog);
         EXPECT_EQ(byName<QLineEdit>(&dialog, QStringLiteral("Navn"))->text(), QStringLiteral("Hansen Fest ApS"));
         byName<QLineEdit>(&dialog, QStringLiteral("Adresse"))->setText(QStringLiteral("Østergade 1"));
@@ -96,7 +76,7 @@ TEST_F(CustomerCheckDialogTest, AfbrydAfterAFailedCheckLeavesTheOrderAsItWas)
 
 TEST_F(CustomerCheckDialogTest, JaGemWritesWhatTheFieldsHoldAndCloses)
 {
-    onceShown([&](QWidget*) {
+    onNextModal([&](QWidget*) {
         byName<QLineEdit>(&dialog, QStringLiteral("Fak. E-mail"))->setText(QStringLiteral("bogholderi@hansen.dk"));
         byName<QLineEdit>(&dialog, QStringLiteral("Rek. Nr."))->setText(QStringLiteral("R-7"));
         byName<QComboBox>(&dialog, QStringLiteral("Att."))->setEditText(QStringLiteral("Ukendt"));

@@ -1,4 +1,5 @@
 #include "documents/PrintDialog.h"
+#include "orders/WidgetTestSupport.h"
 #include "shell/AppState.h"
 #include "shell/SetupRow.h"
 #include "support/ScriptedPrompter.h"
@@ -19,16 +20,6 @@ using namespace vardolin;
 using namespace vardolin::test;
 
 namespace {
-
-template <typename T>
-T* byName(QWidget* parent, const QString& name)
-{
-    for (T* child : parent->findChildren<T*>()) {
-        if (child->accessibleName() == name)
-            return child;
-    }
-    return nullptr;
-}
 
 class PrintDialogTest : public DatabaseTest {
 protected:

@@ -12,6 +12,20 @@
 
 namespace vardolin::test {
 
+// Day values a1 ... a365 (index 0 is a1) of the first forecast row of an item
+// number; empty when it has none.
+inline std::vector<double> forecastDays(Database& db, const QString& number)
+{
+    QSqlQuery query = db.exec(QStringLiteral("SELECT * FROM forcast WHERE vnr = ? ORDER BY ID LIMIT 1"), {number});
+    std::vector<double> days;
+    if (!query.next())
+        return days;
+    const QSqlRecord record = query.record();
+    for (int day = 1; day <= ForecastDays; ++day)
+        days.push_back(query.value(record.indexOf(QStringLiteral("a%1").arg(day))).toDouble());
+    return days;
+}
+
 // A main database with helpers to put items and saved orders into it and to
 // read forecast rows back.
 class ForecastTest : public DatabaseTest {
@@ -44,18 +58,7 @@ protected:
     }
 
     // Day values a1 ... a365 (index 0 is a1) of the first row of an item number.
-    std::vector<double> row(const QString& number)
-    {
-        QSqlQuery query = db().exec(
-            QStringLiteral("SELECT * FROM forcast WHERE vnr = ? ORDER BY ID LIMIT 1"), {number});
-        std::vector<double> days;
-        if (!query.next())
-            return days;
-        const QSqlRecord record = query.record();
-        for (int day = 1; day <= ForecastDays; ++day)
-            days.push_back(query.value(record.indexOf(QStringLiteral("a%1").arg(day))).toDouble());
-        return days;
-    }
+    std::vector<double> row(const QString& number) { return forecastDays(db(), number); }
 
     int rowCount(const QString& where = QStringLiteral("1 = 1"), const QVariantList& values = {})
     {

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTextEdit>
 
 #include <atomic>
@@ -45,17 +44,7 @@ protected:
         return v;
     }
 
-    std::vector<double> forecastRow(const QString& number)
-    {
-        QSqlQuery query = db().exec(QStringLiteral("SELECT * FROM forcast WHERE vnr = ? ORDER BY ID LIMIT 1"), {number});
-        std::vector<double> days;
-        if (!query.next())
-            return days;
-        const QSqlRecord record = query.record();
-        for (int day = 1; day <= ForecastDays; ++day)
-            days.push_back(query.value(record.indexOf(QStringLiteral("a%1").arg(day))).toDouble());
-        return days;
-    }
+    std::vector<double> forecastRow(const QString& number) { return forecastDays(db(), number); }
 
     // An order of `quantity` of the item over days 20 .. 24 of the forecast.
     void reserve(const QString& order, const QString& number, const QString& quantity)
