@@ -99,6 +99,15 @@ bool orderMailable(Prompter& prompter, const QString& caption, const DataRow& or
     return true;
 }
 
+bool printerReady(DocumentOutput& output, Prompter& prompter, const QString& caption)
+{
+    const QString problem = output.printerProblem();
+    if (problem.isEmpty())
+        return true;
+    prompter.error(caption, problem);
+    return false;
+}
+
 bool deliverDocument(DocumentOutput& output, Prompter& prompter, const QString& caption,
                      const ProducedDocument& document)
 {
@@ -349,22 +358,11 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::creditNoteOnPrinter(qint64 orde
     const DataRow order = readOrder(orderId);
     if (!creditNoteWanted(order))
         return Step::Next;
-    if (const QString problem = output_.printerProblem(); !problem.isEmpty()) {
-        prompter_.error(caption_, problem);
+    if (!printerReady(output_, prompter_, caption_))
         return Step::End;
-    }
     const NumberedDocument number = takeCreditNoteNumber(orderId, date);
     // The credit copy prints the invoice's own head and lines.
-    const DocumentJob job{PrintDocument::CreditNote, OutputDevice::Printer,
-                          texts_.textById(319) + QLatin1Char(' ') + number.number
-                              + (number.reprint ? QStringLiteral(" KOPI") : QString()),
-                          number.reprint, copies, date, today_()};
-    if (!produce(order, layout.get(), job)) {
-        prompter_.information(caption_, QStringLiteral("Kreditnota %1 er gemt, men den blev ikke udskrevet.")
-                                            .arg(number.number));
-        return Step::End;
-    }
-    return Step::Next;
+    return printNumbered(order, layout.get(), PrintDocument::CreditNote, number, copies, date);
 }
 
 OrderDocumentPrinter::Step OrderDocumentPrinter::invoiceOnPrinter(qint64 orderId, const QString& templateName,
@@ -391,18 +389,25 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::invoiceOnPrinter(qint64 orderId
     const auto layout = loadTemplate(PrintDocument::Invoice, templateName);
     if (!layout)
         return Step::End;
-    if (const QString problem = output_.printerProblem(); !problem.isEmpty()) {
-        prompter_.error(caption_, problem);
+    if (!printerReady(output_, prompter_, caption_))
         return Step::End;
-    }
     const NumberedDocument number = invoiceOrder(db_, orderId, date, initials, version);
-    const DocumentJob job{PrintDocument::Invoice, OutputDevice::Printer,
-                          texts_.textById(312) + QLatin1Char(' ') + number.number
+    return printNumbered(order, layout.get(), PrintDocument::Invoice, number, copies, date);
+}
+
+OrderDocumentPrinter::Step OrderDocumentPrinter::printNumbered(const DataRow& order, const ReportTemplate* layout,
+                                                               PrintDocument document, const NumberedDocument& number,
+                                                               int copies, const QDate& date)
+{
+    const bool invoice = document == PrintDocument::Invoice;
+    const DocumentJob job{document, OutputDevice::Printer,
+                          texts_.textById(invoice ? 312 : 319) + QLatin1Char(' ') + number.number
                               + (number.reprint ? QStringLiteral(" KOPI") : QString()),
                           number.reprint, copies, date, today_()};
-    if (!produce(order, layout.get(), job)) {
-        prompter_.information(caption_, QStringLiteral("Faktura %1 er gemt, men den blev ikke udskrevet.")
-                                            .arg(number.number));
+    if (!produce(order, layout, job)) {
+        prompter_.information(caption_, QStringLiteral("%1 %2 er gemt, men den blev ikke udskrevet.")
+                                            .arg(invoice ? QStringLiteral("Faktura") : QStringLiteral("Kreditnota"),
+                                                 number.number));
         return Step::End;
     }
     return Step::Next;

@@ -106,6 +106,10 @@ bool customerCheckDue(Database& db, const DataRow& order);
 // to mail to and is not a quote. False, with the reason shown, otherwise.
 bool orderMailable(Prompter& prompter, const QString& caption, const DataRow& order);
 
+// The printer can take a job; false, with the reason shown, when it
+// cannot. Asked before an invoice or credit note takes its number.
+bool printerReady(DocumentOutput& output, Prompter& prompter, const QString& caption);
+
 // Shows or prints the document; false, with the printer's message (or a
 // general one) shown, when the output refused it.
 bool deliverDocument(DocumentOutput& output, Prompter& prompter, const QString& caption,
@@ -197,6 +201,12 @@ public:
     const LanguageTexts& texts() const { return texts_; }
 
 private:
+    // A numbered invoice or credit note on the printer under its number
+    // (" KOPI" on a reprint); a refusal of the printer is told with the
+    // number, which stays taken.
+    Step printNumbered(const DataRow& order, const ReportTemplate* layout, PrintDocument document,
+                       const NumberedDocument& number, int copies, const QDate& date);
+
     Database& db_;
     Prompter& prompter_;
     const LanguageTexts& texts_;

@@ -285,10 +285,8 @@ PrintOrderAction::Step PrintOrderAction::invoice(qint64 orderId, const PrintDial
     const auto layout = loadTemplate(PrintDocument::Invoice, choice.templateName);
     if (!layout)
         return Step::End;
-    if (const QString problem = links_.output->printerProblem(); !problem.isEmpty()) {
-        prompter_.error(caption, problem);
+    if (!printerReady(*links_.output, prompter_, caption))
         return Step::End;
-    }
     const QDate date = choice.invoiceDate.isValid() ? choice.invoiceDate : today_();
     const NumberedDocument number = invoiceOrder(db_, orderId, date, employee->initials, version_);
 
@@ -305,10 +303,8 @@ PrintOrderAction::Step PrintOrderAction::creditNote(qint64 orderId, const PrintD
     if (invoiced && !order.text(col("kreditnr")).trimmed().isEmpty()
         && !prompter_.askYesNo(caption, QStringLiteral("Fakturaen er allerede krediteret. Vil du kreditere den igen?")))
         return Step::Next;
-    if (const QString problem = links_.output->printerProblem(); !problem.isEmpty()) {
-        prompter_.error(caption, problem);
+    if (!printerReady(*links_.output, prompter_, caption))
         return Step::End;
-    }
     const QDate date = choice.invoiceDate.isValid() ? choice.invoiceDate : today_();
     NumberedDocument number;
     if (invoiced)
