@@ -137,13 +137,18 @@ void QuotePrintAction::print(qint64 id, const QuoteDialogResult& result)
     Bound bound;
     if (!bind(id, result.templateName, OutputDevice::Printer, bound))
         return;
+    printQuote(*bound.layout, bound.document, printedCopies(result.copies));
+}
+
+void QuotePrintAction::printQuote(const ReportTemplate& layout, const BoundDocument& document, int copies)
+{
     ProducedDocument produced;
     produced.device = OutputDevice::Printer;
     produced.document = PrintDocument::Confirmation;
-    produced.title = bound.document.title;
-    produced.copies = printedCopies(result.copies);
+    produced.title = document.title;
+    produced.copies = copies;
     produced.documentName = texts_.textById(426);
-    produced.pages = layoutCopies(*bound.layout, bound.document, produced.copies, today_());
+    produced.pages = layoutCopies(layout, document, copies, today_());
     deliverDocument(*links_.output, prompter_, caption, produced);
 }
 
@@ -181,14 +186,7 @@ void QuotePrintAction::mail(qint64 id, const QuoteDialogResult& result)
     BoundDocument paper = bound.document;
     paper.title = bound.document.title + QStringLiteral(" KOPI");
     paper.titleHasCopyMark = true;
-    ProducedDocument produced;
-    produced.device = OutputDevice::Printer;
-    produced.document = PrintDocument::Confirmation;
-    produced.title = paper.title;
-    produced.copies = 1;
-    produced.documentName = texts_.textById(426);
-    produced.pages = layoutCopies(*bound.layout, paper, 1, today_());
-    deliverDocument(*links_.output, prompter_, caption, produced);
+    printQuote(*bound.layout, paper, 1);
 }
 
 } // namespace vardolin

@@ -84,6 +84,8 @@ private:
     struct Bound;
     bool bind(qint64 id, const QString& templateName, OutputDevice device, Bound& bound);
     void print(qint64 id, const QuoteDialogResult& result);
+    // The bound quote (or its paper copy) on the printer.
+    void printQuote(const ReportTemplate& layout, const BoundDocument& document, int copies);
     void mail(qint64 id, const QuoteDialogResult& result);
 
     Database& db_;
