@@ -70,26 +70,15 @@ protected:
     // "3" gets invoice 4711, "8" credit note 33.
     qint64 addOrder(const QString& ordrenr, const QString& status, int lines = 2)
     {
-        const qint64 id = addOrderHead(db(), {.ordrenr = ordrenr, .custnr = "20456789", .name = "Åge Ærø",
-                                              .status = status,
-                                              .delivery = QDateTime(QDate(2024, 6, 14), QTime(8, 0)),
-                                              .returned = QDateTime(QDate(2024, 6, 17), QTime(8, 0)), .unr = 4});
-        db().exec(QStringLiteral("UPDATE mainordre SET Oadresse = 'Søndergade 5' WHERE ID = ?"), {id});
+        const qint64 id = addCustomerOrder(db(), ordrenr, status, lines);
         if (status == QLatin1String("3"))
             db().exec(QStringLiteral("UPDATE mainordre SET faknr = '4711' WHERE ID = ?"), {id});
         if (status == QLatin1String("8"))
             db().exec(QStringLiteral("UPDATE mainordre SET kreditnr = '33' WHERE ID = ?"), {id});
-        for (int n = 1; n <= lines; ++n)
-            addOrderLine(db(), {.ordrenr = ordrenr, .linienr = n, .vnr = "10-100",
-                                .name = QStringLiteral("Stol %1").arg(n), .antal = "10", .price1 = "5,00"});
         return id;
     }
 
-    QString head(qint64 id, const char* column)
-    {
-        return db().scalar(QStringLiteral("SELECT %1 FROM mainordre WHERE ID = ?").arg(QLatin1String(column)), {id})
-            .toString();
-    }
+    QString head(qint64 id, const char* column) { return headValue(db(), id, column); }
     qint64 setupValue(const char* column)
     {
         return db().scalar(QStringLiteral("SELECT %1 FROM setup").arg(QLatin1String(column))).toLongLong();

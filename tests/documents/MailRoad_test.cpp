@@ -7,6 +7,7 @@
 #include "platform/MailClient.h"
 #include "shell/AppState.h"
 #include "shell/PrintLinks.h"
+#include "support/FileBytes.h"
 #include "support/Fixtures.h"
 #include "support/LocalPeers.h"
 #include "support/ScriptedPrompter.h"
@@ -122,33 +123,18 @@ protected:
     qint64 addOrder(const QString& ordrenr, const QString& status, const QString& attmail = {},
                     const QString& oemail = {}, const QString& email = {})
     {
-        const qint64 id = addOrderHead(db(), {.ordrenr = ordrenr, .custnr = "20456789", .name = "Åge Ærø",
-                                              .status = status,
-                                              .delivery = QDateTime(QDate(2024, 6, 14), QTime(8, 0)),
-                                              .returned = QDateTime(QDate(2024, 6, 17), QTime(8, 0)), .unr = 4});
-        db().exec(QStringLiteral("UPDATE mainordre SET Oadresse = 'Søndergade 5', anledning = 'Bryllup på Ærø', "
-                                 "attmail = ?, Oemail = ?, email = ? WHERE ID = ?"),
+        const qint64 id = addCustomerOrder(db(), ordrenr, status, 3);
+        db().exec(QStringLiteral("UPDATE mainordre SET anledning = 'Bryllup på Ærø', attmail = ?, Oemail = ?, "
+                                 "email = ? WHERE ID = ?"),
                   {attmail, oemail, email, id});
-        for (int n = 1; n <= 3; ++n)
-            addOrderLine(db(), {.ordrenr = ordrenr, .linienr = n, .vnr = "10-100",
-                                .name = QStringLiteral("Stol %1").arg(n), .antal = "10", .price1 = "5,00"});
         return id;
     }
 
-    QString head(qint64 id, const char* column)
-    {
-        return db().scalar(QStringLiteral("SELECT %1 FROM mainordre WHERE ID = ?").arg(QLatin1String(column)), {id})
-            .toString();
-    }
+    QString head(qint64 id, const char* column) { return headValue(db(), id, column); }
     qint64 nextInvoiceNumber() { return db().scalar(QStringLiteral("SELECT faknr FROM setup")).toLongLong(); }
     qint64 mailRows() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM mail")).toLongLong(); }
 
-    void writeFile(const QString& relative, const QByteArray& bytes)
-    {
-        QFile file(program.filePath(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    void writeFile(const QString& relative, const QByteArray& bytes) { writeBytes(program.filePath(relative), bytes); }
 
     void run(qint64 selected, const PrintDialogResult& choice)
     {

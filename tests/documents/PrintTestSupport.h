@@ -1,13 +1,16 @@
 #pragma once
 
 // What the printing tests share: an output that records each document it is
-// given, a desktop mail client that records each draft, and a print dialog
-// answered with a button and the documents ticked.
+// given, a desktop mail client that records each draft, a print dialog
+// answered with a button and the documents ticked, and a customer's order.
 
 #include "documents/PrintOrder.h"
 #include "platform/MailClient.h"
+#include "shell/Database.h"
+#include "support/Fixtures.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -78,6 +81,27 @@ inline PrintDialogResult choose(PrintButton button, std::initializer_list<PrintD
         }
     }
     return result;
+}
+
+// An order of customer 20456789 (Åge Ærø, Søndergade 5) out 14-06-2024 08:00
+// and back 17-06-2024 08:00, with `lines` lines of 10 chairs at 5,00.
+inline qint64 addCustomerOrder(Database& db, const QString& ordrenr, const QString& status, int lines)
+{
+    const qint64 id = addOrderHead(db, {.ordrenr = ordrenr, .custnr = "20456789", .name = "Åge Ærø", .status = status,
+                                        .delivery = QDateTime(QDate(2024, 6, 14), QTime(8, 0)),
+                                        .returned = QDateTime(QDate(2024, 6, 17), QTime(8, 0)), .unr = 4});
+    db.exec(QStringLiteral("UPDATE mainordre SET Oadresse = 'Søndergade 5' WHERE ID = ?"), {id});
+    for (int n = 1; n <= lines; ++n)
+        addOrderLine(db, {.ordrenr = ordrenr, .linienr = n, .vnr = "10-100", .name = QStringLiteral("Stol %1").arg(n),
+                          .antal = "10", .price1 = "5,00"});
+    return id;
+}
+
+// A column of an order head as text.
+inline QString headValue(Database& db, qint64 id, const char* column)
+{
+    return db.scalar(QStringLiteral("SELECT %1 FROM mainordre WHERE ID = ?").arg(QLatin1String(column)), {id})
+        .toString();
 }
 
 } // namespace vardolin::test
