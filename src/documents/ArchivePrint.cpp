@@ -137,12 +137,7 @@ void ArchivePrintAction::mail(qint64 orderId, const PrintDialogResult& choice)
                                       date, printer_.today()});
     if (!made)
         return;
-    DocumentMailRequest request;
-    request.document = MailedDocument::CreditNote;
-    request.order = made->order;
-    request.setup = made->setup;
-    request.title = mailedTitle;
-    request.pages = made->produced.pages;
+    DocumentMailRequest request = mailRequestOf(MailedDocument::CreditNote, *made, mailedTitle);
     request.throughMailClient = true;
     if (links_.mailer->mailDocument(request).outcome != MailOutcome::Sent)
         return;

@@ -218,15 +218,11 @@ BatchPrintAction::Step BatchPrintAction::mailOne(const DataRow& order, PrintDocu
     if (confirmation && made->effects.confirmationPrinted)
         db_.exec(QStringLiteral("UPDATE mainordre SET status = '1' WHERE ID = ?"), {id});
 
-    DocumentMailRequest request;
-    request.document = document == PrintDocument::DeliveryNote ? MailedDocument::DeliveryNote
-                       : confirmation                          ? MailedDocument::Confirmation
-                       : titleHasCopyMark                      ? MailedDocument::InvoiceCopy
-                                                               : MailedDocument::Invoice;
-    request.order = made->order;
-    request.setup = made->setup;
-    request.title = title;
-    request.pages = made->produced.pages;
+    const MailedDocument mailed = document == PrintDocument::DeliveryNote ? MailedDocument::DeliveryNote
+                                  : confirmation                          ? MailedDocument::Confirmation
+                                  : titleHasCopyMark                      ? MailedDocument::InvoiceCopy
+                                                                          : MailedDocument::Invoice;
+    DocumentMailRequest request = mailRequestOf(mailed, *made, title);
     request.invoiceNumber = invoiceNumber;
     // The batch always hands its mails to the mail client.
     request.throughMailClient = true;

@@ -252,6 +252,17 @@ std::optional<MadeDocument> makeOrderDocument(Database& db, const LanguageTexts&
     return made;
 }
 
+DocumentMailRequest mailRequestOf(MailedDocument document, const MadeDocument& made, const QString& title)
+{
+    DocumentMailRequest request;
+    request.document = document;
+    request.order = made.order;
+    request.setup = made.setup;
+    request.title = title;
+    request.pages = made.produced.pages;
+    return request;
+}
+
 // ---------------------------------------------------------------------------
 
 OrderDocumentPrinter::OrderDocumentPrinter(Database& db, Prompter& prompter, const LanguageTexts& texts,

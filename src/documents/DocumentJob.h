@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocumentBinding.h"
+#include "documents/MailDocument.h"
 #include "documents/OrderNumbering.h"
 #include "documents/PrintDialogRules.h"
 #include "documents/PrintOrder.h"
@@ -65,6 +66,10 @@ struct MadeDocument {
 std::optional<MadeDocument> makeOrderDocument(Database& db, const LanguageTexts& texts,
                                               const ReportTemplate* layout, const QString& ordrenr,
                                               const DocumentJob& job);
+
+// The mail of a made document under that title: its order and setup rows
+// and its pages.
+DocumentMailRequest mailRequestOf(MailedDocument document, const MadeDocument& made, const QString& title);
 
 // The print-queue name of each document (numbered texts 700, 593, 583,
 // 422, 592).
