@@ -392,6 +392,18 @@ PrintOrderAction::bindForOutput(PrintDocument document, qint64 orderId, const Pr
     return result;
 }
 
+DocumentMailRequest PrintOrderAction::mailRequest(MailedDocument document, const BoundForOutput& bound,
+                                                  const QString& title)
+{
+    DocumentMailRequest request;
+    request.document = document;
+    request.order = bound.order;
+    request.setup = bound.setup;
+    request.title = title;
+    request.pages = layoutCopies(*bound.layout, bound.bound, 1, today_());
+    return request;
+}
+
 bool PrintOrderAction::printPaperCopies(PrintDocument document, const BoundForOutput& bound, const QString& title,
                                         int copies)
 {
@@ -420,12 +432,9 @@ PrintOrderAction::Step PrintOrderAction::mailDocument(PrintDocument document, qi
     if (!bound)
         return Step::End;
 
-    DocumentMailRequest request;
-    request.document = confirmation ? MailedDocument::Confirmation : MailedDocument::DeliveryNote;
-    request.order = bound->order;
-    request.setup = bound->setup;
-    request.title = bound->bound.title;
-    request.pages = layoutCopies(*bound->layout, bound->bound, 1, today_());
+    const DocumentMailRequest request =
+        mailRequest(confirmation ? MailedDocument::Confirmation : MailedDocument::DeliveryNote, *bound,
+                    bound->bound.title);
     const DocumentMailResult mailed = links_.mailer->mailDocument(request);
     if (mailed.outcome == MailOutcome::Failed)
         return Step::End;
@@ -463,12 +472,7 @@ PrintOrderAction::Step PrintOrderAction::mailInvoice(qint64 orderId, const Print
         const auto bound = bindForOutput(PrintDocument::Invoice, orderId, choice, OutputDevice::Pdf, title, true, {});
         if (!bound)
             return Step::End;
-        DocumentMailRequest request;
-        request.document = MailedDocument::InvoiceCopy;
-        request.order = bound->order;
-        request.setup = bound->setup;
-        request.title = title;
-        request.pages = layoutCopies(*bound->layout, bound->bound, 1, today_());
+        DocumentMailRequest request = mailRequest(MailedDocument::InvoiceCopy, *bound, title);
         request.throughMailClient = true;
         const MailOutcome outcome = links_.mailer->mailDocument(request).outcome;
         return outcome == MailOutcome::Failed || outcome == MailOutcome::NotSent ? Step::End : Step::Next;
@@ -493,12 +497,7 @@ PrintOrderAction::Step PrintOrderAction::mailInvoice(qint64 orderId, const Print
         giveBackInvoiceNumber(db_, number);
         return Step::End;
     }
-    DocumentMailRequest request;
-    request.document = MailedDocument::Invoice;
-    request.order = bound->order;
-    request.setup = bound->setup;
-    request.title = title;
-    request.pages = layoutCopies(*bound->layout, bound->bound, 1, today_());
+    DocumentMailRequest request = mailRequest(MailedDocument::Invoice, *bound, title);
     request.invoiceNumber = number;
     const MailOutcome outcome = links_.mailer->mailDocument(request).outcome;
     if (outcome != MailOutcome::Sent) {

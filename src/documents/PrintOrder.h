@@ -20,6 +20,8 @@ namespace vardolin {
 
 class Database;
 class DocumentMailer;
+struct DocumentMailRequest;
+enum class MailedDocument;
 class EmployeePickLink;
 class LanguageTexts;
 class OrderListLink;
@@ -153,6 +155,8 @@ private:
     std::optional<BoundForOutput> bindForOutput(PrintDocument document, qint64 orderId,
                                                 const PrintDialogResult& choice, OutputDevice device,
                                                 const QString& title, bool copyMark, const QString& invoiceNumber);
+    // The mail of a bound document under that title: one copy as a PDF.
+    DocumentMailRequest mailRequest(MailedDocument document, const BoundForOutput& bound, const QString& title);
     // The paper copies after a mailed document: copies − 1 of them, titled " KOPI".
     bool printPaperCopies(PrintDocument document, const BoundForOutput& bound, const QString& title, int copies);
 
