@@ -86,11 +86,7 @@ void CreditCopyOf200Lines(benchmark::State& state)
     QList<CreditCopy> copies;
     for (auto _ : state)
         copies << makeCreditCopy(*db, id, QDate(2024, 6, 20));
-    // The copies take numbers of the order series.
-    for (const CreditCopy& copy : copies) {
-        db->exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ?"), {copy.orderNumber});
-        db->exec(QStringLiteral("DELETE FROM mainordre WHERE ID = ?"), {copy.orderId});
-    }
+    bench::removeCreditCopies(*db, copies);
     removeBenchRows(*db);
 }
 BENCHMARK(CreditCopyOf200Lines)->Unit(benchmark::kMillisecond)->Iterations(20);

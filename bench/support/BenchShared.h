@@ -1,14 +1,17 @@
 #pragma once
 
 // Small pieces several bench programs share: the shipped Danish texts, the
-// server's count of statements, a plain order with numbered lines, and the
-// print links of an order list with one order selected.
+// server's count of statements, a plain order with numbered lines, the
+// removal of credit copies, and the print links of an order list with one
+// order selected.
+#include "documents/OrderNumbering.h"
 #include "documents/PrintOrder.h"
 #include "shell/Database.h"
 #include "shell/PrintLinks.h"
 #include "shell/Texts.h"
 
 #include <QDate>
+#include <QList>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -56,6 +59,16 @@ inline qint64 addNumberedOrder(Database& db, const QString& ordrenr, const QStri
                  QString::number(1 + i % 20), heading ? QStringLiteral("10") : QStringLiteral("0")});
     }
     return id;
+}
+
+// Removes credit copies a benchmark made (they take numbers of the order
+// series, so a prefix does not find them).
+inline void removeCreditCopies(Database& db, const QList<CreditCopy>& copies)
+{
+    for (const CreditCopy& copy : copies) {
+        db.exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ?"), {copy.orderNumber});
+        db.exec(QStringLiteral("DELETE FROM mainordre WHERE ID = ?"), {copy.orderId});
+    }
 }
 
 // The order list with `selected` chosen, employee "AB" picked and the print
