@@ -8,13 +8,80 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <exception>
+#include <future>
+#include <optional>
+#include <vector>
 
 namespace vardolin {
+
+namespace {
+
+// The lines are read on this many connections side by side, each taking the
+// orders whose id leaves its remainder: the server joins and the program
+// reads the texts in parallel.
+constexpr int readingConnections = 4;
+
+// Per item, as the server compares item numbers (without regard to case).
+struct ItemSums {
+    QList<StatisticsRow> rows;
+    QHash<QString, qsizetype> rowOf;
+    int unreadableLines = 0;
+
+    StatisticsRow& rowFor(const QString& vnr, const QDate& from, const QDate& to)
+    {
+        const QString key = vnr.toLower();
+        auto found = rowOf.constFind(key);
+        if (found == rowOf.constEnd()) {
+            found = rowOf.insert(key, rows.size());
+            rows.append(StatisticsRow{from, to, vnr, 0, 0});
+        }
+        return rows[*found];
+    }
+};
+
+ItemSums readPart(Database& db, const QString& sql, const QVariantList& values, const QDate& from,
+                  const QDate& to)
+{
+    ItemSums sums;
+    QSqlQuery query = db.exec(sql, values);
+    // Quantities and prices repeat: each text is read once.
+    QHash<QString, std::optional<double>> numbers;
+    auto read = [&numbers](const QString& text) -> std::optional<double> {
+        const auto known = numbers.constFind(text);
+        if (known != numbers.constEnd())
+            return *known;
+        const std::optional<double> value = text.trimmed().isEmpty() ? std::optional<double>(0.0)
+                                                                     : parseAmount(text);
+        numbers.insert(text, value);
+        return value;
+    };
+    QString lastItem;
+    StatisticsRow* row = nullptr;
+    while (query.next()) {
+        const QString vnr = query.value(0).toString();
+        if (!row || vnr != lastItem) {
+            row = &sums.rowFor(vnr, from, to);
+            lastItem = vnr;
+        }
+        const std::optional<double> quantity = read(query.value(1).toString());
+        const std::optional<double> price = read(query.value(2).toString());
+        if (quantity)
+            row->quantity += *quantity;
+        if (!quantity || !price) {
+            ++sums.unreadableLines;
+            continue;
+        }
+        row->total += *quantity * *price;
+    }
+    return sums;
+}
+
+} // namespace
 
 RentalStatistics computeRentalStatistics(Database& db, const QDate& from, const QDate& to,
                                          const StatisticsChoice& choice)
 {
-    Database::LongJob longJob(db);
     QString condition;
     QVariantList values;
     const QString item = choice.itemNumber.trimmed();
@@ -31,55 +98,60 @@ RentalStatistics computeRentalStatistics(Database& db, const QDate& from, const 
     values << QDateTime(from, QTime(0, 0)) << QDateTime(to.addDays(1), QTime(0, 0));
 
     // Every line's own quantity and price, read by the program's own number
-    // rules and summed per item here: a grouping of the texts on the server
-    // would sort hundreds of thousands of rows into a temporary table first.
-    QSqlQuery query = db.exec(
-        QStringLiteral("SELECT ordre.vnr, ordre.antal, ordre.Price1 "
-                       "FROM mainordre INNER JOIN ordre ON mainordre.ordrenr = ordre.ordrenr "
-                       "WHERE %1 AND mainordre.status = '3' "
-                       "AND mainordre.DeliveryDate >= ? AND mainordre.DeliveryDate < ?")
-            .arg(condition),
-        values);
-
-    RentalStatistics result;
-    // Per item, as the server compares item numbers (without regard to case).
-    QHash<QString, qsizetype> rowOf;
-    QHash<QString, std::optional<double>> numbers;
-    auto read = [&numbers](const QString& text) -> std::optional<double> {
-        const auto known = numbers.constFind(text);
-        if (known != numbers.constEnd())
-            return *known;
-        const std::optional<double> value = text.trimmed().isEmpty() ? std::optional<double>(0.0)
-                                                                     : parseAmount(text);
-        numbers.insert(text, value);
-        return value;
+    // rules and summed per item here: the amounts are texts with a decimal
+    // comma, which the server would misread.
+    const QString sql = QStringLiteral("SELECT ordre.vnr, ordre.antal, ordre.Price1 "
+                                       "FROM mainordre INNER JOIN ordre ON mainordre.ordrenr = ordre.ordrenr "
+                                       "WHERE %1 AND mainordre.status = '3' "
+                                       "AND mainordre.DeliveryDate >= ? AND mainordre.DeliveryDate < ? "
+                                       "AND MOD(mainordre.ID, ?) = ?")
+                            .arg(condition);
+    const auto partValues = [&values](int part) {
+        return values + QVariantList{readingConnections, part};
     };
-    QString lastItem;
-    qsizetype lastRow = -1;
-    while (query.next()) {
-        const QString vnr = query.value(0).toString();
-        if (lastRow < 0 || vnr != lastItem) {
-            const QString key = vnr.toLower();
-            auto found = rowOf.constFind(key);
-            if (found == rowOf.constEnd()) {
-                found = rowOf.insert(key, result.rows.size());
-                result.rows.append(StatisticsRow{from, to, vnr, 0, 0});
-            }
-            lastItem = vnr;
-            lastRow = *found;
-        }
-        StatisticsRow& row = result.rows[lastRow];
-        const std::optional<double> quantity = read(query.value(1).toString());
-        const std::optional<double> price = read(query.value(2).toString());
-        if (!quantity || !price) {
-            ++result.unreadableLines;
-            if (quantity)
-                row.quantity += *quantity;
-            continue;
-        }
-        row.quantity += *quantity;
-        row.total += *quantity * *price;
+
+    // The other parts on connections of their own, this one on the caller's.
+    std::vector<std::future<ItemSums>> others;
+    for (int part = 1; part < readingConnections; ++part)
+        others.push_back(std::async(std::launch::async, [config = db.config(), &sql, values = partValues(part),
+                                                         from, to] {
+            Database reader(config);
+            reader.open();
+            Database::LongJob longJob(reader);
+            return readPart(reader, sql, values, from, to);
+        }));
+    std::optional<ItemSums> first;
+    std::exception_ptr failure;
+    try {
+        Database::LongJob longJob(db);
+        first = readPart(db, sql, partValues(0), from, to);
+    } catch (...) {
+        failure = std::current_exception();
     }
+    std::vector<ItemSums> parts;
+    for (std::future<ItemSums>& other : others) {
+        try {
+            parts.push_back(other.get());
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+
+    ItemSums all = std::move(*first);
+    for (const ItemSums& part : parts) {
+        all.unreadableLines += part.unreadableLines;
+        for (const StatisticsRow& row : part.rows) {
+            StatisticsRow& sum = all.rowFor(row.item, from, to);
+            sum.quantity += row.quantity;
+            sum.total += row.total;
+        }
+    }
+    RentalStatistics result;
+    result.rows = std::move(all.rows);
+    result.unreadableLines = all.unreadableLines;
     std::sort(result.rows.begin(), result.rows.end(), [](const StatisticsRow& a, const StatisticsRow& b) {
         return QString::compare(a.item, b.item, Qt::CaseInsensitive) < 0;
     });

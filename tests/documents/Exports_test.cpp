@@ -291,6 +291,25 @@ TEST_F(RentalStatisticsTest, UnreadablePriceCountsNothingAndIsCounted)
     EXPECT_EQ(statistics.unreadableLines, 1);
 }
 
+TEST_F(RentalStatisticsTest, AnItemOverManyOrdersIsOneRow)
+{
+    // Nine orders, so that their lines are read on every reading connection;
+    // the item number in two spellings is still one item.
+    for (int n = 0; n < 9; ++n) {
+        const QString ordrenr = QString::number(100 + n);
+        addOrderHead(db(), {.ordrenr = ordrenr, .status = "3", .delivery = at(2024, 3, 10), .returned = at(2024, 3, 11)});
+        addOrderLine(db(), {.ordrenr = ordrenr, .linienr = 1, .vnr = n % 2 ? "40-a" : "40-A", .antal = "2",
+                            .price1 = "12,50"});
+    }
+    const RentalStatistics statistics =
+        computeRentalStatistics(db(), QDate(2024, 3, 10), QDate(2024, 3, 10), {.itemNumber = "40-A"});
+    ASSERT_EQ(statistics.rows.size(), 1);
+    EXPECT_EQ(statistics.rows[0].item.toUpper(), QStringLiteral("40-A"));
+    EXPECT_EQ(statistics.rows[0].quantity, 18);
+    EXPECT_EQ(statistics.rows[0].total, 225);
+    EXPECT_EQ(statistics.unreadableLines, 0);
+}
+
 TEST(RentalStatisticsFile, HeaderAndRows)
 {
     const QStringList lines =
