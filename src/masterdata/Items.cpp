@@ -101,12 +101,18 @@ QList<StockListRow> loadStockList(Database& db)
 
 QList<ItemPickRow> itemPickRowsByPriceList(Database& db, const QString& groupNr, int priceList)
 {
+    return itemPickRowsByPriceList(db, groupNr, priceList, itemsByPlaceNumber(db));
+}
+
+QList<ItemPickRow> itemPickRowsByPriceList(Database& db, const QString& groupNr, int priceList,
+                                           bool byPlaceNumber)
+{
     if (priceList < 1 || priceList > 5)
         priceList = 1;
     // The price column comes from a checked number, never from text.
     const QString price = QStringLiteral("price%1").arg(priceList);
     QSqlQuery query = db.exec(QStringLiteral("SELECT vnr, vnavn, antal, %1, ID FROM vare WHERE gruppe = ?").arg(price)
-                                  + orderClause(itemsByPlaceNumber(db)),
+                                  + orderClause(byPlaceNumber),
                               {groupNr});
     QList<ItemPickRow> rows;
     while (query.next()) {

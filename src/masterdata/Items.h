@@ -77,6 +77,9 @@ struct ItemPickRow {
 // The items of a group in item order with price `priceList` (1 to 5; any
 // other number counts as 1).
 QList<ItemPickRow> itemPickRowsByPriceList(Database& db, const QString& groupNr, int priceList);
+// The same in a given order: by shelf number, then item number, or by item number.
+QList<ItemPickRow> itemPickRowsByPriceList(Database& db, const QString& groupNr, int priceList,
+                                           bool byPlaceNumber);
 // The same with the first price always.
 QList<ItemPickRow> itemPickRowsPrice1(Database& db, const QString& groupNr);
 

@@ -1,5 +1,6 @@
 #include "masterdata/Packages.h"
 
+#include "masterdata/Items.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 
@@ -19,16 +20,6 @@ QString orZero(const QString& text)
 {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? QStringLiteral("0") : trimmed;
-}
-
-// The price as the lists show it: two decimals, "0,00" when blank; a text
-// that is no number as it stands.
-QString shownPrice(const QString& stored)
-{
-    if (stored.trimmed().isEmpty())
-        return QStringLiteral("0,00");
-    const std::optional<double> value = parseAmount(stored);
-    return value ? formatTwoDecimals(*value) : stored;
 }
 
 void insertMembers(Database& db, const QString& packageNr, const QList<PackageMemberLine>& members)
@@ -227,22 +218,9 @@ std::optional<PackageRefusal> savePackage(Database& db, PackageDraft& draft)
 
 QList<PackagePickRow> loadPackagePickList(Database& db, const QString& groupNr, int priceList, bool byLocation)
 {
-    const int k = std::clamp(priceList, 1, 5);
-    QSqlQuery query = db.exec(QStringLiteral("SELECT ID, vnr, vnavn, antal, price%1 FROM vare WHERE gruppe = ? "
-                                             "ORDER BY %2")
-                                  .arg(k)
-                                  .arg(byLocation ? QStringLiteral("plasnr, vnr") : QStringLiteral("vnr")),
-                              {groupNr});
     QList<PackagePickRow> rows;
-    while (query.next()) {
-        PackagePickRow row;
-        row.id = query.value(0).toLongLong();
-        row.nr = query.value(1).toString();
-        row.navn = query.value(2).toString();
-        row.antal = query.value(3).toString();
-        row.pris = shownPrice(query.value(4).toString());
-        rows.append(row);
-    }
+    for (const ItemPickRow& item : itemPickRowsByPriceList(db, groupNr, std::clamp(priceList, 1, 5), byLocation))
+        rows.append({item.id.toLongLong(), item.nr, item.navn, item.antal, item.pris});
     return rows;
 }
 

@@ -2,7 +2,6 @@
 
 #include "masterdata/Items.h"
 #include "shell/Database.h"
-#include "shell/Numbers.h"
 
 #include <QSqlQuery>
 
@@ -31,23 +30,9 @@ void saveViewVare(Database& db, const QList<ViewVareItem>& items)
 
 QList<ViewVareChoice> viewVareChoices(Database& db, const QString& groupNr)
 {
-    const bool byPlace = itemsByPlaceNumber(db);
-    QSqlQuery query = db.exec(QStringLiteral("SELECT ID, vnr, vnavn, antal, price1 FROM vare WHERE gruppe = ? "
-                                             "ORDER BY %1")
-                                  .arg(byPlace ? QStringLiteral("plasnr, vnr") : QStringLiteral("vnr")),
-                              {groupNr});
     QList<ViewVareChoice> choices;
-    while (query.next()) {
-        ViewVareChoice choice;
-        choice.id = query.value(0).toLongLong();
-        choice.number = query.value(1).toString();
-        choice.name = query.value(2).toString();
-        choice.stock = query.value(3).toString();
-        const QString price = query.value(4).toString().trimmed();
-        const std::optional<double> amount = parseAmount(price);
-        choice.price = price.isEmpty() ? QStringLiteral("0,00") : amount ? formatTwoDecimals(*amount) : price;
-        choices.append(std::move(choice));
-    }
+    for (const ItemPickRow& item : itemPickRowsPrice1(db, groupNr))
+        choices.append({item.id.toLongLong(), item.nr, item.navn, item.antal, item.pris});
     return choices;
 }
 
