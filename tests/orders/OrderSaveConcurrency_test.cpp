@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <random>
@@ -39,7 +40,8 @@ struct Result {
 
 // The test's own statements stand for the other screens of a workstation
 // (adding lines, opening an order); like any statement they may be chosen as
-// a deadlock's victim, and are simply run again.
+// a deadlock's victim, and are simply run again, after a pause that grows, so
+// that on a busy machine the same eight threads do not meet again at once.
 void retried(const std::function<void()>& statements)
 {
     for (int attempt = 1;; ++attempt) {
@@ -48,8 +50,9 @@ void retried(const std::function<void()>& statements)
             return;
         } catch (const DbError& error) {
             // 1213 a deadlock, 1467 one over an auto-increment lock.
-            if ((error.serverCode() != 1213 && error.serverCode() != 1467) || attempt == 5)
+            if ((error.serverCode() != 1213 && error.serverCode() != 1467) || attempt == 10)
                 throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10 * attempt));
         }
     }
 }
