@@ -30,8 +30,6 @@
 #include "masterdata/ItemsModule.h"
 #include "documents/ReportOutput.h"
 #include "documents/StockListReport.h"
-#include "shell/SetupRow.h"
-#include "webshop/WebOrderListScreen.h"
 #include "webshop/WebShopDatabase.h"
 #include "orders/AddItemDialog.h"
 #include "orders/OrderEditorModule.h"
@@ -365,30 +363,6 @@ QList<WebCategoryChoice> webCategoryChoices(const QList<WebCategory>& categories
     for (const WebCategory& category : categories)
         choices.append({category.gr_id, category.katnavn});
     return choices;
-}
-
-// The web shop's connection for an action that needs it: the open one, or
-// opened now behind "Forbinder..."; nullptr after telling the user
-// "Kan ikke forbinde til webserveren".
-Database* webShopOnDemand(Database& main, Connections& connections, Prompter& prompter, const AppState& state,
-                          QWidget* window)
-{
-    if (connections.webShop && connections.webShop->isOpen())
-        return connections.webShop.get();
-    WebShopConnectingWindow connecting(window);
-    connecting.showAndPaint();
-    try {
-        connections.webShop = openWebShop(SetupRow::read(main));
-    } catch (const DbError&) {
-        connections.webShop.reset();
-    }
-    connecting.close();
-    if (!connections.webShop) {
-        prompter.error(state.programTitle.isEmpty() ? QStringLiteral("Vardolin") : state.programTitle,
-                       webShopUnreachableText());
-        return nullptr;
-    }
-    return connections.webShop.get();
 }
 
 // "Opdater Webshop" reads the item editor's values as the web shop takes
@@ -727,12 +701,12 @@ int main(int argc, char** argv)
         });
 
         items = std::make_unique<ItemsModule>(db, state, prompter, texts, window, window.commands());
-        // Deleting an item takes the shop's connection, opened when needed.
-        items->setWebShopConnection([&connections, &prompter, &state, &window, main = &db]() -> Database* {
-            return webShopOnDemand(*main, connections, prompter, state, &window);
-        });
         webShopAdmin = std::make_unique<WebShopAdminModule>(db, connections, state, prompter, texts, window,
                                                              window.commands());
+        // Deleting an item takes the shop's connection, opened when needed.
+        items->setWebShopConnection([admin = webShopAdmin.get()]() -> Database* {
+            return admin->connectedShop(webShopUnreachableText());
+        });
         items->setWebShopUpdateHandler([admin = webShopAdmin.get(), &prompter, main = &db](const ItemEditorValues& v) {
             admin->updateItem(webShopItemUpdate(v, *main, prompter));
         });
