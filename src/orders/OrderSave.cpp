@@ -5,6 +5,7 @@
 #include "masterdata/SqlText.h"
 #include "orders/GroupHeadings.h"
 #include "orders/OrderHolding.h"
+#include "orders/WorkLines.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/NumberSeries.h"
@@ -334,29 +335,41 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
             customerId = first.toLongLong();
     }
     Row customerRow;
-    customerRow.text("info", head.customerInfo);
-    customerRow.text("custnr", customerNumber);
-    customerRow.text("postnr", card.postCode);
-    customerRow.text("postby", card.town);
-    customerRow.text("navn", card.name);
-    customerRow.text("fax", card.fax);
-    customerRow.text("tlf", card.phone);
-    customerRow.text("mobil", card.mobile);
-    customerRow.text("email", card.email);
-    customerRow.text("adresse", card.address);
-    customerRow.text("ean", card.ean);
-    customerRow.text("fakmail", card.invoiceEmail);
-    customerRow.text("co", card.co);
-    customerRow.text("betaling", QString::number(customer.paymentTerm));
-    customerRow.text("rt", customer.discount);
-    customerRow.text("Price1", customer.priceList);
-    if (customerId) {
+    if (prepared.web && customerId) {
+        // A web order updates the customer it matches with what the shop
+        // sent, and only where the shop sent something: what the shop has no
+        // field for (mobile, fax, terms, discount, price list) stays stored.
+        const std::pair<const char*, QString> supplied[] = {
+            {"postnr", card.postCode}, {"postby", card.town}, {"navn", card.name},   {"tlf", card.phone},
+            {"email", card.email},     {"adresse", card.address}, {"ean", card.ean}};
+        for (const auto& [column, value] : supplied)
+            if (!value.trimmed().isEmpty())
+                customerRow.text(column, value);
+    } else {
+        customerRow.text("info", head.customerInfo);
+        customerRow.text("custnr", customerNumber);
+        customerRow.text("postnr", card.postCode);
+        customerRow.text("postby", card.town);
+        customerRow.text("navn", card.name);
+        customerRow.text("fax", card.fax);
+        customerRow.text("tlf", card.phone);
+        customerRow.text("mobil", card.mobile);
+        customerRow.text("email", card.email);
+        customerRow.text("adresse", card.address);
+        customerRow.text("ean", card.ean);
+        customerRow.text("fakmail", card.invoiceEmail);
+        customerRow.text("co", card.co);
+        customerRow.text("betaling", QString::number(customer.paymentTerm));
+        customerRow.text("rt", customer.discount);
+        customerRow.text("Price1", customer.priceList);
+    }
+    if (!customerId) {
+        db_.exec(customerRow.insertInto(QStringLiteral("cust")), customerRow.values);
+        customerId = db_.lastInsertId();
+    } else if (!customerRow.values.isEmpty()) {
         QVariantList values = customerRow.values;
         values << *customerId;
         db_.exec(customerRow.updateById(QStringLiteral("cust"), QStringLiteral("id")), values);
-    } else {
-        db_.exec(customerRow.insertInto(QStringLiteral("cust")), customerRow.values);
-        customerId = db_.lastInsertId();
     }
     const qint64 counter = edit ? 0 : takeCustomerOrderCounter(db_, *customerId);
 
@@ -474,15 +487,20 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
     if (prepared.web) {
         QStringList tuples;
         QVariantList values;
+        // A line whose item is missing from the items table is saved as a
+        // rental at the standard VAT rate, not as a line without VAT.
         const QString itemColumn =
-            QStringLiteral("(SELECT %1 FROM vare WHERE vnr = ? ORDER BY ID LIMIT 1)");
+            QStringLiteral("COALESCE((SELECT %1 FROM vare WHERE vnr = ? ORDER BY ID LIMIT 1), %2)");
         for (const WebOrderLine& line : entry_.webLines) {
             if (isWebLineHeading(line))
                 continue;
             tuples << QStringLiteral("(?, ?, ?, ?, ?, ?, '0', 0, ?, '', '', '', '', ?, %1, %2, %3, '0', "
                                      "CAST(%4 AS CHAR), ?, ?, ?, ?)")
-                          .arg(itemColumn.arg(QStringLiteral("norabat")), itemColumn.arg(QStringLiteral("moms")),
-                               itemColumn.arg(QStringLiteral("refnr1")), itemColumn.arg(QStringLiteral("varetype")));
+                          .arg(itemColumn.arg(QStringLiteral("norabat"), QStringLiteral("'0'")),
+                               itemColumn.arg(QStringLiteral("moms"), QStringLiteral("'") + standardVatRate
+                                                                          + QStringLiteral("'")),
+                               itemColumn.arg(QStringLiteral("refnr1"), QStringLiteral("NULL")),
+                               itemColumn.arg(QStringLiteral("varetype"), QString::number(LineType::Rental)));
             values << orderNumber << lineCustomer << textValue(line.itemNumber.trimmed()) << textValue(line.name)
                    << QString::number(line.quantity) << prepared.now << formatTwoDecimals(line.price)
                    << textValue(line.group) << line.itemNumber.trimmed() << line.itemNumber.trimmed()
@@ -551,9 +569,10 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
         db_.exec(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, Price1, Price2, "
                                 "Price3, Price4, Price5, kuvert, export, gruppe, refnr1, moms, linienr, rt, "
                                 "norabat, varetype) VALUES (?, ?, ?, ?, '1', ?, ?, '0', '0', '0', '0', '0', 0, ?, "
-                                "'0', '25', ?, '0', '1', '9')"),
+                                "'0', ?, ?, '0', '1', '9')"),
                  {orderNumber, lineCustomer, drivingLineNumber, QStringLiteral("Kørsel til og fra ") + town,
-                  prepared.now, textValue(customer.drivingCharge), drivingLineNumber, drivingLineNo});
+                  prepared.now, textValue(customer.drivingCharge), drivingLineNumber, standardVatRate,
+                  drivingLineNo});
     }
 
     insertGroupHeaderLines(db_, orderNumber);

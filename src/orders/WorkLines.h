@@ -51,6 +51,10 @@ inline constexpr int FollowText = 31;
 inline constexpr int ReplacementPrice = 1234;
 } // namespace LineType
 
+// The VAT rate, in percent, of lines that have no item to take it from: the
+// driving line, and a web order's line whose item is missing.
+inline const QString standardVatRate = QStringLiteral("25");
+
 // This workstation's work lines: by item number (a new or copied document)
 // or by line number (a document opened from the list).
 QList<WorkLine> loadWorkLines(Database& db, const QString& workstationId, bool byLineNumber);

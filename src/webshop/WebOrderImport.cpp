@@ -196,6 +196,28 @@ WebOrderShortage checkWebOrderShortage(Database& main, const AvailabilityContext
     return shortage;
 }
 
+QStringList webOrderItemsMissing(Database& main, const QList<WebOrderLine>& lines)
+{
+    QStringList numbers;
+    for (const WebOrderLine& line : lines) {
+        const QString number = line.itemNumber.trimmed();
+        if (line.type.trimmed().toInt() != LineType::GroupHeading && !number.isEmpty()
+            && !numbers.contains(number, Qt::CaseInsensitive))
+            numbers << number;
+    }
+    if (numbers.isEmpty())
+        return {};
+    QSqlQuery known = main.exec(
+        QStringLiteral("SELECT vnr FROM vare WHERE vnr IN (%1)")
+            .arg(QStringList(numbers.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+        QVariantList(numbers.cbegin(), numbers.cend()));
+    while (known.next()) {
+        const QString found = known.value(0).toString().trimmed();
+        numbers.removeIf([&](const QString& n) { return n.compare(found, Qt::CaseInsensitive) == 0; });
+    }
+    return numbers;
+}
+
 QString webOrderReceivedText(const QDateTime& receivedUtc)
 {
     if (!receivedUtc.isValid())
@@ -352,10 +374,17 @@ bool WebOrderImport::import(Database& shop, qint64 orderNumber, bool shopDates)
     state.forecastToDay = period.second;
 
     WebOrderShortage shortage;
+    QStringList missing;
     if (!runAction(prompter_, [&] {
+            missing = webOrderItemsMissing(main_, lines);
             shortage = checkWebOrderShortage(main_, availabilityContext(state, e), lines);
         }))
         return true;
+    if (!missing.isEmpty())
+        prompter_.warning(webOrderCaption,
+                          QStringLiteral("Disse varenumre findes ikke i varekartoteket: %1.\nDe gemmes som "
+                                         "leje med %2 % moms.")
+                              .arg(missing.join(QStringLiteral(", ")), standardVatRate));
     if (shortage.outsideForecast) {
         prompter_.information(webOrderCaption, QStringLiteral("Dato ligger uden for forcast dato"));
     } else if (!shortage.names.isEmpty()) {

@@ -70,6 +70,10 @@ struct WebOrderShortage {
 WebOrderShortage checkWebOrderShortage(Database& main, const AvailabilityContext& context,
                                        const QList<WebOrderLine>& lines);
 
+// The item numbers of the web order's lines (headings left out) that the
+// items table does not hold, each once, in line order.
+QStringList webOrderItemsMissing(Database& main, const QList<WebOrderLine>& lines);
+
 // The web order's lines as work lines, for counting what the order holds.
 QList<WorkLine> workLinesOfWebOrder(const QList<WebOrderLine>& lines);
 

@@ -193,4 +193,48 @@ TEST_F(OrderSaveWebTest, AnUnreachableShopSavesNothing)
     EXPECT_TRUE(a.state.webordre);
 }
 
+TEST_F(OrderSaveWebTest, ALineWhoseItemIsMissingIsARentalWithTheStandardVat)
+{
+    Workstation a(testDb_, texts, QStringLiteral("A"), &shopDb());
+    a.importWebOrder();
+    a.entry.webLines.append({.id = 4, .lineNo = 4, .itemNumber = QStringLiteral("77-1"),
+                             .name = QStringLiteral("Udgået vare"), .quantity = 2, .price = 100,
+                             .group = QStringLiteral("77"), .type = QStringLiteral("0")});
+    ASSERT_EQ(a.save.save(), OrderSaveOutcome::Saved);
+
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CONCAT_WS('|', varetype, moms, norabat) FROM ordre "
+                                         "WHERE ordrenr = ? AND vnr = '77-1'"),
+                          {a.state.mainnumglobal})
+                  .toString(),
+              QStringLiteral("0|25|0"));
+    // The known items keep their own kind, VAT and discount flag.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CONCAT_WS('|', varetype, moms, norabat) FROM ordre "
+                                         "WHERE ordrenr = ? AND vnr = '10-100'"),
+                          {a.state.mainnumglobal})
+                  .toString(),
+              QStringLiteral("0|25|1"));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
+TEST_F(OrderSaveWebTest, TheMatchingCustomerKeepsWhatTheShopDidNotSend)
+{
+    db().exec(QStringLiteral("UPDATE cust SET mobil = '40404040', fax = '33333333', email = 'gammel@kunde.dk', "
+                             "adresse = 'Gammel Vej 1', postnr = '8000', postby = 'Aarhus C', betaling = '3', "
+                             "rt = '-10%', Price1 = '2', info = 'Stamkunde' WHERE custnr = '20456789'"));
+    Workstation a(testDb_, texts, QStringLiteral("A"), &shopDb());
+    a.importWebOrder();
+    // The shop sent a new address and no e-mail; the import left the card's
+    // other fields empty.
+    a.entry.card.address = QStringLiteral("Ny Vej 2");
+    a.entry.card.postCode = QStringLiteral("8200");
+    a.entry.card.town = QStringLiteral("Aarhus N");
+    ASSERT_EQ(a.save.save(), OrderSaveOutcome::Saved);
+
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CONCAT_WS('|', navn, adresse, postnr, postby, email, mobil, fax, "
+                                         "betaling, rt, Price1, info) FROM cust WHERE custnr = '20456789'"))
+                  .toString(),
+              QStringLiteral("Web Kunde|Ny Vej 2|8200|Aarhus N|gammel@kunde.dk|40404040|33333333|3|-10%|2|Stamkunde"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM cust")).toInt(), 1);
+}
+
 } // namespace

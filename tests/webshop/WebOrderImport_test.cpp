@@ -165,6 +165,7 @@ TEST_F(WebOrderImportTest, TheOrderScreenTakesTheWebOrder)
                                "navn_lev = 'Festsalen' WHERE ordrenr = 500"));
     addWebLine({.ordrenr = 500, .linienr = 1, .varenr = "10-1", .varenavn = "Klapstol", .stk = 8, .varepris = 12.5,
                 .gruppe = "10"});
+    addItem(db(), {.vnr = QStringLiteral("10-1"), .name = QStringLiteral("Klapstol")});
 
     ASSERT_TRUE(import.import(shop(), 500, false));
 
@@ -203,6 +204,7 @@ TEST_F(WebOrderImportTest, TheNewerShopsOwnDatesAreShownToCheck)
     addWebOrder({.ordrenr = 501, .brugsdato = QDate(2024, 6, 14)});
     shop().exec(QStringLiteral("UPDATE ordre SET levdato = '2024-06-12', returdato = '2024-06-12'"));
     addWebLine({.ordrenr = 501, .linienr = 1, .varenr = "10-1", .stk = 8, .gruppe = "10"});
+    addItem(db(), {.vnr = QStringLiteral("10-1"), .name = QStringLiteral("Klapstol")});
 
     ASSERT_TRUE(import.import(shop(), 501, true));
 
@@ -220,6 +222,7 @@ TEST_F(WebOrderImportTest, AnOrderOutsideTheForecastIsNotChecked)
     setForecastBase(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
     addWebOrder({.ordrenr = 502, .brugsdato = QDate(2025, 6, 14)});
     addWebLine({.ordrenr = 502, .linienr = 1, .varenr = "10-1", .varenavn = "Klapstol", .stk = 8, .gruppe = "10"});
+    addItem(db(), {.vnr = QStringLiteral("10-1"), .name = QStringLiteral("Klapstol")});
 
     ASSERT_TRUE(import.import(shop(), 502, false));
 
@@ -280,6 +283,24 @@ TEST_F(WebOrderImportTest, TwoLinesOfOneItemCountTogether)
         {.id = 2, .itemNumber = "10-1", .name = "Klapstol", .quantity = 6, .type = "0"},
     };
     EXPECT_EQ(checkWebOrderShortage(db(), context, lines).names, QStringList{"Klapstol"});
+}
+
+TEST_F(WebOrderImportTest, ItemsMissingFromTheItemsTableAreNamed)
+{
+    setForecastBase(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+    addItem(db(), {.vnr = QStringLiteral("10-1"), .name = QStringLiteral("Klapstol"), .stock = 50});
+    addForecastRow(db(), QStringLiteral("10-1"), 50);
+    addWebOrder({.ordrenr = 501, .brugsdato = QDate(2024, 6, 14)});
+    addWebLine({.ordrenr = 501, .linienr = 1, .varenr = "10-1", .varenavn = "Klapstol", .stk = 2, .gruppe = "10"});
+    addWebLine({.ordrenr = 501, .linienr = 2, .varenr = "77-1", .varenavn = "Udgået", .stk = 1, .gruppe = "77"});
+    addWebLine({.ordrenr = 501, .linienr = 3, .varenr = "77-1 ", .varenavn = "Udgået", .stk = 1, .gruppe = "77"});
+
+    ASSERT_TRUE(import.import(shop(), 501, false));
+
+    ASSERT_EQ(prompter.count(ScriptedPrompter::Kind::Warning), 1);
+    EXPECT_EQ(prompter.shown().front().text, QStringLiteral("Disse varenumre findes ikke i varekartoteket: 77-1.\n"
+                                               "De gemmes som leje med 25 % moms."));
+    EXPECT_EQ(webOrderItemsMissing(db(), entry.webLines), QStringList{"77-1"});
 }
 
 } // namespace
