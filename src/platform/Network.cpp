@@ -440,7 +440,8 @@ MailSendResult sendMail(const SmtpAccount& account, const MailMessage& message, 
         return result;
     }
     // Nothing that could add a command or a header reaches the server.
-    for (const QString& address : QStringList(recipients) << message.fromAddress) {
+    const QStringList addresses = QStringList(recipients) << message.fromAddress;
+    for (const QString& address : addresses) {
         if (const std::optional<QString> problem = mailAddressProblem(address)) {
             result.errorText = *problem;
             return result;
