@@ -559,11 +559,14 @@ int main(int argc, char** argv)
     HelpMenu::Setup helpSetup;
     helpSetup.addresses = outsideSettings.addresses;
     helpSetup.programFolder = programFolder();
-    helpSetup.programFile = QApplication::applicationFilePath();
+    // The program file that runs: an update replaces it, and the restart
+    // starts it again (its path is taken before an update renames over it).
+    const QString programFile = QApplication::applicationFilePath();
+    helpSetup.programFile = programFile;
     helpSetup.database = [&connections] { return connections.main ? connections.main->config() : DbConfig{}; };
     helpSetup.updateNotice = [&window](const QString& text) { window.statusPanels()->setUpdateNotice(text); };
-    helpSetup.restart = [] {
-        QProcess::startDetached(QApplication::applicationFilePath(), QApplication::arguments().mid(1));
+    helpSetup.restart = [programFile] {
+        QProcess::startDetached(programFile, QApplication::arguments().mid(1));
         QApplication::quit();
     };
     HelpMenu helpMenu(state, prompter, shellOpener, helpSetup, &window);

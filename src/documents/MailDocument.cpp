@@ -159,7 +159,11 @@ QString pdfReaderLine(const QString& address)
 
 QString mailBody(MailedDocument document, const DataRow& setup, const QString& pdfReaderAddress)
 {
-    return setup.text(col(columnsOf(document).body)) + QLatin1Char('\n') + pdfReaderLine(pdfReaderAddress);
+    const QString text = setup.text(col(columnsOf(document).body));
+    // Without a configured address the line would end in nothing.
+    if (pdfReaderAddress.trimmed().isEmpty())
+        return text;
+    return text + QLatin1Char('\n') + pdfReaderLine(pdfReaderAddress.trimmed());
 }
 
 QString mailFileName(MailedDocument document, MailRoute route, const QString& title, const QString& ordrenr)
@@ -304,6 +308,18 @@ DocumentMailResult DocumentMailer::mailDocument(const DocumentMailRequest& reque
     result.route = routeFor(request);
     const QString ordrenr = request.order.text(col("ordrenr"));
 
+    const QStringList recipients = mailRecipients(request.document, result.route, request.order);
+    // An address the mail client could take for an option is refused before
+    // anything is written or handed over.
+    if (result.route == MailRoute::MailClient) {
+        MailDraft addresses;
+        addresses.to = recipients;
+        if (const std::optional<QString> problem = draftAddressProblem(addresses)) {
+            prompter_.error(mailCaption, *problem);
+            return result;
+        }
+    }
+
     QString errorText;
     const QString folder = newMailFolder(programFolder_, &errorText);
     if (folder.isEmpty()) {
@@ -316,7 +332,6 @@ DocumentMailResult DocumentMailer::mailDocument(const DocumentMailRequest& reque
         return result;
     }
 
-    const QStringList recipients = mailRecipients(request.document, result.route, request.order);
     const QString subject = mailSubject(request.document, request.setup, request.order);
     const QString body = mailBody(request.document, request.setup, pdfReaderAddress_);
 

@@ -57,7 +57,8 @@ QString mailSubject(MailedDocument document, const DataRow& setup, const DataRow
 // The line that tells where a PDF reader is fetched, ending with `address`.
 QString pdfReaderLine(const QString& address);
 
-// The body: the document's mail text of `setup`, then the PDF-reader line.
+// The body: the document's mail text of `setup`, then the PDF-reader line
+// when an address for it is configured.
 QString mailBody(MailedDocument document, const DataRow& setup, const QString& pdfReaderAddress);
 
 // The name the receiver sees: "EMAIL" + title + ".pdf"; the own form's

@@ -2,6 +2,7 @@
 
 #include "shell/Database.h"
 #include "shell/LabelledField.h"
+#include "shell/Numbers.h"
 #include "shell/Prompter.h"
 
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -28,12 +28,12 @@ const QString screenTitle = QStringLiteral("Print/Email styring");
 // The mail account's texts are logged in columns of 250 characters.
 constexpr int accountTextMaxLength = 250;
 
-QSpinBox* copiesSpin(QWidget* parent)
+QLineEdit* copiesEdit(QWidget* parent)
 {
-    auto* spin = new QSpinBox(parent);
-    spin->setRange(0, maxDefaultCopies);
-    spin->setMaximumWidth(70);
-    return spin;
+    auto* edit = new QLineEdit(parent);
+    edit->setMaxLength(10);
+    edit->setMaximumWidth(70);
+    return edit;
 }
 
 QLineEdit* accountEdit(QWidget* parent, bool password = false)
@@ -74,9 +74,9 @@ QWidget* PrintMailSettingsScreen::makeDocumentsTab()
     auto* tab = new QWidget;
     auto* copies = new QGroupBox(QStringLiteral("Default antal ark ved udskrivning"), tab);
     auto* copiesForm = new QFormLayout(copies);
-    const auto addCopies = [&](QSpinBox*& spin, const QString& text) {
-        spin = copiesSpin(copies);
-        copiesForm->addRow(labelFor(text, spin), spin);
+    const auto addCopies = [&](QLineEdit*& edit, const QString& text) {
+        edit = copiesEdit(copies);
+        copiesForm->addRow(labelFor(text, edit), edit);
     };
     addCopies(confirmationCopies_, QStringLiteral("Ordrebekræftelse"));
     addCopies(invoiceCopies_, QStringLiteral("Faktura"));
@@ -247,11 +247,11 @@ void PrintMailSettingsScreen::open()
 
 void PrintMailSettingsScreen::showDocumentSettings(const DocumentMailSettings& s)
 {
-    confirmationCopies_->setValue(s.confirmationCopies);
-    invoiceCopies_->setValue(s.invoiceCopies);
-    deliveryNoteCopies_->setValue(s.deliveryNoteCopies);
-    quoteCopies_->setValue(s.quoteCopies);
-    creditNoteCopies_->setValue(s.creditNoteCopies);
+    confirmationCopies_->setText(QString::number(s.confirmationCopies));
+    invoiceCopies_->setText(QString::number(s.invoiceCopies));
+    deliveryNoteCopies_->setText(QString::number(s.deliveryNoteCopies));
+    quoteCopies_->setText(QString::number(s.quoteCopies));
+    creditNoteCopies_->setText(QString::number(s.creditNoteCopies));
     confirmationText_->setPlainText(s.confirmationText);
     invoiceText_->setPlainText(s.invoiceText);
     quoteText_->setPlainText(s.quoteText);
@@ -271,11 +271,11 @@ void PrintMailSettingsScreen::showDocumentSettings(const DocumentMailSettings& s
 DocumentMailSettings PrintMailSettingsScreen::documentSettings() const
 {
     DocumentMailSettings s;
-    s.confirmationCopies = confirmationCopies_->value();
-    s.invoiceCopies = invoiceCopies_->value();
-    s.deliveryNoteCopies = deliveryNoteCopies_->value();
-    s.quoteCopies = quoteCopies_->value();
-    s.creditNoteCopies = creditNoteCopies_->value();
+    s.confirmationCopies = parseWholeNumber(confirmationCopies_->text(), 0, maxDefaultCopies).value_or(0);
+    s.invoiceCopies = parseWholeNumber(invoiceCopies_->text(), 0, maxDefaultCopies).value_or(0);
+    s.deliveryNoteCopies = parseWholeNumber(deliveryNoteCopies_->text(), 0, maxDefaultCopies).value_or(0);
+    s.quoteCopies = parseWholeNumber(quoteCopies_->text(), 0, maxDefaultCopies).value_or(0);
+    s.creditNoteCopies = parseWholeNumber(creditNoteCopies_->text(), 0, maxDefaultCopies).value_or(0);
     s.confirmationText = confirmationText_->toPlainText();
     s.invoiceText = invoiceText_->toPlainText();
     s.quoteText = quoteText_->toPlainText();
@@ -293,8 +293,27 @@ DocumentMailSettings PrintMailSettingsScreen::documentSettings() const
     return s;
 }
 
+std::optional<QString> PrintMailSettingsScreen::copiesProblem() const
+{
+    const std::pair<QLineEdit*, const char*> fields[] = {
+        {confirmationCopies_, "Ordrebekræftelse"}, {invoiceCopies_, "Faktura"}, {deliveryNoteCopies_, "Følgeseddel"},
+        {quoteCopies_, "Tilbud"},                  {creditNoteCopies_, "Kreditnota"},
+    };
+    for (const auto& [edit, label] : fields) {
+        if (!parseWholeNumber(edit->text(), 0, maxDefaultCopies))
+            return wholeNumberProblemText(QStringLiteral("Antal ark, %1").arg(QString::fromUtf8(label)), edit->text(),
+                                          0, maxDefaultCopies);
+    }
+    return std::nullopt;
+}
+
 void PrintMailSettingsScreen::save()
 {
+    if (const std::optional<QString> problem = copiesProblem()) {
+        tabs_->setCurrentIndex(0);
+        prompter_.information(screenTitle, *problem);
+        return;
+    }
     const DocumentMailSettings settings = documentSettings();
     QString errorText;
     bool saved = false;

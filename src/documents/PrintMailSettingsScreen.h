@@ -3,6 +3,8 @@
 #include "documents/PrintMailSettings.h"
 #include "shell/ScreenStack.h"
 
+#include <optional>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -10,7 +12,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTabWidget;
 
 namespace vardolin {
@@ -44,6 +45,10 @@ public:
     QCheckBox* loginBox() const { return login_; }
     QRadioButton* firstAccountButton() const { return firstAccount_; }
     QRadioButton* secondAccountButton() const { return secondAccount_; }
+    QLineEdit* invoiceCopiesField() const { return invoiceCopies_; }
+    // The Danish message for a copies field that holds no whole number from
+    // 0 to 99; "Gem" shows it and writes nothing.
+    std::optional<QString> copiesProblem() const;
 
 private:
     QWidget* makeDocumentsTab();
@@ -60,11 +65,11 @@ private:
     bool filling_ = false;
 
     QTabWidget* tabs_ = nullptr;
-    QSpinBox* confirmationCopies_ = nullptr;
-    QSpinBox* invoiceCopies_ = nullptr;
-    QSpinBox* deliveryNoteCopies_ = nullptr;
-    QSpinBox* quoteCopies_ = nullptr;
-    QSpinBox* creditNoteCopies_ = nullptr;
+    QLineEdit* confirmationCopies_ = nullptr;
+    QLineEdit* invoiceCopies_ = nullptr;
+    QLineEdit* deliveryNoteCopies_ = nullptr;
+    QLineEdit* quoteCopies_ = nullptr;
+    QLineEdit* creditNoteCopies_ = nullptr;
     QPlainTextEdit* confirmationText_ = nullptr;
     QPlainTextEdit* invoiceText_ = nullptr;
     QPlainTextEdit* quoteText_ = nullptr;

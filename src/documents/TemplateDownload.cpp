@@ -41,6 +41,13 @@ TemplateDownloadResult downloadTemplates(const TemplateDownloadAccount& account,
                                          const QString& dataFolder)
 {
     TemplateDownloadResult result;
+    // No configured code opens no door: an empty answer never matches.
+    if (account.accessCode.isEmpty()) {
+        result.outcome = TemplateDownloadOutcome::NotConfigured;
+        result.message = QStringLiteral("Der er ingen adgangskode til udskrifterne: angiv skabelonadgang i "
+                                        "afsnittet ADRESSER i setings.ini");
+        return result;
+    }
     if (typedCode != account.accessCode) {
         result.outcome = TemplateDownloadOutcome::WrongCode;
         result.message = QStringLiteral("Password forkert");

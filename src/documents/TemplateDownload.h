@@ -33,7 +33,7 @@ const QStringList& templateFiles();
 
 enum class TemplateDownloadOutcome {
     WrongCode,     // "Password forkert": no connection was made
-    NotConfigured, // no FTP server is set
+    NotConfigured, // no access code or no FTP server is set: no connection was made
     NotConnected,  // the log-in or a change of folder failed: nothing was fetched
     Fetched,       // every file was tried; `failed` names those that were not fetched
 };

@@ -161,6 +161,12 @@ void EmployeeScreens::save()
 {
     const Employee employee = editor_->employee();
     const EmployeeEditMode mode = state_.employeeEditMode;
+    if (mode != EmployeeEditMode::None) {
+        if (const std::optional<QString> problem = employeeProblem(employee)) {
+            prompter_.information(QStringLiteral("Medarbejdre"), *problem);
+            return;
+        }
+    }
     const bool saved = runAction(prompter_, [&] {
         if (mode == EmployeeEditMode::New)
             insertEmployee(db_, employee);

@@ -60,6 +60,15 @@ std::optional<Employee> employeeById(Database& db, qint64 id)
     return readRowById(db, selectColumns, id, readEmployee);
 }
 
+std::optional<QString> employeeProblem(const Employee& employee)
+{
+    if (employee.number.trimmed().isEmpty())
+        return QStringLiteral("Der skal være et medarbejdernummer (\"Medarbejdre Nummer\").");
+    if (employee.initials.trimmed().isEmpty())
+        return QStringLiteral("Der skal være initialer (\"Initialer\").");
+    return std::nullopt;
+}
+
 qint64 insertEmployee(Database& db, const Employee& employee)
 {
     return insertRow(db,

@@ -47,6 +47,10 @@ QList<Employee> loadEmployees(Database& db);
 QList<Employee> loadOrderTakers(Database& db);
 std::optional<Employee> employeeById(Database& db, qint64 id);
 
+// Nothing when the employee may be saved; else the Danish message. The
+// number and the initials (which orders and invoices carry) must be filled in.
+std::optional<QString> employeeProblem(const Employee& employee);
+
 // Adds an employee; its new id.
 qint64 insertEmployee(Database& db, const Employee& employee);
 // Writes the employee's fields into the row with its id.

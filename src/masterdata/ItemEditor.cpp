@@ -225,8 +225,14 @@ std::optional<ItemCheck> checkItemValues(const ItemEditorValues& v)
         {QStringLiteral("Vægt"), v.weight},          {QStringLiteral("Web"), v.webQuantity},
     };
     for (const auto& [label, text] : amounts) {
-        if (!isBlank(text) && !parseAmount(text))
+        if (isBlank(text))
+            continue;
+        const std::optional<double> amount = parseAmount(text);
+        if (!amount)
             return ItemCheck{ItemProblem::BadAmount, label};
+        // Stored as typed, "-0" would reach lists, documents and the shop.
+        if (*amount == 0 && text.trimmed().startsWith(QLatin1Char('-')))
+            return ItemCheck{ItemProblem::MinusZero, label};
     }
     static const QRegularExpression place(QStringLiteral("^[0-9]{1,3}$"));
     if (!isBlank(v.placeNumber) && !place.match(v.placeNumber.trimmed()).hasMatch())
@@ -251,6 +257,8 @@ QString itemProblemText(const ItemCheck& check, const QString& numberTakenText)
         return QStringLiteral("Antal skal være et helt tal");
     case ItemProblem::BadAmount:
         return QStringLiteral("%1 skal være et tal, f.eks. 12,50").arg(check.field);
+    case ItemProblem::MinusZero:
+        return QStringLiteral("%1 kan ikke være minus nul: skriv 0").arg(check.field);
     case ItemProblem::BadPlaceNumber:
         return QStringLiteral("Placering skal være et tal på højst 3 cifre");
     case ItemProblem::NumberTaken:

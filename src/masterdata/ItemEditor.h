@@ -112,6 +112,7 @@ enum class ItemProblem {
     NoName,         // "Der skal være et varenavn"
     BadStock,       // the stock is not a whole number
     BadAmount,      // a price, the VAT, the weight or "Web" is not a number
+    MinusZero,      // a price typed as a signed zero ("-0", "-0,00")
     BadPlaceNumber, // "Placering" is not digits
     NumberTaken,    // numbered text 260: another item has the number
     Gone,           // the opened item was deleted meanwhile
@@ -119,7 +120,7 @@ enum class ItemProblem {
 
 struct ItemCheck {
     ItemProblem problem;
-    // The label of the field at fault (BadAmount).
+    // The label of the field at fault (BadAmount, MinusZero).
     QString field;
 };
 

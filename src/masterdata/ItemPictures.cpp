@@ -12,7 +12,10 @@ FetchedPicture fetchItemPicture(const QString& url)
         picture.errorText = QStringLiteral("Billedet har ingen adresse");
         return picture;
     }
-    const HttpResult result = httpGet(url, NetworkTimeouts{3000, 10000});
+    // A shop picture is a few hundred kilobytes; more is not a picture to keep.
+    HttpLimits limits;
+    limits.maxBytes = 16 * 1024 * 1024;
+    const HttpResult result = httpGet(url, NetworkTimeouts{3000, 10000}, limits);
     if (!result.ok) {
         picture.errorText = result.errorText;
         return picture;

@@ -145,7 +145,10 @@ QStringList readCompanyPage(const QByteArray& page)
 
 HttpResult fetchDirectoryPage(const QString& address)
 {
-    return httpGet(address, NetworkTimeouts{3000, 15000});
+    // A directory's result page is well below this.
+    HttpLimits limits;
+    limits.maxBytes = 4 * 1024 * 1024;
+    return httpGet(address, NetworkTimeouts{3000, 15000}, limits);
 }
 
 PhoneLookupOutcome lookUpPhoneNumber(const QString& baseAddress, const QString& number, const PageFetcher& fetch)

@@ -1,20 +1,30 @@
 #include "platform/MailClient.h"
 
+#include "platform/Network.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
 namespace vardolin {
 
-bool DesktopMailClient::compose(const MailDraft& draft, QString* errorText)
+std::optional<QString> draftAddressProblem(const MailDraft& draft)
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (program.isEmpty()) {
-        if (errorText)
-            *errorText = QStringLiteral("Mailprogrammet kan ikke startes: xdg-email findes ikke");
-        return false;
-    }
+    for (const QStringList* list : {&draft.to, &draft.cc})
+        for (const QString& address : *list)
+            if (const std::optional<QString> problem = mailAddressProblem(address))
+                return problem;
+    return std::nullopt;
+}
+
+QStringList mailClientArguments(const MailDraft& draft)
+{
+    // Each address is the value of its option, never an argument of its own
+    // that the client could read as an option.
     QStringList arguments{QStringLiteral("--utf8")};
+    for (const QString& address : draft.to)
+        if (!address.trimmed().isEmpty())
+            arguments << QStringLiteral("--to") << address.trimmed();
     for (const QString& address : draft.cc)
         if (!address.trimmed().isEmpty())
             arguments << QStringLiteral("--cc") << address.trimmed();
@@ -24,23 +34,33 @@ bool DesktopMailClient::compose(const MailDraft& draft, QString* errorText)
         arguments << QStringLiteral("--body") << draft.body;
     for (const QString& path : draft.attachmentPaths)
         arguments << QStringLiteral("--attach") << QFileInfo(path).absoluteFilePath();
-    for (const QString& address : draft.to)
-        if (!address.trimmed().isEmpty())
-            arguments << address.trimmed();
+    return arguments;
+}
 
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000) || !process.waitForFinished(60000)) {
+bool DesktopMailClient::compose(const MailDraft& draft, QString* errorText)
+{
+    if (const std::optional<QString> problem = draftAddressProblem(draft)) {
         if (errorText)
-            *errorText = QStringLiteral("Mailprogrammet kan ikke startes: %1").arg(process.errorString());
-        process.kill();
+            *errorText = *problem;
         return false;
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (program.isEmpty()) {
         if (errorText)
-            *errorText = QStringLiteral("Mailprogrammet kan ikke startes: %1")
-                             .arg(QString::fromLocal8Bit(process.readAll()).trimmed());
+            *errorText = QStringLiteral("Mailprogrammet kan ikke startes: xdg-email findes ikke");
+        return false;
+    }
+    // The mail client stays open while the user writes; the program does
+    // not wait for it (it could not tell a sent mail from a dropped one).
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(mailClientArguments(draft));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (!process.startDetached()) {
+        if (errorText)
+            *errorText = QStringLiteral("Mailprogrammet kan ikke startes: %1").arg(process.errorString());
         return false;
     }
     return true;

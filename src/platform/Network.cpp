@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QLocale>
 #include <QSaveFile>
 #include <QUrl>
@@ -49,6 +50,58 @@ size_t appendToBuffer(char* data, size_t size, size_t count, void* buffer)
     return size * count;
 }
 
+// A body kept in memory up to a limit; more ends the transfer.
+struct CappedBuffer {
+    QByteArray* body;
+    qint64 maxBytes;
+    bool exceeded = false;
+};
+
+size_t appendCapped(char* data, size_t size, size_t count, void* context)
+{
+    auto* buffer = static_cast<CappedBuffer*>(context);
+    const qint64 bytes = qint64(size * count);
+    if (buffer->body->size() + bytes > buffer->maxBytes) {
+        buffer->exceeded = true;
+        return 0; // ends the transfer with CURLE_WRITE_ERROR
+    }
+    buffer->body->append(data, qsizetype(bytes));
+    return size * count;
+}
+
+QString byteCountText(qint64 bytes)
+{
+    if (bytes >= 1024 * 1024)
+        return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
+    if (bytes >= 1024)
+        return QStringLiteral("%1 kB").arg(bytes / 1024);
+    return QStringLiteral("%1 byte").arg(bytes);
+}
+
+bool isLoopbackHost(const QString& host)
+{
+    QString name = host.trimmed();
+    if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+        name = name.mid(1, name.size() - 2);
+    if (name.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(name);
+    return !address.isNull() && address.isLoopback();
+}
+
+// The host of "host", "host:port", "[v6]:port" or a bare IPv6 address.
+QString hostOf(const QString& server)
+{
+    const QString text = server.trimmed();
+    if (text.startsWith(QLatin1Char('['))) {
+        const int close = text.indexOf(QLatin1Char(']'));
+        return close > 0 ? text.left(close + 1) : text;
+    }
+    if (text.count(QLatin1Char(':')) == 1)
+        return text.section(QLatin1Char(':'), 0, 0);
+    return text;
+}
+
 size_t writeToDevice(char* data, size_t size, size_t count, void* device)
 {
     const qint64 written = static_cast<QIODevice*>(device)->write(data, qint64(size * count));
@@ -93,8 +146,9 @@ QString hostAndPort(const QString& server, int defaultPort)
 
 // ---- mail headers ----
 
-// RFC 2047 encoded words of at most 75 characters, split between
-// characters, never inside one.
+// RFC 2047 encoded words, split between characters, never inside one, so
+// that every header line stays within 76 characters, the first one with its
+// header name ("Subject: ") too.
 QByteArray encodedWords(const QString& text)
 {
     bool plain = true;
@@ -106,7 +160,8 @@ QByteArray encodedWords(const QString& text)
 
     QByteArray result;
     QByteArray chunk;
-    // 45 bytes of UTF-8 give 60 base64 characters: 72 with "=?UTF-8?B?" and "?=".
+    // 39 bytes of UTF-8 give 52 base64 characters: 64 with "=?UTF-8?B?" and
+    // "?=", 73 on the first line after "Subject: ".
     const auto flush = [&] {
         if (chunk.isEmpty())
             return;
@@ -120,7 +175,7 @@ QByteArray encodedWords(const QString& text)
         if (text[i].isHighSurrogate() && i + 1 < text.size())
             character += text[++i];
         const QByteArray bytes = character.toUtf8();
-        if (chunk.size() + bytes.size() > 45)
+        if (chunk.size() + bytes.size() > 39)
             flush();
         chunk += bytes;
     }
@@ -159,26 +214,124 @@ QString attachmentType(const MailAttachment& attachment)
     return QStringLiteral("application/octet-stream");
 }
 
+// The attachment's Content-Disposition: a plain ASCII name for readers that
+// know no more, and the exact name in RFC 2231 form beside it.
+QByteArray attachmentDisposition(const QString& name)
+{
+    QByteArray plain;
+    for (const QChar c : name) {
+        switch (c.unicode()) {
+        case 0xE6: plain += "ae"; break; // æ
+        case 0xC6: plain += "AE"; break;
+        case 0xF8: plain += "oe"; break; // ø
+        case 0xD8: plain += "OE"; break;
+        case 0xE5: plain += "aa"; break; // å
+        case 0xC5: plain += "AA"; break;
+        default:
+            if (c.unicode() >= 32 && c.unicode() < 127 && c != QLatin1Char('"') && c != QLatin1Char('\\'))
+                plain += char(c.unicode());
+            else if (!c.isLowSurrogate())
+                plain += '_';
+        }
+    }
+    QByteArray header = "Content-Disposition: attachment; filename=\"" + plain + "\"";
+    bool ascii = true;
+    for (const QChar c : name)
+        if (c.unicode() < 32 || c.unicode() > 126 || c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            ascii = false;
+    if (!ascii)
+        header += ";\r\n filename*=UTF-8''" + name.toUtf8().toPercentEncoding("!#$&+-.^_`|~");
+    return header;
+}
+
+// A plain-text body with CR LF line ends, so that quoted-printable keeps
+// them as line breaks instead of encoding them as "=0A".
+QByteArray crlfLines(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lines.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return lines.toUtf8();
+}
+
 struct MailProgress {
     const MailStatusSink* status;
+    QString lastReply;     // the server's last reply line
+    QString lastRecipient; // the address of the last RCPT TO sent
+    bool quitting = false; // QUIT sent: later replies are not the failure's
 };
 
 int reportServerLines(CURL*, curl_infotype type, char* data, size_t size, void* context)
 {
-    const auto* progress = static_cast<MailProgress*>(context);
-    if (!progress->status || !*progress->status)
-        return 0;
-    if (type == CURLINFO_HEADER_IN) {
+    auto* progress = static_cast<MailProgress*>(context);
+    if (type == CURLINFO_HEADER_OUT) {
         const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
-        if (!line.isEmpty())
-            (*progress->status)(line);
+        if (line.compare(QLatin1String("QUIT"), Qt::CaseInsensitive) == 0)
+            progress->quitting = true;
+        if (line.startsWith(QLatin1String("RCPT TO:"), Qt::CaseInsensitive)) {
+            QString address = line.mid(8).trimmed();
+            if (address.startsWith(QLatin1Char('<')))
+                address = address.mid(1, address.indexOf(QLatin1Char('>')) - 1);
+            progress->lastRecipient = address;
+        }
+        return 0;
     }
+    if (type != CURLINFO_HEADER_IN)
+        return 0;
+    const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
+    if (line.isEmpty())
+        return 0;
+    if (!progress->quitting)
+        progress->lastReply = line;
+    if (progress->status && *progress->status)
+        (*progress->status)(line);
     return 0;
+}
+
+// The Danish reason a mail was not sent, with the server's own reply line
+// after it when it gave one.
+QString mailFailureText(CURLcode code, const char* buffer, const QString& server, const QString& user,
+                        const MailProgress& progress)
+{
+    const QString detail = QString::fromLocal8Bit(buffer).trimmed();
+    QString reason;
+    bool withReply = true;
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        reason = QStringLiteral("Mailserveren %1 findes ikke (ukendt navn).").arg(server);
+        withReply = false;
+        break;
+    case CURLE_COULDNT_CONNECT:
+        reason = QStringLiteral("Mailserveren %1 afviste forbindelsen.").arg(server);
+        withReply = false;
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        reason = QStringLiteral("Mailserveren %1 svarede ikke i tide.").arg(server);
+        break;
+    case CURLE_LOGIN_DENIED:
+        reason = QStringLiteral("Mailserveren %1 afviste log-ind for brugeren %2.").arg(server, user);
+        break;
+    case CURLE_USE_SSL_FAILED:
+        reason = QStringLiteral("Mailserveren %1 tilbyder ikke en krypteret forbindelse (TLS); "
+                                "der logges ikke ind uden.").arg(server);
+        break;
+    default:
+        if (detail.startsWith(QLatin1String("RCPT failed"), Qt::CaseInsensitive))
+            reason = QStringLiteral("Mailserveren %1 afviste modtageren %2.").arg(server, progress.lastRecipient);
+        else if (detail.startsWith(QLatin1String("MAIL failed"), Qt::CaseInsensitive))
+            reason = QStringLiteral("Mailserveren %1 afviste afsenderen.").arg(server);
+        else
+            reason = QStringLiteral("Mailen kunne ikke sendes via %1: %2").arg(server, curlReason(code, buffer));
+    }
+    if (withReply && !progress.lastReply.isEmpty())
+        reason += QStringLiteral(" Serverens svar: %1").arg(progress.lastReply);
+    return reason;
 }
 
 } // namespace
 
-HttpResult httpGet(const QString& url, const NetworkTimeouts& timeouts)
+HttpResult httpGet(const QString& url, const NetworkTimeouts& timeouts, const HttpLimits& limits)
 {
     initialiseCurl();
     HttpResult result;
@@ -188,33 +341,84 @@ HttpResult httpGet(const QString& url, const NetworkTimeouts& timeouts)
         return result;
     }
     CURL* curl = easy.handle;
-    const QByteArray address = url.trimmed().toUtf8();
-    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are followed here, one at a time, so that each new address
+    // is checked before anything is asked of it.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, easy.error);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToBuffer);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    CappedBuffer buffer{&result.body, limits.maxBytes};
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendCapped);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &buffer);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
     setTimeouts(curl, timeouts);
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-    if (code != CURLE_OK) {
+    const auto fail = [&](const QString& why) {
         result.body.clear();
-        result.errorText = QStringLiteral("%1 kunne ikke hentes: %2").arg(url, curlReason(code, easy.error));
+        result.errorText = QStringLiteral("%1 kunne ikke hentes: %2").arg(url, why);
         return result;
+    };
+    QByteArray address = url.trimmed().toUtf8();
+    for (int hop = 0;; ++hop) {
+        result.body.clear();
+        easy.error[0] = 0;
+        curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+        const CURLcode code = curl_easy_perform(curl);
+        result.status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+        if (buffer.exceeded || code == CURLE_FILESIZE_EXCEEDED)
+            return fail(QStringLiteral("svaret er større end de tilladte %1.").arg(byteCountText(limits.maxBytes)));
+        if (code != CURLE_OK)
+            return fail(curlReason(code, easy.error));
+        if (result.status >= 300 && result.status < 400) {
+            const char* location = nullptr;
+            curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+            if (location && *location) {
+                const QUrl next = QUrl::fromEncoded(QByteArray(location));
+                const QString scheme = next.scheme().toLower();
+                const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+                if (!web || (limits.redirectAllowed && !limits.redirectAllowed(next)))
+                    return fail(QStringLiteral("serveren viderestiller til %1, som ikke bruges.")
+                                    .arg(next.toDisplayString()));
+                if (hop >= 5)
+                    return fail(QStringLiteral("for mange viderestillinger."));
+                address = QByteArray(location);
+                continue;
+            }
+        }
+        break;
     }
     if (result.status >= 400) {
         result.body.clear();
-        result.errorText = QStringLiteral("%1 kunne ikke hentes: serveren svarede %2").arg(url).arg(result.status);
+        result.errorText = QStringLiteral("%1 kunne ikke hentes: serveren svarede %2")
+                               .arg(url, QString::number(result.status));
         return result;
     }
     result.ok = true;
     return result;
+}
+
+std::optional<QString> mailAddressProblem(const QString& address)
+{
+    const QString text = address.trimmed();
+    bool control = false;
+    QString shown;
+    for (const QChar c : address) {
+        if (c.unicode() < 32 || c.unicode() == 127 || (c.unicode() >= 0x80 && c.unicode() < 0xA0)
+            || c == QChar(0x2028) || c == QChar(0x2029)) {
+            control = true;
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        } else {
+            shown += c;
+        }
+    }
+    if (!control && !text.startsWith(QLatin1Char('-'))
+        && !text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return QStringLiteral("E-mailadressen \"%1\" kan ikke bruges: en adresse må ikke begynde med \"-\" "
+                          "eller \"mailto:\" og må ikke indeholde linjeskift eller andre styretegn.")
+        .arg(shown.trimmed());
 }
 
 MailSendResult sendMail(const SmtpAccount& account, const MailMessage& message, const MailStatusSink& status,
@@ -235,6 +439,14 @@ MailSendResult sendMail(const SmtpAccount& account, const MailMessage& message, 
         result.errorText = QStringLiteral("Der er ingen SMTP-server");
         return result;
     }
+    // Nothing that could add a command or a header reaches the server.
+    const QStringList addresses = QStringList(recipients) << message.fromAddress;
+    for (const QString& address : addresses) {
+        if (const std::optional<QString> problem = mailAddressProblem(address)) {
+            result.errorText = *problem;
+            return result;
+        }
+    }
     for (const MailAttachment& attachment : message.attachments) {
         if (!QFileInfo(attachment.filePath).isReadable()) {
             result.errorText = QStringLiteral("Den vedhæftede fil %1 kan ikke læses").arg(attachment.filePath);
@@ -252,8 +464,10 @@ MailSendResult sendMail(const SmtpAccount& account, const MailMessage& message, 
     const QByteArray url = ("smtp://" + server).toUtf8();
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, easy.error);
-    // STARTTLS whenever the server offers it, with verified certificates.
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // STARTTLS whenever the server offers it, with verified certificates; a
+    // password goes over a plain connection only to this machine.
+    const bool tlsRequired = account.login && !isLoopbackHost(hostOf(account.server));
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     setTimeouts(curl, timeouts);
@@ -295,7 +509,7 @@ MailSendResult sendMail(const SmtpAccount& account, const MailMessage& message, 
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
 
     curl_mime* mime = curl_mime_init(curl);
-    const QByteArray body = message.body.toUtf8();
+    const QByteArray body = crlfLines(message.body);
     curl_mimepart* text = curl_mime_addpart(mime);
     curl_mime_data(text, body.constData(), size_t(body.size()));
     curl_mime_type(text, "text/plain; charset=UTF-8");
@@ -305,17 +519,18 @@ MailSendResult sendMail(const SmtpAccount& account, const MailMessage& message, 
         curl_mimepart* part = curl_mime_addpart(mime);
         keep.append(QFile::encodeName(attachment.filePath));
         curl_mime_filedata(part, keep.last().constData());
+        curl_mime_filename(part, nullptr); // the part's own header below names it
         const QString name = attachment.fileName.isEmpty() ? QFileInfo(attachment.filePath).fileName()
                                                            : attachment.fileName;
-        keep.append(name.toUtf8());
-        curl_mime_filename(part, keep.last().constData());
+        curl_slist* partHeaders = curl_slist_append(nullptr, attachmentDisposition(name).constData());
+        curl_mime_headers(part, partHeaders, 1);
         keep.append(attachmentType(attachment).toLatin1());
         curl_mime_type(part, keep.last().constData());
         curl_mime_encoder(part, "base64");
     }
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
 
-    MailProgress progress{&status};
+    MailProgress progress{&status, {}, {}, false};
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, reportServerLines);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &progress);
@@ -325,7 +540,7 @@ MailSendResult sendMail(const SmtpAccount& account, const MailMessage& message, 
     const CURLcode code = curl_easy_perform(curl);
     curl_mime_free(mime);
     if (code != CURLE_OK) {
-        result.errorText = curlReason(code, easy.error);
+        result.errorText = mailFailureText(code, easy.error, server, account.user, progress);
         return result;
     }
     result.ok = true;

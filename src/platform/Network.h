@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -29,8 +30,25 @@ struct HttpResult {
     QString errorText;      // Danish, with libcurl's or the server's reason, when !ok
 };
 
-// GET `url` into memory. A status of 400 or more is a failure.
-HttpResult httpGet(const QString& url, const NetworkTimeouts& timeouts = {});
+// What a GET may take: the largest body kept, and where a redirect may lead.
+struct HttpLimits {
+    qint64 maxBytes = 32 * 1024 * 1024;
+    // Whether a redirect to this address is followed (http and https only in
+    // any case); empty: every http and https address.
+    std::function<bool(const QUrl&)> redirectAllowed;
+};
+
+// GET `url` into memory. A status of 400 or more is a failure, and so is a
+// body larger than limits.maxBytes or a redirect the limits do not allow.
+HttpResult httpGet(const QString& url, const NetworkTimeouts& timeouts = {}, const HttpLimits& limits = {});
+
+// ---- Mail addresses ----
+
+// Nothing when `address` may go to a mail server or the mail client; else
+// the Danish reason, naming the address. An address that begins with "-"
+// (it would be read as an option) or "mailto:", or holds a control
+// character (a line break would start a new header or command), is refused.
+std::optional<QString> mailAddressProblem(const QString& address);
 
 // ---- SMTP ----
 
@@ -66,7 +84,9 @@ struct MailSendResult {
 using MailStatusSink = std::function<void(const QString&)>;
 
 // Sends one message: STARTTLS when the server offers it, LOGIN when
-// account.login. The MIME body is built with libcurl's MIME API.
+// account.login. A log-in goes only over TLS, except to this machine
+// (loopback). Every address is checked with mailAddressProblem before any
+// connection. The MIME body is built with libcurl's MIME API.
 MailSendResult sendMail(const SmtpAccount& account, const MailMessage& message,
                         const MailStatusSink& status = {},
                         const NetworkTimeouts& timeouts = {10000, 120000});

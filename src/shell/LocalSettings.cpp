@@ -4,7 +4,10 @@
 #include "shell/MailPassword.h"
 #include "shell/TextFile.h"
 
+#include <QFile>
+
 #include <functional>
+#include <utility>
 
 namespace vardolin {
 
@@ -22,6 +25,20 @@ QString trueFalse(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+// Whether the file holds a password or access code: the mail accounts', the
+// FTP servers' and the template access code.
+bool holdsSecret(const IniFile& file)
+{
+    const std::pair<const QString*, const char*> keys[] = {
+        {&kPost, "passw"},         {&kPost, "passw2"},         {&kAdresser, "ftpkode"},
+        {&kAdresser, "skabelonkode"}, {&kAdresser, "skabelonadgang"},
+    };
+    for (const auto& [section, key] : keys)
+        if (!file.value(*section, QString::fromLatin1(key)).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 // Reads the file, lets `change` edit it and writes it back.
 bool updateSettings(const QString& path, const std::function<void(IniFile&)>& change,
                     QString* errorText)
@@ -34,9 +51,22 @@ bool updateSettings(const QString& path, const std::function<void(IniFile&)>& ch
         return false;
     }
     change(*file);
+    // A file holding a password is readable by its owner only: set before the
+    // write, so that the new file is made with the same mode, and after it
+    // for a file that did not exist.
+    const bool secret = holdsSecret(*file);
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (secret && QFile::exists(path))
+        QFile::setPermissions(path, ownerOnly);
     if (!file->save(path, &reason)) {
         if (errorText)
             *errorText = QStringLiteral("Indstillingsfilen %1 kunne ikke gemmes: %2").arg(path, reason);
+        return false;
+    }
+    if (secret && !QFile::setPermissions(path, ownerOnly)) {
+        if (errorText)
+            *errorText = QStringLiteral("Indstillingsfilen %1 holder adgangskoder, men kan ikke gøres "
+                                        "ulæselig for andre brugere.").arg(path);
         return false;
     }
     return true;
@@ -115,10 +145,9 @@ bool saveMailSettings(const QString& path, const MailAccountSettings& mail, QStr
     const auto passw2 = passw ? scrambleMailPassword(mail.password2, &bad) : std::nullopt;
     if (!passw || !passw2) {
         if (errorText)
-            *errorText = QStringLiteral("Adgangskoden kan ikke gemmes, fordi den indeholder "
-                                        "tegnet \"%1\". Brug kun bogstaver, tal og tegn fra "
-                                        "det vesteuropæiske tegnsæt.")
-                             .arg(bad);
+            *errorText = QStringLiteral("Adgangskoden kan ikke gemmes: tegnet \"%1\" (U+%2) kan ikke "
+                                        "gemmes i indstillingsfilen. Brug et andet tegn i stedet.")
+                             .arg(bad, QString::number(bad.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
         return false;
     }
     // The mail form can still have the text changed, so the file stays in

@@ -1,5 +1,7 @@
 #include "shell/MailPassword.h"
 
+#include "shell/TextFile.h"
+
 namespace vardolin {
 
 namespace {
@@ -30,8 +32,11 @@ std::optional<QString> scrambleMailPassword(const QString& password, QChar* badC
     QString stored;
     stored.reserve(password.size() * 2);
     for (qsizetype i = 0; i < password.size(); ++i) {
-        const int code = password[i].unicode();
-        if (code < 1 || code > 255) {
+        // The character's Windows-1252 byte, as the stored values have always held.
+        bool lossless = true;
+        const QByteArray byte = encodeWindows1252(QString(password[i]), &lossless);
+        const int code = byte.size() == 1 ? quint8(byte[0]) : 0;
+        if (!lossless || code < 1) {
             if (badCharacter)
                 *badCharacter = password[i];
             return std::nullopt;
@@ -47,8 +52,8 @@ std::optional<QString> scrambleMailPassword(const QString& password, QChar* badC
 QString unscrambleMailPassword(const QString& stored, bool* valid)
 {
     const QString& key = scrambleKey();
-    QString password;
-    password.reserve(stored.size() / 2);
+    QByteArray bytes;
+    bytes.reserve(stored.size() / 2);
     for (qsizetype pos = 0; pos + 1 < stored.size(); pos += 2) {
         const int high = hexValue(stored[pos]);
         const int low = hexValue(stored[pos + 1]);
@@ -59,11 +64,11 @@ QString unscrambleMailPassword(const QString& stored, bool* valid)
         }
         const int c = high * 16 + low;
         const int k = key[(pos / 2) % key.size()].unicode();
-        password += QChar(k < c ? c - k : c - k + 255);
+        bytes += char(k < c ? c - k : c - k + 255);
     }
     if (valid)
         *valid = true;
-    return password;
+    return decodeWindows1252(bytes);
 }
 
 } // namespace vardolin

@@ -7,15 +7,16 @@
 namespace vardolin {
 
 // The mail passwords in the settings file are stored scrambled with the fixed
-// key "Marl-Vindeborg": each character's code plus the key character's code
+// key "Marl-Vindeborg": each character's Windows-1252 code plus the key character's code
 // (less 255 when the sum reaches 256), written as two upper-case hexadecimal
 // digits. This keeps a password from being read at a glance; it is no
 // protection against anyone who has the file.
 
 // The stored form of `password`; an empty password gives an empty text.
-// Only characters with codes 1 to 255 can be stored this way: a password
-// holding any other character gives nothing (the caller tells the user and
-// stores nothing). *badCharacter, when given, receives the first such character.
+// Each character counts by its Windows-1252 byte ("€" is 128): a password
+// holding a character Windows-1252 has no byte for, or NUL, gives nothing (the
+// caller tells the user and stores nothing). *badCharacter, when given,
+// receives the first such character.
 std::optional<QString> scrambleMailPassword(const QString& password,
                                             QChar* badCharacter = nullptr);
 

@@ -96,6 +96,25 @@ QString formatQuantity(double value)
     return text;
 }
 
+std::optional<int> parseWholeNumber(const QString& text, int minimum, int maximum)
+{
+    static const QRegularExpression digits(QStringLiteral("^[+-]?\\d{1,10}$"));
+    const QString input = text.trimmed();
+    if (!digits.match(input).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = input.toLongLong(&ok);
+    if (!ok || value < minimum || value > maximum)
+        return std::nullopt;
+    return int(value);
+}
+
+QString wholeNumberProblemText(const QString& label, const QString& text, int minimum, int maximum)
+{
+    return QStringLiteral("\"%1\" skal være et helt tal fra %2 til %3: \"%4\" kan ikke bruges.")
+        .arg(label, QString::number(minimum), QString::number(maximum), text.trimmed());
+}
+
 std::optional<double> parseAmount(const QString& text)
 {
     static const QRegularExpression commaDecimal(

@@ -37,6 +37,13 @@ QString formatQuantity(double value);
 // Anything else gives nothing - never a silent 0.
 std::optional<double> parseAmount(const QString& text);
 
+// A whole number typed into a field: digits only, blanks around them
+// allowed, from `minimum` to `maximum`. "1e9", "12,5" or "12,345,6" give
+// nothing - a field never keeps the digits of a text it cannot read.
+std::optional<int> parseWholeNumber(const QString& text, int minimum, int maximum);
+// The Danish message for a field whose text parseWholeNumber refused.
+QString wholeNumberProblemText(const QString& label, const QString& text, int minimum, int maximum);
+
 // "dd-MM-yyyy"; an invalid date gives the empty text.
 QString formatDate(const QDate& date);
 

@@ -3,6 +3,7 @@
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/LabelledField.h"
+#include "shell/Numbers.h"
 #include "shell/Prompter.h"
 #include "shell/StartUp.h"
 #include "shell/Texts.h"
@@ -16,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -37,12 +37,33 @@ QLineEdit* addEdit(QWidget* parent, QFormLayout* form, const QString& label, int
     return edit;
 }
 
-QSpinBox* addSpin(QWidget* parent, QFormLayout* form, const QString& label, int maximum)
+// A whole number as typed: read, and refused in Danish, at "Gem".
+QLineEdit* addNumber(QWidget* parent, QFormLayout* form, const QString& label)
 {
-    auto* spin = new QSpinBox(parent);
-    spin->setRange(0, maximum);
-    form->addRow(labelFor(label, spin), spin);
-    return spin;
+    auto* edit = new QLineEdit(parent);
+    edit->setMaxLength(10);
+    edit->setMaximumWidth(90);
+    form->addRow(labelFor(label, edit), edit);
+    return edit;
+}
+
+// The field's number, or the message that refuses its text; a blank field
+// is nothing when `blankAllowed`.
+struct NumberField {
+    QLineEdit* edit;
+    QString label;
+    int maximum;
+    bool blankAllowed = false;
+};
+
+std::optional<QString> numberFieldProblem(const NumberField& field)
+{
+    const QString text = field.edit->text();
+    if (field.blankAllowed && text.trimmed().isEmpty())
+        return std::nullopt;
+    if (parseWholeNumber(text, 0, field.maximum))
+        return std::nullopt;
+    return wholeNumberProblemText(field.label, text, 0, field.maximum);
 }
 
 QCheckBox* addCheck(QWidget* parent, QFormLayout* form, const QString& caption)
@@ -70,8 +91,8 @@ ProgramSettingsPanel::ProgramSettingsPanel(Database& db, AppState& state, Prompt
     creditNoteNumber_ = addEdit(this, left, QStringLiteral("Kreditnota nr."), 11, true);
     orderNumber_ = addEdit(this, left, QStringLiteral("Ordrenr."), 11, true);
     voucherNumber_ = addEdit(this, left, QStringLiteral("Bilagsnr."), settingsLength::voucherNumber);
-    returnDays_ = addSpin(this, left, QStringLiteral("Dage efter returdato"), settingsLength::maxReturnDays);
-    invoiceMonths_ = addSpin(this, left, QStringLiteral("Måneder i fakturaliste"), settingsLength::maxInvoiceMonths);
+    returnDays_ = addNumber(this, left, QStringLiteral("Dage efter returdato"));
+    invoiceMonths_ = addNumber(this, left, QStringLiteral("Måneder i fakturaliste"));
 
     autoWash_ = addCheck(this, middle, QStringLiteral("Auto Opvask  "));
     washItem_ = addEdit(this, middle, QStringLiteral("Opvask varenr: "), settingsLength::washItem);
@@ -154,10 +175,9 @@ void ProgramSettingsPanel::load()
     creditNoteNumber_->setText(v.creditNoteNumber);
     orderNumber_->setText(v.orderNumber);
     voucherNumber_->setText(v.voucherNumber);
-    returnDays_->setValue(v.returnDays);
-    // A blank month count leaves the box as it was.
-    if (v.invoiceMonths)
-        invoiceMonths_->setValue(*v.invoiceMonths);
+    returnDays_->setText(QString::number(v.returnDays));
+    // A blank month count stays blank.
+    invoiceMonths_->setText(v.invoiceMonths ? QString::number(*v.invoiceMonths) : QString());
     autoWash_->setChecked(v.autoWash);
     if (v.autoWash)
         washItem_->setText(v.washItem);
@@ -184,8 +204,12 @@ ProgramSettingsValues ProgramSettingsPanel::values() const
     v.companyName = companyName_->text();
     v.email = email_->text();
     v.voucherNumber = voucherNumber_->text();
-    v.returnDays = returnDays_->value();
-    v.invoiceMonths = invoiceMonths_->value();
+    v.returnDays = parseWholeNumber(returnDays_->text(), 0, settingsLength::maxReturnDays).value_or(shown_.returnDays);
+    v.invoiceMonths = invoiceMonths_->text().trimmed().isEmpty()
+                          ? std::nullopt
+                          : parseWholeNumber(invoiceMonths_->text(), 0, settingsLength::maxInvoiceMonths);
+    if (!v.invoiceMonths)
+        v.invoiceMonths = shown_.invoiceMonths;
     v.autoWash = autoWash_->isChecked();
     v.washItem = washItem_->text();
     v.fullScreen = fullScreen_->isChecked();
@@ -204,6 +228,16 @@ ProgramSettingsValues ProgramSettingsPanel::values() const
 
 void ProgramSettingsPanel::save()
 {
+    for (const NumberField& field :
+         {NumberField{returnDays_, QStringLiteral("Dage efter returdato"), settingsLength::maxReturnDays},
+          NumberField{invoiceMonths_, QStringLiteral("Måneder i fakturaliste"), settingsLength::maxInvoiceMonths,
+                      true}}) {
+        if (const std::optional<QString> problem = numberFieldProblem(field)) {
+            prompter_.information(settingsCaption, *problem);
+            field.edit->setFocus();
+            return;
+        }
+    }
     const ProgramSettingsValues edited = values();
     if (const std::optional<QString> problem = programSettingsProblem(shown_, edited)) {
         prompter_.information(settingsCaption, *problem);
@@ -234,7 +268,7 @@ OrderMenuSetupDialog::OrderMenuSetupDialog(Database& db, Prompter& prompter, con
     auto* form = new QFormLayout;
     paymentTerm_ = new QComboBox(this);
     form->addRow(labelFor(QStringLiteral("Standart betaling i ny ordre "), paymentTerm_), paymentTerm_);
-    returnDays_ = addSpin(this, form, QStringLiteral("Dage efter returdato"), settingsLength::maxReturnDays);
+    returnDays_ = addNumber(this, form, QStringLiteral("Dage efter returdato"));
     orderNumber_ = addEdit(this, form, QStringLiteral("Ordrenr."), 11, true);
     auto* save = new QPushButton(QStringLiteral("Gem"), this);
     save->setAutoDefault(false);
@@ -261,15 +295,22 @@ void OrderMenuSetupDialog::load()
     paymentTerm_->setCurrentIndex(setup.paymentTerm && *setup.paymentTerm < paymentTerm_->count()
                                       ? *setup.paymentTerm
                                       : -1);
-    returnDays_->setValue(setup.returnDays);
+    returnDays_->setText(QString::number(setup.returnDays));
     orderNumber_->setText(setup.orderNumber);
 }
 
 void OrderMenuSetupDialog::save()
 {
+    const NumberField days{returnDays_, QStringLiteral("Dage efter returdato"), settingsLength::maxReturnDays};
+    if (const std::optional<QString> problem = numberFieldProblem(days)) {
+        prompter_.information(windowTitle(), *problem);
+        returnDays_->setFocus();
+        return;
+    }
+    const int returnDays = *parseWholeNumber(returnDays_->text(), 0, settingsLength::maxReturnDays);
     const int term = paymentTerm_->currentIndex();
     runAction(prompter_, [&] {
-        saveOrderMenuSetup(db_, term >= 0 ? std::optional<int>(term) : std::nullopt, returnDays_->value());
+        saveOrderMenuSetup(db_, term >= 0 ? std::optional<int>(term) : std::nullopt, returnDays);
     });
 }
 

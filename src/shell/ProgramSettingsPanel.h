@@ -13,7 +13,6 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 
 namespace vardolin {
 
@@ -75,8 +74,8 @@ private:
     QLineEdit* creditNoteNumber_;
     QLineEdit* orderNumber_;
     QLineEdit* voucherNumber_;
-    QSpinBox* returnDays_;
-    QSpinBox* invoiceMonths_;
+    QLineEdit* returnDays_;
+    QLineEdit* invoiceMonths_;
     QCheckBox* autoWash_;
     QLineEdit* washItem_;
     QCheckBox* fullScreen_;
@@ -110,7 +109,7 @@ public:
     void save();
 
     QComboBox* paymentTermBox() const { return paymentTerm_; }
-    QSpinBox* returnDaysBox() const { return returnDays_; }
+    QLineEdit* returnDaysField() const { return returnDays_; }
     QLineEdit* orderNumberField() const { return orderNumber_; }
 
 protected:
@@ -120,7 +119,7 @@ private:
     Database& db_;
     Prompter& prompter_;
     QComboBox* paymentTerm_;
-    QSpinBox* returnDays_;
+    QLineEdit* returnDays_;
     QLineEdit* orderNumber_;
 };
 

@@ -15,6 +15,8 @@ namespace {
 const QByteArray controlHeader = QByteArrayLiteral("VARDOLIN-UPDATE 1");
 const NetworkTimeouts checkTimeouts{3000, 10000};
 const NetworkTimeouts fileTimeouts{3000, 600000};
+// The largest file an update may bring.
+constexpr qint64 updateMaxBytes = 512LL * 1024 * 1024;
 
 bool isLoopback(const QString& host)
 {
@@ -130,7 +132,12 @@ QUrl newsAddress(const QString& updateAddress)
 
 HttpResult fetchForUpdate(const QString& url, const NetworkTimeouts& timeouts)
 {
-    return httpGet(url, timeouts);
+    // A redirect may lead only where the address itself could: https, or
+    // this machine.
+    HttpLimits limits;
+    limits.maxBytes = updateMaxBytes;
+    limits.redirectAllowed = [](const QUrl& next) { return isAllowedUpdateAddress(next); };
+    return httpGet(url, timeouts, limits);
 }
 
 QString updateNotConfiguredText()
@@ -218,6 +225,18 @@ UpdateInstallResult Updater::install(const UpdateCheck& check, const UpdateProgr
         result.errorText = why;
         return result;
     };
+    // The program's own entry replaces the file that runs, wherever that
+    // lies (scripts/run keeps it outside the program folder).
+    const QString programFile = backups_.programFile();
+    QString programEntry;
+    if (!programFile.isEmpty()) {
+        programEntry = QDir(programFolder_).relativeFilePath(programFile);
+        if (programEntry.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(programEntry))
+            programEntry = QFileInfo(programFile).fileName();
+    }
+    const auto targetOf = [&](const QString& path) {
+        return !programEntry.isEmpty() && path == programEntry ? programFile : programFolder_ + path;
+    };
     backups_.rotateOnce();
     for (int i = 0; i < files.size(); ++i) {
         const UpdateFile& file = files[i];
@@ -234,7 +253,7 @@ UpdateInstallResult Updater::install(const UpdateCheck& check, const UpdateProgr
             return giveUp(QStringLiteral("%1 er ikke hentet korrekt (størrelse eller SHA-256 passer ikke); "
                                          "intet er installeret.")
                               .arg(file.path));
-        const QString target = programFolder_ + file.path;
+        const QString target = targetOf(file.path);
         QDir().mkpath(QFileInfo(target).absolutePath());
         const QString temporary = temporaryNameOf(target);
         QFile out(temporary);
@@ -250,7 +269,7 @@ UpdateInstallResult Updater::install(const UpdateCheck& check, const UpdateProgr
     }
     // Verified: each temporary becomes its target.
     for (int i = 0; i < files.size(); ++i) {
-        const QString target = programFolder_ + files[i].path;
+        const QString target = targetOf(files[i].path);
         if (std::rename(QFile::encodeName(temporaries[i]).constData(), QFile::encodeName(target).constData()) != 0)
             return giveUp(QStringLiteral("%1 kan ikke erstattes.").arg(target));
         result.installed << files[i].path;

@@ -53,7 +53,8 @@ bool isSafeUpdatePath(const QString& path);
 QUrl newsAddress(const QString& updateAddress);
 
 using UpdateFetcher = std::function<HttpResult(const QString& url, const NetworkTimeouts& timeouts)>;
-// GET through the program's HTTP client.
+// GET through the program's HTTP client; a redirect is followed only to an
+// address isAllowedUpdateAddress allows, and a file is at most 512 MB.
 HttpResult fetchForUpdate(const QString& url, const NetworkTimeouts& timeouts);
 
 enum class UpdateStatus {
@@ -111,7 +112,10 @@ public:
     UpdateCheck check() const;
     // Fetches every file of a newer version to a temporary name beside its
     // target and checks its size and hash; only when all are good are they
-    // renamed into place. A bad file leaves everything as it was.
+    // renamed into place, each keeping the mode of the file it replaces. A
+    // bad file leaves everything as it was. The entry naming the program
+    // file (its path below the program folder, or its file name when it
+    // runs from elsewhere) replaces the program file itself.
     UpdateInstallResult install(const UpdateCheck& check, const UpdateProgress& progress = {});
 
     QUrl newsUrl() const { return newsAddress(address_); }

@@ -37,7 +37,9 @@ ShopSettings loadShopSettings(Database& main, Database* shop)
 
 QString checkShopSettings(const ShopSettings& s)
 {
-    if (s.shopRowId && !s.paging.trimmed().isEmpty() && !wholeNumber(s.paging))
+    if (s.shopRowId && s.paging.trimmed().isEmpty())
+        return QStringLiteral("\"Antalvare pr side\" skal udfyldes med et helt tal.");
+    if (s.shopRowId && !wholeNumber(s.paging))
         return QStringLiteral("\"Antalvare pr side\" skal være et helt tal: \"%1\" kan ikke bruges.")
             .arg(s.paging.trimmed());
     if (!s.shopserver.trimmed().isEmpty() && !parseShopServer(s.shopserver))

@@ -116,6 +116,7 @@ protected:
                            .town = "Aarhus C", .orderCounter = 4});
         account.ownMailForm = true;
         account.senderName = QStringLiteral("Åens Udlejning");
+        mailer.setPdfReaderAddress(QStringLiteral("https://get.adobe.com/dk/reader/"));
         account.senderAddress = QStringLiteral("post@udlejning.dk");
         form.setTimeouts({3000, 20000});
     }
@@ -225,6 +226,9 @@ TEST(MailRules, SubjectBodyAndFileName)
     EXPECT_EQ(mailBody(MailedDocument::Confirmation, setup, QStringLiteral("https://get.adobe.com/dk/reader/")),
               QStringLiteral("Tak\nFor at kunne åbne filer i PDF-format skal du bruge det gratis program Adobe® "
                              "Reader®.Du kan hente programmet her: https://get.adobe.com/dk/reader/"));
+    // No address configured for the PDF reader: the line is left out.
+    for (const char* unset : {"", "  "})
+        EXPECT_EQ(mailBody(MailedDocument::Confirmation, setup, QString::fromUtf8(unset)), QStringLiteral("Tak"));
     EXPECT_EQ(mailFileName(MailedDocument::Confirmation, MailRoute::OwnForm, QStringLiteral("ORDREBEKRÆFTELSE"),
                            QStringLiteral("1000")),
               QStringLiteral("EMAILORDREBEKRÆFTELSE1000.pdf"));
@@ -503,6 +507,25 @@ TEST_F(MailRoad, MailClientRunOfThreeDocumentsEachWithItsOwnRecipients)
     EXPECT_EQ(head(id, "status"), QStringLiteral("3"));
     EXPECT_EQ(head(id, "faknr"), QStringLiteral("5000"));
     EXPECT_FALSE(state.printCancel);
+}
+
+TEST_F(MailRoad, AnOrderAddressThatCouldAddOptionsIsRefusedBeforeTheMailClient)
+{
+    DocumentMailRequest request;
+    request.document = MailedDocument::Confirmation;
+    request.order = DataRow{{QStringLiteral("ordrenr"), QStringLiteral("1042")},
+                            {QStringLiteral("oemail"),
+                             QStringLiteral("kunde@example.dk, --bcc, x@evil.example, --attach, ")
+                                 + programFolder() + QStringLiteral("data/setings.ini")}};
+    request.title = QStringLiteral("ORDREBEKRÆFTELSE");
+    request.throughMailClient = true;
+    const DocumentMailResult result = mailer.mailDocument(request);
+    EXPECT_EQ(result.outcome, MailOutcome::Failed);
+    EXPECT_TRUE(client.drafts.isEmpty());
+    ASSERT_EQ(prompter.count(ScriptedPrompter::Kind::Error), 1);
+    EXPECT_TRUE(prompter.shown().last().text.startsWith(QStringLiteral("E-mailadressen \"--bcc\" kan ikke bruges")))
+        << prompter.shown().last().text.toStdString();
+    EXPECT_FALSE(QDir(programFolder() + QStringLiteral("data/log")).exists());
 }
 
 TEST_F(MailRoad, StartChecks)

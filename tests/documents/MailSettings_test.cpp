@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -127,6 +126,35 @@ TEST_F(MailSettings, AnUnstorablePasswordWritesNothing)
     EXPECT_EQ(readBytes(ini), QByteArray("[POST]\r\nsmtp=gammel\r\n"));
 }
 
+TEST_F(MailSettings, CopiesThatAreNoWholeNumberAreRefusedAndNothingIsWritten)
+{
+    db().exec(QStringLiteral("UPDATE setup SET fakud = 1"));
+    QTemporaryDir folder;
+    const QString ini = folder.filePath(QStringLiteral("setings.ini"));
+    ScriptedPrompter prompter;
+    MailAccountSettings account;
+    PrintMailSettingsScreen screen(db(), prompter, account, ini);
+    screen.open();
+    EXPECT_EQ(screen.invoiceCopiesField()->text(), "1");
+    EXPECT_EQ(screen.invoiceCopiesField()->accessibleName(), "Faktura");
+    for (const char* typed : {"1e9", "12,345,6", "", "100", "-1"}) {
+        prompter.clear();
+        screen.invoiceCopiesField()->setText(QString::fromUtf8(typed));
+        screen.save();
+        ASSERT_EQ(prompter.shown().size(), 1) << typed;
+        EXPECT_EQ(prompter.shown().back().text,
+                  QStringLiteral("\"Antal ark, Faktura\" skal være et helt tal fra 0 til 99: \"%1\" kan ikke bruges.")
+                      .arg(QString::fromUtf8(typed)));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT fakud FROM setup")).toInt(), 1) << typed;
+        EXPECT_FALSE(QFile::exists(ini));
+    }
+    prompter.clear();
+    screen.invoiceCopiesField()->setText(QStringLiteral(" 2 "));
+    screen.save();
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT fakud FROM setup")).toInt(), 2);
+}
+
 TEST_F(MailSettings, ScreenEditsTheAccountInMemoryAndKeepsTheRules)
 {
     QTemporaryDir folder;
@@ -141,8 +169,6 @@ TEST_F(MailSettings, ScreenEditsTheAccountInMemoryAndKeepsTheRules)
     EXPECT_FALSE(screen.secondAccountButton()->isChecked());
 
     for (QLineEdit* edit : screen.findChildren<QLineEdit*>()) {
-        if (qobject_cast<QSpinBox*>(edit->parent()))
-            continue;
         if (edit->accessibleName() == QStringLiteral("Server til udgående post (SMTP)"))
             edit->setText(QStringLiteral("smtp.example.dk:587"));
         EXPECT_FALSE(edit->accessibleName().isEmpty());

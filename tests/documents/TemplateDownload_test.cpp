@@ -77,6 +77,18 @@ TEST_F(TemplateDownloadTest, TheAccessCodeIsExact)
     EXPECT_TRUE(QDir(data.path()).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(TemplateDownloadTest, NoConfiguredCodeOpensNothingNotEvenForAnEmptyAnswer)
+{
+    TemplateDownloadAccount noCode = account;
+    noCode.accessCode.clear();
+    for (const char* typed : {"", "DubeLorK"}) {
+        const TemplateDownloadResult result = downloadTemplates(noCode, QString::fromUtf8(typed), dataFolder());
+        EXPECT_EQ(result.outcome, TemplateDownloadOutcome::NotConfigured) << typed;
+        EXPECT_TRUE(result.message.contains(QStringLiteral("skabelonadgang"))) << result.message.toStdString();
+    }
+    EXPECT_TRUE(QDir(data.path()).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(TemplateDownloadTest, ALogInOrFolderThatFailsFetchesNothing)
 {
     TemplateDownloadAccount wrong = account;

@@ -67,7 +67,7 @@ TEST_F(EmployeeScreensTest, SavingAnOpenedEmployeeChangesThatRowOnlyWhenNumbersA
     EXPECT_EQ(lineTexts(list()).last(), "7|Anne Hansen|AHS|70203040|Nej|");
 }
 
-TEST_F(EmployeeScreensTest, ANewEmployeeMayHaveEveryFieldEmptyAndKeepsTheToggle)
+TEST_F(EmployeeScreensTest, ANewEmployeeNeedsANumberAndInitialsAndKeepsTheToggle)
 {
     window->runCommand(Command::EmployeeList);
     editor()->takesOrdersToggle()->setChecked(true);
@@ -76,12 +76,24 @@ TEST_F(EmployeeScreensTest, ANewEmployeeMayHaveEveryFieldEmptyAndKeepsTheToggle)
     EXPECT_EQ(state.employeeEditMode, EmployeeEditMode::New);
     EXPECT_TRUE(editor()->takesOrdersToggle()->isChecked());
 
+    // Nothing typed, then only a number: told, nothing saved, the editor stays.
     button(editor(), QStringLiteral("Gem"))->click();
+    type(QStringLiteral("Medarbejdre Nummer"), QStringLiteral(" 12 "));
+    type(QStringLiteral("Initialer"), QStringLiteral("  "));
+    button(editor(), QStringLiteral("Gem"))->click();
+    ASSERT_EQ(prompter.shown().size(), 2);
+    EXPECT_EQ(prompter.shown()[0].text, "Der skal være et medarbejdernummer (\"Medarbejdre Nummer\").");
+    EXPECT_EQ(prompter.shown()[1].text, "Der skal være initialer (\"Initialer\").");
+    EXPECT_EQ(rowCount(db(), "medarb"), 0);
+    EXPECT_EQ(window->visibleScreen(), Screen::EmployeeEditor);
+    EXPECT_EQ(state.employeeEditMode, EmployeeEditMode::New);
 
+    type(QStringLiteral("Initialer"), QStringLiteral("AH"));
+    button(editor(), QStringLiteral("Gem"))->click();
     ASSERT_EQ(rowCount(db(), "medarb"), 1);
     QSqlQuery row = db().exec(QStringLiteral("SELECT num, navn, initi, ansat, takeorder FROM medarb"));
     ASSERT_TRUE(row.next());
-    EXPECT_EQ(row.value(0).toString(), "");
+    EXPECT_EQ(row.value(2).toString(), "AH");
     EXPECT_EQ(row.value(1).toString(), "");
     EXPECT_EQ(row.value(3).toString(), "");
     EXPECT_EQ(row.value(4).toString(), "1");

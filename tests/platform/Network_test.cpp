@@ -1,10 +1,13 @@
 #include "platform/Network.h"
 #include "support/FileBytes.h"
 #include "support/LocalPeers.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -169,4 +172,220 @@ TEST(PercentEncoded, EncodesForQueryStrings)
 {
     EXPECT_EQ(percentEncoded(QStringLiteral("+45 12 34")), QStringLiteral("%2B45%2012%2034"));
     EXPECT_EQ(percentEncoded(QStringLiteral("æ&=")), QStringLiteral("%C3%A6%26%3D"));
+}
+
+TEST(HttpGet, KeepsNoMoreThanItsLimit)
+{
+    QTemporaryDir root;
+    writeBytes(root.filePath(QStringLiteral("stor.jpg")), QByteArray(50000, 'x'));
+    HttpPeer peer(root.path());
+    ASSERT_TRUE(peer.started()) << peer.errorText().toStdString();
+
+    HttpLimits limits;
+    limits.maxBytes = 10000;
+    const HttpResult capped = httpGet(peer.url(QStringLiteral("stor.jpg")), {}, limits);
+    EXPECT_FALSE(capped.ok);
+    EXPECT_TRUE(capped.body.isEmpty());
+    EXPECT_TRUE(capped.errorText.contains(QStringLiteral("større end de tilladte 9 kB"))) << capped.errorText.toStdString();
+
+    limits.maxBytes = 50000;
+    EXPECT_TRUE(httpGet(peer.url(QStringLiteral("stor.jpg")), {}, limits).ok);
+}
+
+TEST(HttpGet, FollowsOnlyTheRedirectsItIsAllowed)
+{
+    QTemporaryDir root;
+    writeBytes(root.filePath(QStringLiteral("fil.txt")), "indhold");
+    HttpPeer target(root.path());
+    ASSERT_TRUE(target.started()) << target.errorText().toStdString();
+    RedirectPeer toLoopback(target.url(QStringLiteral("fil.txt")));
+    RedirectPeer elsewhere(QStringLiteral("http://192.0.2.1/fil.txt"));
+    RedirectPeer toFile(QStringLiteral("file:///etc/passwd"));
+    ASSERT_TRUE(toLoopback.started() && elsewhere.started() && toFile.started());
+
+    EXPECT_EQ(httpGet(toLoopback.url(QStringLiteral("a"))).body, QByteArray("indhold"));
+    HttpLimits loopbackOnly;
+    loopbackOnly.redirectAllowed = [](const QUrl& url) { return url.host() == QLatin1String("127.0.0.1"); };
+    EXPECT_EQ(httpGet(toLoopback.url(QStringLiteral("a")), {}, loopbackOnly).body, QByteArray("indhold"));
+
+    const HttpResult refused = httpGet(elsewhere.url(QStringLiteral("a")), {300, 2000}, loopbackOnly);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.errorText.contains(QStringLiteral("viderestiller til http://192.0.2.1/fil.txt")))
+        << refused.errorText.toStdString();
+    const HttpResult file = httpGet(toFile.url(QStringLiteral("a")));
+    EXPECT_FALSE(file.ok);
+    EXPECT_TRUE(file.body.isEmpty());
+}
+
+TEST(HttpGet, AnErrorStatusNamesTheAddressAsWritten)
+{
+    QTemporaryDir root;
+    HttpPeer peer(root.path());
+    ASSERT_TRUE(peer.started()) << peer.errorText().toStdString();
+    // "%1" in the address must stay as it is, not take the status.
+    const QString url = peer.url(QStringLiteral("mangler%1.html"));
+    const HttpResult missing = httpGet(url);
+    EXPECT_EQ(missing.errorText, url + QStringLiteral(" kunne ikke hentes: serveren svarede 404"));
+}
+
+TEST(MailAddresses, ThoseThatCouldAddCommandsOrOptionsAreRefused)
+{
+    for (const char* good : {"kunde@example.dk", " kunde@example.dk ", "Åge-Ærø@example.dk", "a-b@c.dk"})
+        EXPECT_FALSE(mailAddressProblem(QString::fromUtf8(good))) << good;
+    for (const char* bad : {"--bcc", "-x@example.dk", " --attach", "mailto:a@b.dk", "MAILTO:a@b.dk",
+                            "a@b.dk\r\nRCPT TO:<x@evil.example>", "a@b.dk\nBcc: x@evil.example", "a@b\tdk"}) {
+        const std::optional<QString> problem = mailAddressProblem(QString::fromUtf8(bad));
+        ASSERT_TRUE(problem) << bad;
+        EXPECT_TRUE(problem->startsWith(QStringLiteral("E-mailadressen \""))) << problem->toStdString();
+        EXPECT_TRUE(problem->contains(QStringLiteral("kan ikke bruges"))) << problem->toStdString();
+    }
+    EXPECT_TRUE(mailAddressProblem(QStringLiteral("a@b.dk\r\nx"))->contains(QStringLiteral("a@b.dk\\x0d\\x0ax")));
+}
+
+TEST(SendMail, AnAddressWithALineBreakIsRefusedBeforeAnyConnection)
+{
+    QTemporaryDir folder;
+    SmtpSink sink(folder.path());
+    ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
+    MailMessage message;
+    message.fromAddress = QStringLiteral("post@udlejning.dk");
+    message.to = {QStringLiteral("kunde@example.dk")};
+    message.subject = QStringLiteral("Faktura");
+    QStringList lines;
+    const auto record = [&lines](const QString& line) { lines.append(line); };
+
+    MailMessage toBreak = message;
+    toBreak.to = {QStringLiteral("kunde@example.dk\r\nRCPT TO:<x@evil.example>")};
+    MailMessage ccOption = message;
+    ccOption.cc = {QStringLiteral("-f")};
+    MailMessage fromBreak = message;
+    fromBreak.fromAddress = QStringLiteral("post@udlejning.dk>\r\nRCPT TO:<x@evil.example");
+    for (const MailMessage& bad : {toBreak, ccOption, fromBreak}) {
+        const MailSendResult sent = sendMail({sink.server()}, bad, record);
+        EXPECT_FALSE(sent.ok);
+        EXPECT_TRUE(sent.errorText.startsWith(QStringLiteral("E-mailadressen \""))) << sent.errorText.toStdString();
+    }
+    EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(sink.messages().isEmpty());
+}
+
+TEST(SendMail, DanishLettersInTheFileNameBodyLinesAndALongSubject)
+{
+    QTemporaryDir folder;
+    SmtpSink sink(folder.filePath(QStringLiteral("sink")));
+    ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
+    const QString pdf = folder.filePath(QStringLiteral("x.pdf"));
+    writeBytes(pdf, "%PDF-1.4");
+
+    MailMessage message;
+    message.fromAddress = QStringLiteral("post@udlejning.dk");
+    message.to = {QStringLiteral("kunde@example.dk")};
+    message.subject = QStringLiteral("Følgeseddel til bryllup på Ærø – æøå ÆØÅ, stole, borde, telte og "
+                                     "service til 120 personer i weekenden");
+    message.body = QStringLiteral("Kære kunde\nHer er følgesedlen.\r\nMed venlig hilsen\n");
+    message.attachments = {{pdf, QStringLiteral("EMAILFølgeseddel Ærø.pdf"), {}}};
+    const MailSendResult sent = sendMail({sink.server()}, message);
+    ASSERT_TRUE(sent.ok) << sent.errorText.toStdString();
+    const QList<QByteArray> messages = sink.messages();
+    ASSERT_EQ(messages.size(), 1);
+    const QByteArray raw = messages[0];
+
+    // The name in RFC 2231 form beside a plain one for older readers.
+    EXPECT_TRUE(raw.contains("filename=\"EMAILFoelgeseddel AEroe.pdf\"")) << raw.constData();
+    EXPECT_TRUE(raw.contains("filename*=UTF-8''EMAILF%C3%B8lgeseddel%20%C3%86r%C3%B8.pdf")) << raw.constData();
+    EXPECT_FALSE(raw.contains("Følgeseddel Ærø.pdf"));
+    // Line breaks of the body stay line breaks.
+    EXPECT_FALSE(raw.contains("=0A"));
+    EXPECT_FALSE(raw.contains("=0D"));
+    EXPECT_TRUE(raw.contains("K=C3=A6re kunde\r\nHer er f=C3=B8lgesedlen.\r\nMed venlig hilsen\r\n"))
+        << raw.constData();
+    // Each line of the subject header, the first with "Subject: ", is at most 76 characters.
+    QList<QByteArray> lines = raw.split('\n');
+    qsizetype at = 0;
+    while (at < lines.size() && !lines[at].startsWith("Subject: "))
+        ++at;
+    ASSERT_LT(at, lines.size());
+    int subjectLines = 0;
+    do {
+        const QByteArray line = lines[at].endsWith('\r') ? lines[at].chopped(1) : lines[at];
+        EXPECT_LE(line.size(), 76) << line.constData();
+        ++subjectLines;
+        ++at;
+    } while (at < lines.size() && (lines[at].startsWith(' ') || lines[at].startsWith('\t')));
+    EXPECT_GT(subjectLines, 1);
+}
+
+TEST(SendMail, FailuresAreToldInDanishWithTheServersReply)
+{
+    MailMessage message;
+    message.fromAddress = QStringLiteral("post@udlejning.dk");
+    message.to = {QStringLiteral("kunde@example.dk")};
+
+    const QString closed = QStringLiteral("127.0.0.1:%1").arg(freeTcpPort());
+    EXPECT_EQ(sendMail({closed}, message).errorText,
+              QStringLiteral("Mailserveren %1 afviste forbindelsen.").arg(closed));
+
+    const MailSendResult unknown = sendMail({QStringLiteral("smtp.ukendt.invalid")}, message, {}, {2000, 4000});
+    EXPECT_EQ(unknown.errorText, QStringLiteral("Mailserveren smtp.ukendt.invalid:25 findes ikke (ukendt navn)."));
+
+    SilentPeer silent;
+    ASSERT_TRUE(silent.started());
+    const QString quiet = QStringLiteral("127.0.0.1:%1").arg(silent.port());
+    EXPECT_EQ(sendMail({quiet}, message, {}, {500, 1000}).errorText,
+              QStringLiteral("Mailserveren %1 svarede ikke i tide.").arg(quiet));
+
+    QTemporaryDir folder;
+    SmtpSink sink(folder.path(), QStringLiteral("ordre"), QStringLiteral("rigtig"));
+    ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
+    const MailSendResult denied = sendMail({sink.server(), true, QStringLiteral("ordre"), QStringLiteral("forkert")},
+                                           message);
+    EXPECT_TRUE(denied.errorText.startsWith(
+        QStringLiteral("Mailserveren %1 afviste log-ind for brugeren ordre. Serverens svar: 535")
+            .arg(sink.server())))
+        << denied.errorText.toStdString();
+
+    MailMessage unknownRecipient = message;
+    unknownRecipient.to = {QStringLiteral("kunde@example.dk"), QStringLiteral("ukendt@example.dk")};
+    const MailSendResult refused = sendMail({sink.server(), true, QStringLiteral("ordre"), QStringLiteral("rigtig")},
+                                            unknownRecipient);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.errorText,
+              QStringLiteral("Mailserveren %1 afviste modtageren ukendt@example.dk. Serverens svar: 550 5.1.1 "
+                             "<ukendt@example.dk>: Recipient address rejected: User unknown")
+                  .arg(sink.server()));
+    EXPECT_TRUE(sink.messages().isEmpty());
+}
+
+TEST(SendMail, ALoginGoesWithoutTlsOnlyToThisMachine)
+{
+    QTemporaryDir folder;
+    SmtpSink sink(folder.path(), QStringLiteral("ordre"), QStringLiteral("rigtig"));
+    ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
+    MailMessage message;
+    message.fromAddress = QStringLiteral("post@udlejning.dk");
+    message.to = {QStringLiteral("kunde@example.dk")};
+    for (const QString& host : {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")}) {
+        const MailSendResult sent = sendMail(
+            {QStringLiteral("%1:%2").arg(host).arg(sink.port()), true, QStringLiteral("ordre"), QStringLiteral("rigtig")},
+            message);
+        EXPECT_TRUE(sent.ok) << sent.errorText.toStdString();
+    }
+    EXPECT_EQ(sink.logins().size(), 2);
+
+    // The same server by a name that is not loopback as written (the
+    // machine's own name): it offers no TLS, so nothing is logged in.
+    const QString name = QHostInfo::localHostName();
+    const QHostInfo found = QHostInfo::fromName(name);
+    bool reachesTheSink = false;
+    for (const QHostAddress& address : found.addresses())
+        reachesTheSink = reachesTheSink || address == QHostAddress(QHostAddress::LocalHost);
+    if (name.isEmpty() || name == QLatin1String("localhost") || !reachesTheSink)
+        GTEST_SKIP() << "the machine's name does not lead to 127.0.0.1";
+    const QString server = QStringLiteral("%1:%2").arg(name).arg(sink.port());
+    const MailSendResult plain = sendMail({server, true, QStringLiteral("ordre"), QStringLiteral("rigtig")}, message);
+    EXPECT_FALSE(plain.ok);
+    EXPECT_TRUE(plain.errorText.startsWith(
+        QStringLiteral("Mailserveren %1 tilbyder ikke en krypteret forbindelse (TLS)").arg(server)))
+        << plain.errorText.toStdString();
+    EXPECT_EQ(sink.logins().size(), 2);
 }

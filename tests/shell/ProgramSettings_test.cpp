@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSpinBox>
 
 using namespace vardolin;
 using namespace vardolin::test;
@@ -94,6 +93,55 @@ TEST_F(ProgramSettingsTest, TheVoucherNumberIsWrittenOnlyWhenChangedAndAWholeNum
     edit(QStringLiteral("KM"))->setText(QStringLiteral("12"));
     panel->save();
     EXPECT_EQ(setup(QStringLiteral("bilagsnr")).toInt(), 905);
+}
+
+TEST_F(ProgramSettingsTest, NumberFieldsRefuseWhatTheyCannotReadInsteadOfDroppingCharacters)
+{
+    panel->load();
+    EXPECT_EQ(edit(QStringLiteral("Dage efter returdato"))->text(), "3");
+    EXPECT_EQ(edit(QStringLiteral("Måneder i fakturaliste"))->text(), "6");
+    struct Case {
+        const char* field;
+        const char* typed;
+        int maximum;
+    };
+    for (const Case& c : {Case{"Dage efter returdato", "1e9", settingsLength::maxReturnDays},
+                          Case{"Dage efter returdato", "12,345,6", settingsLength::maxReturnDays},
+                          Case{"Dage efter returdato", "", settingsLength::maxReturnDays},
+                          Case{"Måneder i fakturaliste", "12,345,6", settingsLength::maxInvoiceMonths},
+                          Case{"Måneder i fakturaliste", "1e9", settingsLength::maxInvoiceMonths},
+                          Case{"Måneder i fakturaliste", "-1", settingsLength::maxInvoiceMonths}}) {
+        panel->load();
+        prompter.clear();
+        const QString field = QString::fromUtf8(c.field);
+        edit(field)->setText(QString::fromUtf8(c.typed));
+        panel->save();
+        ASSERT_EQ(prompter.shown().size(), 1) << c.field << " " << c.typed;
+        EXPECT_EQ(prompter.shown().back().text,
+                  QStringLiteral("\"%1\" skal være et helt tal fra 0 til %2: \"%3\" kan ikke bruges.")
+                      .arg(field, QString::number(c.maximum), QString::fromUtf8(c.typed)));
+        EXPECT_EQ(setup(QStringLiteral("returdage")).toInt(), 3);
+        EXPECT_EQ(setup(QStringLiteral("fakmonth")).toString(), "6");
+    }
+
+    panel->load();
+    prompter.clear();
+    edit(QStringLiteral("Dage efter returdato"))->setText(QStringLiteral(" 19 "));
+    edit(QStringLiteral("Måneder i fakturaliste"))->setText(QStringLiteral("12"));
+    panel->save();
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    EXPECT_EQ(setup(QStringLiteral("returdage")).toInt(), 19);
+    EXPECT_EQ(setup(QStringLiteral("fakmonth")).toString(), "12");
+
+    // "Ordre Menu Setup" reads its days the same way.
+    OrderMenuSetupDialog dialog(db(), prompter, {});
+    dialog.load();
+    dialog.returnDaysField()->setText(QStringLiteral("1e9"));
+    dialog.save();
+    EXPECT_EQ(prompter.shown().back().text,
+              QStringLiteral("\"Dage efter returdato\" skal være et helt tal fra 0 til %1: \"1e9\" kan ikke bruges.")
+                  .arg(settingsLength::maxReturnDays));
+    EXPECT_EQ(setup(QStringLiteral("returdage")).toInt(), 19);
 }
 
 TEST_F(ProgramSettingsTest, FieldsAreCheckedInDanish)
@@ -205,10 +253,10 @@ TEST_F(ProgramSettingsTest, OrderMenuSetupOffersEverySixteenTermsAndNeverWritesM
     EXPECT_EQ(dialog.paymentTermBox()->currentIndex(), 15);
     EXPECT_EQ(dialog.paymentTermBox()->currentText(), "Betalt ved bestilling");
     EXPECT_EQ(dialog.orderNumberField()->text(), "1200");
-    EXPECT_EQ(dialog.returnDaysBox()->value(), 3);
+    EXPECT_EQ(dialog.returnDaysField()->text(), "3");
 
     dialog.paymentTermBox()->setCurrentIndex(13);
-    dialog.returnDaysBox()->setValue(5);
+    dialog.returnDaysField()->setText(QStringLiteral("5"));
     dialog.save();
     EXPECT_EQ(setup(QStringLiteral("bt")).toInt(), 13);
     EXPECT_EQ(setup(QStringLiteral("returdage")).toInt(), 5);

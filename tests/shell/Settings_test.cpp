@@ -48,14 +48,15 @@ TEST(MailPassword, ScramblesWithTheKeyAndReadsBack)
     }
 }
 
-TEST(MailPassword, EveryCodeFrom1To255ReadsBackInEveryKeyPosition)
+TEST(MailPassword, EveryWindows1252CharacterReadsBackInEveryKeyPosition)
 {
     for (int position = 0; position < 14; ++position) {
         QString password(position, QLatin1Char('x'));
         for (int code = 1; code <= 255; ++code) {
-            const QString text = password + QChar(code);
+            const QString character = decodeWindows1252(QByteArray(1, char(code)));
+            const QString text = password + character;
             const auto stored = scrambleMailPassword(text);
-            ASSERT_TRUE(stored.has_value());
+            ASSERT_TRUE(stored.has_value()) << code;
             ASSERT_EQ(stored->size(), text.size() * 2);
             ASSERT_EQ(unscrambleMailPassword(*stored), text) << position << " " << code;
         }
@@ -77,11 +78,18 @@ TEST(MailPassword, StoredValuesThatAreNotHexPairs)
     }
 }
 
-TEST(MailPassword, CharactersAbove255AreRefused)
+TEST(MailPassword, TheEuroSignIsStoredAsItsWindows1252ByteAndOtherCharactersAreRefused)
 {
+    // "€" is byte 128 in Windows-1252: 128 + 'M' (77) = 205.
+    EXPECT_EQ(scrambleMailPassword(QStringLiteral("€")), QStringLiteral("CD"));
+    EXPECT_EQ(unscrambleMailPassword(QStringLiteral("CD")), QStringLiteral("€"));
+    const auto stored = scrambleMailPassword(QStringLiteral("pris€100"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(unscrambleMailPassword(*stored), QStringLiteral("pris€100"));
+
     QChar bad;
-    EXPECT_FALSE(scrambleMailPassword(QStringLiteral("pris€"), &bad).has_value());
-    EXPECT_EQ(bad, QChar(0x20AC));
+    EXPECT_FALSE(scrambleMailPassword(QStringLiteral("kode✓"), &bad).has_value());
+    EXPECT_EQ(bad, QChar(0x2713));
     EXPECT_FALSE(scrambleMailPassword(QString(QChar(0))).has_value());
 }
 
@@ -316,10 +324,12 @@ TEST(LocalSettings, MailSaveRefusesWhatTheFileCannotHoldAndWritesNothing)
     writeBytes(path, before);
 
     MailAccountSettings mail;
-    mail.password = QStringLiteral("kode€");
+    mail.password = QStringLiteral("kode€✓");
     QString error;
     EXPECT_FALSE(saveMailSettings(path, mail, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("€"))) << error.toStdString();
+    // The message names the character that cannot be stored, not the euro sign.
+    EXPECT_EQ(error, QStringLiteral("Adgangskoden kan ikke gemmes: tegnet \"✓\" (U+2713) kan ikke gemmes i "
+                                    "indstillingsfilen. Brug et andet tegn i stedet."));
 
     mail.password.clear();
     mail.password2 = QStringLiteral("\u4E2D");
@@ -332,6 +342,43 @@ TEST(LocalSettings, MailSaveRefusesWhatTheFileCannotHoldAndWritesNothing)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+TEST(LocalSettings, AFileHoldingAPasswordIsReadableByItsOwnerOnly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("setings.ini"));
+    const auto mode = [&path] { return int(QFile::permissions(path) & QFileDevice::Permissions(0x7077)); };
+    constexpr int ownerOnly = 0x6000; // ReadOwner | WriteOwner: 0600
+    writeBytes(path, QByteArray("[IPAD]\r\nip=127.0.0.1\r\n"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther));
+
+    // No password: the file keeps its mode.
+    ASSERT_TRUE(saveWorkstationSettings(path, 1, QStringLiteral("Køge")));
+    EXPECT_EQ(mode(), 0x6044);
+
+    MailAccountSettings mail;
+    mail.password = QStringLiteral("pris€100");
+    QString error;
+    ASSERT_TRUE(saveMailSettings(path, mail, &error)) << error.toStdString();
+    EXPECT_EQ(mode(), ownerOnly);
+    EXPECT_EQ(loadLocalSettings(path).mail.password, QStringLiteral("pris€100"));
+    // Every later write keeps it so.
+    ASSERT_TRUE(saveWindowSize(path, 800, 1200));
+    EXPECT_EQ(mode(), ownerOnly);
+
+    // A new file written with a password, and a file holding an FTP code.
+    const QString fresh = dir.filePath(QStringLiteral("ny.ini"));
+    mail.password.clear();
+    mail.password2 = QStringLiteral("anden");
+    ASSERT_TRUE(saveMailSettings(fresh, mail));
+    EXPECT_EQ(int(QFile::permissions(fresh) & QFileDevice::Permissions(0x7077)), ownerOnly);
+    const QString ftp = dir.filePath(QStringLiteral("ftp.ini"));
+    writeBytes(ftp, QByteArray("[ADRESSER]\r\nskabelonkode=hemmelig\r\n"));
+    ASSERT_TRUE(QFile::setPermissions(ftp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    ASSERT_TRUE(saveWorkstationSettings(ftp, 1, QString()));
+    EXPECT_EQ(int(QFile::permissions(ftp) & QFileDevice::Permissions(0x7077)), ownerOnly);
 }
 
 TEST(LocalSettings, SaveToAFolderThatIsNotThereFailsWithADanishText)

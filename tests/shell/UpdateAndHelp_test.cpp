@@ -136,6 +136,56 @@ TEST_F(UpdateTest, ANewerVersionIsInstalledAndTheProgramsBackupsRotatedOnce)
     EXPECT_EQ(readBytes(program + QStringLiteral("BAK2")), "forrige program");
 }
 
+TEST_F(UpdateTest, TheProgramFileThatRunsIsReplacedWhereverItLiesAndKeepsItsMode)
+{
+    // As scripts/run starts it: the program folder is VARDOLIN_HOME, the
+    // program file lies in the build folder.
+    QTemporaryDir build;
+    const QString running = build.path() + QStringLiteral("/app/vardolin");
+    writeBytes(running, "gammelt program");
+    const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(running, mode));
+    backups = ProgramFileBackups(running);
+    offer(QStringLiteral("2.20.0.1"), {{QStringLiteral("vardolin"), "nyt program"},
+                                       {QStringLiteral("data/Dansk.lng"), "nyt sprog"}});
+    Updater u = updater(address());
+    const UpdateInstallResult result = u.install(u.check());
+    ASSERT_TRUE(result.ok) << result.errorText.toStdString();
+
+    EXPECT_EQ(readBytes(running), "nyt program");
+    // Owner, group and others as before (the "user" bits only mirror the owner's).
+    EXPECT_EQ(QFile::permissions(running) & QFileDevice::Permissions(0x7077), mode);
+    EXPECT_TRUE(QFileInfo(running).isExecutable());
+    EXPECT_EQ(readBytes(running + QStringLiteral("BAK")), "gammelt program");
+    // The program folder's own files are updated there; no second program file is left in it.
+    EXPECT_EQ(readBytes(programFolder.path() + QStringLiteral("/data/Dansk.lng")), "nyt sprog");
+    EXPECT_EQ(readBytes(program), "gammelt program");
+    EXPECT_EQ(QDir(build.path() + QStringLiteral("/app")).entryList(QDir::Files),
+              QStringList({"vardolin", "vardolinBAK"}));
+}
+
+TEST_F(UpdateTest, ARedirectIsFollowedOnlyToAnAddressAnUpdateMayUse)
+{
+    offer(QStringLiteral("2.20.0.1"), {{QStringLiteral("vardolin"), "nyt program"}});
+    RedirectPeer elsewhere(QStringLiteral("http://192.0.2.1/vardolin/update.txt"));
+    RedirectPeer here(address());
+    ASSERT_TRUE(elsewhere.started() && here.started());
+
+    const UpdateCheck refused = updater(elsewhere.url(QStringLiteral("vardolin/update.txt"))).check();
+    EXPECT_EQ(refused.status, UpdateStatus::Unreachable);
+    EXPECT_TRUE(refused.errorText.contains(QStringLiteral("viderestiller til http://192.0.2.1/vardolin/update.txt")))
+        << refused.errorText.toStdString();
+    const HttpResult file = fetchForUpdate(elsewhere.url(QStringLiteral("vardolin/vardolin")), {1000, 3000});
+    EXPECT_FALSE(file.ok);
+    EXPECT_TRUE(file.errorText.contains(QStringLiteral("viderestiller"))) << file.errorText.toStdString();
+
+    // To this machine plain http is allowed, as for the address itself.
+    EXPECT_EQ(updater(here.url(QStringLiteral("vardolin/update.txt"))).check().status, UpdateStatus::Newer);
+    EXPECT_FALSE(backups.rotated());
+}
+
 TEST_F(UpdateTest, TheSameVersionIsNotOffered)
 {
     offer(QStringLiteral("2.19.0.1"), {{QStringLiteral("vardolin"), "samme"}});

@@ -37,6 +37,12 @@ class Handler:
             f.write('\n'.join(envelope.rcpt_tos))
         os.rename(path + '.tmp', path)
         return '250 OK'
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        # A mailbox named "ukendt" does not exist here.
+        if address.lower().startswith('ukendt@'):
+            return '550 5.1.1 <%s>: Recipient address rejected: User unknown' % address
+        envelope.rcpt_tos.append(address)
+        return '250 OK'
 
 def authenticator(server, session, envelope, mechanism, auth_data):
     if isinstance(auth_data, LoginPassword) and auth_data.login.decode() == user \
@@ -70,6 +76,24 @@ handler.passive_ports = range(40000, 60000)
 server = FTPServer(('127.0.0.1', port), handler)
 server.max_cons = 64
 server.serve_forever()
+)PY";
+
+const char* const kRedirectServer = R"PY(
+import sys
+from http.server import BaseHTTPRequestHandler, HTTPServer
+
+port, location = int(sys.argv[1]), sys.argv[2]
+
+class Handler(BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.send_response(302)
+        self.send_header('Location', location)
+        self.send_header('Content-Length', '0')
+        self.end_headers()
+    def log_message(self, *args):
+        pass
+
+HTTPServer(('127.0.0.1', port), Handler).serve_forever()
 )PY";
 
 // The script's text in a file that lives as long as the test program.
@@ -149,6 +173,19 @@ HttpPeer::HttpPeer(const QString& rootFolder)
 }
 
 QString HttpPeer::url(const QString& path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1/%2")
+        .arg(port_)
+        .arg(path.startsWith(QLatin1Char('/')) ? path.mid(1) : path);
+}
+
+RedirectPeer::RedirectPeer(const QString& location)
+{
+    port_ = freeTcpPort();
+    start({scriptFile("redirect", kRedirectServer), QString::number(port_), location});
+}
+
+QString RedirectPeer::url(const QString& path) const
 {
     return QStringLiteral("http://127.0.0.1:%1/%2")
         .arg(port_)

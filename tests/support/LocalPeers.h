@@ -50,6 +50,13 @@ public:
     QString url(const QString& path) const; // path with or without a leading "/"
 };
 
+// Answers every GET with "302 Found" to `location`.
+class RedirectPeer final : public LocalPeer {
+public:
+    explicit RedirectPeer(const QString& location);
+    QString url(const QString& path) const;
+};
+
 // Takes connections into its backlog and never reads or writes: every
 // transfer to it runs into its timeout.
 class SilentPeer {
@@ -68,6 +75,7 @@ private:
 
 // An aiosmtpd sink saving each message it takes into `folder`. With a user,
 // the server requires AUTH (LOGIN or PLAIN, no TLS) with that user and password.
+// It refuses a recipient whose mailbox is "ukendt" (550).
 class SmtpSink final : public LocalPeer {
 public:
     explicit SmtpSink(const QString& folder, const QString& user = {}, const QString& password = {});

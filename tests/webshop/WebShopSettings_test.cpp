@@ -50,6 +50,11 @@ TEST_F(ShopSettingsTest, RefusesWhatCannotBeStored)
     s.shopRowId = 1;
     s.paging = "tyve";
     EXPECT_FALSE(checkShopSettings(s).isEmpty());
+    // An emptied count is told, not kept or written as nothing.
+    for (const char* emptied : {"", "   "}) {
+        s.paging = emptied;
+        EXPECT_EQ(checkShopSettings(s), "\"Antalvare pr side\" skal udfyldes med et helt tal.");
+    }
     s.paging = "20";
     s.shopserver = "shop server";
     EXPECT_FALSE(checkShopSettings(s).isEmpty());

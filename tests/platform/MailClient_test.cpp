@@ -1,0 +1,103 @@
+#include "platform/MailClient.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace vardolin;
+
+namespace {
+
+// A stand-in "xdg-email" first on PATH: it writes its arguments, each ended
+// by a NUL byte, to a file and then stays open as a mail client does while
+// the user writes.
+class RecordingXdgEmail : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bin.isValid());
+        record = QDir(bin.path()).filePath(QStringLiteral("arguments"));
+        const QString script = QDir(bin.path()).filePath(QStringLiteral("xdg-email"));
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" + QFile::encodeName(record) + ".tmp\"\n"
+                   "mv \"" + QFile::encodeName(record) + ".tmp\" \"" + QFile::encodeName(record) + "\"\n"
+                   "sleep 20\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ":" + oldPath);
+    }
+    void TearDown() override { qputenv("PATH", oldPath); }
+
+    // The arguments the stand-in was started with; nothing when it was not
+    // started within `waitMs`.
+    std::optional<QStringList> arguments(int waitMs = 5000) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFile::exists(record) && clock.elapsed() < waitMs)
+            QThread::msleep(20);
+        QFile file(record);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QStringList result;
+        for (const QByteArray& argument : file.readAll().split('\0'))
+            result << QString::fromUtf8(argument);
+        result.removeLast(); // after the last NUL
+        return result;
+    }
+
+    QTemporaryDir bin;
+    QString record;
+    QByteArray oldPath;
+};
+
+TEST_F(RecordingXdgEmail, EachAddressIsTheValueOfItsOptionAndTheProgramDoesNotWait)
+{
+    MailDraft draft;
+    draft.to = {QStringLiteral("kunde@example.dk"), QStringLiteral(" anden@example.dk ")};
+    draft.cc = {QStringLiteral("kopi@example.dk")};
+    draft.subject = QStringLiteral("Ordrebekræftelse 1042");
+    draft.body = QStringLiteral("Kære kunde");
+    draft.attachmentPaths = {QStringLiteral("/tmp/EMAILORDRE.pdf")};
+
+    DesktopMailClient client;
+    QString errorText;
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(client.compose(draft, &errorText)) << errorText.toStdString();
+    // The client is still open (it waits 20 s): the hand-off returned at once.
+    EXPECT_LT(clock.elapsed(), 3000);
+
+    const std::optional<QStringList> given = arguments();
+    ASSERT_TRUE(given);
+    EXPECT_EQ(*given, (QStringList{"--utf8", "--to", "kunde@example.dk", "--to", "anden@example.dk", "--cc",
+                                   "kopi@example.dk", "--subject", "Ordrebekræftelse 1042", "--body", "Kære kunde",
+                                   "--attach", "/tmp/EMAILORDRE.pdf"}));
+}
+
+TEST_F(RecordingXdgEmail, AnAddressThatCouldBeReadAsAnOptionIsNeverHandedOver)
+{
+    const char* const bad[] = {"--bcc", "-x@evil.example", "mailto:kunde@example.dk?bcc=x@evil.example",
+                               "kunde@example.dk\n--attach", "kunde@example.dk\x01"};
+    for (const char* address : bad) {
+        for (const bool asCopy : {false, true}) {
+            MailDraft draft;
+            draft.to = {QStringLiteral("kunde@example.dk")};
+            (asCopy ? draft.cc : draft.to) << QString::fromUtf8(address);
+            DesktopMailClient client;
+            QString errorText;
+            EXPECT_FALSE(client.compose(draft, &errorText)) << address;
+            EXPECT_TRUE(errorText.startsWith(QStringLiteral("E-mailadressen \""))) << errorText.toStdString();
+            EXPECT_TRUE(draftAddressProblem(draft)) << address;
+        }
+    }
+    EXPECT_FALSE(arguments(300));
+}
+
+} // namespace
