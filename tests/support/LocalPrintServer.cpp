@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cups/cups.h>
 #include <grp.h>
 #include <unistd.h>
 
@@ -105,6 +106,9 @@ LocalPrintServer::LocalPrintServer()
     previousServer_ = qgetenv("CUPS_SERVER");
     qputenv("CUPS_SERVER", socketPath().toLocal8Bit());
     changedEnvironment_ = true;
+    // This thread's CUPS client may have read the server already; threads
+    // started later read the variable.
+    cupsSetServer(socketPath().toLocal8Bit().constData());
 
     const QString out = root + QStringLiteral("/out/");
     if (!run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), acceptingQueue(), QStringLiteral("-v"),
@@ -126,6 +130,8 @@ LocalPrintServer::~LocalPrintServer()
             process_->waitForFinished(2000);
         }
     }
+    if (changedEnvironment_)
+        cupsSetServer(nullptr);
     if (changedEnvironment_ && hadServer_)
         qputenv("CUPS_SERVER", previousServer_);
     else if (changedEnvironment_)

@@ -4,8 +4,8 @@
 // folder, configuration and socket, no system service and no network port.
 // It has two queues: "Vardolin-Gem" takes every job and writes each one to a
 // file of its own, "Vardolin-Afvis" refuses jobs (cupsreject). While it runs,
-// CUPS_SERVER points this process's printing at its socket. Stopped by its
-// destructor.
+// CUPS_SERVER (and the CUPS client of the thread that made it) points this
+// process's printing at its socket. Stopped by its destructor.
 
 #include <QByteArray>
 #include <QList>
