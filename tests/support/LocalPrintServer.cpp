@@ -10,6 +10,7 @@
 
 #include <cups/cups.h>
 #include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +43,15 @@ QString ownGroupName()
     return entry ? QString::fromLocal8Bit(entry->gr_name) : QStringLiteral("root");
 }
 
+// Not started by root, the scheduler runs jobs as the user who started it.
+QString ownUserLine()
+{
+    if (getuid() == 0)
+        return {};
+    const passwd* entry = getpwuid(getuid());
+    return entry ? QStringLiteral("User %1\n").arg(QString::fromLocal8Bit(entry->pw_name)) : QString();
+}
+
 } // namespace
 
 LocalPrintServer::LocalPrintServer()
@@ -67,7 +77,8 @@ LocalPrintServer::LocalPrintServer()
                                          "CacheDir %1/cache\nStateDir %1/state\nServerBin %1/bin\n"
                                          "AccessLog %1/log/access_log\nErrorLog %1/log/error_log\n"
                                          "PageLog %1/log/page_log\nPrintcap %1/printcap\nSystemGroup %2\n")
-                              .arg(root, ownGroupName());
+                              .arg(root, ownGroupName())
+                          + ownUserLine();
     const QString config = QStringLiteral("Listen %1\nLogLevel warn\nBrowsing No\nBrowseLocalProtocols none\n"
                                           "DefaultAuthType None\nWebInterface No\n"
                                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
