@@ -85,14 +85,17 @@ void ArchivePrintAction::runUnguarded()
 
 void ArchivePrintAction::preview(qint64 orderId, const PrintDialogResult& choice)
 {
-    // Nothing is written: a numbered document shows its own number.
+    // Nothing is written: a numbered document shows its own number, an
+    // entered credit note none yet.
     for (const PrintDocument document : {PrintDocument::CreditNote, PrintDocument::Invoice}) {
         const DocumentBox& box = document == PrintDocument::CreditNote ? choice.creditNote : choice.invoice;
         if (!box.ticked)
             continue;
         const DataRow order = printer_.readOrder(orderId);
-        if (printer_.plain(order, document, OutputDevice::Screen, choice.templateName,
-                           previewTitleOf(document, order, printer_.readSetup(), texts_), true, 1,
+        const QString title = document == PrintDocument::CreditNote && hasStatus(order, {OrderStatus::CreditNote})
+                                  ? texts_.textById(319) + QStringLiteral(" ###### KOPI")
+                                  : previewTitleOf(document, order, printer_.readSetup(), texts_);
+        if (printer_.plain(order, document, OutputDevice::Screen, choice.templateName, title, true, 1,
                            choice.invoiceDate)
             == Step::End)
             return;
@@ -125,25 +128,13 @@ void ArchivePrintAction::mail(qint64 orderId, const PrintDialogResult& choice)
     const auto layout = printer_.loadTemplate(PrintDocument::CreditNote, choice.templateName);
     if (!layout || !printer_.creditNoteWanted(order))
         return;
-    const QDate date = choice.invoiceDate.isValid() ? choice.invoiceDate : printer_.today();
-    // The number is taken before the PDF, whose title carries it, and stays
-    // taken whatever becomes of the mail.
-    const NumberedDocument number = printer_.takeCreditNoteNumber(orderId, date);
-    const QString title = texts_.textById(319) + QLatin1Char(' ') + number.number;
-    const QString mailedTitle = number.reprint ? title + QStringLiteral(" KOPI") : title;
-    const std::optional<MadeDocument> made =
-        makeOrderDocument(db_, texts_, layout.get(), order.text(QStringLiteral("ordrenr")),
-                          DocumentJob{PrintDocument::CreditNote, OutputDevice::Pdf, mailedTitle, number.reprint, 1,
-                                      date, printer_.today()});
-    if (!made)
-        return;
-    DocumentMailRequest request = mailRequestOf(MailedDocument::CreditNote, *made, mailedTitle);
-    request.throughMailClient = true;
-    if (links_.mailer->mailDocument(request).outcome != MailOutcome::Sent)
-        return;
+    NumberRequest request;
+    request.document = PrintDocument::CreditNote;
+    request.orderId = orderId;
+    request.date = choice.invoiceDate.isValid() ? choice.invoiceDate : printer_.today();
+    request.seenKreditnr = order.text(QStringLiteral("kreditnr"));
     // A paper copy only when more than one copy was asked for.
-    printer_.printPaperCopies(made->order, layout.get(), PrintDocument::CreditNote, title + QStringLiteral(" KOPI"),
-                              choice.creditNote.copies, date);
+    printer_.mailNumbered(request, *layout, *links_.mailer, true, choice.creditNote.copies);
 }
 
 } // namespace vardolin

@@ -14,6 +14,8 @@ namespace {
 
 const QString caption = QStringLiteral("Batch udskriv");
 const QString quoteMessage = QStringLiteral("Du kan ikke fakturer et tilbud, før det er lavet til en ordre!");
+constexpr std::initializer_list<OrderStatus> invoicedOrCreditNote = {
+    OrderStatus::Invoiced, OrderStatus::CreditNote, OrderStatus::CreditNoteNumbered};
 
 QString col(const char* name)
 {
@@ -133,14 +135,14 @@ BatchPrintAction::Step BatchPrintAction::printOrder(const DataRow& order, const 
                                                     const QString& templateName, const QDate& date)
 {
     const qint64 id = order.value(col("id")).toLongLong();
-    const bool invoicedOrCredit = hasStatus(order, {"3", "6", "8"});
+    const bool invoicedOrCredit = hasStatus(order, invoicedOrCreditNote);
     if (choice.deliveryNote.ticked
         && printer_.plain(order, PrintDocument::DeliveryNote, OutputDevice::Printer, templateName,
                           texts_.textById(313), false, choice.deliveryNote.copies, date)
                == Step::End)
         return Step::End;
     if (choice.confirmation.ticked && !invoicedOrCredit) {
-        if (hasStatus(order, {"2", "5"})
+        if (hasStatus(order, quoteStatuses)
             && !prompter_.askYesNo(QStringLiteral("Tilbud til ordre"),
                                    QStringLiteral("Dette vil Ændre tilbud til ordre, fortsæt?")))
             return Step::End;
@@ -170,7 +172,7 @@ BatchPrintAction::Step BatchPrintAction::printOrder(const DataRow& order, const 
 BatchPrintAction::Step BatchPrintAction::previewOrder(const DataRow& order, const PrintDialogResult& choice,
                                                       const QString& templateName, const QDate& date)
 {
-    const bool invoicedOrCredit = hasStatus(order, {"3", "6", "8"});
+    const bool invoicedOrCredit = hasStatus(order, invoicedOrCreditNote);
     const DataRow setup = printer_.readSetup();
     // The confirmation for every order that may get one; each other
     // document for the first order that gets it. Nothing is written.
@@ -191,8 +193,11 @@ BatchPrintAction::Step BatchPrintAction::previewOrder(const DataRow& order, cons
         if (d.once)
             previewed_ << d.document;
         const bool numbered = d.document == PrintDocument::Invoice || d.document == PrintDocument::CreditNote;
-        if (printer_.plain(order, d.document, OutputDevice::Screen, templateName,
-                           previewTitleOf(d.document, order, setup, texts_), numbered, 1, date)
+        // The batch's invoice preview names no number at all.
+        const QString title = d.document == PrintDocument::Invoice
+                                  ? texts_.textById(312) + QStringLiteral(" xxx KOPI")
+                                  : previewTitleOf(d.document, order, setup, texts_);
+        if (printer_.plain(order, d.document, OutputDevice::Screen, templateName, title, numbered, 1, date)
             == Step::End)
             return Step::End;
     }
@@ -201,7 +206,6 @@ BatchPrintAction::Step BatchPrintAction::previewOrder(const DataRow& order, cons
 
 BatchPrintAction::Step BatchPrintAction::mailOne(const DataRow& order, PrintDocument document,
                                                  const QString& templateName, const QString& title,
-                                                 bool titleHasCopyMark, const QString& invoiceNumber,
                                                  int paperCopies, const QDate& date)
 {
     const auto layout = printer_.loadTemplate(document, templateName);
@@ -210,20 +214,17 @@ BatchPrintAction::Step BatchPrintAction::mailOne(const DataRow& order, PrintDocu
     const qint64 id = order.value(col("id")).toLongLong();
     const std::optional<MadeDocument> made =
         makeOrderDocument(db_, texts_, layout.get(), order.text(col("ordrenr")),
-                          DocumentJob{document, OutputDevice::Pdf, title, titleHasCopyMark, 1, date, printer_.today()});
+                          DocumentJob{document, OutputDevice::Pdf, title, false, 1, date, printer_.today()});
     if (!made)
         return Step::Next;
     const bool confirmation = document == PrintDocument::Confirmation;
     // The PDF is made: as on paper, an order's confirmation counts as printed.
     if (confirmation && made->effects.confirmationPrinted)
-        db_.exec(QStringLiteral("UPDATE mainordre SET status = '1' WHERE ID = ?"), {id});
+        db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
+                 {storedText(OrderStatus::ConfirmationPrinted), id});
 
-    const MailedDocument mailed = document == PrintDocument::DeliveryNote ? MailedDocument::DeliveryNote
-                                  : confirmation                          ? MailedDocument::Confirmation
-                                  : titleHasCopyMark                      ? MailedDocument::InvoiceCopy
-                                                                          : MailedDocument::Invoice;
+    const MailedDocument mailed = confirmation ? MailedDocument::Confirmation : MailedDocument::DeliveryNote;
     DocumentMailRequest request = mailRequestOf(mailed, *made, title);
-    request.invoiceNumber = invoiceNumber;
     // The batch always hands its mails to the mail client.
     request.throughMailClient = true;
     state_.printCancel = false;
@@ -233,9 +234,10 @@ BatchPrintAction::Step BatchPrintAction::mailOne(const DataRow& order, PrintDocu
     if (outcome != MailOutcome::Sent)
         return Step::Next;
     if (confirmation)
-        db_.exec(QStringLiteral("UPDATE mainordre SET status = '4' WHERE ID = ?"), {id});
-    const QString copyTitle = titleHasCopyMark ? title : title + QStringLiteral(" KOPI");
-    return printer_.printPaperCopies(made->order, layout.get(), document, copyTitle, paperCopies, date) ? Step::Next
+        db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
+                 {storedText(OrderStatus::ConfirmationMailed), id});
+    return printer_.printPaperCopies(made->order, layout.get(), document, title + QStringLiteral(" KOPI"),
+                                     paperCopies, date) ? Step::Next
                                                                                                        : Step::End;
 }
 
@@ -247,40 +249,35 @@ BatchPrintAction::Step BatchPrintAction::mailOrder(const DataRow& order, const P
         return Step::End;
     // Every ticked order gets each of its ticked documents.
     if (choice.deliveryNote.ticked
-        && mailOne(order, PrintDocument::DeliveryNote, templateName, texts_.textById(313), false, {}, 0, date)
+        && mailOne(order, PrintDocument::DeliveryNote, templateName, texts_.textById(313), 0, date)
                == Step::End)
         return Step::End;
     // Copies 0: no invoice is mailed and no number taken.
     if (choice.invoice.ticked && choice.invoice.copies >= 1) {
         const DataRow current = printer_.readOrder(id);
-        if (hasStatus(current, {"6", "8"})) {
+        if (hasStatus(current, creditNoteStatuses)) {
             skippedCreditNotes_ << current.text(col("ordrenr"));
-        } else if (hasStatus(current, {"3"})) {
-            // Mailed again: nothing is written and nothing printed.
-            if (mailOne(current, PrintDocument::Invoice, templateName,
-                        texts_.textById(312) + QLatin1Char(' ') + current.text(col("faknr")) + QStringLiteral(" KOPI"),
-                        true, {}, 0, date)
-                == Step::End)
-                return Step::End;
         } else {
-            if (!printer_.loadTemplate(PrintDocument::Invoice, templateName))
+            const auto layout = printer_.loadTemplate(PrintDocument::Invoice, templateName);
+            if (!layout)
                 return Step::End;
-            // Numbered before the mail: the invoice stays numbered whatever
-            // becomes of it.
-            const NumberedDocument number = invoiceOrder(db_, id, date, QString(), version_);
-            if (mailOne(printer_.readOrder(id), PrintDocument::Invoice, templateName,
-                        texts_.textById(312) + QLatin1Char(' ') + number.number
-                            + (number.reprint ? QStringLiteral(" KOPI") : QString()),
-                        number.reprint, number.number, number.reprint ? 0 : choice.invoice.copies, date)
-                == Step::End)
+            // Numbered and bound before the mail is made; an invoiced order's
+            // invoice goes again under its own number.
+            NumberRequest request;
+            request.document = PrintDocument::Invoice;
+            request.orderId = id;
+            request.date = date;
+            request.version = version_;
+            state_.printCancel = false;
+            if (printer_.mailNumbered(request, *layout, *links_.mailer, true, choice.invoice.copies) == Step::End)
                 return Step::End;
         }
     }
     // An order the batch has just invoiced gets no confirmation: its status
     // would no longer say that it is invoiced.
     const DataRow current = printer_.readOrder(id);
-    if (choice.confirmation.ticked && !hasStatus(current, {"3", "6", "8"})
-        && mailOne(current, PrintDocument::Confirmation, templateName, texts_.textById(311), false, {},
+    if (choice.confirmation.ticked && !hasStatus(current, invoicedOrCreditNote)
+        && mailOne(current, PrintDocument::Confirmation, templateName, texts_.textById(311),
                    choice.confirmation.copies, date)
                == Step::End)
         return Step::End;

@@ -70,10 +70,10 @@ private:
                     const QDate& date);
     Step mailOrder(const DataRow& order, const PrintDialogResult& choice, const QString& templateName,
                    const QDate& date);
-    // One document of the order through the mail client; Sent, or what
-    // stopped it. `paperCopies` are printed after a sent mail.
+    // The delivery note or the confirmation through the mail client; Sent,
+    // or what stopped it. `paperCopies` are printed after a sent mail.
     Step mailOne(const DataRow& order, PrintDocument document, const QString& templateName, const QString& title,
-                 bool titleHasCopyMark, const QString& invoiceNumber, int paperCopies, const QDate& date);
+                 int paperCopies, const QDate& date);
     Step previewOrder(const DataRow& order, const PrintDialogResult& choice, const QString& templateName,
                       const QDate& date);
 

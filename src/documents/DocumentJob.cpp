@@ -92,7 +92,7 @@ bool orderMailable(Prompter& prompter, const QString& caption, const DataRow& or
         prompter.information(caption, QStringLiteral("Der er ikke nogen Email på denne ordre"));
         return false;
     }
-    if (hasStatus(order, {"2", "5"})) {
+    if (hasStatus(order, quoteStatuses)) {
         prompter.information(caption, QStringLiteral("Dette er et tilbud!!\nBrug iconer fra tilbuds menu"));
         return false;
     }
@@ -170,15 +170,14 @@ void untickAll(PrintDialogSetup& setup)
         box->ticked = false;
 }
 
-QString orderStatus(const DataRow& order)
+std::optional<OrderStatus> orderStatus(const DataRow& order)
 {
-    return order.text(col("status")).trimmed();
+    return orderStatusOf(order.text(col("status")));
 }
 
-bool hasStatus(const DataRow& order, std::initializer_list<const char*> statuses)
+bool hasStatus(const DataRow& order, std::initializer_list<OrderStatus> statuses)
 {
-    const QString status = orderStatus(order);
-    return std::any_of(statuses.begin(), statuses.end(), [&](const char* s) { return status == QLatin1String(s); });
+    return statusIsOneOf(order.text(col("status")), statuses);
 }
 
 int documentNameTextOf(PrintDocument document)
@@ -196,17 +195,17 @@ int documentNameTextOf(PrintDocument document)
 QString previewTitleOf(PrintDocument document, const DataRow& order, const DataRow& setup,
                        const LanguageTexts& texts)
 {
-    const QString status = orderStatus(order);
+    const std::optional<OrderStatus> status = orderStatus(order);
     switch (document) {
     case PrintDocument::Confirmation: return texts.textById(311);
     case PrintDocument::DeliveryNote: return texts.textById(313);
     case PrintDocument::Invoice:
-        return status == QLatin1String("3")
+        return status == OrderStatus::Invoiced
                    ? texts.textById(312) + QLatin1Char(' ') + order.text(col("faknr")) + QStringLiteral(" KOPI")
                    : texts.textById(312) + QStringLiteral("xxxx KOPI");
     case PrintDocument::CreditNote:
         return texts.textById(319) + QLatin1Char(' ')
-               + (status == QLatin1String("8") ? order.text(col("kreditnr")) : setup.text(col("kreditnr")))
+               + (status == OrderStatus::CreditNoteNumbered ? order.text(col("kreditnr")) : setup.text(col("kreditnr")))
                + QStringLiteral(" KOPI");
     case PrintDocument::PackingSlip: break;
     }
@@ -223,7 +222,7 @@ std::optional<MadeDocument> makeOrderDocument(Database& db, const LanguageTexts&
         readOrderDocument(db, ordrenr, packingSlip ? LineSelection::PackingSlip : lineSelectionFor(kind));
     if (!data)
         return std::nullopt;
-    const QString pickup = data->setup.text(col("afhent"));
+    const QString pickup = job.departmentPickup ? data->pickupText : data->setup.text(col("afhent"));
 
     MadeDocument made;
     made.order = data->order;
@@ -300,6 +299,14 @@ std::shared_ptr<const ReportTemplate> OrderDocumentPrinter::loadTemplate(PrintDo
     return loaded.layout;
 }
 
+DocumentJob OrderDocumentPrinter::jobOf(PrintDocument document, OutputDevice device, const QString& title,
+                                        bool titleHasCopyMark, int copies, const QDate& date) const
+{
+    DocumentJob job{document, device, title, titleHasCopyMark, copies, date, today_()};
+    job.departmentPickup = departmentPickup_;
+    return job;
+}
+
 bool OrderDocumentPrinter::produce(const DataRow& order, const ReportTemplate* layout, const DocumentJob& job,
                                    DocumentEffects* effects)
 {
@@ -322,12 +329,13 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::plain(const DataRow& order, Pri
     const auto layout = loadTemplate(document, templateName);
     if (!layout)
         return Step::End;
-    DocumentJob job{document, device, title, titleHasCopyMark, copies, date, today_()};
     DocumentEffects effects;
-    if (!produce(order, layout.get(), job, &effects))
+    if (!produce(order, layout.get(), jobOf(document, device, title, titleHasCopyMark, copies, date), &effects))
         return Step::End;
+    // Only a job the printer took counts as printed.
     if (device == OutputDevice::Printer && effects.confirmationPrinted)
-        db_.exec(QStringLiteral("UPDATE mainordre SET status = '1' WHERE ID = ?"), {order.value(col("id"))});
+        db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
+                 {storedText(OrderStatus::ConfirmationPrinted), order.value(col("id"))});
     return Step::Next;
 }
 
@@ -337,27 +345,20 @@ bool OrderDocumentPrinter::printPaperCopies(const DataRow& order, const ReportTe
 {
     if (copies < 2)
         return true;
-    return produce(order, layout, DocumentJob{document, OutputDevice::Printer, title, true, copies - 1, date, today_()});
+    return produce(order, layout, jobOf(document, OutputDevice::Printer, title, true, copies - 1, date));
 }
 
 bool OrderDocumentPrinter::creditNoteWanted(const DataRow& order)
 {
     if (order.isEmpty())
         return false;
-    if (!hasStatus(order, {"3", "6", "8"})) {
+    if (!hasStatus(order, {OrderStatus::Invoiced, OrderStatus::CreditNote, OrderStatus::CreditNoteNumbered})) {
         prompter_.information(caption_, QStringLiteral("Kun en faktura eller en kreditnota kan få en kreditnota."));
         return false;
     }
-    return !hasStatus(order, {"3"}) || order.text(col("kreditnr")).trimmed().isEmpty()
+    return !hasStatus(order, {OrderStatus::Invoiced}) || order.text(col("kreditnr")).trimmed().isEmpty()
            || prompter_.askYesNo(caption_,
                                  QStringLiteral("Fakturaen er allerede krediteret. Vil du kreditere den igen?"));
-}
-
-NumberedDocument OrderDocumentPrinter::takeCreditNoteNumber(qint64 orderId, const QDate& date)
-{
-    if (hasStatus(readOrder(orderId), {"3"}))
-        return {makeCreditCopy(db_, orderId, date).creditNoteNumber, false};
-    return numberCreditNote(db_, orderId, date);
 }
 
 OrderDocumentPrinter::Step OrderDocumentPrinter::creditNoteOnPrinter(qint64 orderId, const QString& templateName,
@@ -369,11 +370,12 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::creditNoteOnPrinter(qint64 orde
     const DataRow order = readOrder(orderId);
     if (!creditNoteWanted(order))
         return Step::Next;
-    if (!printerReady(output_, prompter_, caption_))
-        return Step::End;
-    const NumberedDocument number = takeCreditNoteNumber(orderId, date);
-    // The credit copy prints the invoice's own head and lines.
-    return printNumbered(order, layout.get(), PrintDocument::CreditNote, number, copies, date);
+    NumberRequest request;
+    request.document = PrintDocument::CreditNote;
+    request.orderId = orderId;
+    request.date = date;
+    request.seenKreditnr = order.text(col("kreditnr"));
+    return printNumbered(request, *layout, copies);
 }
 
 OrderDocumentPrinter::Step OrderDocumentPrinter::invoiceOnPrinter(qint64 orderId, const QString& templateName,
@@ -385,11 +387,11 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::invoiceOnPrinter(qint64 orderId
     const DataRow order = readOrder(orderId);
     if (order.isEmpty())
         return Step::Next;
-    if (hasStatus(order, {"2", "5"})) {
+    if (hasStatus(order, quoteStatuses)) {
         prompter_.information(caption_, quoteMessage);
         return Step::End;
     }
-    if (hasStatus(order, {"6", "8"})) {
+    if (hasStatus(order, creditNoteStatuses)) {
         if (skippedCreditNotes) {
             *skippedCreditNotes << order.text(col("ordrenr"));
             return Step::Next;
@@ -400,28 +402,115 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::invoiceOnPrinter(qint64 orderId
     const auto layout = loadTemplate(PrintDocument::Invoice, templateName);
     if (!layout)
         return Step::End;
-    if (!printerReady(output_, prompter_, caption_))
-        return Step::End;
-    const NumberedDocument number = invoiceOrder(db_, orderId, date, initials, version);
-    return printNumbered(order, layout.get(), PrintDocument::Invoice, number, copies, date);
+    NumberRequest request;
+    request.document = PrintDocument::Invoice;
+    request.orderId = orderId;
+    request.date = date;
+    request.initials = initials;
+    request.version = version;
+    return printNumbered(request, *layout, copies);
 }
 
-OrderDocumentPrinter::Step OrderDocumentPrinter::printNumbered(const DataRow& order, const ReportTemplate* layout,
-                                                               PrintDocument document, const NumberedDocument& number,
-                                                               int copies, const QDate& date)
+std::optional<NumberedMade> OrderDocumentPrinter::numberAndMake(const NumberRequest& request,
+                                                                const ReportTemplate* layout, OutputDevice device,
+                                                                int copies)
 {
-    const bool invoice = document == PrintDocument::Invoice;
-    const DocumentJob job{document, OutputDevice::Printer,
-                          texts_.textById(invoice ? 312 : 319) + QLatin1Char(' ') + number.number
-                              + (number.reprint ? QStringLiteral(" KOPI") : QString()),
-                          number.reprint, copies, date, today_()};
-    if (!produce(order, layout, job)) {
-        prompter_.information(caption_, QStringLiteral("%1 %2 er gemt, men den blev ikke udskrevet.")
-                                            .arg(invoice ? QStringLiteral("Faktura") : QStringLiteral("Kreditnota"),
-                                                 number.number));
+    Transaction transaction(db_);
+    const bool invoice = request.document == PrintDocument::Invoice;
+    NumberedMade result;
+    result.number = invoice ? invoiceOrder(db_, request.orderId, request.date, request.initials, request.version)
+                            : numberCreditNote(db_, request.orderId, request.date, request.seenKreditnr);
+    result.title = texts_.textById(invoice ? 312 : 319) + QLatin1Char(' ') + result.number.number;
+    const QString title = result.number.reprint ? result.title + QStringLiteral(" KOPI") : result.title;
+    // Made before the commit: nothing carries the number until it is bound,
+    // and a document that cannot be made leaves no number taken.
+    std::optional<MadeDocument> made =
+        makeOrderDocument(db_, texts_, layout, readOrder(request.orderId).text(col("ordrenr")),
+                          jobOf(request.document, device, title, result.number.reprint, copies, request.date));
+    if (!made)
+        return std::nullopt;
+    result.made = std::move(*made);
+    transaction.commit();
+    return result;
+}
+
+OrderDocumentPrinter::Step OrderDocumentPrinter::printNumbered(const NumberRequest& request,
+                                                               const ReportTemplate& layout, int copies)
+{
+    if (!printerReady(output_, prompter_, caption_))
+        return Step::End;
+    std::optional<NumberedMade> made;
+    try {
+        made = numberAndMake(request, &layout, OutputDevice::Printer, copies);
+    } catch (const NumberingRefused& refused) {
+        prompter_.information(caption_, refused.reason());
+        return Step::End;
+    }
+    if (!made)
+        return Step::Next;
+    QString errorText;
+    if (!output_.produce(made->made.produced, &errorText)) {
+        prompter_.error(caption_, QStringLiteral("%1 %2 er gemt, men den blev ikke udskrevet: %3")
+                                      .arg(numberedDocumentName(request.document), made->number.number,
+                                           errorText.isEmpty()
+                                               ? QStringLiteral("udskriften kunne ikke sendes til printeren.")
+                                               : errorText));
         return Step::End;
     }
     return Step::Next;
+}
+
+OrderDocumentPrinter::Step OrderDocumentPrinter::mailNumbered(const NumberRequest& request,
+                                                              const ReportTemplate& layout, DocumentMailer& mailer,
+                                                              bool throughMailClient, int copies)
+{
+    std::optional<NumberedMade> made;
+    try {
+        made = numberAndMake(request, &layout, OutputDevice::Pdf, 1);
+    } catch (const NumberingRefused& refused) {
+        prompter_.information(caption_, refused.reason());
+        return Step::End;
+    }
+    if (!made)
+        return Step::Next;
+    const bool invoice = request.document == PrintDocument::Invoice;
+    const bool reprint = made->number.reprint;
+    const MailedDocument mailedKind = !invoice ? MailedDocument::CreditNote
+                                      : reprint ? MailedDocument::InvoiceCopy
+                                                : MailedDocument::Invoice;
+    DocumentMailRequest mail = mailRequestOf(mailedKind, made->made, made->made.produced.title);
+    if (invoice)
+        mail.invoiceNumber = made->number.number;
+    // An invoice sent before goes again through the mail client.
+    mail.throughMailClient = throughMailClient || (invoice && reprint);
+    const MailOutcome outcome = mailer.mailDocument(mail).outcome;
+    if (outcome == MailOutcome::Sent) {
+        // An invoice mailed again gets no paper copies.
+        const int paperCopies = invoice && reprint ? 0 : copies;
+        return printPaperCopies(made->made.order, &layout, request.document, made->title + QStringLiteral(" KOPI"),
+                                paperCopies, request.date)
+                   ? Step::Next
+                   : Step::End;
+    }
+    const QString name = numberedDocumentName(request.document);
+    const QString list = invoice ? QStringLiteral("fakturalisten") : QStringLiteral("kreditnotalisten");
+    if (outcome == MailOutcome::Cancelled) {
+        // The mail client may still hold the draft: the number stays with it.
+        prompter_.information(caption_,
+                              QStringLiteral("%1 %2 er gemt. Blev e-mailen ikke sendt, kan den sendes igen fra %3 "
+                                             "med \"Udskriv\".")
+                                  .arg(name, made->number.number, list));
+        return Step::Next;
+    }
+    prompter_.information(caption_, QStringLiteral("%1 %2 er gemt, men den er ikke sendt. Send den igen fra %3 med "
+                                                   "\"Udskriv\".")
+                                        .arg(name, made->number.number, list));
+    return Step::End;
+}
+
+QString numberedDocumentName(PrintDocument document)
+{
+    return document == PrintDocument::Invoice ? QStringLiteral("Faktura") : QStringLiteral("Kreditnota");
 }
 
 } // namespace vardolin

@@ -6,6 +6,7 @@
 #include "documents/PrintDialogRules.h"
 #include "documents/PrintOrder.h"
 #include "documents/ReportTemplate.h"
+#include "shell/OrderStatus.h"
 
 #include <QDate>
 #include <QList>
@@ -49,6 +50,8 @@ struct DocumentJob {
     int copies = 1;
     QDate dialogDate;
     QDate today;
+    // The delivery block's pick-up text is the order's department's.
+    bool departmentPickup = false;
 };
 
 struct MadeDocument {
@@ -139,15 +142,41 @@ BoundDocument bindForLayout(const DocumentInput& input, const ReportTemplate& la
 // Every box of the print dialog unticked.
 void untickAll(PrintDialogSetup& setup);
 
-// The status column of an order row, trimmed.
-QString orderStatus(const DataRow& order);
+// The status of an order row; nothing for a text no status stores.
+std::optional<OrderStatus> orderStatus(const DataRow& order);
 // The status is one of these.
-bool hasStatus(const DataRow& order, std::initializer_list<const char*> statuses);
+bool hasStatus(const DataRow& order, std::initializer_list<OrderStatus> statuses);
 
-// Produces documents of saved orders for the archive and batch prints:
-// templates loaded from the document's folder, numbers taken through the
-// order numbering (the row locked, its status read again, one transaction),
-// and every failure told in Danish under the action's caption.
+// What a numbered document (an invoice or a credit note) is made of: which
+// one, of which order, its date, and what the invoice records of who made it.
+struct NumberRequest {
+    PrintDocument document = PrintDocument::Invoice; // Invoice or CreditNote
+    qint64 orderId = 0;
+    QDate date;
+    QString initials; // `fakaf`; null: not written
+    QString version;  // `ver`; null: not written
+    // The `kreditnr` of the invoice as the user saw it when asked whether to
+    // credit it again: a credit copy is made only while it is still that.
+    QString seenKreditnr;
+};
+
+// A numbered document made and its number bound to the order.
+struct NumberedMade {
+    NumberedDocument number;
+    QString title; // the title text and the number, without " KOPI"
+    MadeDocument made;
+};
+
+// The one road of a numbered document, used by the single print, the
+// archive print, the batch and the mail: the number taken (or the
+// document's own one reused) with the order row locked and its status read
+// again, bound to the order and the document made in the same transaction,
+// which commits before anything carrying the number leaves the program; a
+// document that cannot be made gives the number back with the rollback.
+// Then the printer, the preview, the PDF or the mail, and what became of it
+// told in Danish: a number that may have reached anyone stays taken. The
+// plain documents (confirmation, delivery note, packing slip) go the same
+// way without a number. Every failure is told under the action's caption.
 class OrderDocumentPrinter {
 public:
     enum class Step { Next, End };
@@ -157,6 +186,9 @@ public:
 
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
     QDate today() const { return today_(); }
+    // The delivery block's pick-up text is the order's department's (when
+    // the business has departments) instead of the business's own.
+    void setDepartmentPickup(bool on) { departmentPickup_ = on; }
 
     // The document's template of that name; null, with the message shown,
     // when it cannot be loaded.
@@ -167,9 +199,15 @@ public:
     // the document asks to record.
     bool produce(const DataRow& order, const ReportTemplate* layout, const DocumentJob& job,
                  DocumentEffects* effects = nullptr);
-    // A document with nothing to number: template, layout and output.
+    // A document with nothing to number: template, layout and output; a
+    // confirmation the printer took records status "1".
     Step plain(const DataRow& order, PrintDocument document, OutputDevice device, const QString& templateName,
                const QString& title, bool titleHasCopyMark, int copies, const QDate& date);
+
+    // Whether the order's credit note is to be made: refused with a message
+    // for any status but "3", "6" and "8"; an invoice credited before asks
+    // first. False for an order that is gone.
+    bool creditNoteWanted(const DataRow& order);
 
     // The credit note of the order on the printer: an entered credit note
     // ("6") gets its number, a numbered one ("8") is printed again with
@@ -177,13 +215,6 @@ public:
     // when it has been credited before; No leaves it). Any other status is
     // refused with a message.
     Step creditNoteOnPrinter(qint64 orderId, const QString& templateName, int copies, const QDate& date);
-    // Whether the order's credit note is to be made: refused with a message
-    // for any status but "3", "6" and "8"; an invoice credited before asks
-    // first. False for an order that is gone.
-    bool creditNoteWanted(const DataRow& order);
-    // The credit note's number: the credit copy of an invoice, else the
-    // credit note numbered (or its own number again). Throws DbError.
-    NumberedDocument takeCreditNoteNumber(qint64 orderId, const QDate& date);
 
     // The invoice of the order on the printer: a quote is refused (End), a
     // credit note too (End, or named in `skippedCreditNotes` and left when
@@ -193,6 +224,20 @@ public:
     Step invoiceOnPrinter(qint64 orderId, const QString& templateName, int copies, const QDate& date,
                           const QString& initials, const QString& version, const QString& quoteMessage,
                           QStringList* skippedCreditNotes = nullptr);
+
+    // The numbered document on the printer: the printer asked first, then
+    // the number, then the print under the number (" KOPI" on a reprint); a
+    // refusal of the printer is told with the number, which stays taken.
+    Step printNumbered(const NumberRequest& request, const ReportTemplate& layout, int copies);
+
+    // The numbered document mailed as a PDF: numbered and bound to the order
+    // before the mail is made, kept whatever becomes of the mail. A mail that
+    // did not go says that the document is made and not sent, and where to
+    // send it again. A reprint goes as the copy through the mail client
+    // without paper copies; otherwise `copies` − 1 paper copies follow a
+    // sent mail. Next unless the mail could not be made.
+    Step mailNumbered(const NumberRequest& request, const ReportTemplate& layout, DocumentMailer& mailer,
+                      bool throughMailClient, int copies);
 
     // The paper copies after a mailed document: copies − 1 of them under
     // the title (which ends in " KOPI"); nothing below 2 copies. False, with
@@ -206,11 +251,12 @@ public:
     const LanguageTexts& texts() const { return texts_; }
 
 private:
-    // A numbered invoice or credit note on the printer under its number
-    // (" KOPI" on a reprint); a refusal of the printer is told with the
-    // number, which stays taken.
-    Step printNumbered(const DataRow& order, const ReportTemplate* layout, PrintDocument document,
-                       const NumberedDocument& number, int copies, const QDate& date);
+    // Takes or reuses the number and makes the document for the device in
+    // one transaction; nothing (the number given back) when the order is gone.
+    std::optional<NumberedMade> numberAndMake(const NumberRequest& request, const ReportTemplate* layout,
+                                              OutputDevice device, int copies);
+    DocumentJob jobOf(PrintDocument document, OutputDevice device, const QString& title, bool titleHasCopyMark,
+                      int copies, const QDate& date) const;
 
     Database& db_;
     Prompter& prompter_;
@@ -220,6 +266,10 @@ private:
     QString caption_;
     ReportTemplateCache cache_;
     std::function<QDate()> today_;
+    bool departmentPickup_ = false;
 };
+
+// "Faktura" or "Kreditnota": how a message names the numbered document.
+QString numberedDocumentName(PrintDocument document);
 
 } // namespace vardolin

@@ -47,10 +47,8 @@ PreviewTitle previewTitle(DocumentKind kind, const DataRow& order, const DataRow
     case DocumentKind::Confirmation: return {texts.textById(311), false};
     case DocumentKind::DeliveryNote: return {texts.textById(313), false};
     case DocumentKind::Quote: return {texts.textById(426) + QLatin1Char(' ') + order.text(QStringLiteral("ordrenr")), false};
-    case DocumentKind::Invoice: return {texts.textById(312) + QStringLiteral("xxxx KOPI"), true};
-    case DocumentKind::CreditNote:
-        return {texts.textById(319) + QLatin1Char(' ') + setup.text(QStringLiteral("kreditnr")) + QStringLiteral(" KOPI"),
-                true};
+    case DocumentKind::Invoice: return {previewTitleOf(PrintDocument::Invoice, order, setup, texts), true};
+    case DocumentKind::CreditNote: return {previewTitleOf(PrintDocument::CreditNote, order, setup, texts), true};
     }
     return {};
 }

@@ -24,8 +24,10 @@ enum class RenderedKind { Confirmation, DeliveryNote, Invoice, CreditNote, Quote
 std::optional<RenderedKind> renderedKindByName(const QString& name);
 DocumentKind documentKindOf(RenderedKind kind);
 
-// The document title of a preview, which takes no number: the invoice
-// "FAKTURA NR.xxxx KOPI", the credit note the next credit-note number with " KOPI".
+// The document title of a preview, which takes no number: a numbered
+// invoice or credit note its own number with " KOPI", an unnumbered invoice
+// "FAKTURA NR.xxxx KOPI", an unnumbered credit note the next credit-note
+// number with " KOPI".
 struct PreviewTitle {
     QString text;
     bool hasCopyMark = false;

@@ -6,7 +6,6 @@
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/Files.h"
-#include "shell/NumberSeries.h"
 #include "shell/Prompter.h"
 
 #include <QDateTime>
@@ -379,38 +378,6 @@ DocumentMailResult DocumentMailer::mailDocument(const DocumentMailRequest& reque
     }
     result.outcome = MailOutcome::Sent;
     return result;
-}
-
-QString takeInvoiceNumberForMail(Database& db)
-{
-    return QString::number(takeNumber(db, SetupSeries::InvoiceNumber));
-}
-
-bool giveBackInvoiceNumber(Database& db, const QString& number)
-{
-    bool ok = false;
-    const qint64 value = number.trimmed().toLongLong(&ok);
-    if (!ok)
-        return false;
-    return db.execAffected(QStringLiteral("UPDATE setup SET faknr = ? WHERE faknr = ?"), {value, value + 1}) > 0;
-}
-
-bool recordMailedInvoice(Database& db, qint64 orderId, const QString& number, const QDate& invoiceDate,
-                         const QString& initials, const QString& version)
-{
-    Transaction transaction(db);
-    QSqlQuery query = db.exec(QStringLiteral("SELECT status FROM mainordre WHERE ID = ? FOR UPDATE"), {orderId});
-    if (!query.next())
-        throw std::runtime_error("Ordren findes ikke længere");
-    if (query.value(0).toString().trimmed() == QLatin1String("3")) {
-        transaction.commit();
-        return false;
-    }
-    db.exec(QStringLiteral("UPDATE mainordre SET status = '3', faknr = ?, fakaf = ?, fakdate = ?, ver = ? "
-                           "WHERE ID = ?"),
-            {number, initials, dateOrNull(invoiceDate), version, orderId});
-    transaction.commit();
-    return true;
 }
 
 } // namespace vardolin

@@ -204,22 +204,4 @@ private:
 // The message when a mail was not sent from the mail client.
 QString mailCancelledText();
 
-// ---- A mailed invoice's number ----
-
-// The invoice number for a mail, taken atomically before the PDF is made
-// (its title carries it). Throws DbError.
-QString takeInvoiceNumberForMail(Database& db);
-
-// Gives the number back when the mail was not sent, but only while it is
-// still the last one taken; otherwise the gap stays. True when given back.
-bool giveBackInvoiceNumber(Database& db, const QString& number);
-
-// Invoices the order once its mail has gone: in one transaction the order
-// row is locked and its status read again; unless it was invoiced meanwhile
-// it gets status "3", `faknr`, `fakaf`, `fakdate` and `ver`. False when it
-// was invoiced meanwhile (it keeps that number). Throws DbError, and
-// std::runtime_error when the order is gone.
-bool recordMailedInvoice(Database& db, qint64 orderId, const QString& number, const QDate& invoiceDate,
-                         const QString& initials, const QString& version);
-
 } // namespace vardolin

@@ -2,6 +2,9 @@
 
 #include "shell/Database.h"
 #include "shell/NumberSeries.h"
+#include "shell/Numbers.h"
+#include "shell/OrderStatus.h"
+#include "shell/OrderTotal.h"
 
 #include <QSqlQuery>
 
@@ -36,16 +39,54 @@ QVariant dateValue(const QDate& date)
     return date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate));
 }
 
-// The head columns the credit copy takes over from the invoice unchanged.
+// The head columns the credit copy takes over from the invoice unchanged:
+// every column but its key, its numbers and status, its dates of
+// invoicing, its export mark and its total (computed again from the lines).
 constexpr const char* copiedHeadColumns =
-    "navn, navn2, custnr, art, dato, gruppe, indpris, Price1, price2, price3, price4, price5, levnr, arb, "
+    "navn, navn2, co, custnr, art, dato, gruppe, indpris, Price1, price2, price3, price4, price5, levnr, arb, "
     "medarb, bidrag, pcnr, UseTillDate, UsefromDate, DeliveryDate, ReturnDate, attmail, atttlf, att, faknr, "
     "CoverNo, weborder, webordertekst, betaling, rt, anledning, postnr, postby, tlf, mobil, email, fakmail, "
-    "adresse, Oadresse, Otlf, Omobil, Ofax, Oemail, Oean, Orek, attnr, Opostnr, Opostby";
+    "adresse, Oadresse, Otlf, Omobil, Ofax, Oemail, Oean, Orek, attnr, Opostnr, Opostby, afdeling, handellast, "
+    "handel, levering, folge, printsti, fakaf, ver, retur, bokreturdag";
 
+// Every column of a line but its key, its order number, its deletion and
+// export marks.
 constexpr const char* copiedLineColumns =
     "dato, vnr, vnavn, antal, navn, custnr, gruppe, indpris, Price1, Price2, Price3, Price4, Price5, kuvert, "
-    "levnr, linienr, varetype, refnr1, moms, rt";
+    "levnr, linienr, varetype, refnr1, moms, rt, norabat, status, finansnr, varelok, otekstshow, ftekstshow, "
+    "erstat, UseTil, Usefrom, DeliveryD, ReturnD, UseTillDate, UsefromDate, DeliveryDate, ReturnDate";
+
+// The stored total of an order from its lines, as the order screen computes
+// it: the driving lines are its driving charge. Null when a number cannot
+// be read.
+QVariant totalOfLines(Database& db, const QString& ordrenr, const QString& orderDiscount)
+{
+    QList<TotalLine> lines;
+    double drivingCharge = 0;
+    QSqlQuery query = db.exec(QStringLiteral("SELECT varetype, antal, Price1, rt, norabat FROM ordre "
+                                             "WHERE ordrenr = ?"),
+                              {ordrenr});
+    while (query.next()) {
+        const TotalLine line{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                             query.value(3).toString(), query.value(4).toString()};
+        if (line.type.trimmed() == QLatin1String("9")) {
+            const std::optional<double> charge = lineAmount(line.quantity, line.price, line.discount);
+            if (!charge)
+                return QVariant(QMetaType(QMetaType::Double));
+            drivingCharge += *charge;
+            continue;
+        }
+        lines << line;
+    }
+    const std::optional<double> total =
+        orderTotal(lines, orderDiscount, drivingCharge != 0 ? formatTwoDecimals(drivingCharge) : QString());
+    return total ? QVariant(*total) : QVariant(QMetaType(QMetaType::Double));
+}
+
+QString statusText(OrderStatus status)
+{
+    return storedText(status);
+}
 
 } // namespace
 
@@ -54,14 +95,19 @@ NumberedDocument invoiceOrder(Database& db, qint64 orderId, const QDate& invoice
 {
     Transaction transaction(db);
     const LockedOrder order = lockOrder(db, orderId);
-    if (order.status == QLatin1String("3")) {
+    const std::optional<OrderStatus> status = orderStatusOf(order.status);
+    if (status == OrderStatus::Invoiced) {
         transaction.commit();
         return {order.faknr, true};
     }
+    if (statusIsOneOf(order.status, quoteStatuses))
+        throw NumberingRefused(QStringLiteral("Ordre %1 er et tilbud og kan ikke faktureres.").arg(order.ordrenr));
+    if (statusIsOneOf(order.status, creditNoteStatuses))
+        throw NumberingRefused(QStringLiteral("En kreditnota kan ikke faktureres."));
     const QString number = QString::number(takeNumber(db, SetupSeries::InvoiceNumber));
     // A null initials or version leaves its column as it is.
-    QString sql = QStringLiteral("UPDATE mainordre SET status = '3', faknr = ?, fakdate = ?");
-    QVariantList values{number, dateValue(invoiceDate)};
+    QString sql = QStringLiteral("UPDATE mainordre SET status = ?, faknr = ?, fakdate = ?");
+    QVariantList values{statusText(OrderStatus::Invoiced), number, dateValue(invoiceDate)};
     if (!initials.isNull()) {
         sql += QStringLiteral(", fakaf = ?");
         values << initials;
@@ -75,25 +121,40 @@ NumberedDocument invoiceOrder(Database& db, qint64 orderId, const QDate& invoice
     return {number, false};
 }
 
-NumberedDocument numberCreditNote(Database& db, qint64 orderId, const QDate& creditDate)
+NumberedDocument numberCreditNote(Database& db, qint64 orderId, const QDate& creditDate, const QString& seenKreditnr)
 {
     Transaction transaction(db);
     const LockedOrder order = lockOrder(db, orderId);
-    if (order.status == QLatin1String("8")) {
-        transaction.commit();
-        return {order.kreditnr, true};
+    NumberedDocument result;
+    switch (orderStatusOf(order.status).value_or(OrderStatus::Order)) {
+    case OrderStatus::CreditNoteNumbered: result = {order.kreditnr, true}; break;
+    case OrderStatus::CreditNote:
+        result = {QString::number(takeNumber(db, SetupSeries::CreditNoteNumber)), false};
+        db.exec(QStringLiteral("UPDATE mainordre SET status = ?, kreditnr = ?, fakdate = ? WHERE ID = ?"),
+                {statusText(OrderStatus::CreditNoteNumbered), result.number, dateValue(creditDate), orderId});
+        break;
+    case OrderStatus::Invoiced:
+        // The credit copy prints the invoice's own head and lines.
+        result = {makeCreditCopy(db, orderId, creditDate, seenKreditnr).creditNoteNumber, false};
+        break;
+    default:
+        throw NumberingRefused(QStringLiteral("Kun en faktura eller en kreditnota kan få en kreditnota."));
     }
-    const QString number = QString::number(takeNumber(db, SetupSeries::CreditNoteNumber));
-    db.exec(QStringLiteral("UPDATE mainordre SET status = '8', kreditnr = ?, fakdate = ? WHERE ID = ?"),
-            {number, dateValue(creditDate), orderId});
     transaction.commit();
-    return {number, false};
+    return result;
 }
 
-CreditCopy makeCreditCopy(Database& db, qint64 invoiceId, const QDate& creditDate)
+CreditCopy makeCreditCopy(Database& db, qint64 invoiceId, const QDate& creditDate, const QString& seenKreditnr)
 {
     Transaction transaction(db);
     const LockedOrder invoice = lockOrder(db, invoiceId);
+    if (orderStatusOf(invoice.status) != OrderStatus::Invoiced)
+        throw NumberingRefused(QStringLiteral("Kun en faktura eller en kreditnota kan få en kreditnota."));
+    // Asked on what the user saw; another workstation may have credited it since.
+    if (invoice.kreditnr.trimmed() != seenKreditnr.trimmed())
+        throw NumberingRefused(QStringLiteral("Faktura %1 er netop blevet krediteret fra en anden arbejdsplads "
+                                              "(kreditnota %2). Der er ikke lavet en kreditnota mere.")
+                                   .arg(invoice.faknr.trimmed(), invoice.kreditnr.trimmed()));
     CreditCopy copy;
     copy.creditNoteNumber = QString::number(takeNumber(db, SetupSeries::CreditNoteNumber));
     db.exec(QStringLiteral("UPDATE mainordre SET kreditnr = ? WHERE ID = ?"), {copy.creditNoteNumber, invoiceId});
@@ -107,9 +168,10 @@ CreditCopy makeCreditCopy(Database& db, qint64 invoiceId, const QDate& creditDat
 
     const QString head = QString::fromLatin1(copiedHeadColumns);
     db.exec(QStringLiteral("INSERT INTO mainordre (ordrenr, status, kreditnr, fakdate, slettet, unr, %1) "
-                           "SELECT ?, '8', ?, ?, '0', ?, %1 FROM mainordre WHERE ID = ?")
+                           "SELECT ?, ?, ?, ?, '0', ?, %1 FROM mainordre WHERE ID = ?")
                 .arg(head),
-            {copy.orderNumber, copy.creditNoteNumber, dateValue(creditDate), unr, invoiceId});
+            {copy.orderNumber, statusText(OrderStatus::CreditNoteNumbered), copy.creditNoteNumber,
+             dateValue(creditDate), unr, invoiceId});
     copy.orderId = db.lastInsertId();
 
     const QString line = QString::fromLatin1(copiedLineColumns);
@@ -117,6 +179,10 @@ CreditCopy makeCreditCopy(Database& db, qint64 invoiceId, const QDate& creditDat
                            "WHERE ordrenr = ? ORDER BY ID")
                 .arg(line),
             {copy.orderNumber, invoice.ordrenr});
+    const QString orderDiscount =
+        db.scalar(QStringLiteral("SELECT rt FROM mainordre WHERE ID = ?"), {copy.orderId}).toString();
+    db.exec(QStringLiteral("UPDATE mainordre SET total = ? WHERE ID = ?"),
+            {totalOfLines(db, copy.orderNumber, orderDiscount), copy.orderId});
     transaction.commit();
     return copy;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <stdexcept>
+
 namespace vardolin {
 
 class Database;
@@ -16,31 +18,51 @@ struct NumberedDocument {
     bool operator==(const NumberedDocument&) const = default;
 };
 
-// Invoices the order with this `ID`: in one transaction the order row is
-// locked and its status read again; an invoiced order ("3") keeps its
-// number (a reprint), any other gets the next `faknr`, status "3", `fakaf`,
-// `fakdate` and `ver` (a null `initials` or `version` leaves that column
-// as it is). Two workstations invoicing the same order get one
-// number. Throws DbError (the transaction rolled back) and std::runtime_error
-// when there is no such order.
+// The order, read again under its row lock, may not get the number: it
+// became a quote or credit note, or another workstation credited it
+// meanwhile. Nothing was written; what() is the Danish reason.
+class NumberingRefused : public std::runtime_error {
+public:
+    explicit NumberingRefused(const QString& reason) : std::runtime_error(reason.toStdString()) {}
+    QString reason() const { return QString::fromStdString(what()); }
+};
+
+// The one way an invoice gets its number, whatever carries it afterwards
+// (printer, PDF, mail): inside the caller's transaction (or one of its own)
+// the order row is locked and its status read again; an invoiced order keeps
+// its number (a reprint), a quote or a credit note is refused, any other
+// order gets the next `faknr`, status "3", `fakdate`, `fakaf` and `ver` (a
+// null `initials` or `version` leaves that column as it is). The number is
+// bound to the order before anything carrying it is made, so two
+// workstations invoicing the same order get one number. Throws DbError (the
+// transaction rolled back), NumberingRefused, and std::runtime_error when
+// there is no such order.
 NumberedDocument invoiceOrder(Database& db, qint64 orderId, const QDate& invoiceDate, const QString& initials,
                               const QString& version);
 
-// Numbers the credit note with this `ID` likewise: status "8" keeps its
-// `kreditnr`, any other gets the next one, status "8" and `fakdate`.
-NumberedDocument numberCreditNote(Database& db, qint64 orderId, const QDate& creditDate);
+// The credit note's number of the order with this `ID`, by the same rule:
+// an entered credit note ("6") gets the next `kreditnr`, status "8" and
+// `fakdate`; a numbered one ("8") keeps its own (a reprint); an invoice
+// ("3") gets its credit copy (makeCreditCopy), but only while its
+// `kreditnr` read under the lock is still `seenKreditnr`, the one the user
+// was asked about; any other status is refused.
+NumberedDocument numberCreditNote(Database& db, qint64 orderId, const QDate& creditDate,
+                                  const QString& seenKreditnr = {});
 
 // The credit copy of an invoiced order, made in one transaction: the invoice
-// is locked and gets the next `kreditnr`; a new order with the next order
-// number, status "8", the same credit-note number and copies of the head and
-// lines carries the credit note. Its `unr` is the customer's next order
-// counter (the invoice's `unr` + 1 when the customer has no row). Nothing
-// is reserved and no stock moves: credit notes never touch either.
+// is locked, its `kreditnr` read again (another than `seenKreditnr`: refused,
+// it was credited meanwhile) and it gets the next `kreditnr`; a new order
+// with the next order number, status "8", the same credit-note number, copies
+// of every column of the head and lines that a document shows or an amount
+// depends on, and the head's `total` of its lines, carries the credit note.
+// Its `unr` is the customer's next order counter (the invoice's `unr` + 1 when
+// the customer has no row). Nothing is reserved and no stock moves: credit
+// notes never touch either.
 struct CreditCopy {
     QString creditNoteNumber;
     QString orderNumber; // the copy's ordrenr
     qint64 orderId = 0;  // the copy's ID
 };
-CreditCopy makeCreditCopy(Database& db, qint64 invoiceId, const QDate& creditDate);
+CreditCopy makeCreditCopy(Database& db, qint64 invoiceId, const QDate& creditDate, const QString& seenKreditnr = {});
 
 } // namespace vardolin

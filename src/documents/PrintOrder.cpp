@@ -13,7 +13,6 @@
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
 
-#include <QPrinterInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -28,6 +27,11 @@ const QString caption = QStringLiteral("Udskriv");
 QString col(const char* name)
 {
     return QString::fromLatin1(name);
+}
+
+PrintOrderAction::Step toStep(OrderDocumentPrinter::Step step)
+{
+    return step == OrderDocumentPrinter::Step::End ? PrintOrderAction::Step::End : PrintOrderAction::Step::Next;
 }
 
 const DocumentBox& boxOf(const PrintDialogResult& choice, PrintDocument document)
@@ -46,14 +50,7 @@ const DocumentBox& boxOf(const PrintDialogResult& choice, PrintDocument document
 
 QString SystemDocumentOutput::printerProblem()
 {
-    if (!pdfFolder_.isEmpty())
-        return {};
-    const QPrinterInfo printer =
-        printerName_.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName_);
-    if (printer.isNull())
-        return printerName_.isEmpty() ? QStringLiteral("Der er ingen printer valgt på denne computer.")
-                                      : QStringLiteral("Printeren %1 findes ikke.").arg(printerName_);
-    return {};
+    return pdfFolder_.isEmpty() ? printQueueProblem(printerName_) : QString();
 }
 
 bool SystemDocumentOutput::produce(const ProducedDocument& document, QString* errorText)
@@ -93,7 +90,8 @@ QList<PrintDocument> documentOrder(const PrintDialogResult& choice)
 PrintDialogSetup printDialogSetupFor(const DataRow& order, const DataRow& setup)
 {
     PrintDialogSetup result;
-    const bool invoicedOrCredit = hasStatus(order, {"3", "6", "8"});
+    const bool invoicedOrCredit = hasStatus(
+        order, {OrderStatus::Invoiced, OrderStatus::CreditNote, OrderStatus::CreditNoteNumbered});
     result.confirmation.enabled = !invoicedOrCredit;
     result.creditNote.enabled = invoicedOrCredit;
     result.confirmation.copies = setup.text(col("ordud")).toInt();
@@ -121,10 +119,15 @@ PrintOrderAction::PrintOrderAction(Database& db, AppState& state, Prompter& prom
     , texts_(texts)
     , programFolder_(std::move(programFolder))
     , links_(links)
+    , printer_(std::make_unique<OrderDocumentPrinter>(db, prompter, texts, programFolder_, *links.output, caption))
     , today_([] { return QDate::currentDate(); })
     , version_(fileVersionText())
 {
+    printer_->setDepartmentPickup(true);
+    printer_->setToday([this] { return today_(); });
 }
+
+PrintOrderAction::~PrintOrderAction() = default;
 
 void PrintOrderAction::run()
 {
@@ -182,11 +185,7 @@ void PrintOrderAction::runUnguarded()
 std::shared_ptr<const ReportTemplate> PrintOrderAction::loadTemplate(PrintDocument document,
                                                                      const QString& templateName)
 {
-    const ReportTemplateCache::Result loaded =
-        cache_.loadDocument(programFolder_ + templateFolder(document) + templateName, texts_);
-    if (!loaded.layout)
-        prompter_.error(caption, loaded.errorText);
-    return loaded.layout;
+    return printer_->loadTemplate(document, templateName);
 }
 
 bool PrintOrderAction::deliver(const ProducedDocument& document)
@@ -205,7 +204,7 @@ PrintOrderAction::Step PrintOrderAction::produce(PrintDocument document, OutputD
         return creditNote(orderId, choice);
 
     const DataRow order = readOrder(orderId);
-    if (device == OutputDevice::Printer && document == PrintDocument::Confirmation && hasStatus(order, {"2", "5"})
+    if (device == OutputDevice::Printer && document == PrintDocument::Confirmation && hasStatus(order, quoteStatuses)
         && !prompter_.askYesNo(QStringLiteral("Tilbud til ordre"),
                                QStringLiteral("Dette vil Ændre tilbud til ordre, fortsæt?")))
         return Step::End;
@@ -236,8 +235,10 @@ PrintOrderAction::Step PrintOrderAction::produce(PrintDocument document, OutputD
     produced.pages = layoutCopies(*layout, bound, produced.copies, today_());
     if (!deliver(produced))
         return Step::End;
+    // Only a job the printer took counts as printed.
     if (device != OutputDevice::Screen && bound.effects.confirmationPrinted)
-        db_.exec(QStringLiteral("UPDATE mainordre SET status = '1' WHERE ID = ?"), {orderId});
+        db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
+                 {storedText(OrderStatus::ConfirmationPrinted), orderId});
     return Step::Next;
 }
 
@@ -267,11 +268,11 @@ PrintOrderAction::Step PrintOrderAction::producePackingSlip(OutputDevice device,
 PrintOrderAction::Step PrintOrderAction::invoice(qint64 orderId, const PrintDialogResult& choice)
 {
     const DataRow order = readOrder(orderId);
-    if (hasStatus(order, {"2", "5"})) {
+    if (hasStatus(order, quoteStatuses)) {
         prompter_.information(caption, QStringLiteral("Du kan ikke fakturer et tilbud, før det har været en ordre!"));
         return Step::End;
     }
-    if (hasStatus(order, {"6", "8"})) {
+    if (hasStatus(order, creditNoteStatuses)) {
         prompter_.information(caption, QStringLiteral("En kreditnota kan ikke faktureres."));
         return Step::End;
     }
@@ -285,66 +286,19 @@ PrintOrderAction::Step PrintOrderAction::invoice(qint64 orderId, const PrintDial
     const auto layout = loadTemplate(PrintDocument::Invoice, choice.templateName);
     if (!layout)
         return Step::End;
-    if (!printerReady(*links_.output, prompter_, caption))
-        return Step::End;
-    const QDate date = choice.invoiceDate.isValid() ? choice.invoiceDate : today_();
-    const NumberedDocument number = invoiceOrder(db_, orderId, date, employee->initials, version_);
-
-    return printNumbered(order, DocumentKind::Invoice, *layout, number, date, choice.invoice.copies);
+    NumberRequest request;
+    request.document = PrintDocument::Invoice;
+    request.orderId = orderId;
+    request.date = choice.invoiceDate.isValid() ? choice.invoiceDate : today_();
+    request.initials = employee->initials;
+    request.version = version_;
+    return toStep(printer_->printNumbered(request, *layout, choice.invoice.copies));
 }
 
 PrintOrderAction::Step PrintOrderAction::creditNote(qint64 orderId, const PrintDialogResult& choice)
 {
-    const DataRow order = readOrder(orderId);
-    const auto layout = loadTemplate(PrintDocument::CreditNote, choice.templateName);
-    if (!layout)
-        return Step::End;
-    const bool invoiced = hasStatus(order, {"3"});
-    if (invoiced && !order.text(col("kreditnr")).trimmed().isEmpty()
-        && !prompter_.askYesNo(caption, QStringLiteral("Fakturaen er allerede krediteret. Vil du kreditere den igen?")))
-        return Step::Next;
-    if (!printerReady(*links_.output, prompter_, caption))
-        return Step::End;
-    const QDate date = choice.invoiceDate.isValid() ? choice.invoiceDate : today_();
-    NumberedDocument number;
-    if (invoiced)
-        number = {makeCreditCopy(db_, orderId, date).creditNoteNumber, false};
-    else
-        number = numberCreditNote(db_, orderId, date);
-
-    // The credit copy prints the invoice's own head and lines.
-    return printNumbered(order, DocumentKind::CreditNote, *layout, number, date, choice.creditNote.copies);
-}
-
-PrintOrderAction::Step PrintOrderAction::printNumbered(const DataRow& order, DocumentKind kind,
-                                                       const ReportTemplate& layout, const NumberedDocument& number,
-                                                       const QDate& date, int copies)
-{
-    const bool invoice = kind == DocumentKind::Invoice;
-    const auto data = readOrderDocument(db_, order.text(col("ordrenr")), lineSelectionFor(kind));
-    if (!data)
-        return Step::End;
-    const QString title = texts_.textById(invoice ? 312 : 319) + QLatin1Char(' ') + number.number
-                          + (number.reprint ? QStringLiteral(" KOPI") : QString());
-    const DocumentInput input = orderDocumentInput(*data, kind, OutputDevice::Printer, title, number.reprint,
-                                                   data->pickupText, false, date, today_(), texts_);
-    const BoundDocument bound = bindForLayout(input, layout, texts_);
-
-    ProducedDocument produced;
-    produced.device = OutputDevice::Printer;
-    produced.document = invoice ? PrintDocument::Invoice : PrintDocument::CreditNote;
-    produced.title = bound.title;
-    produced.copies = printedCopies(copies);
-    produced.documentName = texts_.textById(invoice ? 583 : 422);
-    produced.pages = layoutCopies(layout, bound, produced.copies, today_());
-    QString errorText;
-    if (!links_.output->produce(produced, &errorText)) {
-        prompter_.error(caption, QStringLiteral("%1 %2 er gemt, men den kunne ikke udskrives: %3")
-                                     .arg(invoice ? QStringLiteral("Faktura") : QStringLiteral("Kreditnota"),
-                                          number.number, errorText));
-        return Step::End;
-    }
-    return Step::Next;
+    return toStep(printer_->creditNoteOnPrinter(orderId, choice.templateName, choice.creditNote.copies,
+                                                choice.invoiceDate.isValid() ? choice.invoiceDate : today_()));
 }
 
 PrintOrderAction::Step PrintOrderAction::mailDocuments(qint64 orderId, const PrintDialogResult& choice)
@@ -368,8 +322,7 @@ PrintOrderAction::Step PrintOrderAction::mailDocuments(qint64 orderId, const Pri
 
 std::optional<PrintOrderAction::BoundForOutput>
 PrintOrderAction::bindForOutput(PrintDocument document, qint64 orderId, const PrintDialogResult& choice,
-                                OutputDevice device, const QString& title, bool copyMark,
-                                const QString& invoiceNumber)
+                                OutputDevice device, const QString& title, bool copyMark)
 {
     const DocumentKind kind = documentKindOf(document);
     const auto layout = loadTemplate(document, choice.templateName);
@@ -382,8 +335,6 @@ PrintOrderAction::bindForOutput(PrintDocument document, qint64 orderId, const Pr
     DocumentInput input =
         orderDocumentInput(*data, kind, device, title, copyMark, data->pickupText, false,
                            choice.invoiceDate.isValid() ? choice.invoiceDate : today_(), today_(), texts_);
-    if (!invoiceNumber.isEmpty())
-        input.order.set(col("faknr"), invoiceNumber);
     BoundForOutput result;
     result.layout = layout;
     result.bound = bindForLayout(input, *layout, texts_);
@@ -428,7 +379,7 @@ PrintOrderAction::Step PrintOrderAction::mailDocument(PrintDocument document, qi
 {
     const bool confirmation = document == PrintDocument::Confirmation;
     const QString title = texts_.textById(confirmation ? 311 : 313);
-    const auto bound = bindForOutput(document, orderId, choice, OutputDevice::Pdf, title, false, {});
+    const auto bound = bindForOutput(document, orderId, choice, OutputDevice::Pdf, title, false);
     if (!bound)
         return Step::End;
 
@@ -443,15 +394,17 @@ PrintOrderAction::Step PrintOrderAction::mailDocument(PrintDocument document, qi
 
     // The PDF is made: as on paper, an order's confirmation counts as printed.
     if (bound->bound.effects.confirmationPrinted)
-        db_.exec(QStringLiteral("UPDATE mainordre SET status = '1' WHERE ID = ?"), {orderId});
+        db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
+                 {storedText(OrderStatus::ConfirmationPrinted), orderId});
     if (mailed.outcome == MailOutcome::NotSent)
         return Step::End;
     if (mailed.outcome != MailOutcome::Sent)
         return Step::Next;
     // Mailed: the order keeps the mark of it; its paper copies do not take it
     // away. An order invoiced by this same run stays invoiced.
-    db_.exec(QStringLiteral("UPDATE mainordre SET status = '4' WHERE ID = ? AND status NOT IN ('3', '6', '8')"),
-             {orderId});
+    db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ? AND status NOT IN (?, ?, ?)"),
+             {storedText(OrderStatus::ConfirmationMailed), orderId, storedText(OrderStatus::Invoiced),
+              storedText(OrderStatus::CreditNote), storedText(OrderStatus::CreditNoteNumbered)});
     if (!printPaperCopies(document, *bound, bound->bound.title + QStringLiteral(" KOPI"), choice.confirmation.copies))
         return Step::End;
     return Step::Next;
@@ -460,63 +413,32 @@ PrintOrderAction::Step PrintOrderAction::mailDocument(PrintDocument document, qi
 PrintOrderAction::Step PrintOrderAction::mailInvoice(qint64 orderId, const PrintDialogResult& choice)
 {
     const DataRow order = readOrder(orderId);
-    if (hasStatus(order, {"6", "8"})) {
+    if (hasStatus(order, creditNoteStatuses)) {
         prompter_.information(caption, QStringLiteral("En kreditnota kan ikke faktureres."));
         return Step::End;
     }
-    // An invoiced order's invoice goes again, always through the mail
-    // client; nothing is written and nothing printed.
-    if (hasStatus(order, {"3"})) {
-        const QString title =
-            texts_.textById(312) + QLatin1Char(' ') + order.text(col("faknr")) + QStringLiteral(" KOPI");
-        const auto bound = bindForOutput(PrintDocument::Invoice, orderId, choice, OutputDevice::Pdf, title, true, {});
-        if (!bound)
+    // An invoiced order's invoice goes again under its own number, always
+    // through the mail client; nothing is written and nothing printed.
+    const bool invoiced = hasStatus(order, {OrderStatus::Invoiced});
+    NumberRequest request;
+    request.document = PrintDocument::Invoice;
+    request.orderId = orderId;
+    request.date = choice.invoiceDate.isValid() ? choice.invoiceDate : today_();
+    if (!invoiced) {
+        // Copies 0: no invoice is mailed and no number taken.
+        if (choice.invoice.copies < 1)
+            return Step::Next;
+        const std::optional<PickedEmployee> employee = links_.employees->pickEmployee();
+        state_.employeePickOpen = false;
+        if (!employee)
             return Step::End;
-        DocumentMailRequest request = mailRequest(MailedDocument::InvoiceCopy, *bound, title);
-        request.throughMailClient = true;
-        const MailOutcome outcome = links_.mailer->mailDocument(request).outcome;
-        return outcome == MailOutcome::Failed || outcome == MailOutcome::NotSent ? Step::End : Step::Next;
+        request.initials = employee->initials;
+        request.version = version_;
     }
-    // Copies 0: no invoice is mailed and no number taken.
-    if (choice.invoice.copies < 1)
-        return Step::Next;
-
-    const std::optional<PickedEmployee> employee = links_.employees->pickEmployee();
-    state_.employeePickOpen = false;
-    if (!employee)
+    const auto layout = loadTemplate(PrintDocument::Invoice, choice.templateName);
+    if (!layout)
         return Step::End;
-    if (!loadTemplate(PrintDocument::Invoice, choice.templateName))
-        return Step::End;
-
-    // The number is taken before the PDF, whose title carries it; a mail
-    // that does not go gives it back while it is still the last one taken.
-    const QString number = takeInvoiceNumberForMail(db_);
-    const QString title = texts_.textById(312) + QLatin1Char(' ') + number;
-    const auto bound = bindForOutput(PrintDocument::Invoice, orderId, choice, OutputDevice::Pdf, title, false, number);
-    if (!bound) {
-        giveBackInvoiceNumber(db_, number);
-        return Step::End;
-    }
-    DocumentMailRequest request = mailRequest(MailedDocument::Invoice, *bound, title);
-    request.invoiceNumber = number;
-    const MailOutcome outcome = links_.mailer->mailDocument(request).outcome;
-    if (outcome != MailOutcome::Sent) {
-        giveBackInvoiceNumber(db_, number);
-        return outcome == MailOutcome::Cancelled ? Step::Next : Step::End;
-    }
-
-    const QDate date = choice.invoiceDate.isValid() ? choice.invoiceDate : today_();
-    if (!recordMailedInvoice(db_, orderId, number, date, employee->initials, version_)) {
-        giveBackInvoiceNumber(db_, number);
-        prompter_.warning(caption, QStringLiteral("Ordren blev faktureret fra en anden arbejdsplads, mens "
-                                                  "fakturaen blev mailet. Den mailede faktura nr. %1 er ikke "
-                                                  "gemt på ordren.")
-                                       .arg(number));
-        return Step::Next;
-    }
-    if (!printPaperCopies(PrintDocument::Invoice, *bound, title + QStringLiteral(" KOPI"), choice.invoice.copies))
-        return Step::End;
-    return Step::Next;
+    return toStep(printer_->mailNumbered(request, *layout, *links_.mailer, invoiced, choice.invoice.copies));
 }
 
 } // namespace vardolin

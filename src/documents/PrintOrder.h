@@ -25,6 +25,7 @@ enum class MailedDocument;
 class EmployeePickLink;
 class LanguageTexts;
 class OrderListLink;
+class OrderDocumentPrinter;
 class Prompter;
 struct AppState;
 
@@ -115,6 +116,7 @@ public:
 
     PrintOrderAction(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
                      QString programFolder, Links links);
+    ~PrintOrderAction();
 
     // Runs the command; database errors end it with a Danish message.
     void run();
@@ -122,18 +124,14 @@ public:
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
     void setVersion(QString version) { version_ = std::move(version); }
 
-private:
     enum class Step { Next, End };
+
+private:
     void runUnguarded();
     Step produce(PrintDocument document, OutputDevice device, qint64 orderId, const PrintDialogResult& choice);
     Step producePackingSlip(OutputDevice device, qint64 orderId);
     Step invoice(qint64 orderId, const PrintDialogResult& choice);
     Step creditNote(qint64 orderId, const PrintDialogResult& choice);
-    // A numbered invoice or credit note of the order on the printer, under
-    // its number (" KOPI" on a reprint); a failure of the printer is told
-    // with the number, which stays taken.
-    Step printNumbered(const DataRow& order, DocumentKind kind, const ReportTemplate& layout,
-                       const NumberedDocument& number, const QDate& date, int copies);
     DataRow readOrder(qint64 orderId);
     // The document's template of that name; null, with the message shown,
     // when it cannot be loaded.
@@ -141,7 +139,8 @@ private:
     bool deliver(const ProducedDocument& document);
 
     // The e-mail road: the delivery note, the invoice and the confirmation,
-    // each mailed as a PDF; what a document records follows its mail.
+    // each mailed as a PDF; what a document records follows its mail, and
+    // the invoice is numbered and bound to the order before its mail is made.
     Step mailDocuments(qint64 orderId, const PrintDialogResult& choice);
     Step mailDocument(PrintDocument document, qint64 orderId, const PrintDialogResult& choice);
     Step mailInvoice(qint64 orderId, const PrintDialogResult& choice);
@@ -154,7 +153,7 @@ private:
     };
     std::optional<BoundForOutput> bindForOutput(PrintDocument document, qint64 orderId,
                                                 const PrintDialogResult& choice, OutputDevice device,
-                                                const QString& title, bool copyMark, const QString& invoiceNumber);
+                                                const QString& title, bool copyMark);
     // The mail of a bound document under that title: one copy as a PDF.
     DocumentMailRequest mailRequest(MailedDocument document, const BoundForOutput& bound, const QString& title);
     // The paper copies after a mailed document: copies − 1 of them, titled " KOPI".
@@ -166,7 +165,8 @@ private:
     const LanguageTexts& texts_;
     QString programFolder_;
     Links links_;
-    ReportTemplateCache cache_;
+    // The numbered documents' road, shared with the archive and batch prints.
+    std::unique_ptr<OrderDocumentPrinter> printer_;
     std::function<QDate()> today_;
     QString version_;
 };

@@ -7,6 +7,7 @@
 #include "documents/ReportLayout.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
+#include "shell/OrderStatus.h"
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
 
@@ -28,6 +29,17 @@ DataRow readRow(Database& db, const QString& sql, const QVariantList& values = {
 {
     QSqlQuery query = db.exec(sql, values);
     return query.next() ? DataRow::fromRecord(query.record()) : DataRow();
+}
+
+const QString notAQuoteText = QStringLiteral("Dette er ikke længere et tilbud: det er lavet til en ordre eller "
+                                             "faktureret fra en anden arbejdsplads. Der er ikke ændret noget.");
+
+// The quote's status read under its row lock, inside the caller's
+// transaction: still a quote ("2" or "5").
+bool stillAQuote(Database& db, qint64 id)
+{
+    QSqlQuery query = db.exec(QStringLiteral("SELECT status FROM mainordre WHERE ID = ? FOR UPDATE"), {id});
+    return query.next() && statusIsOneOf(query.value(0).toString(), quoteStatuses);
 }
 
 } // namespace
@@ -94,10 +106,7 @@ void QuotePrintAction::runUnguarded()
     const QuoteDialogResult result = links_.screens->runQuoteDialog(dialog);
     switch (result.choice) {
     case QuoteChoice::Closed: return;
-    case QuoteChoice::ToOrder:
-        // The packing slip is still to be printed.
-        db_.exec(QStringLiteral("UPDATE mainordre SET status = '0', ikpak = 1 WHERE ID = ?"), {id});
-        break;
+    case QuoteChoice::ToOrder: toOrder(id); break;
     case QuoteChoice::Print: print(id, result); break;
     case QuoteChoice::Mail: mail(id, result); break;
     }
@@ -132,8 +141,31 @@ bool QuotePrintAction::bind(qint64 id, const QString& templateName, OutputDevice
     return true;
 }
 
+void QuotePrintAction::toOrder(qint64 id)
+{
+    Transaction transaction(db_);
+    if (!stillAQuote(db_, id)) {
+        transaction.commit();
+        prompter_.information(caption, notAQuoteText);
+        return;
+    }
+    // The packing slip is still to be printed.
+    db_.exec(QStringLiteral("UPDATE mainordre SET status = ?, ikpak = 1 WHERE ID = ?"),
+             {storedText(OrderStatus::Order), id});
+    transaction.commit();
+}
+
 void QuotePrintAction::print(qint64 id, const QuoteDialogResult& result)
 {
+    {
+        Transaction transaction(db_);
+        const bool quote = stillAQuote(db_, id);
+        transaction.commit();
+        if (!quote) {
+            prompter_.information(caption, notAQuoteText);
+            return;
+        }
+    }
     Bound bound;
     if (!bind(id, result.templateName, OutputDevice::Printer, bound))
         return;
@@ -164,7 +196,7 @@ void QuotePrintAction::mail(qint64 id, const QuoteDialogResult& result)
         prompter_.information(caption, QStringLiteral("Der er ikke nogen Email adresse på dette tilbud"));
         return;
     }
-    if (!hasStatus(quote, {"2", "5"})) {
+    if (!hasStatus(quote, quoteStatuses)) {
         prompter_.information(caption, QStringLiteral("Dette er ikke et tilbud!!\nBrug iconer fra ordre menu"));
         return;
     }
@@ -180,7 +212,14 @@ void QuotePrintAction::mail(qint64 id, const QuoteDialogResult& result)
     request.throughMailClient = true;
     if (links_.mailer->mailDocument(request).outcome != MailOutcome::Sent)
         return;
-    db_.exec(QStringLiteral("UPDATE mainordre SET status = '5' WHERE ID = ?"), {id});
+    // Mailed as a quote: unless another workstation made it an order meanwhile.
+    {
+        Transaction transaction(db_);
+        if (stillAQuote(db_, id))
+            db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
+                     {storedText(OrderStatus::QuoteMailed), id});
+        transaction.commit();
+    }
 
     // One paper copy of what was mailed.
     BoundDocument paper = bound.document;

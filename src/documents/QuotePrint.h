@@ -83,6 +83,9 @@ private:
     // loaded or the quote is gone (told).
     struct Bound;
     bool bind(qint64 id, const QString& templateName, OutputDevice device, Bound& bound);
+    // "Til Ordre" and "Print" act only on a quote whose status, read under
+    // its row lock, is still "2" or "5"; otherwise they tell so and write nothing.
+    void toOrder(qint64 id);
     void print(qint64 id, const QuoteDialogResult& result);
     // The bound quote (or its paper copy) on the printer.
     void printQuote(const ReportTemplate& layout, const BoundDocument& document, int copies);

@@ -7,6 +7,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <cups/cups.h>
 
 namespace vardolin {
 
@@ -64,21 +67,54 @@ bool writePdf(const LaidOutDocument& document, const QString& path, const QStrin
     return true;
 }
 
+QString printQueueProblem(const QString& printerName)
+{
+    const QByteArray name = printerName.toUtf8();
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.isEmpty() ? nullptr : name.constData(), nullptr);
+    if (!dest)
+        return printerName.isEmpty() ? QStringLiteral("Der er ingen printer valgt på denne computer.")
+                                     : QStringLiteral("Printeren %1 findes ikke.").arg(printerName);
+    const QString shownName = QString::fromUtf8(dest->name);
+    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char* reason = cupsGetOption("printer-state-message", dest->num_options, dest->options);
+    QString problem;
+    if (accepting && QByteArray(accepting) == "false") {
+        problem = QStringLiteral("Printeren %1 tager ikke imod udskrifter.").arg(shownName);
+        if (reason && *reason)
+            problem += QLatin1Char(' ') + QString::fromUtf8(reason);
+    }
+    cupsFreeDests(1, dest);
+    return problem;
+}
+
 bool printDocument(const LaidOutDocument& document, const QString& printerName, const QString& documentName,
                    QString* errorText)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!printerName.isEmpty())
-        printer.setPrinterName(printerName);
-    printer.setDocName(documentName);
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayout(document));
-    printer.setCopyCount(1);
-    if (!printer.isValid() || !paintAll(document, printer)) {
-        if (errorText)
-            *errorText = QStringLiteral("Kan ikke udskrive på printeren %1").arg(printerName);
-        return false;
+    QString printer = printerName;
+    if (printer.isEmpty()) {
+        const char* defaultName = cupsGetDefault2(CUPS_HTTP_DEFAULT);
+        printer = defaultName ? QString::fromUtf8(defaultName) : QString();
     }
+    const auto fail = [&](const QString& why) {
+        if (errorText)
+            *errorText = QStringLiteral("Kan ikke udskrive på printeren %1: %2")
+                             .arg(printer.isEmpty() ? QStringLiteral("(ingen printer valgt)") : printer, why);
+        return false;
+    };
+    if (printer.isEmpty())
+        return fail(QStringLiteral("der er ingen printer valgt på denne computer."));
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return fail(QStringLiteral("der kan ikke laves en midlertidig fil til udskriften."));
+    const QString path = folder.filePath(QStringLiteral("udskrift.pdf"));
+    QString writeError;
+    if (!writePdf(document, path, documentName, &writeError))
+        return fail(writeError);
+    // The print system's answer: a job number, or why it refused the job.
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), QFile::encodeName(path).constData(),
+                                   documentName.toUtf8().constData(), 0, nullptr);
+    if (job <= 0)
+        return fail(QString::fromUtf8(cupsLastErrorString()));
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "documents/ArchiveBatchSupport.h"
 #include "documents/ArchivePrint.h"
+#include "documents/OrderNumbering.h"
 
 #include <QSqlQuery>
 
@@ -65,7 +66,7 @@ TEST_F(ArchivePrint, StatusBoxesAndDeviceGiveStatusNumbersAndTitles)
         {"an order gets no credit note", "0", {D::CreditNote}, PrintButton::Print, "0", {}, 5000, 70, 1234,
          "Kun en faktura eller en kreditnota kan få en kreditnota."},
         {"preview of an entered credit note", "6", {D::CreditNote, D::Invoice}, PrintButton::Screen, "6",
-         {credit + "70 KOPI", invoice + "xxxx KOPI"}, 5000, 70, 1234, nullptr},
+         {credit + "###### KOPI", invoice + "xxxx KOPI"}, 5000, 70, 1234, nullptr},
         {"preview of a numbered credit note", "8", {D::CreditNote}, PrintButton::Screen, "8", {credit + "33 KOPI"},
          5000, 70, 1234, nullptr},
         {"preview of an invoice", "3", {D::CreditNote, D::Invoice}, PrintButton::Screen, "3",
@@ -129,6 +130,40 @@ TEST_F(ArchivePrint, CreditingAgainIsAskedFirst)
         EXPECT_EQ(output.produced.size(), yes ? 1 : 0);
         EXPECT_EQ(head(id, "kreditnr"), yes ? QStringLiteral("70") : QStringLiteral("69"));
         EXPECT_EQ(setupValue("ordrenr"), yes ? 1235 : 1234);
+    }
+}
+
+TEST_F(ArchivePrint, AnInvoiceCreditedElsewhereMeanwhileIsNotCreditedTwice)
+{
+    std::unique_ptr<Database> other = testDb_.connect();
+    int n = 0;
+    for (const bool creditedBefore : {false, true}) {
+        SCOPED_TRACE(creditedBefore ? "credited before, asked" : "not credited before");
+        const qint64 id = addOrder(QString::number(1000 + ++n), "3");
+        prompter.clear();
+        if (creditedBefore) {
+            db().exec(QStringLiteral("UPDATE mainordre SET kreditnr = '69' WHERE ID = ?"), {id});
+            prompter.answer({true});
+        }
+        const QString seen = creditedBefore ? QStringLiteral("69") : QString();
+        // The other workstation credits the invoice after this one read it.
+        output.whenAsked = [&] { makeCreditCopy(*other, id, QDate(2024, 6, 20), seen); };
+        output.produced.clear();
+        const qint64 creditNumber = setupValue("kreditnr");
+        const qint64 creditCopies = db().scalar(QStringLiteral("SELECT COUNT(*) FROM mainordre WHERE status = '8'"))
+                                        .toLongLong();
+        run(id, choose(PrintButton::Print, {PrintDocument::CreditNote}));
+        output.whenAsked = nullptr;
+
+        EXPECT_EQ(setupValue("kreditnr"), creditNumber + 1);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM mainordre WHERE status = '8'")).toLongLong(),
+                  creditCopies + 1);
+        EXPECT_EQ(head(id, "kreditnr"), QString::number(creditNumber));
+        EXPECT_TRUE(output.produced.isEmpty());
+        EXPECT_EQ(prompter.shown().last().text,
+                  QStringLiteral("Faktura 4711 er netop blevet krediteret fra en anden arbejdsplads (kreditnota %1). "
+                                 "Der er ikke lavet en kreditnota mere.")
+                      .arg(creditNumber));
     }
 }
 

@@ -163,7 +163,7 @@ TEST_F(BatchPrint, ThePreviewShowsTheConfirmationOfEveryOrderAndTheRestOnce)
     const qint64 a = addOrder("1000", "0");
     const qint64 b = addOrder("1001", "0");
     run({a, b}, choose(PrintButton::Screen, {D::Confirmation, D::DeliveryNote, D::Invoice}));
-    EXPECT_EQ(output.titles(), (QStringList{text(311), text(313), text(312) + "xxxx KOPI", text(311)}));
+    EXPECT_EQ(output.titles(), (QStringList{text(311), text(313), text(312) + " xxx KOPI", text(311)}));
     for (const ProducedDocument& document : output.produced)
         EXPECT_EQ(document.device, OutputDevice::Screen);
     EXPECT_EQ(head(a, "status"), QStringLiteral("0"));
@@ -268,6 +268,36 @@ TEST_F(BatchPrint, EMailModeStopsAtAnOrderWithoutAddress)
     EXPECT_EQ(prompter.shown().last().text, QStringLiteral("Der er ikke nogen Email på denne ordre"));
     EXPECT_EQ(head(b, "status"), QStringLiteral("0"));
     EXPECT_TRUE(output.produced.isEmpty());
+}
+
+TEST_F(BatchPrint, AConnectionLostWhileAnInvoiceIsMadeLeavesNoInvoiceNumberedAndUnprinted)
+{
+    const qint64 a = addOrder("1000", "0");
+    const qint64 b = addOrder("1001", "0");
+    // This workstation's connection gives up after 2 s without an answer;
+    // another one locks the lines once the first invoice is out.
+    std::unique_ptr<Database> mine = testDb_.connect();
+    mine->setReadTimeout(2);
+    std::unique_ptr<Database> other = testDb_.connect();
+    output.afterProduced = [&](const ProducedDocument&) {
+        other->exec(QStringLiteral("LOCK TABLES ordre WRITE"));
+    };
+    links.ticked = {a, b};
+    links.choice = choose(PrintButton::Print, {D::Invoice});
+    BatchPrintAction action(*mine, state, prompter, danishTexts(), sourceFolder() + QStringLiteral("/"),
+                            {&links, &links, &output, &mailer});
+    action.run();
+    output.afterProduced = nullptr;
+    other->exec(QStringLiteral("UNLOCK TABLES"));
+
+    // Every invoice that got a number was printed under it: the one whose
+    // document could not be made has no number.
+    ASSERT_EQ(output.titles(), QStringList{text(312) + QStringLiteral(" 5000")});
+    EXPECT_EQ(headValue(*other, a, "faknr"), QStringLiteral("5000"));
+    EXPECT_EQ(headValue(*other, b, "status"), QStringLiteral("0"));
+    EXPECT_TRUE(headValue(*other, b, "faknr").isEmpty());
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT faknr FROM setup")).toLongLong(), 5001);
+    ASSERT_EQ(prompter.count(ScriptedPrompter::Kind::Error), 1);
 }
 
 TEST_F(BatchPrint, TwoWorkstationsInvoicingOverlappingBatchesGetOneNumberEach)

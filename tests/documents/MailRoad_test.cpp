@@ -1,6 +1,7 @@
 #include "documents/DocumentTestSupport.h"
 #include "documents/MailDocument.h"
 #include "documents/MailFormDialog.h"
+#include "documents/OrderNumbering.h"
 #include "documents/PrintOrder.h"
 #include "documents/PrintTestSupport.h"
 #include "documents/QuotePrint.h"
@@ -20,6 +21,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace vardolin;
@@ -32,9 +35,13 @@ class PressSend final : public MailFormLink {
 public:
     explicit PressSend(MailFormDialog& dialog) : dialog_(dialog) {}
     QList<MailFormContent> shown;
+    // Runs as the form opens, before anything is sent.
+    std::function<void(const MailFormContent&)> opening;
     bool run(const MailFormContent& content) override
     {
         shown << content;
+        if (opening)
+            opening(content);
         dialog_.fill(content);
         return dialog_.send();
     }
@@ -63,7 +70,14 @@ public:
     }
     void checkCustomer(qint64) override {}
     PrintDialogResult runPrintDialog(const PrintDialogSetup&) override { return choice; }
-    QuoteDialogResult runQuoteDialog(const QuoteDialogSetup&) override { return quoteChoice; }
+    // Runs while the quote dialog is open (another workstation at work).
+    std::function<void()> whileQuoteDialogOpen;
+    QuoteDialogResult runQuoteDialog(const QuoteDialogSetup&) override
+    {
+        if (whileQuoteDialogOpen)
+            whileQuoteDialogOpen();
+        return quoteChoice;
+    }
     void reloadQuoteList() override { ++quoteReloads; }
 };
 
@@ -319,11 +333,19 @@ TEST_F(MailRoad, OwnFormSendsTheConfirmationWithItsRentalTermsAndLogsIt)
     EXPECT_EQ(row.value(9).toDate(), QDate::currentDate());
 }
 
-TEST_F(MailRoad, ClosedPortTellsWhyLogsNothingAndGivesTheInvoiceNumberBack)
+TEST_F(MailRoad, ClosedPortTellsWhyLogsNothingAndSaysTheInvoiceIsMadeAndNotSent)
 {
     account.smtpServer = QStringLiteral("127.0.0.1:%1").arg(freeTcpPort());
     const qint64 id = addOrder("1000", "0", QStringLiteral("kunde@example.dk"));
+    // The number and the status are stored, seen from another workstation,
+    // before the form can send anything.
+    std::unique_ptr<Database> other = testDb_.connect();
+    QStringList seenWhenOpened;
+    pressSend.opening = [&](const MailFormContent&) {
+        seenWhenOpened << headValue(*other, id, "status") << headValue(*other, id, "faknr");
+    };
     run(id, choose(PrintButton::Mail, {PrintDocument::Invoice, PrintDocument::Confirmation}));
+    EXPECT_EQ(seenWhenOpened, (QStringList{QStringLiteral("3"), QStringLiteral("5000")}));
 
     ASSERT_EQ(pressSend.shown.size(), 1);
     EXPECT_EQ(pressSend.shown[0].faknr, QStringLiteral("5000"));
@@ -331,11 +353,14 @@ TEST_F(MailRoad, ClosedPortTellsWhyLogsNothingAndGivesTheInvoiceNumberBack)
     ASSERT_GE(prompter.shown().size(), 2);
     EXPECT_TRUE(prompter.shown()[0].text.startsWith(QStringLiteral("Besked kunne ikke sendes ")));
     EXPECT_EQ(prompter.shown()[1].text, QStringLiteral("Beskeden blev IKKE Sendt"));
+    EXPECT_EQ(prompter.shown().last().text, QStringLiteral("Faktura 5000 er gemt, men den er ikke sendt. Send den "
+                                                           "igen fra fakturalisten med \"Udskriv\"."));
     EXPECT_TRUE(form.statusList()->item(0)->text().startsWith(QStringLiteral("ERROR: ")));
     EXPECT_EQ(mailRows(), 0);
-    EXPECT_EQ(nextInvoiceNumber(), 5000);
-    EXPECT_EQ(head(id, "status"), QStringLiteral("0"));
-    EXPECT_EQ(head(id, "faknr"), QString());
+    // The number may have been in a mail: it is never given back.
+    EXPECT_EQ(nextInvoiceNumber(), 5001);
+    EXPECT_EQ(head(id, "status"), QStringLiteral("3"));
+    EXPECT_EQ(head(id, "faknr"), QStringLiteral("5000"));
     // The road ended there: the confirmation was not mailed and the list stays.
     EXPECT_EQ(links.refreshes, 0);
     EXPECT_TRUE(output.produced.isEmpty());
@@ -417,17 +442,18 @@ TEST_F(MailRoad, OwnFormInvoiceIsNumberedOnceSentAndPrintsItsPaperCopies)
     EXPECT_FALSE(text.contains(QStringLiteral("KOPI")));
 }
 
-TEST_F(MailRoad, MailClientCancelLeavesNoStatusAndNoNumber)
+TEST_F(MailRoad, AMailClientDraftKeepsItsNumberWhateverTheAnswer)
 {
     account.ownMailForm = false;
     const qint64 id = addOrder("1000", "0", QStringLiteral("kunde@example.dk"));
+    const qint64 other = addOrder("1001", "0", QStringLiteral("kunde@example.dk"));
     writeFile(QStringLiteral("data/lejebetingelser.pdf"), "%PDF-1.4");
-    // No to the invoice's question, then a hand-off that fails for the confirmation.
+    // No to the invoice's question, then a hand-off that fails for the other order's confirmation.
     prompter.answer({false});
     client.handOffWorks = true;
     run(id, choose(PrintButton::Mail, {PrintDocument::Invoice}, 2));
     client.handOffWorks = false;
-    run(id, choose(PrintButton::Mail, {PrintDocument::Confirmation}, 2));
+    run(other, choose(PrintButton::Mail, {PrintDocument::Confirmation}, 2));
 
     ASSERT_EQ(client.drafts.size(), 1);
     EXPECT_EQ(client.drafts[0].to, QStringList{QStringLiteral("kunde@example.dk")});
@@ -436,14 +462,19 @@ TEST_F(MailRoad, MailClientCancelLeavesNoStatusAndNoNumber)
     EXPECT_TRUE(client.drafts[0].attachmentPaths[0].endsWith(QStringLiteral("/EMAILFAKTURA NR. 5000.pdf")));
     EXPECT_TRUE(client.drafts[0].attachmentPaths[1].endsWith(QStringLiteral("data/lejebetingelser.pdf")));
     EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Question), 1);
+    ASSERT_GE(prompter.shown().size(), 3);
     EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Blev e-mailen sendt?"));
     EXPECT_EQ(prompter.shown()[1].text, mailCancelledText());
+    // The user may still send the draft: the invoice keeps the number it carries.
+    EXPECT_EQ(prompter.shown()[2].text, QStringLiteral("Faktura 5000 er gemt. Blev e-mailen ikke sendt, kan den "
+                                                       "sendes igen fra fakturalisten med \"Udskriv\"."));
     EXPECT_EQ(prompter.shown().last().text, mailCancelledText());
     EXPECT_TRUE(state.printCancel);
-    EXPECT_EQ(nextInvoiceNumber(), 5000);
-    EXPECT_EQ(head(id, "faknr"), QString());
-    EXPECT_NE(head(id, "status"), QStringLiteral("3"));
-    EXPECT_NE(head(id, "status"), QStringLiteral("4"));
+    EXPECT_EQ(nextInvoiceNumber(), 5001);
+    EXPECT_EQ(head(id, "faknr"), QStringLiteral("5000"));
+    EXPECT_EQ(head(id, "status"), QStringLiteral("3"));
+    // No paper copies of a mail that was not sent; the failed hand-off records nothing.
+    EXPECT_NE(head(other, "status"), QStringLiteral("4"));
     EXPECT_TRUE(output.produced.isEmpty());
     EXPECT_EQ(mailRows(), 0);
 }
@@ -541,27 +572,49 @@ TEST_F(MailRoad, StartChecks)
     EXPECT_TRUE(pressSend.shown.isEmpty());
 }
 
-TEST_F(MailRoad, TwoConnectionsMailingInvoicesGetDistinctNumbers)
+// A desktop mail client that lets the test act while its draft is open.
+class DraftOpenClient final : public MailClient {
+public:
+    std::function<void()> whileOpen;
+    QList<MailDraft> drafts;
+    bool compose(const MailDraft& draft, QString*) override
+    {
+        drafts << draft;
+        if (whileOpen)
+            whileOpen();
+        return true;
+    }
+};
+
+TEST_F(MailRoad, AnotherWorkstationInvoicingWhileTheDraftIsOpenGetsNoSecondNumber)
 {
-    const qint64 a = addOrder("1000", "0");
-    const qint64 b = addOrder("1001", "0");
+    account.ownMailForm = false;
+    const qint64 a = addOrder("1000", "0", QStringLiteral("kunde@example.dk"));
+    const qint64 b = addOrder("1001", "0", QStringLiteral("kunde@example.dk"));
     std::unique_ptr<Database> other = testDb_.connect();
-    const QString first = takeInvoiceNumberForMail(db());
-    const QString second = takeInvoiceNumberForMail(*other);
-    EXPECT_NE(first, second);
-    // The first mail is not sent: its number is no longer the last, so the gap stays.
-    EXPECT_FALSE(giveBackInvoiceNumber(db(), first));
-    EXPECT_TRUE(recordMailedInvoice(*other, b, second, QDate(2024, 6, 20), QStringLiteral("AB"), QStringLiteral("v")));
+    DraftOpenClient draftOpen;
+    NumberedDocument meanwhileA, meanwhileB;
+    draftOpen.whileOpen = [&] {
+        meanwhileA = invoiceOrder(*other, a, QDate(2024, 6, 20), QStringLiteral("CD"), QStringLiteral("v"));
+        meanwhileB = invoiceOrder(*other, b, QDate(2024, 6, 20), QStringLiteral("CD"), QStringLiteral("v"));
+    };
+    DocumentMailer draftMailer{state, prompter, account, programFolder(), pressSend, draftOpen};
+    links.selected = a;
+    links.choice = choose(PrintButton::Mail, {PrintDocument::Invoice});
+    prompter.answer({false});
+    PrintOrderAction action(db(), state, prompter, danishTexts(), programFolder(),
+                            {&links, &links, &links, nullptr, &output, &draftMailer});
+    action.run();
+
+    // The draft carries the number the order keeps; the other workstation
+    // printed that same invoice again, and its next invoice has the next number.
+    ASSERT_EQ(draftOpen.drafts.size(), 1);
+    EXPECT_TRUE(draftOpen.drafts[0].attachmentPaths[0].endsWith(QStringLiteral("/EMAILFAKTURA NR. 5000.pdf")));
+    EXPECT_EQ(meanwhileA, (NumberedDocument{QStringLiteral("5000"), true}));
+    EXPECT_EQ(meanwhileB, (NumberedDocument{QStringLiteral("5001"), false}));
+    EXPECT_EQ(head(a, "faknr"), QStringLiteral("5000"));
+    EXPECT_EQ(head(b, "faknr"), QStringLiteral("5001"));
     EXPECT_EQ(nextInvoiceNumber(), 5002);
-    // A number still the last one taken comes back.
-    const QString third = takeInvoiceNumberForMail(db());
-    EXPECT_TRUE(giveBackInvoiceNumber(db(), third));
-    EXPECT_EQ(nextInvoiceNumber(), 5002);
-    // An order invoiced meanwhile keeps its own number.
-    EXPECT_TRUE(recordMailedInvoice(db(), a, QStringLiteral("5010"), QDate(2024, 6, 20), {}, {}));
-    EXPECT_FALSE(recordMailedInvoice(*other, a, QStringLiteral("5011"), QDate(2024, 6, 20), {}, {}));
-    EXPECT_EQ(head(a, "faknr"), QStringLiteral("5010"));
-    EXPECT_EQ(head(b, "faknr"), second);
 }
 
 class QuotePrinting : public MailRoad {
@@ -603,6 +656,32 @@ TEST_F(QuotePrinting, ToOrderPrintAndMail)
     EXPECT_EQ(head(quote, "status"), QStringLiteral("0"));
     EXPECT_EQ(head(quote, "ikpak"), QStringLiteral("1"));
     EXPECT_EQ(links.quoteReloads, 3);
+}
+
+TEST_F(QuotePrinting, AQuoteMadeAnOrderAndInvoicedElsewhereIsLeftAsItIs)
+{
+    state.orderListKind = OrderListKind::Quotes;
+    std::unique_ptr<Database> other = testDb_.connect();
+    const QString notAQuote = QStringLiteral("Dette er ikke længere et tilbud: det er lavet til en ordre eller "
+                                             "faktureret fra en anden arbejdsplads. Der er ikke ændret noget.");
+    for (const QuoteChoice choice : {QuoteChoice::ToOrder, QuoteChoice::Print}) {
+        SCOPED_TRACE(choice == QuoteChoice::ToOrder ? "Til Ordre" : "Print");
+        const qint64 quote = addOrder(choice == QuoteChoice::ToOrder ? "1000" : "1001", "5", {},
+                                      QStringLiteral("kunde@example.dk"));
+        links.whileQuoteDialogOpen = [&] {
+            other->exec(QStringLiteral("UPDATE mainordre SET status = '0' WHERE ID = ?"), {quote});
+            invoiceOrder(*other, quote, QDate(2024, 6, 20), QStringLiteral("CD"), QStringLiteral("v"));
+        };
+        prompter.clear();
+        output.produced.clear();
+        runQuote(quote, choice);
+        EXPECT_EQ(head(quote, "status"), QStringLiteral("3"));
+        EXPECT_FALSE(head(quote, "faknr").isEmpty());
+        EXPECT_TRUE(output.produced.isEmpty());
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(prompter.shown()[0].text, notAQuote);
+    }
+    links.whileQuoteDialogOpen = nullptr;
 }
 
 TEST_F(QuotePrinting, RefusalsAndACancelledMail)

@@ -2,17 +2,22 @@
 #include "documents/OrderNumbering.h"
 #include "documents/PrintOrder.h"
 #include "documents/PrintTestSupport.h"
+#include "documents/ReportOutput.h"
 #include "shell/AppState.h"
 #include "shell/PrintLinks.h"
 #include "support/Fixtures.h"
+#include "support/LocalPrintServer.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace vardolin;
 using namespace vardolin::test;
@@ -486,3 +491,103 @@ TEST_F(PrintOrder, ListIsNotRefreshedWhileACreditNoteIsEdited)
 }
 
 } // namespace
+
+namespace {
+
+// The print actions on a real print queue: a private CUPS scheduler with a
+// queue that takes jobs and one that refuses them.
+class RealPrintQueue : public PrintOrder {
+protected:
+    static void SetUpTestSuite() { server_ = std::make_unique<LocalPrintServer>(); }
+    static void TearDownTestSuite() { server_.reset(); }
+    void SetUp() override
+    {
+        PrintOrder::SetUp();
+        ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
+    }
+
+    // The job's PDF as text.
+    QString jobText(const QByteArray& job)
+    {
+        const QString path = folder_.filePath(QStringLiteral("job.pdf"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(job);
+        file.close();
+        return pdfText(path);
+    }
+
+    static std::unique_ptr<LocalPrintServer> server_;
+    QTemporaryDir folder_;
+};
+
+std::unique_ptr<LocalPrintServer> RealPrintQueue::server_;
+
+} // namespace
+
+TEST_F(RealPrintQueue, AQueueRefusingJobsIsNamedAndTakesNoNumber)
+{
+    SystemDocumentOutput refusing(nullptr);
+    refusing.setPrinterName(LocalPrintServer::refusingQueue());
+    const qint64 invoice = addOrder("1000", "0");
+    run(invoice, choose(PrintButton::Print, {PrintDocument::Invoice}), &refusing);
+    EXPECT_EQ(setupValue("faknr"), 5000);
+    EXPECT_EQ(head(invoice, "status"), QStringLiteral("0"));
+    EXPECT_TRUE(head(invoice, "faknr").isEmpty());
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(
+        QStringLiteral("Printeren Vardolin-Afvis tager ikke imod udskrifter.")))
+        << prompter.shown()[0].text.toStdString();
+
+    // A confirmation is not numbered: the refused job is told, naming the
+    // printer, and the order is not marked printed.
+    prompter.clear();
+    const qint64 confirmation = addOrder("1001", "0");
+    run(confirmation, choose(PrintButton::Print, {PrintDocument::Confirmation}), &refusing);
+    EXPECT_EQ(head(confirmation, "status"), QStringLiteral("0"));
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(QStringLiteral("Kan ikke udskrive på printeren Vardolin-Afvis: ")))
+        << prompter.shown()[0].text.toStdString();
+
+    // A printer that is not there is named too.
+    prompter.clear();
+    SystemDocumentOutput missing(nullptr);
+    missing.setPrinterName(QStringLiteral("Findes-Ikke"));
+    run(invoice, choose(PrintButton::Print, {PrintDocument::Invoice}), &missing);
+    EXPECT_EQ(setupValue("faknr"), 5000);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Printeren Findes-Ikke findes ikke."));
+    EXPECT_TRUE(server_->printedJobs(0, 0).isEmpty());
+}
+
+TEST_F(RealPrintQueue, AJobTheQueueRefusesIsReportedNamingThePrinter)
+{
+    LaidOutDocument pages;
+    pages.pages.append(LaidOutPage{});
+    QString errorText;
+    EXPECT_FALSE(printDocument(pages, LocalPrintServer::refusingQueue(), QStringLiteral("Faktura"), &errorText));
+    EXPECT_TRUE(errorText.startsWith(QStringLiteral("Kan ikke udskrive på printeren Vardolin-Afvis: ")))
+        << errorText.toStdString();
+    EXPECT_TRUE(printDocument(pages, LocalPrintServer::acceptingQueue(), QStringLiteral("Faktura"), &errorText))
+        << errorText.toStdString();
+}
+
+TEST_F(RealPrintQueue, TheInvoiceAndTheConfirmationReachTheQueue)
+{
+    SystemDocumentOutput accepting(nullptr);
+    accepting.setPrinterName(LocalPrintServer::acceptingQueue());
+    const int before = int(server_->printedJobs(0, 0).size());
+    const qint64 invoice = addOrder("1000", "0");
+    run(invoice, choose(PrintButton::Print, {PrintDocument::Invoice}), &accepting);
+    const qint64 confirmation = addOrder("1001", "0");
+    run(confirmation, choose(PrintButton::Print, {PrintDocument::Confirmation}), &accepting);
+    EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.shown().value(0).text.toStdString();
+
+    EXPECT_EQ(head(invoice, "status"), QStringLiteral("3"));
+    EXPECT_EQ(head(invoice, "faknr"), QStringLiteral("5000"));
+    EXPECT_EQ(head(confirmation, "status"), QStringLiteral("1"));
+    const QList<QByteArray> jobs = server_->printedJobs(before + 2);
+    ASSERT_EQ(jobs.size(), before + 2);
+    EXPECT_TRUE(jobText(jobs[before]).contains(QStringLiteral("FAKTURA NR. 5000")));
+    EXPECT_TRUE(jobText(jobs[before + 1]).contains(QStringLiteral("ORDREBEKRÆFTELSE")));
+}

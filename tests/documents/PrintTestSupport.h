@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 
 namespace vardolin::test {
@@ -26,7 +27,16 @@ public:
     QString problem;
     bool refuse = false;
     QList<ProducedDocument> produced;
-    QString printerProblem() override { return problem; }
+    // Run when the printer is asked about, and after each document taken:
+    // another workstation at work at those moments.
+    std::function<void()> whenAsked;
+    std::function<void(const ProducedDocument&)> afterProduced;
+    QString printerProblem() override
+    {
+        if (whenAsked)
+            whenAsked();
+        return problem;
+    }
     bool produce(const ProducedDocument& document, QString* errorText) override
     {
         if (refuse) {
@@ -34,6 +44,8 @@ public:
             return false;
         }
         produced << document;
+        if (afterProduced)
+            afterProduced(document);
         return true;
     }
     QStringList titles() const

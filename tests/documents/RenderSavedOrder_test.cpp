@@ -1,5 +1,6 @@
 #include "documents/DocumentRender.h"
 #include "documents/DocumentTestSupport.h"
+#include "documents/OrderNumbering.h"
 #include "documents/ReportOutput.h"
 #include "documents/ReportTemplate.h"
 #include "support/Fixtures.h"
@@ -189,4 +190,29 @@ TEST_F(RenderSavedOrder, RenderProgramReadsTheSettingsDatabaseAndWritesThePdf)
     std::tie(code, error) = run({QStringLiteral("1001"), QStringLiteral("faktura"), out, dir_.filePath(QStringLiteral("x.rtm"))});
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(error.contains(danishTexts().textById(786)));
+}
+
+TEST_F(RenderSavedOrder, ANumberedInvoiceShowsItsNumberAndItsCreditCopyHasItsAmount)
+{
+    db().exec(QStringLiteral("UPDATE setup SET faknr = 11, kreditnr = 7, ordrenr = 2000"));
+    const qint64 id = db().scalar(QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = '1001'")).toLongLong();
+    invoiceOrder(db(), id, QDate(2024, 6, 20), QStringLiteral("AB"), QStringLiteral("v"));
+    const RenderResult invoice = render(RenderedKind::Invoice);
+    EXPECT_EQ(invoice.title, QStringLiteral("FAKTURA NR. 11 KOPI"));
+
+    // Discount, a line outside the discount and a driving line: the credit
+    // copy, read back as it is stored, comes to the invoice's amount.
+    const CreditCopy copy = makeCreditCopy(db(), id, QDate(2024, 6, 21));
+    RenderRequest request;
+    request.ordrenr = copy.orderNumber;
+    request.kind = RenderedKind::CreditNote;
+    request.dataFolder = sourceFolder() + QStringLiteral("/data/");
+    request.today = QDate(2024, 6, 21);
+    const RenderResult credit = renderSavedOrder(db(), danishTexts(), cache_, request);
+    ASSERT_TRUE(credit.errorText.isEmpty()) << credit.errorText.toStdString();
+    EXPECT_EQ(credit.title, QStringLiteral("KREDITNOTA NR. 7 KOPI"));
+    EXPECT_NEAR(invoice.bound.total, 1400.0, 0.001);
+    EXPECT_NEAR(credit.bound.total, invoice.bound.total, 0.001);
+    EXPECT_NEAR(db().scalar(QStringLiteral("SELECT total FROM mainordre WHERE ID = ?"), {copy.orderId}).toDouble(),
+                invoice.bound.total, 0.001);
 }
