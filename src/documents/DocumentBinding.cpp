@@ -1,6 +1,7 @@
 #include "documents/DocumentBinding.h"
 
 #include "shell/Numbers.h"
+#include "shell/RichText.h"
 #include "shell/Texts.h"
 
 #include <QSqlField>
@@ -330,7 +331,7 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
     setText(c, label(57), occasion.trimmed().isEmpty() ? QString() : texts.textById(120));
     setText(c, label(58), occasion.trimmed().isEmpty() ? QString() : occasion);
     setText(c, label(19), texts.textById(100));
-    const QStringList web = firstTwoLines(input.webOrderText);
+    const QStringList web = firstTwoLines(storedPlainText(input.webOrderText));
     setText(c, label(59), web.at(0));
     setText(c, label(60), web.at(1));
     setText(c, label(20), texts.textById(455));
@@ -529,8 +530,8 @@ BoundDocument bindPackingSlip(const PackingSlipInput& input, const LanguageTexts
     setVisible(c, QStringLiteral("ppLabel623"), !occasion.isEmpty());
     setVisible(c, QStringLiteral("ppLabel780"), !occasion.isEmpty());
     setText(c, QStringLiteral("ppLabel780"), QStringLiteral(": ") + occasion);
-    setText(c, QStringLiteral("ppMemo4"), order.text(QStringLiteral("folge")));
-    setText(c, QStringLiteral("ppMemo6"), order.text(QStringLiteral("webordertekst")));
+    setText(c, QStringLiteral("ppMemo4"), storedPlainText(order.text(QStringLiteral("folge"))));
+    setText(c, QStringLiteral("ppMemo6"), storedPlainText(order.text(QStringLiteral("webordertekst"))));
     setText(c, QStringLiteral("ppLabel79"), QStringLiteral(": ") + formatDate(input.today));
     const bool showLocation = input.setup.text(QStringLiteral("printlok")) != QLatin1String("1");
     setVisible(c, QStringLiteral("ppLabel78"), showLocation);
