@@ -23,7 +23,7 @@ const char packingSlip[] = R"(<?xml version="1.0" encoding="UTF-8"?>
     <label name="ppLabel79" x="128" y="30" w="30" h="4.5"/>
     <variable kind="pageofpages" x="160" y="30" w="23" h="4.5" align="right"/>
     <label name="ppLabel623" x="100" y="35" w="28" h="4.5">Anledning</label>
-    <label name="ppLabel780" x="128" y="35" w="55" h="4.5"/>
+    <label name="ppLabel780" x="128" y="35" w="55" h="4.5" stretch="1"/>
     <label name="ppLabel611" x="0" y="30" w="90" h="4.5" bold="1">Leveres:</label>
     <memo name="ppMemo5" x="0" y="35" w="90" h="20" stretch="1"/>
     <label x="0" y="57" w="40" h="4.5" bold="1">Aftaler</label>
