@@ -1,5 +1,6 @@
 #include "documents/DocumentBinding.h"
 
+#include "documents/PaymentTerms.h"
 #include "shell/Numbers.h"
 #include "shell/RichText.h"
 #include "shell/Texts.h"
@@ -96,6 +97,21 @@ QHash<QString, QString> fieldsOf(const DataRow& line, std::initializer_list<cons
     for (const char* column : columns)
         fields.insert(QString::fromLatin1(column), line.text(QString::fromLatin1(column)));
     return fields;
+}
+
+// The due date the payment term gives, on the invoice and the credit note:
+// on the row below the totals' rule; hidden when the term gives none.
+void bindDueDate(const DocumentInput& input, ComponentStates& c)
+{
+    const bool dated = input.kind == DocumentKind::Invoice || input.kind == DocumentKind::CreditNote;
+    const auto due = dated ? dueDateOfTerm(input.order.text(QStringLiteral("betaling")), documentDateOf(input))
+                           : std::nullopt;
+    const double top = c.value(QStringLiteral("ppLine4")).top.value_or(5.0) + 1.0;
+    for (const QString name : {QStringLiteral("DueDateCaption"), QStringLiteral("DueDate")}) {
+        setVisible(c, name, due.has_value());
+        c[name].top = top;
+    }
+    setText(c, QStringLiteral("DueDate"), due ? formatDate(*due) : QString());
 }
 
 QStringList firstTwoLines(const QString& text)
@@ -478,6 +494,8 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
     setText(c, label(35), formatTwoDecimals(vat));
     result.total = total;
     result.vat = vat;
+
+    bindDueDate(input, c);
 
     const QString status = order.text(QStringLiteral("status")).trimmed();
     result.effects.confirmationPrinted = input.kind == DocumentKind::Confirmation
