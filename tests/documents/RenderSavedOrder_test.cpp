@@ -37,6 +37,14 @@ protected:
                   {QStringLiteral("Bjørn"), QStringLiteral("22334455"), QStringLiteral("-10%"), QStringLiteral("1"),
                    QStringLiteral("Teltpladsen"), QStringLiteral("Engvej 2"), QStringLiteral("Aarhus N"),
                    QStringLiteral("Sølvbryllup")});
+        // The order text and the packing-slip note as earlier versions stored them: the editor's whole document.
+        QTextEdit editor;
+        editor.setPlainText(QStringLiteral("Husk stiger og forlængerledning til teltet\nRing til Bjørn før levering"));
+        const QString orderText = editor.toHtml();
+        editor.setPlainText(QStringLiteral("Nøglen hentes hos viceværten, porten lukkes efter levering af hensyn til "
+                                           "hunden, og teltet rejses på plænen mod syd"));
+        db().exec(QStringLiteral("UPDATE mainordre SET webordertekst = ?, folge = ? WHERE ordrenr = '1001'"),
+                  {orderText, editor.toHtml()});
         int n = 0;
         addOrderLine(db(), {.ordrenr = "1001", .linienr = ++n, .name = "Service", .antal = "1", .price1 = "", .varetype = "10"});
         addOrderLine(db(), {.ordrenr = "1001", .linienr = ++n, .vnr = "10-100", .name = "Tallerken flad", .antal = "100",
@@ -119,13 +127,21 @@ TEST_F(RenderSavedOrder, FiveDocumentsAndThePackingSlipReadBackFromPdf)
         ASSERT_TRUE(result.errorText.isEmpty()) << result.errorText.toStdString();
         const QString text = toPdfText(result, QString::fromLatin1(c.name) + QStringLiteral(".pdf"))
                                  .simplified();
+        expectReadablePages(dir_.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Husk stiger og forlængerledning til teltet")));
+        EXPECT_FALSE(text.contains(QStringLiteral("DOCTYPE")));
         for (const QString& expected : customer + c.present)
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
         for (const QString& unexpected : c.absent)
             EXPECT_FALSE(text.contains(unexpected)) << unexpected.toStdString();
     }
     const QString slip = toPdfText(render(RenderedKind::PackingSlip), QStringLiteral("pak.pdf")).simplified();
-    for (const char* expected : {"PAKKESEDDEL", "Tallerken flad", "Skjult medlem", "Husk bagindgangen", "Sølvbryllup"})
+    expectReadablePages(dir_.filePath(QStringLiteral("pak.pdf")));
+    EXPECT_FALSE(slip.contains(QStringLiteral("DOCTYPE")));
+    EXPECT_FALSE(slip.contains(QStringLiteral("font-family")));
+    for (const char* expected : {"PAKKESEDDEL", "Tallerken flad", "Skjult medlem", "Husk bagindgangen", "Sølvbryllup",
+                                 "Husk stiger og forlængerledning til teltet", "Ring til Bjørn før levering",
+                                 "Nøglen hentes hos viceværten"})
         EXPECT_TRUE(slip.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_FALSE(slip.contains(QStringLiteral("Kørsel")));
 }
