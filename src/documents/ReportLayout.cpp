@@ -304,7 +304,7 @@ private:
         QList<qsizetype> order(result.items.size());
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-            return result.items[a].r.rect.top() < result.items[b].r.rect.top() - rowTolerance;
+            return result.items[a].r.rect.top() < result.items[b].r.rect.top();
         });
         auto overlapSideways = [](const QRectF& a, const QRectF& b) {
             return a.left() < b.right() - 0.01 && b.left() < a.right() - 0.01;
