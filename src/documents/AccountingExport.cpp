@@ -5,6 +5,7 @@
 #include "shell/Database.h"
 #include "shell/NumberSeries.h"
 #include "shell/Numbers.h"
+#include "shell/RichText.h"
 #include "shell/TextFile.h"
 
 #include <QFile>
@@ -129,7 +130,7 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
                 invoiceDate.isNull() ? std::nullopt : dueDateOfTerm(query.value(18).toString(), invoiceDate.toDate());
             auto text = [&query](int column) { return query.value(column).toString(); };
             invoice.fields = QStringList{
-                QStringLiteral("Finansbilag"), today, text(2), QString(), text(3), text(4), text(5), text(6),
+                QStringLiteral("Finansbilag"), today, text(2), QString(), storedPlainText(text(3)), text(4), text(5), text(6),
                 QString(), text(7), text(8), QString(), text(9), text(10), QString(), text(11), text(12),
                 QString(), text(13), QString(), dateText(query.value(14)), dateText(query.value(15)), QString(),
                 QStringLiteral("DKK"), QString(), vatCode, invoice.faknr, dateText(invoiceDate),

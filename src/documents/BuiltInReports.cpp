@@ -23,13 +23,13 @@ const char packingSlip[] = R"(<?xml version="1.0" encoding="UTF-8"?>
     <label name="ppLabel79" x="128" y="30" w="30" h="4.5"/>
     <variable kind="pageofpages" x="160" y="30" w="23" h="4.5" align="right"/>
     <label name="ppLabel623" x="100" y="35" w="28" h="4.5">Anledning</label>
-    <label name="ppLabel780" x="128" y="35" w="55" h="4.5"/>
+    <label name="ppLabel780" x="128" y="35" w="55" h="4.5" stretch="1"/>
     <label name="ppLabel611" x="0" y="30" w="90" h="4.5" bold="1">Leveres:</label>
-    <memo name="ppMemo5" x="0" y="35" w="90" h="20"/>
+    <memo name="ppMemo5" x="0" y="35" w="90" h="20" stretch="1"/>
     <label x="0" y="57" w="40" h="4.5" bold="1">Aftaler</label>
-    <memo name="ppMemo4" x="0" y="62" w="90" h="18"/>
+    <memo name="ppMemo4" x="0" y="62" w="90" h="18" stretch="1"/>
     <label x="100" y="57" w="40" h="4.5" bold="1">Vigtigt</label>
-    <memo name="ppMemo6" x="100" y="62" w="83" h="18"/>
+    <memo name="ppMemo6" x="100" y="62" w="83" h="18" stretch="1"/>
     <label x="0" y="85" w="24" h="4.5" bold="1">Vare Nr.</label>
     <label x="26" y="85" w="90" h="4.5" bold="1">Vare navn</label>
     <label x="118" y="85" w="20" h="4.5" bold="1" align="right">Antal</label>
@@ -37,7 +37,7 @@ const char packingSlip[] = R"(<?xml version="1.0" encoding="UTF-8"?>
     <line x="0" y="90.5" w="183" h="0" width="0.3"/>
   </band>
   <band type="detail" height="5">
-    <field name="ppDBText24" field="vnr" x="0" y="0.5" w="24" h="4.5"/>
+    <field name="ppDBText24" field="vnr" x="0" y="0.5" w="24" h="4.5" stretch="1"/>
     <field name="ppDBText25" field="vnavn" x="26" y="0.5" w="90" h="4.5" stretch="1"/>
     <field name="ppDBText26" field="antal" x="118" y="0.5" w="20" h="4.5" align="right"/>
     <field name="ppDBText17" field="varelok" x="143" y="0.5" w="40" h="4.5"/>
@@ -66,7 +66,7 @@ const char invoicePeriod[] = R"(<?xml version="1.0" encoding="UTF-8"?>
     <line x="0" y="36" w="183" h="0" width="0.3"/>
   </band>
   <band type="detail" height="5">
-    <field name="ppDBText37" field="vnr" x="0" y="0.5" w="24" h="4.5"/>
+    <field name="ppDBText37" field="vnr" x="0" y="0.5" w="24" h="4.5" stretch="1"/>
     <field name="ppDBText38" field="vnavn" x="26" y="0.5" w="100" h="4.5" stretch="1"/>
     <field name="ppDBText39" field="antal" x="128" y="0.5" w="20" h="4.5" align="right"/>
     <field name="ppDBText40" field="price1" x="150" y="0.5" w="33" h="4.5" align="right"/>

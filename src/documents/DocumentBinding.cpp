@@ -1,6 +1,8 @@
 #include "documents/DocumentBinding.h"
 
+#include "documents/PaymentTerms.h"
 #include "shell/Numbers.h"
+#include "shell/RichText.h"
 #include "shell/Texts.h"
 
 #include <QSqlField>
@@ -95,6 +97,21 @@ QHash<QString, QString> fieldsOf(const DataRow& line, std::initializer_list<cons
     for (const char* column : columns)
         fields.insert(QString::fromLatin1(column), line.text(QString::fromLatin1(column)));
     return fields;
+}
+
+// The due date the payment term gives, on the invoice and the credit note:
+// on the row below the totals' rule; hidden when the term gives none.
+void bindDueDate(const DocumentInput& input, ComponentStates& c)
+{
+    const bool dated = input.kind == DocumentKind::Invoice || input.kind == DocumentKind::CreditNote;
+    const auto due = dated ? dueDateOfTerm(input.order.text(QStringLiteral("betaling")), documentDateOf(input))
+                           : std::nullopt;
+    const double top = c.value(QStringLiteral("ppLine4")).top.value_or(5.0) + 1.0;
+    for (const QString name : {QStringLiteral("DueDateCaption"), QStringLiteral("DueDate")}) {
+        setVisible(c, name, due.has_value());
+        c[name].top = top;
+    }
+    setText(c, QStringLiteral("DueDate"), due ? formatDate(*due) : QString());
 }
 
 QStringList firstTwoLines(const QString& text)
@@ -330,7 +347,7 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
     setText(c, label(57), occasion.trimmed().isEmpty() ? QString() : texts.textById(120));
     setText(c, label(58), occasion.trimmed().isEmpty() ? QString() : occasion);
     setText(c, label(19), texts.textById(100));
-    const QStringList web = firstTwoLines(input.webOrderText);
+    const QStringList web = firstTwoLines(storedPlainText(input.webOrderText));
     setText(c, label(59), web.at(0));
     setText(c, label(60), web.at(1));
     setText(c, label(20), texts.textById(455));
@@ -478,6 +495,8 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
     result.total = total;
     result.vat = vat;
 
+    bindDueDate(input, c);
+
     const QString status = order.text(QStringLiteral("status")).trimmed();
     result.effects.confirmationPrinted = input.kind == DocumentKind::Confirmation
                                          && input.device != OutputDevice::Screen && status != QLatin1String("3")
@@ -529,8 +548,8 @@ BoundDocument bindPackingSlip(const PackingSlipInput& input, const LanguageTexts
     setVisible(c, QStringLiteral("ppLabel623"), !occasion.isEmpty());
     setVisible(c, QStringLiteral("ppLabel780"), !occasion.isEmpty());
     setText(c, QStringLiteral("ppLabel780"), QStringLiteral(": ") + occasion);
-    setText(c, QStringLiteral("ppMemo4"), order.text(QStringLiteral("folge")));
-    setText(c, QStringLiteral("ppMemo6"), order.text(QStringLiteral("webordertekst")));
+    setText(c, QStringLiteral("ppMemo4"), storedPlainText(order.text(QStringLiteral("folge"))));
+    setText(c, QStringLiteral("ppMemo6"), storedPlainText(order.text(QStringLiteral("webordertekst"))));
     setText(c, QStringLiteral("ppLabel79"), QStringLiteral(": ") + formatDate(input.today));
     const bool showLocation = input.setup.text(QStringLiteral("printlok")) != QLatin1String("1");
     setVisible(c, QStringLiteral("ppLabel78"), showLocation);

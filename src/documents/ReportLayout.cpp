@@ -7,15 +7,19 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 
 namespace vardolin {
 
 namespace {
 
 const double mm = referenceDpi / 25.4;
+// Items whose tops differ by less than this (mm) stand on one row.
+const double rowTolerance = 0.05;
 
 struct FontKey {
     QString family;
@@ -83,29 +87,29 @@ public:
     LaidOutDocument run()
     {
         const ReportBand* footer = layout_.band(ReportBandKind::PageFooter);
-        footerHeight_ = footer ? bandHeight(*footer, nullptr) : 0;
+        footerHeight_ = footer ? plan(*footer, nullptr).height : 0;
         bottomLimit_ = layout_.pageSize.height() - layout_.marginBottom - footerHeight_;
         newPage();
         if (const ReportBand* detail = layout_.band(ReportBandKind::Detail)) {
             for (const BoundLine& line : document_.lines) {
                 if (!line.visible)
                     continue;
-                const double height = bandHeight(*detail, &line);
-                if (y_ + height > bottomLimit_ + 1e-6 && y_ > bodyTop_ + 1e-6)
+                const BandPlan band = plan(*detail, &line);
+                if (y_ + band.height > bottomLimit_ + 1e-6 && y_ > bodyTop_ + 1e-6)
                     newPage();
-                place(*detail, y_, &line);
-                y_ += height;
+                place(band, y_);
+                y_ += band.height;
             }
         }
         const ReportBand* summary = layout_.band(ReportBandKind::Summary);
         if (summary && document_.summaryVisible) {
-            const double height = bandHeight(*summary, nullptr);
-            if (y_ + height > bottomLimit_ + 1e-6 && y_ > bodyTop_ + 1e-6)
+            const BandPlan band = plan(*summary, nullptr);
+            if (y_ + band.height > bottomLimit_ + 1e-6 && y_ > bodyTop_ + 1e-6)
                 newPage();
             if (summary->atBottom)
-                y_ = std::max(y_, bottomLimit_ - height);
-            place(*summary, y_, nullptr);
-            y_ += height;
+                y_ = std::max(y_, bottomLimit_ - band.height);
+            place(band, y_);
+            y_ += band.height;
         }
         finishPage();
         resolveVariables();
@@ -125,9 +129,9 @@ private:
             const ReportBand* band = layout_.band(kind);
             if (!band || (!first && !band->everyPage))
                 continue;
-            const double height = bandHeight(*band, nullptr);
-            place(*band, y_, nullptr);
-            y_ += height;
+            const BandPlan planned = plan(*band, nullptr);
+            place(planned, y_);
+            y_ += planned.height;
         }
         bodyTop_ = y_;
     }
@@ -135,7 +139,7 @@ private:
     void finishPage()
     {
         if (const ReportBand* footer = layout_.band(ReportBandKind::PageFooter))
-            place(*footer, layout_.pageSize.height() - layout_.marginBottom - footerHeight_, nullptr);
+            place(plan(*footer, nullptr), layout_.pageSize.height() - layout_.marginBottom - footerHeight_);
     }
 
     Resolved resolve(const ReportItem& item, const BoundLine* line)
@@ -180,96 +184,213 @@ private:
                || item.kind == ReportItemKind::Field || item.kind == ReportItemKind::Variable;
     }
 
-    // The height the item needs in mm when it stretches.
-    double stretchedHeight(const ReportItem& item, const Resolved& r)
+    // One item as it stands in its band: its box (mm, band-relative) after
+    // the items above it have grown, and the lines its text is set in.
+    struct Placed {
+        const ReportItem* item = nullptr;
+        Resolved r;
+        QString text;   // the text as drawn: the lines that fit, joined by line breaks
+        double top = 0;     // final
+        double height = 0;  // final
+    };
+    struct BandPlan {
+        QList<Placed> items;
+        double height = 0;
+    };
+
+    // Sets the item's text in its box: wrapped at word boundaries (inside a
+    // word only where a word is wider than the box), growing the box when it
+    // stretches, else as many lines as the box holds, the last one cut with
+    // "…" when more text follows.
+    void fitText(Placed& placed)
     {
+        const ReportItem& item = *placed.item;
+        Resolved& r = placed.r;
+        const QFont& font = fonts_.font(item.fontFamily, item.fontSize, r.bold, item.italic);
         const QFontMetricsF& metrics = fonts_.metrics(item.fontFamily, item.fontSize, r.bold, item.italic);
-        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, r.rect.width() * mm, 1e7),
-                                                   int(item.alignment) | Qt::TextWordWrap, r.text);
-        return std::max(r.rect.height(), bounds.height() / mm);
-    }
-
-    double bandHeight(const ReportBand& band, const BoundLine* line)
-    {
-        double height = band.height;
-        for (const ReportItem& item : band.items) {
-            const bool moved = !item.name.isEmpty()
-                               && (stateOf(&document_.components, item.name)
-                                   || (line && stateOf(&line->components, item.name)));
-            if (!item.stretch && !moved)
-                continue;
-            const Resolved r = resolve(item, line);
-            if (!r.visible)
-                continue;
-            const double itemHeight = item.stretch && isText(item) ? stretchedHeight(item, r) : r.rect.height();
-            height = std::max(height, r.rect.top() + itemHeight);
+        const double room = std::max(0.0, layout_.contentWidth() - r.rect.left());
+        if (r.autoSize)
+            r.rect.setWidth(std::min(metrics.horizontalAdvance(r.text) / mm + 0.5, room));
+        const double width = r.rect.width() * mm;
+        const QList<TextLine> lines = wrappedLines(r.text, font, metrics, width);
+        auto joined = [&](qsizetype count) {
+            QStringList texts;
+            for (qsizetype i = 0; i < count; ++i)
+                texts.append(lines[i].text);
+            return texts.join(QLatin1Char('\n'));
+        };
+        const double lineHeight = (metrics.height() + std::max(0.0, metrics.leading())) / mm;
+        if (item.stretch) {
+            placed.text = joined(lines.size());
+            placed.height = std::max(r.rect.height(), lines.size() * lineHeight);
+            return;
         }
-        return height;
+        const qsizetype fits = std::max<qsizetype>(1, qsizetype((r.rect.height() + 0.3) / lineHeight));
+        if (lines.size() <= fits) {
+            placed.text = joined(lines.size());
+            return;
+        }
+        // The last line that fits takes the rest of the text, cut.
+        const QString rest = normalisedText(r.text).mid(lines[fits - 1].start).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QString last = metrics.elidedText(rest, Qt::ElideRight, width);
+        if (!last.endsWith(QChar(0x2026)))
+            last = metrics.elidedText(rest + QChar(0x2026), Qt::ElideRight, width);
+        placed.text = joined(fits - 1);
+        if (fits > 1)
+            placed.text += QLatin1Char('\n');
+        placed.text += last;
     }
 
-    void place(const ReportBand& band, double top, const BoundLine* line)
+    static QString normalisedText(const QString& text)
+    {
+        QString normalised = text;
+        return normalised.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+
+    // One line of a text set in a box, and where it starts in the text.
+    struct TextLine {
+        QString text;
+        qsizetype start = 0;
+    };
+
+    static QList<TextLine> wrappedLines(const QString& text, const QFont& font, const QFontMetricsF& metrics,
+                                        double width)
+    {
+        const QString normalised = normalisedText(text);
+        QList<TextLine> lines;
+        qsizetype offset = 0;
+        for (const QString& paragraph : normalised.split(QLatin1Char('\n'))) {
+            if (paragraph.isEmpty() || metrics.horizontalAdvance(paragraph) <= width + 0.5) {
+                lines.append({paragraph, offset});
+            } else {
+                QTextLayout layout(paragraph, font);
+                QTextOption option;
+                option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                layout.setTextOption(option);
+                layout.beginLayout();
+                for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                    line.setLineWidth(std::max(1.0, width));
+                    QString part = paragraph.mid(line.textStart(), line.textLength());
+                    while (!part.isEmpty() && part.back().isSpace())
+                        part.chop(1);
+                    lines.append({part, offset + line.textStart()});
+                }
+                layout.endLayout();
+            }
+            offset += paragraph.size() + 1;
+        }
+        return lines;
+    }
+
+    // Lays the band's items out: text set in its boxes, and every item moved
+    // down by as much as the items standing above it (overlapping it
+    // sideways) grew; items that start on one height move together. So a
+    // growing box pushes what stands below it and nothing overprints.
+    BandPlan plan(const ReportBand& band, const BoundLine* line)
+    {
+        BandPlan result;
+        for (const ReportItem& item : band.items) {
+            Placed placed;
+            placed.item = &item;
+            placed.r = resolve(item, line);
+            if (!placed.r.visible)
+                continue;
+            placed.text = placed.r.text;
+            placed.height = placed.r.rect.height();
+            if (isText(item) && item.kind != ReportItemKind::Variable && !placed.r.text.isEmpty())
+                fitText(placed);
+            result.items.append(placed);
+        }
+        QList<qsizetype> order(result.items.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return result.items[a].r.rect.top() < result.items[b].r.rect.top();
+        });
+        auto overlapSideways = [](const QRectF& a, const QRectF& b) {
+            return a.left() < b.right() - 0.01 && b.left() < a.right() - 0.01;
+        };
+        QList<qsizetype> done;
+        for (qsizetype first = 0; first < order.size();) {
+            const double rowTop = result.items[order[first]].r.rect.top();
+            qsizetype end = first;
+            while (end < order.size() && result.items[order[end]].r.rect.top() < rowTop + rowTolerance)
+                ++end;
+            double shift = 0;
+            for (qsizetype k = first; k < end; ++k) {
+                const QRectF& box = result.items[order[k]].r.rect;
+                for (qsizetype j : std::as_const(done)) {
+                    const Placed& above = result.items[j];
+                    if (above.r.rect.bottom() <= box.top() + rowTolerance && overlapSideways(above.r.rect, box))
+                        shift = std::max(shift, above.top + above.height - above.r.rect.bottom());
+                }
+            }
+            for (qsizetype k = first; k < end; ++k) {
+                Placed& placed = result.items[order[k]];
+                placed.top = placed.r.rect.top() + shift;
+                done.append(order[k]);
+            }
+            first = end;
+        }
+        result.height = band.height;
+        for (const Placed& placed : std::as_const(result.items))
+            result.height = std::max(result.height, placed.top + placed.height
+                                                        + std::max(0.0, band.height - placed.r.rect.bottom()));
+        return result;
+    }
+
+    void place(const BandPlan& plan, double top)
     {
         LaidOutPage& page = output_.pages.last();
-        for (const ReportItem& item : band.items) {
-            Resolved r = resolve(item, line);
-            if (!r.visible)
-                continue;
+        for (const Placed& placed : plan.items) {
+            const ReportItem& item = *placed.item;
+            const Resolved& r = placed.r;
             DrawOperation op;
             op.name = item.name;
-            const double x = layout_.marginLeft + r.rect.left();
-            const double y = top + r.rect.top();
-            double height = r.rect.height();
+            const QRectF box(millimetresToReference(layout_.marginLeft + r.rect.left()),
+                             millimetresToReference(top + placed.top), r.rect.width() * mm, placed.height * mm);
             switch (item.kind) {
-            case ReportItemKind::Line: {
+            case ReportItemKind::Line:
                 op.kind = DrawOperation::Kind::Line;
                 op.penWidth = item.lineWidth * mm;
-                op.rect = QRectF(x * mm, y * mm, r.rect.width() * mm, r.rect.height() * mm);
+                op.rect = box;
                 break;
-            }
             case ReportItemKind::Rect:
                 op.kind = DrawOperation::Kind::Rect;
                 op.penWidth = item.lineWidth * mm;
-                op.rect = QRectF(x * mm, y * mm, r.rect.width() * mm, r.rect.height() * mm);
+                op.rect = box;
                 break;
-            case ReportItemKind::Image: {
+            case ReportItemKind::Image:
                 op.kind = DrawOperation::Kind::Image;
                 op.image = image(item.source);
                 if (op.image.isNull())
                     continue;
-                op.rect = QRectF(x * mm, y * mm, r.rect.width() * mm, r.rect.height() * mm);
+                op.rect = box;
                 break;
-            }
             case ReportItemKind::RichText:
                 op.kind = DrawOperation::Kind::RichText;
                 op.text = r.text;
                 op.font = fonts_.font(item.fontFamily, item.fontSize, r.bold, item.italic);
-                op.rect = QRectF(x * mm, y * mm, r.rect.width() * mm, r.rect.height() * mm);
+                op.rect = box;
                 break;
             case ReportItemKind::Variable:
                 op.variable = item.variable;
-                if (item.variable == ReportVariable::Date)
-                    r.text = formatDate(printDate_);
-                [[fallthrough]];
-            case ReportItemKind::Label:
-            case ReportItemKind::Memo:
-            case ReportItemKind::Field: {
-                if (r.text.isEmpty() && !op.variable)
-                    continue;
                 op.kind = DrawOperation::Kind::Text;
-                op.text = r.text;
+                op.text = item.variable == ReportVariable::Date ? formatDate(printDate_) : r.text;
                 op.font = fonts_.font(item.fontFamily, item.fontSize, r.bold, item.italic);
                 op.flags = int(item.alignment) | Qt::TextDontClip;
-                double width = r.rect.width();
-                if (r.autoSize)
-                    width = fonts_.metrics(item.fontFamily, item.fontSize, r.bold, item.italic).horizontalAdvance(r.text) / mm
-                            + 0.5;
-                if (item.stretch) {
-                    op.flags |= Qt::TextWordWrap;
-                    height = stretchedHeight(item, r);
-                }
-                op.rect = QRectF(x * mm, y * mm, width * mm, height * mm);
+                op.rect = box;
                 break;
-            }
+            case ReportItemKind::Label:
+            case ReportItemKind::Memo:
+            case ReportItemKind::Field:
+                if (placed.text.isEmpty())
+                    continue;
+                op.kind = DrawOperation::Kind::Text;
+                op.text = placed.text;
+                op.font = fonts_.font(item.fontFamily, item.fontSize, r.bold, item.italic);
+                op.flags = int(item.alignment) | Qt::TextDontClip;
+                op.rect = box;
+                break;
             }
             page.operations.append(std::move(op));
         }

@@ -56,7 +56,10 @@ struct ReportItem {
     bool italic = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool visible = true;
-    bool stretch = false; // memo and field: wrap and grow the band downwards
+    // Text items: wrap and grow downwards, moving what stands below them and
+    // their band's foot. Without it a text wraps inside its box as far as the
+    // box is high and is cut with "…" where it would run out of it.
+    bool stretch = false;
     bool autoSize = false; // label: as wide as its text
     double lineWidth = 0.25; // mm, lines and rectangles
 };

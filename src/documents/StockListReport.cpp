@@ -6,38 +6,42 @@ namespace vardolin {
 
 namespace {
 
+// Landscape, so that every column is as wide as the widest value it holds:
+// a stock count (an INT, "-2147483648") and amounts up to "9.999.999,99";
+// item numbers and names wrap inside their columns, and so does a wider
+// value typed into a price.
 const char stockList[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <vardolin-report version="1">
-  <page size="A4" orientation="portrait" left="15" top="12" right="12" bottom="12"/>
+  <page size="A4" orientation="landscape" left="15" top="12" right="12" bottom="12"/>
   <font family="DejaVu Sans" size="8"/>
   <band type="pageheader" height="20">
-    <label name="StockListTitle" x="0" y="0" w="90" h="8" size="14" bold="1">Lager Liste</label>
-    <variable kind="date" x="120" y="2" w="30" h="4.5"/>
-    <label x="155" y="2" w="9" h="4.5">Side</label>
-    <variable kind="pageofpages" x="164" y="2" w="19" h="4.5"/>
-    <label x="0" y="12" w="22" h="4.5" bold="1">Vare Nr.</label>
-    <label x="23" y="12" w="47" h="4.5" bold="1">Varenavn</label>
-    <label x="71" y="12" w="11" h="4.5" bold="1" align="right">Antal</label>
-    <label x="83" y="12" w="15" h="4.5" bold="1" align="right">Pris1</label>
-    <label x="99" y="12" w="15" h="4.5" bold="1" align="right">Ind.pris</label>
-    <label x="115" y="12" w="15" h="4.5" bold="1" align="right">Pris2</label>
-    <label x="131" y="12" w="12" h="4.5" bold="1" align="right">Erstat</label>
-    <label x="145" y="12" w="18" h="4.5" bold="1">Tillæg</label>
-    <label x="164" y="12" w="9" h="4.5" bold="1">Type</label>
-    <label x="175" y="12" w="8" h="4.5" bold="1">Web</label>
-    <line x="0" y="17.5" w="183" h="0" width="0.3"/>
+    <label name="StockListTitle" x="0" y="0" w="120" h="8" size="14" bold="1">Lager Liste</label>
+    <variable kind="date" x="200" y="2" w="30" h="4.5"/>
+    <label x="235" y="2" w="10" h="4.5">Side</label>
+    <variable kind="pageofpages" x="245" y="2" w="25" h="4.5"/>
+    <label x="0" y="12" w="34" h="4.5" bold="1">Vare Nr.</label>
+    <label x="35.5" y="12" w="64" h="4.5" bold="1">Varenavn</label>
+    <label x="101" y="12" w="19.5" h="4.5" bold="1" align="right">Antal</label>
+    <label x="122" y="12" w="21.5" h="4.5" bold="1" align="right">Pris1</label>
+    <label x="145" y="12" w="21.5" h="4.5" bold="1" align="right">Ind.pris</label>
+    <label x="168" y="12" w="21.5" h="4.5" bold="1" align="right">Pris2</label>
+    <label x="191" y="12" w="21.5" h="4.5" bold="1" align="right">Erstat</label>
+    <label x="215.5" y="12" w="32.5" h="4.5" bold="1">Tillæg</label>
+    <label x="249.5" y="12" w="10" h="4.5" bold="1">Type</label>
+    <label x="261" y="12" w="9" h="4.5" bold="1">Web</label>
+    <line x="0" y="17.5" w="270" h="0" width="0.3"/>
   </band>
   <band type="detail" height="4.5">
-    <field name="StockVnr" field="vnr" x="0" y="0.2" w="22" h="4"/>
-    <field name="StockName" field="vnavn" x="23" y="0.2" w="47" h="4"/>
-    <field name="StockCount" field="antal" x="71" y="0.2" w="11" h="4" align="right"/>
-    <field name="StockPrice1" field="price1" x="83" y="0.2" w="15" h="4" align="right"/>
-    <field name="StockCost" field="indpris" x="99" y="0.2" w="15" h="4" align="right"/>
-    <field name="StockPrice2" field="price2" x="115" y="0.2" w="15" h="4" align="right"/>
-    <field name="StockReplacement" field="erstat" x="131" y="0.2" w="12" h="4" align="right"/>
-    <field name="StockReference" field="refnr1" x="145" y="0.2" w="18" h="4"/>
-    <field name="StockType" field="varetype" x="164" y="0.2" w="9" h="4"/>
-    <field name="StockWeb" field="web" x="175" y="0.2" w="8" h="4"/>
+    <field name="StockVnr" field="vnr" x="0" y="0.2" w="34" h="4" stretch="1"/>
+    <field name="StockName" field="vnavn" x="35.5" y="0.2" w="64" h="4" stretch="1"/>
+    <field name="StockCount" field="antal" x="101" y="0.2" w="19.5" h="4" align="right" stretch="1"/>
+    <field name="StockPrice1" field="price1" x="122" y="0.2" w="21.5" h="4" align="right" stretch="1"/>
+    <field name="StockCost" field="indpris" x="145" y="0.2" w="21.5" h="4" align="right" stretch="1"/>
+    <field name="StockPrice2" field="price2" x="168" y="0.2" w="21.5" h="4" align="right" stretch="1"/>
+    <field name="StockReplacement" field="erstat" x="191" y="0.2" w="21.5" h="4" align="right" stretch="1"/>
+    <field name="StockReference" field="refnr1" x="215.5" y="0.2" w="32.5" h="4" stretch="1"/>
+    <field name="StockType" field="varetype" x="249.5" y="0.2" w="10" h="4"/>
+    <field name="StockWeb" field="web" x="261" y="0.2" w="9" h="4"/>
   </band>
 </vardolin-report>
 )";

@@ -24,7 +24,7 @@ struct StockListLine {
     bool webvis = false; // "Web": a ticked box
 };
 
-// The list's layout (A4 portrait, DejaVu Sans): heading "Lager Liste" with
+// The list's layout (A4 landscape, DejaVu Sans): heading "Lager Liste" with
 // the print date and "Side n af m", the column titles, one line per item.
 std::shared_ptr<const ReportTemplate> stockListLayout();
 

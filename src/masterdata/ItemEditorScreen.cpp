@@ -3,6 +3,7 @@
 #include "masterdata/ItemsModule.h"
 #include "masterdata/RegisterLists.h"
 #include "shell/LabelledField.h"
+#include "shell/RichText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -420,10 +421,12 @@ ItemEditorValues ItemEditorScreen::values() const
     v.orderText = orderText_->text();
     v.showOrderText = showOrderText_->isChecked();
     v.noDiscount = noDiscount_->isChecked();
+    // The description is kept as the inside of the editor's document, as
+    // the shop pages are.
     if (!descriptionEdited_)
-        v.description = shownDescription_;
+        v.description = htmlBodyFragment(shownDescription_);
     else
-        v.description = description_->toPlainText().isEmpty() ? QString() : description_->toHtml();
+        v.description = description_->toPlainText().isEmpty() ? QString() : htmlBodyFragment(description_->toHtml());
     v.pictureName = pictureName_->text();
     v.webQuantity = webQuantity_->text();
     v.showInShop = showInShop_->isChecked();

@@ -6,6 +6,7 @@
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 #include "shell/Prompter.h"
+#include "shell/RichText.h"
 #include "shell/Texts.h"
 
 #include <QHash>
@@ -98,7 +99,7 @@ std::optional<OrderPreview> EarlierOrdersService::preview(qint64 id)
     preview.orderNumber = head.value(0).toString();
     preview.history = QStringLiteral("Oprettet af: ") + head.value(1).toString()
                       + QStringLiteral(" - Rettet sidst af: ") + head.value(2).toString();
-    const QString orderText = head.value(3).toString();
+    const QString orderText = storedPlainText(head.value(3).toString());
     if (!orderText.trimmed().isEmpty())
         preview.orderText = orderText;
     preview.occasion = head.value(4).toString();

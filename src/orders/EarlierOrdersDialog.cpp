@@ -273,7 +273,7 @@ void OrderPreviewDialog::showPreview(const OrderPreview& preview)
     history_->setText(preview.history);
     orderText_->clear();
     if (!preview.orderText.isEmpty())
-        orderText_->setHtml(preview.orderText);
+        orderText_->setPlainText(preview.orderText);
     customerNumber_->setText(preview.customerNumber);
     customerNumber_->setToolTip(preview.customerName);
     contact_->setText(preview.contact);

@@ -66,7 +66,7 @@ struct OrderHead {
     // save marks that web order as taken over. Empty for every other document.
     QString webOrderNumber;
     QString customerInfo; // "Kunde info"
-    QString orderText;    // the order's text (HTML)
+    QString orderText;    // the order's text (plain text)
     // Who created, last changed and invoiced an opened document.
     QString history;
     bool historyVisible = false;
@@ -101,7 +101,7 @@ struct OrderEntry {
     ContactFields contact;       // the customer card's "Attention" dialog
     DeliveryAddress deliveryAddress;
     OrderDates dates;
-    QString packingSlipNote;     // "PakkeSeddel tekst " (HTML)
+    QString packingSlipNote;     // "PakkeSeddel tekst " (plain text)
     // The lines of the imported web order on screen, in line order; empty
     // unless a web order is on screen. The line list shows these, and the
     // save writes them in place of work lines.

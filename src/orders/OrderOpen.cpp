@@ -8,6 +8,7 @@
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 #include "shell/Prompter.h"
+#include "shell/RichText.h"
 #include "shell/Screens.h"
 #include "shell/Texts.h"
 
@@ -90,8 +91,8 @@ std::optional<SavedDocumentHead> readSavedDocumentHead(Database& db, qint64 head
     head.delivery = dateTime(query, r, "DeliveryDate");
     head.returnDate = dateTime(query, r, "ReturnDate");
     head.delivers = text(query, r, "levering");
-    head.packingSlipNote = text(query, r, "folge");
-    head.orderText = text(query, r, "webordertekst");
+    head.packingSlipNote = storedPlainText(text(query, r, "folge"));
+    head.orderText = storedPlainText(text(query, r, "webordertekst"));
     head.wholeDay = text(query, r, "bokreturdag");
     return head;
 }

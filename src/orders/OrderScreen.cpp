@@ -307,7 +307,7 @@ void OrderScreen::buildHead(QWidget* head)
     grid->addWidget(customerInfo_, row++, 1);
 
     orderText_ = new QTextEdit(head);
-    orderText_->setAcceptRichText(true);
+    orderText_->setAcceptRichText(false);
     grid->addWidget(labelFor(QStringLiteral("Ordre tekst"), orderText_), row, 0, Qt::AlignTop);
     grid->addWidget(orderText_, row++, 1);
 
@@ -370,7 +370,7 @@ void OrderScreen::buildHead(QWidget* head)
     });
     connect(orderText_, &QTextEdit::textChanged, this, [this] {
         if (!refreshing_)
-            editor_.entry().head.orderText = orderText_->document()->isEmpty() ? QString() : orderText_->toHtml();
+            editor_.entry().head.orderText = orderText_->toPlainText();
     });
 
     connect(customerButton_, &QToolButton::clicked, this, [this] {
@@ -517,10 +517,8 @@ void OrderScreen::refresh()
     history_->setVisible(head.historyVisible);
     if (customerInfo_->toPlainText() != head.customerInfo)
         customerInfo_->setPlainText(head.customerInfo);
-    if (head.orderText.isEmpty())
-        orderText_->clear();
-    else if (orderText_->toHtml() != head.orderText)
-        orderText_->setHtml(head.orderText);
+    if (orderText_->toPlainText() != head.orderText)
+        orderText_->setPlainText(head.orderText);
     groupGrid_->setVisible(head.groupGridShown);
     itemGrid_->setVisible(!head.groupGridShown);
     refreshing_ = false;

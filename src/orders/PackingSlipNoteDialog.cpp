@@ -19,7 +19,7 @@ PackingSlipNoteDialog::PackingSlipNoteDialog(QString& note, QWidget* parent)
     setModal(false);
     resize(480, 320);
     text_ = new QTextEdit(this);
-    text_->setAcceptRichText(true);
+    text_->setAcceptRichText(false);
     auto* save = new QPushButton(QStringLiteral("Gem"), this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(labelFor(QStringLiteral("PakkeSeddel tekst "), text_));
@@ -30,7 +30,7 @@ PackingSlipNoteDialog::PackingSlipNoteDialog(QString& note, QWidget* parent)
     layout->addLayout(buttons);
     connect(text_, &QTextEdit::textChanged, this, [this] {
         if (!refreshing_)
-            note_ = text_->document()->isEmpty() ? QString() : text_->toHtml();
+            note_ = text_->toPlainText();
     });
     connect(save, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -38,10 +38,8 @@ PackingSlipNoteDialog::PackingSlipNoteDialog(QString& note, QWidget* parent)
 void PackingSlipNoteDialog::refresh()
 {
     refreshing_ = true;
-    if (note_.isEmpty())
-        text_->clear();
-    else if (text_->toHtml() != note_)
-        text_->setHtml(note_);
+    if (text_->toPlainText() != note_)
+        text_->setPlainText(note_);
     refreshing_ = false;
 }
 

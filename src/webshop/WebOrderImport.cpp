@@ -339,7 +339,7 @@ bool WebOrderImport::import(Database& shop, qint64 orderNumber, bool shopDates)
 
     const QString message = order.besked.trimmed();
     if (!message.isEmpty())
-        head.orderText = Qt::convertFromPlainText(message, Qt::WhiteSpaceNormal);
+        head.orderText = message;
 
     if (order.levering == QLatin1String("n")) {
         customer.delivers = false;

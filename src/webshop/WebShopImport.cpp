@@ -3,6 +3,7 @@
 #include "shell/Database.h"
 #include "shell/Files.h"
 #include "shell/Numbers.h"
+#include "shell/RichText.h"
 #include "webshop/WebShopCategories.h"
 
 #include <QSqlQuery>
@@ -93,7 +94,7 @@ StockImportCounts replaceShopFromStock(Database& main, Database& shop)
             const QVariant billede = textOf(query.value(5)).trimmed() == QLatin1String("1")
                                          ? QVariant(textOf(query.value(6)))
                                          : QVariant();
-            products.append({vnr, textOf(query.value(1)), gruppe, gruppe, textOf(query.value(3)),
+            products.append({vnr, textOf(query.value(1)), gruppe, gruppe, htmlBodyFragment(textOf(query.value(3))),
                              textOf(query.value(1)), pris, billede});
         }
     }

@@ -2,6 +2,7 @@
 
 #include "shell/Database.h"
 #include "shell/Numbers.h"
+#include "shell/RichText.h"
 #include "webshop/WebShopCategories.h"
 #include "webshop/WebShopPictures.h"
 
@@ -93,7 +94,7 @@ std::variant<ProductRow, QString> checkItemUpdate(const WebShopItemUpdate& u)
     row.kat = u.webCategory.trimmed();
     row.stortBillede = u.largePicture ? QStringLiteral("ja") : QStringLiteral("nej");
     row.enhed = u.unit;
-    row.varebeskrivelse = u.descriptionHtml;
+    row.varebeskrivelse = htmlBodyFragment(u.descriptionHtml);
     if (u.photoInShop)
         row.billede = picture;
     row.visVare = u.showInShop ? QStringLiteral("j") : QStringLiteral("n");

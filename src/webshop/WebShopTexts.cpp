@@ -2,7 +2,6 @@
 
 #include "shell/Database.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace vardolin {
@@ -70,20 +69,6 @@ void saveShopPage(Database& shop, ShopPage page, qint64 rowId, const QString& ht
 {
     shop.exec(QStringLiteral("UPDATE setup_shoppen SET %1 = ? WHERE ID = ?").arg(shopPageColumn(page)),
               {html, rowId});
-}
-
-QString htmlBodyFragment(const QString& documentHtml)
-{
-    static const QRegularExpression open(QStringLiteral("<body[^>]*>"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression close(QStringLiteral("</body\\s*>"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch start = open.match(documentHtml);
-    if (!start.hasMatch())
-        return documentHtml;
-    const qsizetype from = start.capturedEnd();
-    const QRegularExpressionMatch end = close.match(documentHtml, from);
-    const qsizetype to = end.hasMatch() ? end.capturedStart() : documentHtml.size();
-    return documentHtml.mid(from, to - from).trimmed();
 }
 
 QString noShopSettingsRowText()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/RichText.h"
+
 #include <QString>
 
 #include <optional>
@@ -43,10 +45,6 @@ struct ShopPageText {
 
 std::optional<ShopPageText> loadShopPage(Database& shop, ShopPage page);
 void saveShopPage(Database& shop, ShopPage page, qint64 rowId, const QString& html);
-
-// The inside of the <body> of an HTML document as the rich-text editor
-// writes it (the whole text when it has no body).
-QString htmlBodyFragment(const QString& documentHtml);
 
 // The message when the shop has no settings row to keep texts in.
 QString noShopSettingsRowText();

@@ -307,6 +307,44 @@ TEST(DocumentHeader, ReferenceAndEan)
     EXPECT_FALSE(visible(bound.components, QStringLiteral("ppLabel48")));
 }
 
+TEST(DocumentTotals, TheInvoiceAndTheCreditNoteCarryTheDueDateOfTheirPaymentTerm)
+{
+    struct Case {
+        const char* name;
+        DocumentKind kind;
+        const char* term;
+        const char* orderDiscount;
+        const char* due; // "" when the document shows none
+    };
+    // The invoice dated by the dialog, 07-05-2024.
+    const Case cases[] = {
+        {"Netto8", DocumentKind::Invoice, "1", "0", "15-05-2024"},
+        {"RunningMonth30", DocumentKind::Invoice, "8", "0", "30-06-2024"},
+        {"Cash", DocumentKind::Invoice, "0", "0", "07-05-2024"},
+        {"CashOnDelivery", DocumentKind::Invoice, "13", "0", ""},
+        {"Unreadable", DocumentKind::Invoice, "x", "0", ""},
+        {"CreditNote", DocumentKind::CreditNote, "5", "0", "06-06-2024"},
+        {"BelowTheDiscountRows", DocumentKind::Invoice, "1", "-10%", "15-05-2024"},
+        {"Confirmation", DocumentKind::Confirmation, "1", "0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentInput input = invoiceOf({lineRow("0", "1", "100,00")}, QString::fromLatin1(c.orderDiscount));
+        input.kind = c.kind;
+        input.order.set(QStringLiteral("betaling"), QString::fromLatin1(c.term));
+        const BoundDocument bound = bindDocument(input, danishTexts());
+        const bool shown = *c.due != 0;
+        EXPECT_EQ(visible(bound.components, QStringLiteral("DueDate")), shown);
+        EXPECT_EQ(visible(bound.components, QStringLiteral("DueDateCaption")), shown);
+        if (shown)
+            EXPECT_EQ(text(bound, QStringLiteral("DueDate")), QString::fromLatin1(c.due));
+        // On the row below the rule under the totals, wherever the discount rows put it.
+        const double rule = *bound.components.value(QStringLiteral("ppLine4")).top;
+        EXPECT_DOUBLE_EQ(*bound.components.value(QStringLiteral("DueDate")).top, rule + 1.0);
+        EXPECT_DOUBLE_EQ(*bound.components.value(QStringLiteral("DueDateCaption")).top, rule + 1.0);
+    }
+}
+
 TEST(CopyTitle, KopiFromTheSecondCopy)
 {
     EXPECT_EQ(copyTitle(QStringLiteral("FAKTURA NR. 7"), 1, false), QStringLiteral("FAKTURA NR. 7"));

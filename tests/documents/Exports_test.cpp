@@ -369,7 +369,8 @@ TEST_F(AccountingExportTest, OneVoucherPerInvoiceFromOneBlock)
     addOrderLine(db(), {.ordrenr = "1001", .linienr = 4, .name = "Porcelæn", .antal = "", .price1 = "",
                         .varetype = "10"});
     // Only a heading and texts: the amount 0.00.
-    invoice("1002", "43", at(2024, 4, 30, 23, 59));
+    // An order text stored as HTML by an earlier version goes out as its text.
+    setHead(db(), invoice("1002", "43", at(2024, 4, 30, 23, 59)), {{"webordertekst", "<p>Ved porten</p>"}});
     addOrderLine(db(), {.ordrenr = "1002", .linienr = 1, .name = "Stel", .varetype = "10"});
     addOrderLine(db(), {.ordrenr = "1002", .linienr = 2, .name = "Tekst", .antal = "1", .price1 = "5,00",
                         .varetype = "30"});
@@ -397,7 +398,7 @@ TEST_F(AccountingExportTest, OneVoucherPerInvoiceFromOneBlock)
               QStringLiteral("Finansbilag,01-05-2024,20456789,17,\"Web, ordre\",Ærø Fest,11223344,Havnen 3,,5970,"
                              "Ærøskøbing,,5790000000000,REK-1,,Skolevej 4,5960,,Marstal,,09-04-2024,11-04-2024,"
                              "600.00,DKK,600.00,U25,42,10-04-2024,20-05-2024"));
-    EXPECT_TRUE(invoices[2].startsWith(QStringLiteral("Finansbilag,01-05-2024,20456789,18,,Kunde 1002,")));
+    EXPECT_TRUE(invoices[2].startsWith(QStringLiteral("Finansbilag,01-05-2024,20456789,18,Ved porten,Kunde 1002,")));
     EXPECT_TRUE(invoices[2].endsWith(QStringLiteral(",0.00,DKK,0.00,U25,43,10-04-2024,10-04-2024")));
     EXPECT_TRUE(invoices[3].endsWith(QStringLiteral(",0.00,DKK,0.00,U25,44,,"))) << invoices[3].toStdString();
     EXPECT_EQ(invoices[3].split(QLatin1Char(',')).size(), 29);

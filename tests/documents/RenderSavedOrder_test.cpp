@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,14 @@ protected:
                   {QStringLiteral("Bjørn"), QStringLiteral("22334455"), QStringLiteral("-10%"), QStringLiteral("1"),
                    QStringLiteral("Teltpladsen"), QStringLiteral("Engvej 2"), QStringLiteral("Aarhus N"),
                    QStringLiteral("Sølvbryllup")});
+        // The order text and the packing-slip note as earlier versions stored them: the editor's whole document.
+        QTextEdit editor;
+        editor.setPlainText(QStringLiteral("Husk stiger og forlængerledning til teltet\nRing til Bjørn før levering"));
+        const QString orderText = editor.toHtml();
+        editor.setPlainText(QStringLiteral("Nøglen hentes hos viceværten, porten lukkes efter levering af hensyn til "
+                                           "hunden, og teltet rejses på plænen mod syd"));
+        db().exec(QStringLiteral("UPDATE mainordre SET webordertekst = ?, folge = ? WHERE ordrenr = '1001'"),
+                  {orderText, editor.toHtml()});
         int n = 0;
         addOrderLine(db(), {.ordrenr = "1001", .linienr = ++n, .name = "Service", .antal = "1", .price1 = "", .varetype = "10"});
         addOrderLine(db(), {.ordrenr = "1001", .linienr = ++n, .vnr = "10-100", .name = "Tallerken flad", .antal = "100",
@@ -118,13 +128,21 @@ TEST_F(RenderSavedOrder, FiveDocumentsAndThePackingSlipReadBackFromPdf)
         ASSERT_TRUE(result.errorText.isEmpty()) << result.errorText.toStdString();
         const QString text = toPdfText(result, QString::fromLatin1(c.name) + QStringLiteral(".pdf"))
                                  .simplified();
+        expectReadablePages(dir_.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Husk stiger og forlængerledning til teltet")));
+        EXPECT_FALSE(text.contains(QStringLiteral("DOCTYPE")));
         for (const QString& expected : customer + c.present)
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
         for (const QString& unexpected : c.absent)
             EXPECT_FALSE(text.contains(unexpected)) << unexpected.toStdString();
     }
     const QString slip = toPdfText(render(RenderedKind::PackingSlip), QStringLiteral("pak.pdf")).simplified();
-    for (const char* expected : {"PAKKESEDDEL", "Tallerken flad", "Skjult medlem", "Husk bagindgangen", "Sølvbryllup"})
+    expectReadablePages(dir_.filePath(QStringLiteral("pak.pdf")));
+    EXPECT_FALSE(slip.contains(QStringLiteral("DOCTYPE")));
+    EXPECT_FALSE(slip.contains(QStringLiteral("font-family")));
+    for (const char* expected : {"PAKKESEDDEL", "Tallerken flad", "Skjult medlem", "Husk bagindgangen", "Sølvbryllup",
+                                 "Husk stiger og forlængerledning til teltet", "Ring til Bjørn før levering",
+                                 "Nøglen hentes hos viceværten"})
         EXPECT_TRUE(slip.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_FALSE(slip.contains(QStringLiteral("Kørsel")));
 }
@@ -215,4 +233,125 @@ TEST_F(RenderSavedOrder, ANumberedInvoiceShowsItsNumberAndItsCreditCopyHasItsAmo
     EXPECT_NEAR(credit.bound.total, invoice.bound.total, 0.001);
     EXPECT_NEAR(db().scalar(QStringLiteral("SELECT total FROM mainordre WHERE ID = ?"), {copy.orderId}).toDouble(),
                 invoice.bound.total, 0.001);
+}
+
+namespace {
+
+// An order of the sample firm's business customer with the longest texts a
+// user types: a 300-character order text (as an earlier version stored it,
+// the editor's whole document), a 60-character item number, a long
+// requisition number, customer name and packing-slip note.
+class RenderSampleOrder : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        testDb_.loadSqlFile(sourceFolder() + QStringLiteral("/sql/sample.sql"));
+        db().exec(QStringLiteral("UPDATE setup SET hidevnr = '0'"));
+        db().exec(QStringLiteral("UPDATE cust SET navn = ? WHERE custnr = '31425364'"),
+                  {QStringLiteral("Gourmet Catering Silkeborg ApS, afdelingen for bryllupper, jubilæer og store "
+                                  "firmafester i hele Midtjylland")});
+        addOrderHead(db(), {.ordrenr = "2001", .custnr = "31425364", .name = "Gourmet Catering Silkeborg ApS",
+                            .delivery = QDateTime(QDate(2024, 6, 14), QTime(8, 0)),
+                            .returned = QDateTime(QDate(2024, 6, 17), QTime(8, 0)), .unr = 2});
+        QTextEdit editor;
+        editor.setPlainText(orderText());
+        db().exec(QStringLiteral("UPDATE mainordre SET att = ?, atttlf = ?, betaling = '5', levering = '1', navn2 = ?, "
+                                 "adresse = ?, postnr = '8600', postby = 'Silkeborg', mobil = '22 33 44 55', "
+                                 "anledning = ?, Orek = ?, webordertekst = ?, folge = ? WHERE ordrenr = '2001'"),
+                  {QStringLiteral("Anders Mølgaard"), QStringLiteral("22 33 44 55"),
+                   QStringLiteral("Hotel Julsø, festsalen i stueetagen, indgang fra gårdsiden ved køkkenet"),
+                   QStringLiteral("Søvejen 118, bagindgangen ved varemodtagelsen"),
+                   QStringLiteral("Guldbryllup for 180 gæster med middag, dans og natmad i teltet"), requisition(),
+                   editor.toHtml(), note()});
+        int n = 0;
+        addOrderLine(db(), {.ordrenr = "2001", .linienr = ++n, .vnr = itemNumber(),
+                            .name = QStringLiteral("Pagodetelt 5 x 5 m hvidt med fire sider, gulv og lysdæmper"),
+                            .antal = "2", .price1 = "2.900,00"});
+        addOrderLine(db(), {.ordrenr = "2001", .linienr = ++n, .vnr = "10-100", .name = "Middagstallerken Ø27 cm",
+                            .antal = "180", .price1 = "3,50"});
+        addOrderLine(db(), {.ordrenr = "2001", .linienr = ++n, .vnr = "50-100", .name = "Klapstol hvid",
+                            .antal = "180", .price1 = "6,00"});
+    }
+
+    static QString orderText()
+    {
+        const QString text = QStringLiteral(
+            "Husk stiger og forlængerledninger, teltet sættes op på græsplænen bag hotellet, nøglen til porten hentes "
+            "i receptionen, og der må ikke køres på fliserne ved søen. Ring til Anders en time før levering. Borde "
+            "stilles i to lange rækker, stolene stables ved siden af teltet, og opvasken hentes mandag morgen ved "
+            "køkkenet, tak.");
+        return text.left(300);
+    }
+    static QString itemNumber() { return QStringLiteral("TELT-PAGODE-5X5-HVID-MED-SIDER-GULV-OG-LYSDAEMPER-2024-MODEL"); }
+    static QString requisition() { return QStringLiteral("INDKØB-2024-GULDBRYLLUP-HOTEL-JULSØ-FESTSAL-00042"); }
+    static QString note()
+    {
+        return QStringLiteral("Bagindgangen ved varemodtagelsen: ring på klokken og spørg efter køkkenchefen.\n"
+                              "Teltet skal stå på græsplænen mod søen, mindst tre meter fra træerne, og pløkkene må "
+                              "ikke slås i der, hvor vandingsslangerne ligger.\n"
+                              "Stolene stables i festsalen, dugene lægges på bordene i kælderen.\n"
+                              "Opvask afhentes mandag kl. 7 ved køkkenet.");
+    }
+
+    QString renderToPdf(RenderedKind kind, const QString& name)
+    {
+        RenderRequest request;
+        request.ordrenr = QStringLiteral("2001");
+        request.kind = kind;
+        request.dataFolder = sourceFolder() + QStringLiteral("/data/");
+        request.today = QDate(2024, 6, 10);
+        const RenderResult result = renderSavedOrder(db(), danishTexts(), cache_, request);
+        EXPECT_TRUE(result.errorText.isEmpty()) << result.errorText.toStdString();
+        const QString path = dir_.filePath(name);
+        QString why;
+        EXPECT_TRUE(writePdf(result.pages, path, result.title, &why)) << why.toStdString();
+        const QString review = qEnvironmentVariable("VARDOLIN_SCREENSHOT_DIR");
+        if (!review.isEmpty()) {
+            QFile::remove(review + QLatin1Char('/') + name);
+            QFile::copy(path, review + QLatin1Char('/') + name);
+        }
+        return path;
+    }
+
+    ReportTemplateCache cache_;
+    QTemporaryDir dir_;
+};
+
+QString withoutSpaces(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+} // namespace
+
+TEST_F(RenderSampleOrder, LongTypedTextsReadAsTypedAndNothingOverprints)
+{
+    ASSERT_EQ(orderText().size(), 300);
+    ASSERT_EQ(itemNumber().size(), 60);
+    struct Case {
+        const char* file;
+        RenderedKind kind;
+        QStringList typed;
+    };
+    const QStringList header{orderText(), QStringLiteral("Gourmet Catering Silkeborg ApS, afdelingen for bryllupper"),
+                             QStringLiteral("Hotel Julsø, festsalen i stueetagen")};
+    const QStringList priced = header + QStringList{itemNumber(), requisition()};
+    const Case cases[] = {
+        {"lang-ordre.pdf", RenderedKind::Confirmation, priced},
+        {"lang-folge.pdf", RenderedKind::DeliveryNote, header + QStringList{itemNumber()}},
+        {"lang-faktura.pdf", RenderedKind::Invoice, priced + QStringList{QStringLiteral("Forfaldsdato:")}},
+        {"lang-kredit.pdf", RenderedKind::CreditNote, priced},
+        {"lang-tilbud.pdf", RenderedKind::Quote, priced},
+        {"lang-pakseddel.pdf", RenderedKind::PackingSlip, {itemNumber(), note(), orderText()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = renderToPdf(c.kind, QString::fromLatin1(c.file));
+        expectReadablePages(path);
+        const QString text = pdfTextWithoutSpaces(path);
+        EXPECT_FALSE(text.contains(QStringLiteral("DOCTYPE")));
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << "a typed text was cut";
+        for (const QString& typed : c.typed)
+            EXPECT_TRUE(text.contains(withoutSpaces(typed))) << typed.toStdString() << "\n" << text.toStdString();
+    }
 }

@@ -7,6 +7,7 @@
 #include "support/FileBytes.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -188,6 +189,148 @@ TEST(ReportLayout, HiddenItemNumbersGiveTheNameColumnTheirPlace)
         }
     }
     EXPECT_TRUE(name);
+}
+
+namespace {
+
+const char boxesLayout[] = R"(<vardolin-report version="1">
+  <page size="A4" left="10" top="10" right="10" bottom="10"/>
+  <font family="DejaVu Sans" size="9"/>
+  <band type="pageheader" height="40">
+    <memo name="Grows" x="0" y="0" w="60" h="5" stretch="1"/>
+    <label name="Beside" x="100" y="2" w="40" h="4.5">Ved siden af</label>
+    <label name="Below" x="0" y="10" w="60" h="4.5">Under</label>
+    <label name="SameRow" x="100" y="10" w="40" h="4.5">Samme række</label>
+    <label name="Cut" x="0" y="20" w="30" h="4.5"/>
+    <label name="TwoLines" x="40" y="20" w="30" h="9"/>
+    <label name="Right" x="150" y="20" w="25" h="4.5" align="right"/>
+    <line name="Rule" x="0" y="30" w="190" h="0"/>
+  </band>
+</vardolin-report>)";
+
+const DrawOperation* drawn(const LaidOutPage& page, const QString& name)
+{
+    for (const DrawOperation& op : page.operations) {
+        if (op.name == name)
+            return &op;
+    }
+    return nullptr;
+}
+
+// The box a text operation's letters fill, by its font's metrics.
+QRectF inkBox(const DrawOperation& op)
+{
+    const QFontMetricsF metrics(op.font);
+    const QStringList lines = op.text.split(QLatin1Char('\n'));
+    double width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    const double height = lines.size() * metrics.height();
+    double left = op.rect.left();
+    if (op.flags & Qt::AlignRight)
+        left = op.rect.right() - width;
+    else if (op.flags & Qt::AlignHCenter)
+        left = op.rect.center().x() - width / 2;
+    return QRectF(left, op.rect.top(), width, height);
+}
+
+} // namespace
+
+TEST(ReportLayout, LongTextsWrapOrAreCutInTheirBoxesAndAGrowingBoxPushesWhatStandsBelow)
+{
+    const auto layout = parseReportTemplate(QByteArray(boxesLayout), QStringLiteral("bokse.rtm"));
+    ASSERT_TRUE(layout);
+    const QString memo = QStringLiteral("Husk stiger og forlængerledning til teltet, nøglen hentes hos viceværten i "
+                                        "kælderen, og porten lukkes efter levering af hensyn til hunden");
+    const QString cut = QStringLiteral("Rekvisitionsnummer 2024-ØSTJYLLAND-00042");
+    const QString twoLines = QStringLiteral("Sølvbryllup i haven");
+    BoundDocument bound;
+    bound.components[QStringLiteral("Grows")].text = memo;
+    bound.components[QStringLiteral("Cut")].text = cut;
+    bound.components[QStringLiteral("TwoLines")].text = twoLines;
+    bound.components[QStringLiteral("Right")].text = QStringLiteral("1.234.567,89");
+    bound.summaryVisible = false;
+    const LaidOutDocument doc = layoutDocument(*layout, bound, QString(), QDate(2024, 5, 6));
+    ASSERT_EQ(doc.pages.size(), 1);
+    const LaidOutPage& page = doc.pages.first();
+    const auto mm = [](double value) { return millimetresToReference(value); };
+
+    // The stretching memo wraps at word boundaries, grows, and keeps every word.
+    const DrawOperation* grows = drawn(page, QStringLiteral("Grows"));
+    ASSERT_NE(grows, nullptr);
+    EXPECT_GE(grows->text.count(QLatin1Char('\n')), 2);
+    EXPECT_EQ(QString(grows->text).replace(QLatin1Char('\n'), QLatin1Char(' ')), memo);
+    const double growth = grows->rect.height() - mm(5);
+    EXPECT_GT(growth, mm(5));
+
+    // What stands below it moves down by as much, and so does its row; what
+    // stands beside it stays.
+    const DrawOperation* below = drawn(page, QStringLiteral("Below"));
+    const DrawOperation* sameRow = drawn(page, QStringLiteral("SameRow"));
+    const DrawOperation* beside = drawn(page, QStringLiteral("Beside"));
+    const DrawOperation* rule = drawn(page, QStringLiteral("Rule"));
+    ASSERT_TRUE(below && sameRow && beside && rule);
+    EXPECT_NEAR(below->rect.top(), mm(20) + growth, 1);
+    EXPECT_NEAR(sameRow->rect.top(), below->rect.top(), 0.01);
+    EXPECT_NEAR(beside->rect.top(), mm(12), 0.01);
+    EXPECT_NEAR(rule->rect.top(), mm(40) + growth, 1);
+
+    // A fixed box one line high cuts its text with "…" inside its width; one
+    // two lines high wraps; an amount fits and stays whole.
+    const DrawOperation* cutOp = drawn(page, QStringLiteral("Cut"));
+    ASSERT_NE(cutOp, nullptr);
+    EXPECT_FALSE(cutOp->text.contains(QLatin1Char('\n')));
+    EXPECT_TRUE(cutOp->text.endsWith(QChar(0x2026))) << cutOp->text.toStdString();
+    EXPECT_TRUE(cut.startsWith(cutOp->text.chopped(1)));
+    EXPECT_LE(inkBox(*cutOp).width(), cutOp->rect.width() + 0.5);
+    const DrawOperation* two = drawn(page, QStringLiteral("TwoLines"));
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->text, QStringLiteral("Sølvbryllup i\nhaven"));
+    EXPECT_EQ(drawn(page, QStringLiteral("Right"))->text, QStringLiteral("1.234.567,89"));
+
+    // No two texts of the page overprint one another.
+    QList<const DrawOperation*> texts;
+    for (const DrawOperation& op : page.operations) {
+        if (op.kind == DrawOperation::Kind::Text)
+            texts.append(&op);
+    }
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        EXPECT_LE(inkBox(*texts[i]).right(), texts[i]->rect.right() + 0.5) << texts[i]->name.toStdString();
+        for (qsizetype j = i + 1; j < texts.size(); ++j)
+            EXPECT_FALSE(inkBox(*texts[i]).intersects(inkBox(*texts[j])))
+                << texts[i]->name.toStdString() << " / " << texts[j]->name.toStdString();
+    }
+}
+
+TEST(ReportLayout, AWordWiderThanItsColumnBreaksInsideTheColumnAndTheLineGrows)
+{
+    ReportTemplateCache cache;
+    const auto layout = cache.loadDocument(shippedTemplate(), danishTexts()).layout;
+    ASSERT_TRUE(layout);
+    DocumentInput input;
+    input.kind = DocumentKind::Invoice;
+    input.title = QStringLiteral("FAKTURA NR. 42");
+    input.order = DataRow{{QStringLiteral("rt"), QStringLiteral("0")}};
+    input.setup = DataRow{{QStringLiteral("hidevnr"), QStringLiteral("0")}};
+    const QString number = QStringLiteral("TELTPAGODE5X5HVIDMEDSIDEROGGULVOGLYSDAEMPEROGBARDUNER2024ABC");
+    ASSERT_EQ(number.size(), 60);
+    DataRow first = lineRow(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("10,00"));
+    first.set(QStringLiteral("vnr"), number);
+    input.lines << first << lineRow(QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("5,00"));
+    const LaidOutDocument doc = layoutDocument(*layout, bindDocument(input, danishTexts()), input.title, QDate(2024, 5, 6));
+    QList<const DrawOperation*> numbers, names;
+    for (const DrawOperation& op : doc.pages.first().operations) {
+        if (op.name == QLatin1String("ppDBText3"))
+            numbers.append(&op);
+        if (op.name == QLatin1String("ppDBText4"))
+            names.append(&op);
+    }
+    ASSERT_EQ(numbers.size(), 2);
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(QString(numbers[0]->text).remove(QLatin1Char('\n')), number);
+    EXPECT_GE(numbers[0]->text.count(QLatin1Char('\n')), 2);
+    EXPECT_LE(inkBox(*numbers[0]).right(), names[0]->rect.left());
+    EXPECT_GE(numbers[1]->rect.top(), inkBox(*numbers[0]).bottom() - 0.5);
 }
 
 TEST(ReportOutput, PdfIsWrittenWhole)

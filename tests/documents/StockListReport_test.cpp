@@ -62,6 +62,12 @@ TEST(StockListReport, AsPdf)
     for (int n = 1; n <= 60; ++n)
         lines.append(line(n, n % 3 == 0));
     lines[0].vnavn = QStringLiteral("Æbleskiveplade støbejern");
+    // The widest values the columns hold, side by side.
+    lines[1] = {QStringLiteral("TELT-PAGODE-5X5-HVID-MED-SIDER-OG-GULV-2024-MODEL-X"),
+                QStringLiteral("Pagodetelt 5 x 5 m hvidt med fire sider, gulv, lysdæmper og ekstra barduner til blæsevejr"),
+                QStringLiteral("-2147483648"), QStringLiteral("2.900,00"), QStringLiteral("9.999.999,99"),
+                QStringLiteral("45.000,00"), QStringLiteral("1.234.567,89"), QStringLiteral("REF-PAGODE-5X5-HVID-OPVASK-OG-VASK-2024-MODEL-X"),
+                QStringLiteral("3"), true};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lagerliste.pdf"));
     QString why;
@@ -73,6 +79,11 @@ TEST(StockListReport, AsPdf)
         QFile::remove(review + QStringLiteral("/lagerliste.pdf"));
         QFile::copy(path, review + QStringLiteral("/lagerliste.pdf"));
     }
+    test::expectReadablePages(path);
+    const QString typed = test::pdfTextWithoutSpaces(path);
+    for (const char* value : {"TELT-PAGODE-5X5-HVID-MED-SIDER-OG-GULV-2024-MODEL-X", "-2147483648", "2.900,00",
+                              "9.999.999,99", "45.000,00", "1.234.567,89", "REF-PAGODE-5X5-HVID-OPVASK-OG-VASK-2024-MODEL-X"})
+        EXPECT_TRUE(typed.contains(QString::fromLatin1(value))) << value;
     const QString text = test::pdfText(path);
     EXPECT_TRUE(text.contains(QStringLiteral("Lager Liste")));
     EXPECT_TRUE(text.contains(QStringLiteral("Æbleskiveplade støbejern")));

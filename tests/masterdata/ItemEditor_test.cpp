@@ -140,7 +140,20 @@ TEST_F(ItemEditorTest, EveryFieldIsWrittenToItsColumn)
     QTextEdit* description = editor()->findChild<QTextEdit*>();
     ASSERT_NE(description, nullptr);
     description->setPlainText(QStringLiteral("Blå kant"));
-    EXPECT_TRUE(editor()->values().description.contains(QStringLiteral("Blå kant")));
+    // An HTML fragment, the body's content: no document, head or style sheet.
+    const QString edited = editor()->values().description;
+    EXPECT_TRUE(edited.contains(QStringLiteral("Blå kant")));
+    EXPECT_TRUE(edited.startsWith(QStringLiteral("<p"))) << edited.toStdString();
+    for (const char* whole : {"<!DOCTYPE", "<html", "<head", "<style", "<body"})
+        EXPECT_FALSE(edited.contains(QString::fromLatin1(whole), Qt::CaseInsensitive)) << whole;
+
+    // A description stored whole by an earlier version is kept as its body's content.
+    db().exec(QStringLiteral("UPDATE vare SET tekst = ? WHERE ID = ?"),
+              {QStringLiteral("<!DOCTYPE HTML><html><head><style>p {}</style></head><body style=\"x\">\n<p>Hvid</p>\n"
+                              "</body></html>"),
+               saved.id});
+    screens().openItem(saved.id);
+    EXPECT_EQ(editor()->values().description, QStringLiteral("<p>Hvid</p>"));
 }
 
 TEST_F(ItemEditorTest, SaveChecks)

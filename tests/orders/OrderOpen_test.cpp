@@ -224,3 +224,20 @@ TEST_F(OrderOpen, AWebOrderOnScreenGivesWayToTheDocument)
 }
 
 } // namespace
+
+TEST_F(OrderOpen, AnOrderTextAndNoteStoredAsHtmlOpenAsTheirText)
+{
+    const qint64 id = addDocument(QStringLiteral("1001"));
+    setHead(id, QStringLiteral("webordertekst"),
+            QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">\n"
+                           "<html><head><meta name=\"qrichtext\" content=\"1\" /><style type=\"text/css\">\np, li { "
+                           "white-space: pre-wrap; }\n</style></head><body style=\" font-family:'Sans'; font-size:9pt;\">\n"
+                           "<p style=\" margin-top:0px;\">Husk stiger</p>\n<p style=\" margin-top:0px;\">og "
+                           "k&oslash;retilladelse</p></body></html>"));
+    setHead(id, QStringLiteral("folge"), QStringLiteral("<p>Bagindgang &amp; n&oslash;gle</p>"));
+
+    ASSERT_TRUE(editor.openSavedDocument(id));
+
+    EXPECT_EQ(entry.head.orderText, QStringLiteral("Husk stiger\nog køretilladelse"));
+    EXPECT_EQ(entry.packingSlipNote, QStringLiteral("Bagindgang & nøgle"));
+}

@@ -19,6 +19,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -361,6 +363,35 @@ TEST_F(OrderScreenTest, ADrivingChargeChangedFromCodeOrTypedRecomputesTheTotal)
     byName<QLineEdit>(screen, QStringLiteral("Pris for kørsel"))->setText(QStringLiteral("125"));
     EXPECT_EQ(totalField->text(), "200,00");
     EXPECT_EQ(module.entry().head.total, "200,00");
+}
+
+TEST_F(OrderScreenTest, TheOrderTextAndThePackingSlipNoteAreKeptAsTyped)
+{
+    window.show();
+    window.runCommand(Command::NewOrder);
+    OrderScreen* screen = module.screen();
+    QTextEdit* orderText = byName<QTextEdit>(screen, QStringLiteral("Ordre tekst"));
+    ASSERT_NE(orderText, nullptr);
+    tabTo(orderText);
+    typeKeys(orderText, QStringLiteral("Husk stiger & <bagindgang>"));
+    EXPECT_EQ(module.entry().head.orderText, QStringLiteral("Husk stiger & <bagindgang>"));
+    // Pasted rich text arrives as its text.
+    auto* pasted = new QMimeData;
+    pasted->setHtml(QStringLiteral("<p><b>Ring</b> f&oslash;rst</p>"));
+    pasted->setText(QStringLiteral("Ring først"));
+    QApplication::clipboard()->setMimeData(pasted);
+    orderText->clear();
+    orderText->paste();
+    EXPECT_EQ(module.entry().head.orderText, QStringLiteral("Ring først"));
+
+    PackingSlipNoteDialog* note = screen->packingSlipNoteDialog();
+    note->show();
+    QTextEdit* noteText = note->findChild<QTextEdit*>();
+    ASSERT_NE(noteText, nullptr);
+    tabTo(noteText);
+    typeKeys(noteText, QStringLiteral("Nøgle hos Åse"));
+    EXPECT_EQ(module.entry().packingSlipNote, QStringLiteral("Nøgle hos Åse"));
+    note->hide();
 }
 
 TEST_F(OrderScreenTest, EveryFieldTakesNoMoreThanTheNarrowestColumnItIsWrittenTo)

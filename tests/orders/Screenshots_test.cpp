@@ -96,7 +96,7 @@ TEST_F(Screenshots, OrderScreenAndItsDialogs)
     screen->deliveryAddressDialog()->refresh();
     shoot(screen->deliveryAddressDialog(), QStringLiteral("delivery-address"));
 
-    entry.packingSlipNote = QStringLiteral("<p><b>Bagindgang</b> – nøgle hos viceværten</p>");
+    entry.packingSlipNote = QStringLiteral("Bagindgang – nøgle hos viceværten");
     screen->packingSlipNoteDialog()->refresh();
     shoot(screen->packingSlipNoteDialog(), QStringLiteral("packing-slip-note"));
 

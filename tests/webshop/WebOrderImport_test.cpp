@@ -179,7 +179,8 @@ TEST_F(WebOrderImportTest, TheOrderScreenTakesTheWebOrder)
     EXPECT_EQ(head.customer.contact, QStringLiteral("Jens"));
     EXPECT_EQ(head.customer.drivingCharge, QStringLiteral("350"));
     EXPECT_TRUE(head.customer.delivers);
-    EXPECT_TRUE(head.orderText.contains(QStringLiteral("Ring på")));
+    // The customer's message as typed, plain text like the order screen's own.
+    EXPECT_EQ(head.orderText, QStringLiteral("Ring på"));
     EXPECT_EQ(head.useDate, QStringLiteral("14-06-2024"));
     EXPECT_EQ(entry.card.requisition, QStringLiteral("R-7"));
     EXPECT_EQ(entry.deliveryAddress.name, QStringLiteral("Festsalen"));

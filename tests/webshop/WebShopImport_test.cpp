@@ -19,7 +19,7 @@ protected:
         addItem(db(), {.vnr = "10-110", .name = "Kop", .prices = {"1.250,00", "", "", "", ""}});
         addItem(db(), {.vnr = "20-100", .name = "Kniv", .prices = {"", "", "", "", ""}});
         addItem(db(), {.vnr = "20-110", .name = "Gaffel (ikke på web)"});
-        db().exec("UPDATE vare SET webvis = '1', foto = '0', picnavn = CONCAT(vnr, '.jpg'), tekst = '<p>x</p>'");
+        db().exec("UPDATE vare SET webvis = '1', foto = '0', picnavn = CONCAT(vnr, '.jpg'), tekst = '<!DOCTYPE HTML><html><head><style>p {}</style></head><body>\\n<p>x</p>\\n</body></html>'");
         db().exec("UPDATE vare SET foto = '1' WHERE vnr IN ('10-100', '20-100')");
         db().exec("UPDATE vare SET webvis = '0' WHERE vnr = '20-110'");
 

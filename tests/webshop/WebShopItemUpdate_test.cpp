@@ -23,7 +23,9 @@ WebShopItemUpdate plainUpdate()
     u.webStock = "";
     u.largePicture = true;
     u.unit = "Stk.";
-    u.descriptionHtml = "<p>Hvid</p>";
+    // As an earlier version stored it: the editor's whole document; the shop gets its body.
+    u.descriptionHtml = "<!DOCTYPE HTML><html><head><style>p { margin: 0 }</style></head><body style=\"x\">\n"
+                        "<p>Hvid</p>\n</body></html>";
     u.placeNumber = "4";
     u.photoInShop = true;
     u.pictureName = "bord.JPG";
