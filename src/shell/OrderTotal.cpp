@@ -73,9 +73,12 @@ std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QS
                                          const QString& drivingCharge, TotalLines which)
 {
     OrderAmounts amounts;
-    double base = 0;    // the lines the order's percentage is of
+    // The order's percentage is of the lines' amounts less the quantity ×
+    // price of the lines it leaves alone (norabat and driving lines); the
+    // VAT it takes is of the VAT less theirs.
+    double exempt = 0;
     double vat = 0;
-    double baseVat = 0; // the VAT of those lines
+    double exemptVat = 0;
     for (const TotalLine& line : lines) {
         const QString type = line.type.trimmed();
         if (showsNoAmount(type))
@@ -89,9 +92,9 @@ std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QS
         if (!amount)
             return std::nullopt;
         amounts.subtotal += *amount;
-        const bool inBase = !driving && line.noDiscount.trimmed() != QLatin1String("1");
-        if (inBase)
-            base += *amount;
+        const bool exempted = driving || line.noDiscount.trimmed() == QLatin1String("1");
+        const double gross = exempted ? *parseAmount(line.quantity) * *parseAmount(line.price) : 0;
+        exempt += gross;
         const QString rateText = line.vatRate.trimmed();
         if (rateText.isEmpty())
             continue;
@@ -100,10 +103,8 @@ std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QS
             return std::nullopt;
         if (*rate <= 0)
             continue;
-        const double share = vatPart(*amount, *rate);
-        vat += share;
-        if (inBase)
-            baseVat += share;
+        vat += vatPart(*amount, *rate);
+        exemptVat += vatPart(gross, *rate);
     }
 
     const std::optional<Discount> discount = readDiscount(orderDiscount);
@@ -114,8 +115,8 @@ std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QS
         amounts.discountFigure = discount->figure;
         amounts.discounted = discount->figure != 0;
         if (discount->percent) {
-            amounts.discount = roundToOre(discount->figure / 100 * base);
-            vat += discount->figure / 100 * baseVat;
+            amounts.discount = roundToOre(discount->figure / 100 * (amounts.subtotal - exempt));
+            vat += discount->figure / 100 * (vat - exemptVat);
         } else {
             amounts.discount = roundToOre(discount->figure);
             if (amounts.subtotal != 0)

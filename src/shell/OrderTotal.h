@@ -43,8 +43,9 @@ enum class TotalLines {
 struct OrderAmounts {
     // The lines' amounts (lineAmount), summed: the total before the order discount.
     double subtotal = 0;
-    // The order discount ("R/T. "): a percentage of the lines that are neither
-    // norabat nor driving lines, or an amount; negative for a discount.
+    // The order discount ("R/T. "): a percentage of the lines' amounts less
+    // quantity × price of the norabat and driving lines, or an amount;
+    // negative for a discount.
     double discount = 0;
     // The order has a discount to show: a readable "R/T. " other than 0.
     bool discounted = false;
