@@ -295,7 +295,7 @@ StagedFile::StagedFile(const QString& path, Mode mode)
 {
     const QFileInfo target(path);
     if (target.isDir()) {
-        fail(QStringLiteral("%1 er en mappe").arg(path));
+        fail(path + QStringLiteral(" er en mappe"));
         return;
     }
     if (mode == Mode::Append) {
@@ -313,21 +313,27 @@ StagedFile::StagedFile(const QString& path, Mode mode)
         }
         oldSize_ = info.st_size;
     } else {
+        // A link is followed: the file it names is the one replaced.
+        if (target.isSymLink()) {
+            const QString linked = target.canonicalFilePath();
+            path_ = linked.isEmpty() ? target.symLinkTarget() : linked;
+        }
         for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
-            temporary_ = QStringLiteral("%1.%2.tmp").arg(path).arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                      QLatin1Char('0'));
+            temporary_ = path_ + QLatin1Char('.')
+                + QString::number(QRandomGenerator::global()->generate(), 16) + QStringLiteral(".tmp");
             fd_ = ::open(QFile::encodeName(temporary_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ < 0 && errno != EEXIST)
                 break;
         }
         if (fd_ < 0) {
+            const int error = errno;
             temporary_.clear();
-            fail(systemErrorText(errno));
+            fail(systemErrorText(error));
             return;
         }
         // A file replaced keeps its permissions.
         struct stat info {};
-        if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+        if (::stat(QFile::encodeName(path_).constData(), &info) == 0)
             ::fchmod(fd_, info.st_mode & 07777);
     }
     open_ = true;

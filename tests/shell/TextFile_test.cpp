@@ -3,6 +3,8 @@
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -88,6 +90,18 @@ TEST(TextFile, AppendingLeavesTheBytesThereAndACancelTakesOnlyItsOwnBack)
     }
     EXPECT_EQ(readBytes(path), QByteArray("ny\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("faktura.csv")});
+}
+
+TEST(TextFile, AFileReachedThroughALinkIsWrittenWhereItLies)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("rigtig.ini"));
+    const QString link = dir.filePath(QStringLiteral("setings.ini"));
+    writeBytes(target, "gammel\r\n");
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(writeTextLines(link, {QStringLiteral("ny")}));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readBytes(target), QByteArray("ny\r\n"));
 }
 
 TEST(TextFile, AFullDiskIsReportedAndLeavesEveryFileAsItWas)
