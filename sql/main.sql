@@ -165,7 +165,7 @@ CREATE TABLE `mainordre` (
   `bidrag` VARCHAR(50),
   `slettet` VARCHAR(5) DEFAULT '0',
   PRIMARY KEY (`ID`),
-  KEY `mainordre_ordrenr` (`ordrenr`),
+  UNIQUE KEY `mainordre_ordrenr` (`ordrenr`),
   KEY `mainordre_custnr` (`custnr`),
   KEY `mainordre_status_return` (`status`, `ReturnDate`),
   KEY `mainordre_delivery` (`DeliveryDate`)

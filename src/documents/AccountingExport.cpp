@@ -5,11 +5,10 @@
 #include "shell/Database.h"
 #include "shell/NumberSeries.h"
 #include "shell/Numbers.h"
+#include "shell/OrderTotal.h"
 #include "shell/RichText.h"
 #include "shell/TextFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
 
@@ -24,51 +23,19 @@ QString dateText(const QVariant& value)
     return value.isNull() ? QString() : formatDate(value.toDate());
 }
 
-// A file as it was before the export, to put back when the export fails.
-struct FileBefore {
-    QString path;
-    bool existed = false;
-    QByteArray bytes;
-};
-
-FileBefore keep(const QString& path)
+// The text of the order as one field: a line break in it would split the
+// voucher line, so each becomes a space.
+QString oneLine(QString text)
 {
-    FileBefore before{path, false, {}};
-    QFile file(path);
-    if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
-        before.existed = true;
-        before.bytes = file.readAll();
-    }
-    return before;
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
 }
 
-void putBack(const FileBefore& before)
+StagedFile::Mode fileMode(bool overwrite)
 {
-    if (!before.existed) {
-        QFile::remove(before.path);
-        return;
-    }
-    QFile file(before.path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(before.bytes);
-}
-
-// Writes the lines, after the file's own lines unless `overwrite`; a file
-// that cannot be read is made anew.
-bool writeLines(const QString& path, const QStringList& lines, bool overwrite, QString* errorText)
-{
-    QStringList all;
-    if (!overwrite && QFileInfo(path).isFile()) {
-        if (std::optional<QStringList> existing = readTextLines(path))
-            all = *existing;
-    }
-    all += lines;
-    QString reason;
-    if (!writeTextLines(path, all, &reason)) {
-        *errorText = QStringLiteral("Kan ikke skrive %1: %2").arg(path, reason);
-        return false;
-    }
-    return true;
+    return overwrite ? StagedFile::Mode::Replace : StagedFile::Mode::Append;
 }
 
 struct Invoice {
@@ -76,6 +43,9 @@ struct Invoice {
     QStringList fields; // faktura.csv fields 1..29; 4 (voucher) and 23, 25 (amount) set later
     QString ordrenr;
     QString faknr;
+    QString orderDiscount;
+    QList<TotalLine> lines;
+    QStringList lineFields; // ordre.csv lines
 };
 
 } // namespace
@@ -116,7 +86,7 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
     {
         QSqlQuery query = db.exec(
             QStringLiteral("SELECT ID, ordrenr, custnr, webordertekst, navn, tlf, Oadresse, Opostnr, Opostby, Oean, "
-                           "Orek, adresse, postnr, postby, DeliveryDate, ReturnDate, faknr, fakdate, betaling "
+                           "Orek, adresse, postnr, postby, DeliveryDate, ReturnDate, faknr, fakdate, betaling, rt "
                            "FROM mainordre WHERE %1 ORDER BY ID FOR UPDATE")
                 .arg(selection),
             bounds);
@@ -125,12 +95,14 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
             invoice.id = query.value(0).toLongLong();
             invoice.ordrenr = query.value(1).toString();
             invoice.faknr = query.value(16).toString();
+            invoice.orderDiscount = query.value(19).toString();
             const QVariant invoiceDate = query.value(17);
             const std::optional<QDate> due =
                 invoiceDate.isNull() ? std::nullopt : dueDateOfTerm(query.value(18).toString(), invoiceDate.toDate());
             auto text = [&query](int column) { return query.value(column).toString(); };
             invoice.fields = QStringList{
-                QStringLiteral("Finansbilag"), today, text(2), QString(), storedPlainText(text(3)), text(4), text(5), text(6),
+                QStringLiteral("Finansbilag"), today, text(2), QString(), oneLine(storedPlainText(text(3))), text(4),
+                text(5), text(6),
                 QString(), text(7), text(8), QString(), text(9), text(10), QString(), text(11), text(12),
                 QString(), text(13), QString(), dateText(query.value(14)), dateText(query.value(15)), QString(),
                 QStringLiteral("DKK"), QString(), vatCode, invoice.faknr, dateText(invoiceDate),
@@ -141,12 +113,10 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
     }
 
     // Their priced lines, every text line and group heading left out.
-    QList<double> amounts(invoices.size(), 0.0);
-    QList<QStringList> lineFields(invoices.size());
     {
         QSqlQuery query = db.exec(
-            QStringLiteral("SELECT ordrenr, custnr, finansnr, Price1, antal, vnavn, vnr, moms FROM ordre "
-                           "WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE %1) "
+            QStringLiteral("SELECT ordrenr, custnr, finansnr, Price1, antal, vnavn, vnr, moms, rt, norabat, varetype "
+                           "FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE %1) "
                            "AND (varetype IS NULL OR TRIM(varetype) NOT IN ('10', '30', '31')) "
                            "ORDER BY ordrenr, linienr, ID")
                 .arg(selection),
@@ -155,23 +125,40 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
             const auto owners = invoicesOfOrder.constFind(query.value(0).toString());
             if (owners == invoicesOfOrder.constEnd())
                 continue;
+            const QString priceText = query.value(3).toString();
             const QString quantityText = query.value(4).toString();
-            std::optional<double> quantity = parseAmount(quantityText);
-            std::optional<double> price = parseAmount(query.value(3).toString());
-            if (!quantity || !price) {
-                quantity = 0;
-                price = 0;
-            }
-            const double total = *quantity * *price;
+            const QString discountText = query.value(8).toString();
+            const TotalLine line{query.value(10).toString(), quantityText, priceText, discountText,
+                                 query.value(9).toString(), query.value(7).toString()};
+            const std::optional<double> price = parseAmount(priceText);
+            const std::optional<double> total = lineAmount(quantityText, priceText, discountText);
             for (qsizetype index : *owners) {
-                amounts[index] += total;
-                lineFields[index].append(plainCsvLine({today, query.value(1).toString(), query.value(2).toString(),
-                                                       pointDecimals(*price), quantityText,
-                                                       query.value(5).toString(), query.value(6).toString(),
-                                                       query.value(7).toString(), pointDecimals(total), vatCode,
-                                                       invoices[index].faknr}));
+                Invoice& invoice = invoices[index];
+                invoice.lines.append(line);
+                invoice.lineFields.append(plainCsvLine(
+                    {today, query.value(1).toString(), query.value(2).toString(),
+                     price ? pointDecimals(*price) : QStringLiteral("0.00"), quantityText, query.value(5).toString(),
+                     query.value(6).toString(), query.value(7).toString(), total ? pointDecimals(*total) : QString(),
+                     vatCode, invoice.faknr}));
             }
         }
+    }
+
+    // Each invoice's amount as the invoice shows it; one that cannot be read
+    // stops the export before anything is written or numbered.
+    QList<double> amounts;
+    amounts.reserve(invoices.size());
+    QStringList unreadable;
+    for (const Invoice& invoice : invoices) {
+        const std::optional<double> amount =
+            orderTotal(invoice.lines, invoice.orderDiscount, QString(), TotalLines::All);
+        if (!amount)
+            unreadable.append(invoiceName(QStringLiteral("3"), invoice.faknr, QString(), invoice.ordrenr));
+        amounts.append(amount.value_or(0));
+    }
+    if (!unreadable.isEmpty()) {
+        result.errorText = unreadableInvoicesText(unreadable);
+        return result;
     }
 
     QStringList invoiceLines{accountingInvoiceHeader()};
@@ -189,24 +176,26 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
         fields[22] = pointDecimals(amounts[i]);
         fields[24] = fields[22];
         invoiceLines.append(plainCsvLine(fields));
-        orderLines += lineFields[i];
-        result.lines += static_cast<int>(lineFields[i].size());
+        orderLines += invoices[i].lineFields;
+        result.lines += static_cast<int>(invoices[i].lineFields.size());
     }
 
-    const FileBefore invoiceBefore = keep(invoicePath);
-    QString errorText;
-    if (!writeLines(invoicePath, invoiceLines, request.overwrite, &errorText)) {
-        result.errorText = errorText;
-        result.firstVoucher = 0;
-        result.lines = 0;
-        return result;
-    }
-    if (!writeLines(linesPath, orderLines, request.overwrite, &errorText)) {
-        putBack(invoiceBefore);
-        result.errorText = errorText;
-        result.firstVoucher = 0;
-        result.lines = 0;
-        return result;
+    // Both files on the disk before anything is marked: a file cut short (a
+    // full disk) takes both back, and the transaction gives the numbers back.
+    StagedFile invoiceFile(invoicePath, fileMode(request.overwrite));
+    StagedFile linesFile(linesPath, fileMode(request.overwrite));
+    for (StagedFile* file : {&invoiceFile, &linesFile}) {
+        const QStringList& lines = file == &invoiceFile ? invoiceLines : orderLines;
+        if (!file->write(exportFileBytes(lines))) {
+            invoiceFile.cancel();
+            linesFile.cancel();
+            result.errorText = QStringLiteral("Kan ikke skrive %1: %2\nIntet er eksporteret, og ingen faktura er "
+                                              "markeret som eksporteret.")
+                                   .arg(file->path(), file->errorText());
+            result.firstVoucher = 0;
+            result.lines = 0;
+            return result;
+        }
     }
 
     constexpr qsizetype chunk = 1000;
@@ -222,6 +211,14 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
                 ids);
     }
     transaction.commit();
+    // Handed over once the database holds the marks: an appended file
+    // already holds its lines, a file made anew replaces the old one now.
+    for (StagedFile* file : {&invoiceFile, &linesFile}) {
+        if (!file->commit()) {
+            result.errorText = QStringLiteral("Kan ikke skrive %1: %2").arg(file->path(), file->errorText());
+            return result;
+        }
+    }
     result.written = true;
     result.invoices = static_cast<int>(invoices.size());
     return result;
@@ -276,11 +273,13 @@ QString exportLayoutTestLine(const ExportLayout& layout)
 bool appendExportLayoutTestLine(const QString& folder, const ExportLayout& layout, QString* errorText)
 {
     QString reason;
+    const QString path = fileInFolder(folder, QString::fromLatin1(accountingInvoiceFileName));
     if (const std::optional<QString> problem = exportFolderProblem(folder)) {
         reason = *problem;
-    } else if (writeLines(fileInFolder(folder, QString::fromLatin1(accountingInvoiceFileName)),
-                          {exportLayoutTestLine(layout)}, false, &reason)) {
+    } else if (writeExportLines(path, {exportLayoutTestLine(layout)}, &reason, StagedFile::Mode::Append)) {
         return true;
+    } else {
+        reason = QStringLiteral("Kan ikke skrive %1: %2").arg(path, reason);
     }
     if (errorText)
         *errorText = reason;

@@ -39,11 +39,15 @@ struct AccountingExportResult {
 };
 
 // Writes the invoices (status 3) whose order date lies in from..to and that
-// are not exported yet. Each invoice gets its own voucher number from one
+// are not exported yet. Each invoice's amount is its total as the invoice
+// shows it (the order total's one computation), each line's its amount
+// after its own discount. Each invoice gets its own voucher number from one
 // block taken from `bilagsnr`; the invoices are flagged exported. Numbers and
 // flags are committed only once both files are written: when a file cannot be
-// written, nothing is flagged, no number is used and the files are as before.
-// Throws DbError (rolled back).
+// written (a full disk included) or an amount cannot be read (the invoices
+// are named), nothing is flagged, no number is used and the files are as
+// before; appending never rewrites what a file held. Throws DbError (rolled
+// back).
 AccountingExportResult runAccountingExport(Database& db, const AccountingExportRequest& request);
 
 // The layout row of the configurable line (table eksportlayout): its

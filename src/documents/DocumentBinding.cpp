@@ -2,6 +2,7 @@
 
 #include "documents/PaymentTerms.h"
 #include "shell/Numbers.h"
+#include "shell/OrderTotal.h"
 #include "shell/RichText.h"
 #include "shell/Texts.h"
 
@@ -16,55 +17,12 @@ namespace {
 
 const QString kopiMark = QStringLiteral(" KOPI");
 
-// A number stored as text; nothing when blank or unreadable.
-std::optional<double> number(const QString& text)
+// A saved line as the order's total counts it.
+TotalLine totalLine(const DataRow& line)
 {
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    return parseAmount(text);
-}
-
-double numberOr0(const QString& text)
-{
-    return number(text).value_or(0);
-}
-
-// A discount or surcharge typed as text: "-10%" a percentage, "-50" an amount.
-struct Discount {
-    bool percent = false;
-    double value = 0;
-};
-std::optional<Discount> readDiscount(const QString& typed)
-{
-    const QString text = typed.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    Discount discount;
-    QString figure = text;
-    if (text.endsWith(QLatin1Char('%'))) {
-        discount.percent = true;
-        figure.chop(1);
-    }
-    const auto value = parseAmount(figure.trimmed());
-    if (!value)
-        return std::nullopt;
-    discount.value = *value;
-    return discount;
-}
-
-// What the line's discount adds to its amount `a` (0 when there is none or
-// it cannot be read).
-double discountDelta(double a, const QString& typed)
-{
-    const auto discount = readDiscount(typed);
-    if (!discount)
-        return 0;
-    return discount->percent ? a * discount->value / 100 : discount->value;
-}
-
-double vatPart(double amount, double rate)
-{
-    return amount / (rate + 100) * rate;
+    return TotalLine{line.text(QStringLiteral("varetype")), line.text(QStringLiteral("antal")),
+                     line.text(QStringLiteral("price1")), line.text(QStringLiteral("rt")),
+                     line.text(QStringLiteral("norabat")), line.text(QStringLiteral("moms"))};
 }
 
 void setText(ComponentStates& states, const QString& name, const QString& text)
@@ -405,14 +363,14 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
             setText(l, label(28), QStringLiteral("0,00"));
             setText(l, label(27), QString());
         } else {
-            double a = numberOr0(line.text(QStringLiteral("antal"))) * numberOr0(price);
             const QString rt = line.text(QStringLiteral("rt"));
-            const auto discount = readDiscount(rt);
-            if (discount)
-                a += discountDelta(a, rt);
-            setText(l, label(26), number(price) ? formatTwoDecimals(*number(price)) : QString());
-            setText(l, label(27), !discount || rt.trimmed() == QLatin1String("0") ? QString() : rt);
-            setText(l, label(28), formatTwoDecimals(a));
+            const std::optional<double> unitPrice = parseAmount(price);
+            const std::optional<double> amount = lineAmount(line.text(QStringLiteral("antal")), price, rt);
+            const bool discountReadable = lineAmount(QStringLiteral("1"), QStringLiteral("1"), rt).has_value();
+            setText(l, label(26), unitPrice ? formatTwoDecimals(*unitPrice) : QString());
+            setText(l, label(27),
+                    !discountReadable || rt.trimmed() == QLatin1String("0") ? QString() : rt);
+            setText(l, label(28), amount ? formatTwoDecimals(*amount) : QString());
         }
         if (deliveryNote) {
             for (int n : {26, 27, 28})
@@ -434,53 +392,21 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
         setVisible(c, label(n), false);
     setVisible(c, QStringLiteral("ppLine5"), false);
 
-    double total = 0;   // T
-    double exempt = 0;  // G: lines the order discount leaves alone
-    double exemptVat = 0; // W
-    double vat = 0;
-    for (const DataRow& line : input.lines) {
-        const QString type = line.text(QStringLiteral("varetype")).trimmed();
-        const QString priceText = line.text(QStringLiteral("price1"));
-        if (priceText.trimmed().isEmpty())
-            continue;
-        const double q = numberOr0(line.text(QStringLiteral("antal")));
-        const double p = numberOr0(priceText);
-        const auto rate = number(line.text(QStringLiteral("moms")));
-        const double m = rate.value_or(0);
-        const double amount = q * p + discountDelta(q * p, line.text(QStringLiteral("rt")));
-        if (type != QLatin1String("10") && !line.text(QStringLiteral("antal")).isEmpty()) {
-            total += amount;
-            if (type == QLatin1String("9") || line.text(QStringLiteral("norabat")) == QLatin1String("1")) {
-                exempt += q * p;
-                exemptVat += vatPart(q * p, m);
-            }
-        }
-        if (rate && *rate > 0)
-            vat += vatPart(amount, *rate);
-    }
-
+    // The totals block: the one computation of an order's amount, whose
+    // shown parts add up. Amounts that cannot be read print empty.
+    QList<TotalLine> totalLines;
+    totalLines.reserve(input.lines.size());
+    for (const DataRow& line : input.lines)
+        totalLines.append(totalLine(line));
+    const QString orderDiscount = order.text(QStringLiteral("rt")).trimmed();
+    const std::optional<OrderAmounts> amounts = orderAmounts(totalLines, orderDiscount, QString(), TotalLines::All);
     double topOfTotals = 1.0;
     double topOfRule = 5.0;
-    const QString orderDiscount = order.text(QStringLiteral("rt")).trimmed();
-    const auto discount = readDiscount(orderDiscount);
-    if (discount && discount->value != 0) {
-        setText(c, label(31), formatTwoDecimals(total));
-        if (!discount->percent) {
-            const double d = discount->value;
-            setText(c, label(33), formatTwoDecimals(d));
-            // The discount takes VAT off in the lines' own proportion.
-            if (total != 0)
-                vat += d * vat / total;
-            total += d;
-            setText(c, label(32), texts.textById(d < 0 ? 344 : 352));
-        } else {
-            const double share = discount->value / 100;
-            const double d = share * (total - exempt);
-            setText(c, label(33), formatTwoDecimals(d));
-            total += d;
-            vat += share * (vat - exemptVat);
-            setText(c, label(32), texts.textById(discount->value < 0 ? 344 : 352) + QLatin1Char(' ') + orderDiscount);
-        }
+    if (amounts && amounts->discounted) {
+        setText(c, label(31), formatTwoDecimals(amounts->subtotal));
+        setText(c, label(33), formatTwoDecimals(amounts->discount));
+        const QString caption = texts.textById(amounts->discountFigure < 0 ? 344 : 352);
+        setText(c, label(32), amounts->discountIsPercent ? caption + QLatin1Char(' ') + orderDiscount : caption);
         for (int n : {30, 31, 32, 33})
             setVisible(c, label(n), true);
         setVisible(c, QStringLiteral("ppLine5"), true);
@@ -490,10 +416,11 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
     for (int n : {34, 35, 36, 37, 29, 38})
         c[label(n)].top = topOfTotals;
     c[QStringLiteral("ppLine4")].top = topOfRule;
-    setText(c, label(37), formatAmount(total));
-    setText(c, label(35), formatTwoDecimals(vat));
-    result.total = total;
-    result.vat = vat;
+    setText(c, label(37), amounts ? formatAmount(amounts->total) : QString());
+    setText(c, label(35), amounts ? formatTwoDecimals(amounts->vat) : QString());
+    result.total = amounts ? amounts->total : 0;
+    result.vat = amounts ? amounts->vat : 0;
+    result.amountsReadable = amounts.has_value();
 
     bindDueDate(input, c);
 

@@ -85,6 +85,8 @@ struct BoundDocument {
     bool summaryVisible = true;
     double total = 0; // the document total
     double vat = 0;   // the VAT it holds
+    // Every amount could be read; when not, the totals print empty.
+    bool amountsReadable = true;
     DocumentEffects effects;
     // The title as set; copyTitle makes each copy's.
     QString title;

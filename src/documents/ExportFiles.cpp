@@ -1,6 +1,7 @@
 #include "documents/ExportFiles.h"
 
 #include "shell/Numbers.h"
+#include "shell/OrderTotal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,6 +65,26 @@ QString integerText(const QString& text)
 QString pointDecimals(double value)
 {
     return formatTwoDecimals(value).replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+QString floatFieldText(double value)
+{
+    return formatQuantity(roundToOre(value));
+}
+
+QString invoiceName(const QString& status, const QString& faknr, const QString& kreditnr, const QString& ordrenr)
+{
+    const bool credit = status.trimmed() == QLatin1String("8");
+    const QString number = (credit ? kreditnr : faknr).trimmed();
+    return QStringLiteral("%1 %2 (ordre %3)")
+        .arg(credit ? QStringLiteral("kreditnota") : QStringLiteral("faktura"), number, ordrenr.trimmed());
+}
+
+QString unreadableInvoicesText(const QStringList& invoices)
+{
+    return QStringLiteral("Beløbet kan ikke læses på:\n%1\n\nRet antal, pris eller rabat på dem, og eksportér igen. "
+                          "Intet er eksporteret.")
+        .arg(invoices.join(QLatin1Char('\n')));
 }
 
 std::optional<QString> exportFolderProblem(const QString& folder)

@@ -27,6 +27,16 @@ QString integerText(const QString& text);
 // "%3.2f" with "." as the decimal point: "1234.50", "-0.75".
 QString pointDecimals(double value);
 
+// A number field of the invoice export (the VAT): rounded to øre, with a
+// decimal comma and without the decimals it does not need ("74,3", "40").
+QString floatFieldText(double value);
+
+// An invoice or credit note as a message names it: "faktura 17 (ordre
+// 1002)", "kreditnota 5 (ordre 1003)".
+QString invoiceName(const QString& status, const QString& faknr, const QString& kreditnr, const QString& ordrenr);
+// The message of an export that found amounts it could not read.
+QString unreadableInvoicesText(const QStringList& invoices);
+
 // The folder an export writes to, checked: nothing when it is there, else
 // the Danish reason.
 std::optional<QString> exportFolderProblem(const QString& folder);

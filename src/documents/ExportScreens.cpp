@@ -371,7 +371,7 @@ void RentalsInPeriodScreen::exportRows()
         && !prompter_.askYesNo(caption, QStringLiteral("Filen %1 findes allerede. Vil du erstatte den?").arg(path)))
         return;
     QString error;
-    if (!writeTextLines(path, statisticsCsvLines(rows_), &error))
+    if (!writeExportLines(path, statisticsCsvLines(rows_), &error))
         prompter_.error(caption, QStringLiteral("Kan ikke skrive %1: %2").arg(path, error));
 }
 

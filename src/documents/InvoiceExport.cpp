@@ -28,84 +28,12 @@ const QStringList lineHeader{QStringLiteral("RecId"),   QStringLiteral("ordrenr"
                              QStringLiteral("finansnr"), QStringLiteral("id"),      QStringLiteral("vnavn"),
                              QStringLiteral("vnr")};
 
-double vatPart(double amount, double rate)
-{
-    return amount / (rate + 100) * rate;
-}
-
-// A discount text: "-10%" a percentage, anything else an amount.
-struct Discount {
-    bool percent = false;
-    double value = 0;
-};
-std::optional<Discount> readDiscount(const QString& typed, bool* readable)
-{
-    *readable = true;
-    const QString text = typed.trimmed();
-    if (text.isEmpty() || text == QLatin1String("0"))
-        return std::nullopt;
-    Discount discount;
-    QString figure = text;
-    if (figure.endsWith(QLatin1Char('%'))) {
-        discount.percent = true;
-        figure.chop(1);
-    }
-    const std::optional<double> value = parseAmount(figure);
-    if (!value) {
-        *readable = false;
-        return std::nullopt;
-    }
-    discount.value = *value;
-    return discount;
-}
-
 struct SavedLine {
     TotalLine total;
-    QString rate;
     QStringList fields; // FAKvare.csv without RecId
 };
 
 } // namespace
-
-std::optional<double> orderVat(const QList<TotalLine>& lines, const QStringList& rates,
-                               const QString& orderDiscount)
-{
-    double total = 0;
-    double vat = 0;
-    double exemptVat = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const TotalLine& line = lines[i];
-        if (line.price.trimmed().isEmpty())
-            continue;
-        const std::optional<double> amount = lineAmount(line.quantity, line.price, line.discount);
-        if (!amount)
-            return std::nullopt;
-        total += *amount;
-        const QString rateText = i < rates.size() ? rates[i].trimmed() : QString();
-        if (rateText.isEmpty())
-            continue;
-        const std::optional<double> rate = parseAmount(rateText);
-        if (!rate)
-            return std::nullopt;
-        if (*rate <= 0)
-            continue;
-        const double share = vatPart(*amount, *rate);
-        vat += share;
-        if (line.noDiscount.trimmed() == QLatin1String("1"))
-            exemptVat += share;
-    }
-    bool readable = true;
-    const std::optional<Discount> discount = readDiscount(orderDiscount, &readable);
-    if (!readable)
-        return std::nullopt;
-    if (discount) {
-        if (discount->percent)
-            vat += discount->value / 100 * (vat - exemptVat);
-        else if (total != 0)
-            vat += discount->value * vat / total;
-    }
-    return vat;
-}
 
 InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDate& to)
 {
@@ -131,8 +59,7 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
             const QString type = query.value(5).toString();
             const QString norabat = query.value(6).toString();
             const QString rt = query.value(7).toString();
-            line.total = TotalLine{type, antal, price, rt, norabat};
-            line.rate = moms;
+            line.total = TotalLine{type, antal, price, rt, norabat, moms};
             line.fields = QStringList{ordrenr, antal, price, moms, query.value(4).toString(), type,
                                       integerText(norabat), rt, query.value(8).toString(),
                                       query.value(9).toString(), QString(), QString()};
@@ -148,6 +75,7 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
 
     QStringList invoiceRows;
     QStringList lineRows;
+    QStringList unreadable;
     int lineNumber = 0;
     int headNumber = 0;
     while (heads.next()) {
@@ -158,17 +86,19 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
         const QList<SavedLine>& saved = linesByOrder[ordrenr];
 
         QList<TotalLine> totals;
-        QStringList rates;
         totals.reserve(saved.size());
         for (const SavedLine& line : saved) {
             ++lineNumber;
             totals.append(line.total);
-            rates.append(line.rate);
             lineRows.append(quotedCsvLine(QStringList{QString::number(lineNumber)} + line.fields));
         }
-        const QString orderDiscount = heads.value(13).toString();
-        const QString total = calcOrderTotalPlain(totals, orderDiscount, QString());
-        const std::optional<double> vat = orderVat(totals, rates, orderDiscount);
+        const QString status = integerText(heads.value(12).toString());
+        const std::optional<OrderAmounts> amounts =
+            orderAmounts(totals, heads.value(13).toString(), QString(), TotalLines::All);
+        if (!amounts) {
+            unreadable.append(invoiceName(status, heads.value(2).toString(), heads.value(3).toString(), ordrenr));
+            continue;
+        }
         const QDate due = dueDate(payment, invoiceDate);
 
         invoiceRows.append(quotedCsvLine({
@@ -186,9 +116,9 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
             heads.value(10).toString(),
             payment,
             formatDate(due),
-            total,
-            vat ? formatTwoDecimals(*vat) : QString(),
-            integerText(heads.value(12).toString()),
+            formatTwoDecimals(amounts->total),
+            floatFieldText(amounts->vat),
+            status,
         }));
     }
 
@@ -196,6 +126,11 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
     std::reverse(invoiceRows.begin(), invoiceRows.end());
     std::reverse(lineRows.begin(), lineRows.end());
     InvoiceExportFiles files;
+    if (!unreadable.isEmpty()) {
+        // Nothing half: no file holds an invoice without its amount.
+        files.unreadable = unreadable;
+        return files;
+    }
     files.invoices = QStringList{quotedCsvLine(invoiceHeader)} + invoiceRows;
     files.lines = QStringList{quotedCsvLine(lineHeader)} + lineRows;
     files.invoiceCount = headNumber;
@@ -205,21 +140,33 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
 
 bool writeInvoiceExport(const QString& folder, const InvoiceExportFiles& files, QString* errorText)
 {
+    if (!files.unreadable.isEmpty()) {
+        if (errorText)
+            *errorText = unreadableInvoicesText(files.unreadable);
+        return false;
+    }
     if (const std::optional<QString> problem = exportFolderProblem(folder)) {
         if (errorText)
             *errorText = *problem;
         return false;
     }
-    for (const auto& [name, lines] :
-         {std::pair{invoiceExportFileName, &files.invoices}, std::pair{invoiceLinesFileName, &files.lines}}) {
-        const QString path = fileInFolder(folder, QString::fromLatin1(name));
-        QString reason;
-        if (!writeTextLines(path, *lines, &reason)) {
-            if (errorText)
-                *errorText = QStringLiteral("Kan ikke skrive %1: %2").arg(path, reason);
-            return false;
-        }
-    }
+    // Both files or neither: the first is handed over only once the second
+    // is on the disk too.
+    StagedFile invoices(fileInFolder(folder, QString::fromLatin1(invoiceExportFileName)), StagedFile::Mode::Replace);
+    StagedFile lines(fileInFolder(folder, QString::fromLatin1(invoiceLinesFileName)), StagedFile::Mode::Replace);
+    const auto failed = [errorText](const StagedFile& file) {
+        if (errorText)
+            *errorText = QStringLiteral("Kan ikke skrive %1: %2\nIntet er eksporteret.").arg(file.path(), file.errorText());
+        return false;
+    };
+    if (!invoices.write(exportFileBytes(files.invoices)))
+        return failed(invoices);
+    if (!lines.write(exportFileBytes(files.lines)))
+        return failed(lines);
+    if (!invoices.commit())
+        return failed(invoices);
+    if (!lines.commit())
+        return failed(lines);
     return true;
 }
 

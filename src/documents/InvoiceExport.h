@@ -20,29 +20,27 @@ class Database;
 inline constexpr const char* invoiceExportFileName = "FAKexport.csv";
 inline constexpr const char* invoiceLinesFileName = "FAKvare.csv";
 
-// The VAT an order's total holds: each line's share at its own rate
-// (`rates`, the lines' moms, in the same order), with the order discount
-// taking VAT off in proportion (a percentage leaves the norabat lines' VAT
-// alone). Nothing when a number cannot be read.
-std::optional<double> orderVat(const QList<TotalLine>& lines, const QStringList& rates,
-                               const QString& orderDiscount);
-
 // Both files' lines, the header first.
 struct InvoiceExportFiles {
     QStringList invoices; // FAKexport.csv
     QStringList lines;    // FAKvare.csv
     int invoiceCount = 0;
     int lineCount = 0;
+    // The invoices and credit notes whose amount could not be read ("faktura
+    // 17 (ordre 1002)"); when there are any, the files hold nothing.
+    QStringList unreadable;
 };
 
 // Reads the invoices (status 3) and credit notes (status 8) whose invoice
 // date lies in from..to, and their lines, into the two files' lines: newest
 // first, each row numbered (RecId) in the order read. Totals are computed
-// from the saved lines alone. Throws DbError.
+// from the saved lines alone, by the order total's one computation; the VAT
+// is each line's at its own rate. Throws DbError.
 InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDate& to);
 
-// Writes both files into `folder`. False with a Danish *errorText when the
-// folder is missing or a file cannot be written.
+// Writes both files into `folder`, both or neither. False with a Danish
+// *errorText when an amount could not be read (the invoices named), the
+// folder is missing or a file cannot be written (a full disk said so).
 bool writeInvoiceExport(const QString& folder, const InvoiceExportFiles& files, QString* errorText);
 
 } // namespace vardolin

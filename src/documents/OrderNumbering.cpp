@@ -56,30 +56,18 @@ constexpr const char* copiedLineColumns =
     "levnr, linienr, varetype, refnr1, moms, rt, norabat, status, finansnr, varelok, otekstshow, ftekstshow, "
     "erstat, UseTil, Usefrom, DeliveryD, ReturnD, UseTillDate, UsefromDate, DeliveryDate, ReturnDate";
 
-// The stored total of an order from its lines, as the order screen computes
-// it: the driving lines are its driving charge. Null when a number cannot
-// be read.
+// The stored total of an order from its saved lines, driving lines
+// included. Null when a number cannot be read.
 QVariant totalOfLines(Database& db, const QString& ordrenr, const QString& orderDiscount)
 {
     QList<TotalLine> lines;
-    double drivingCharge = 0;
-    QSqlQuery query = db.exec(QStringLiteral("SELECT varetype, antal, Price1, rt, norabat FROM ordre "
+    QSqlQuery query = db.exec(QStringLiteral("SELECT varetype, antal, Price1, rt, norabat, moms FROM ordre "
                                              "WHERE ordrenr = ?"),
                               {ordrenr});
-    while (query.next()) {
-        const TotalLine line{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                             query.value(3).toString(), query.value(4).toString()};
-        if (line.type.trimmed() == QLatin1String("9")) {
-            const std::optional<double> charge = lineAmount(line.quantity, line.price, line.discount);
-            if (!charge)
-                return QVariant(QMetaType(QMetaType::Double));
-            drivingCharge += *charge;
-            continue;
-        }
-        lines << line;
-    }
-    const std::optional<double> total =
-        orderTotal(lines, orderDiscount, drivingCharge != 0 ? formatTwoDecimals(drivingCharge) : QString());
+    while (query.next())
+        lines << TotalLine{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                           query.value(3).toString(), query.value(4).toString(), query.value(5).toString()};
+    const std::optional<double> total = orderTotal(lines, orderDiscount, QString(), TotalLines::All);
     return total ? QVariant(*total) : QVariant(QMetaType(QMetaType::Double));
 }
 

@@ -97,12 +97,14 @@ RentalStatistics computeRentalStatistics(Database& db, const QDate& from, const 
     }
     values << QDateTime(from, QTime(0, 0)) << QDateTime(to.addDays(1), QTime(0, 0));
 
-    // Every line's own quantity and price, read by the program's own number
-    // rules and summed per item here: the amounts are texts with a decimal
+    // Every line's own quantity and price (group headings and text lines
+    // are no items), read by the program's own number rules and summed per
+    // item here: the amounts are texts with a decimal
     // comma, which the server would misread.
     const QString sql = QStringLiteral("SELECT ordre.vnr, ordre.antal, ordre.Price1 "
                                        "FROM mainordre INNER JOIN ordre ON mainordre.ordrenr = ordre.ordrenr "
                                        "WHERE %1 AND mainordre.status = '3' "
+                                       "AND (ordre.varetype IS NULL OR TRIM(ordre.varetype) NOT IN ('10', '30', '31')) "
                                        "AND mainordre.DeliveryDate >= ? AND mainordre.DeliveryDate < ? "
                                        "AND MOD(mainordre.ID, ?) = ?")
                             .arg(condition);

@@ -34,7 +34,8 @@ struct StatisticsChoice {
 };
 
 // The invoiced orders (status 3) delivered from `from` to the end of `to`:
-// one row per item, by item number. A blank price counts 0. Throws DbError.
+// one row per item, by item number. Group headings (10) and text lines (30,
+// 31) are left out. A blank price counts 0. Throws DbError.
 RentalStatistics computeRentalStatistics(Database& db, const QDate& from, const QDate& to,
                                          const StatisticsChoice& choice);
 

@@ -111,8 +111,8 @@ void StockValueDialog::print()
         if (output == StockValueOutput::File) {
             QDir().mkpath(logFolder_);
             const QString path = logFolder_ + stockValueFileName(*report);
-            if (!writeTextLines(path, stockValueFileLines(*report), &error)) {
-                prompter_.error(stockValueCaption, error);
+            if (!writeExportLines(path, stockValueFileLines(*report), &error)) {
+                prompter_.error(stockValueCaption, QStringLiteral("Kan ikke skrive %1: %2").arg(path, error));
                 return;
             }
             written << path;

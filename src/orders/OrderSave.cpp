@@ -409,8 +409,6 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
         headRow.text("Oemail", card.email);
     }
     headRow.text("fakmail", card.invoiceEmail);
-    headRow.set("dato", prepared.now);
-    headRow.text("export", QStringLiteral("0"));
     headRow.text("pcnr", state_.workstationId);
     headRow.set("UsefromDate", dateTimeOrNull(atMidnight(parseDate(head.useDate).value_or(QDate()))));
     headRow.set("UseTillDate", dateTimeOrNull(atMidnight(dates.useTill)));
@@ -469,12 +467,18 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
             throw DbError(DbError::Kind::Statement,
                           QStringLiteral("Ordre %1 findes ikke længere. Intet er gemt.").arg(orderNumber), {}, 0);
         storedStatus = saved->status;
+        // An invoice keeps its date and its export flag: the bookkeeping
+        // export selects by both, and has it already or will take it once.
+        if (storedStatus.trimmed() != QLatin1String("3"))
+            headRow.set("dato", prepared.now);
         before = savedOrderHolding(db_, base, *saved, orderNumber);
         QVariantList values = headRow.values;
         values << saved->id;
         db_.exec(headRow.updateById(QStringLiteral("mainordre"), QStringLiteral("ID")), values);
         db_.exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ?"), {orderNumber});
     } else {
+        headRow.set("dato", prepared.now);
+        headRow.text("export", QStringLiteral("0"));
         db_.exec(headRow.insertInto(QStringLiteral("mainordre")), headRow.values);
     }
 

@@ -2,32 +2,56 @@
 
 #include "shell/Numbers.h"
 
+#include <cfloat>
+#include <cmath>
+
 namespace vardolin {
 
 namespace {
 
-// A discount text: "-10%" is a percentage, anything else an amount. Adds it
-// to `amount`, where a percentage is of `base`. False when unreadable.
-bool addDiscount(const QString& discount, double base, double& amount)
+// A discount or surcharge as typed: "-10%" a percentage, anything else an
+// amount; blank or "0" is none.
+struct Discount {
+    bool none = true;
+    bool percent = false;
+    double figure = 0;
+};
+
+std::optional<Discount> readDiscount(const QString& typed)
 {
-    const QString text = discount.trimmed();
+    const QString text = typed.trimmed();
     if (text.isEmpty() || text == QLatin1String("0"))
-        return true;
-    if (text.endsWith(QLatin1Char('%'))) {
-        const std::optional<double> percent = parseAmount(text.chopped(1));
-        if (!percent)
-            return false;
-        amount += base * *percent / 100;
-        return true;
-    }
-    const std::optional<double> value = parseAmount(text);
-    if (!value)
-        return false;
-    amount += *value;
-    return true;
+        return Discount{};
+    Discount discount;
+    discount.none = false;
+    discount.percent = text.endsWith(QLatin1Char('%'));
+    const std::optional<double> figure = parseAmount(discount.percent ? text.chopped(1) : text);
+    if (!figure)
+        return std::nullopt;
+    discount.figure = *figure;
+    return discount;
+}
+
+// Lines that show no amount of their own.
+bool showsNoAmount(const QString& type)
+{
+    return type == QLatin1String("10") || type == QLatin1String("19") || type == QLatin1String("30")
+        || type == QLatin1String("31");
+}
+
+double vatPart(double amount, double rate)
+{
+    return amount / (rate + 100) * rate;
 }
 
 } // namespace
+
+double roundToOre(double amount)
+{
+    // The amount as it reads in fifteen significant digits, as it is shown:
+    // 2.675 is stored as 2.67499999..., and rounds up all the same.
+    return std::round(amount * 100 * (1 + 8 * DBL_EPSILON)) / 100;
+}
 
 std::optional<double> lineAmount(const QString& quantity, const QString& price, const QString& discount)
 {
@@ -35,45 +59,91 @@ std::optional<double> lineAmount(const QString& quantity, const QString& price, 
         return 0.0;
     const std::optional<double> q = parseAmount(quantity);
     const std::optional<double> p = parseAmount(price);
-    if (!q || !p)
+    const std::optional<Discount> d = readDiscount(discount);
+    if (!q || !p || !d)
         return std::nullopt;
     const double gross = *q * *p;
     double amount = gross;
-    if (!addDiscount(discount, gross, amount))
+    if (!d->none)
+        amount += d->percent ? gross * d->figure / 100 : d->figure;
+    return roundToOre(amount);
+}
+
+std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QString& orderDiscount,
+                                         const QString& drivingCharge, TotalLines which)
+{
+    OrderAmounts amounts;
+    // The order's percentage is of the lines' amounts less the quantity ×
+    // price of the lines it leaves alone (norabat and driving lines); the
+    // VAT it takes is of the VAT less theirs.
+    double exempt = 0;
+    double vat = 0;
+    double exemptVat = 0;
+    for (const TotalLine& line : lines) {
+        const QString type = line.type.trimmed();
+        if (showsNoAmount(type))
+            continue;
+        const bool driving = type == QLatin1String("9");
+        if (driving && which == TotalLines::WithoutDrivingLines)
+            continue;
+        if (line.price.trimmed().isEmpty())
+            continue;
+        const std::optional<double> amount = lineAmount(line.quantity, line.price, line.discount);
+        if (!amount)
+            return std::nullopt;
+        amounts.subtotal += *amount;
+        const bool exempted = driving || line.noDiscount.trimmed() == QLatin1String("1");
+        const double gross = exempted ? *parseAmount(line.quantity) * *parseAmount(line.price) : 0;
+        exempt += gross;
+        const QString rateText = line.vatRate.trimmed();
+        if (rateText.isEmpty())
+            continue;
+        const std::optional<double> rate = parseAmount(rateText);
+        if (!rate)
+            return std::nullopt;
+        if (*rate <= 0)
+            continue;
+        vat += vatPart(*amount, *rate);
+        exemptVat += vatPart(gross, *rate);
+    }
+
+    const std::optional<Discount> discount = readDiscount(orderDiscount);
+    if (!discount)
         return std::nullopt;
-    return amount;
+    if (!discount->none) {
+        amounts.discountIsPercent = discount->percent;
+        amounts.discountFigure = discount->figure;
+        amounts.discounted = discount->figure != 0;
+        if (discount->percent) {
+            amounts.discount = roundToOre(discount->figure / 100 * (amounts.subtotal - exempt));
+            vat += discount->figure / 100 * (vat - exemptVat);
+        } else {
+            amounts.discount = roundToOre(discount->figure);
+            if (amounts.subtotal != 0)
+                vat += amounts.discount * vat / amounts.subtotal;
+        }
+    }
+
+    if (!drivingCharge.trimmed().isEmpty()) {
+        const std::optional<double> charge = parseAmount(drivingCharge);
+        if (!charge)
+            return std::nullopt;
+        amounts.drivingCharge = roundToOre(*charge);
+    }
+
+    amounts.subtotal = roundToOre(amounts.subtotal);
+    amounts.total = roundToOre(amounts.subtotal + amounts.discount + amounts.drivingCharge);
+    amounts.vat = roundToOre(vat);
+    return amounts;
 }
 
 std::optional<double> orderTotal(const QList<TotalLine>& lines, const QString& orderDiscount,
                                  const QString& drivingCharge, TotalLines which)
 {
-    double total = 0;
-    double withoutDiscount = 0;
-    for (const TotalLine& line : lines) {
-        if (which == TotalLines::WithoutDrivingLines && line.type.trimmed() == QLatin1String("9"))
-            continue;
-        if (line.price.trimmed().isEmpty())
-            continue;
-        const std::optional<double> q = parseAmount(line.quantity);
-        const std::optional<double> p = parseAmount(line.price);
-        if (!q || !p)
-            return std::nullopt;
-        const double gross = *q * *p;
-        total += gross;
-        if (line.noDiscount.trimmed() == QLatin1String("1"))
-            withoutDiscount += gross;
-        if (!addDiscount(line.discount, gross, total))
-            return std::nullopt;
-    }
-    if (!addDiscount(orderDiscount, total - withoutDiscount, total))
+    const std::optional<OrderAmounts> amounts = orderAmounts(lines, orderDiscount, drivingCharge, which);
+    if (!amounts)
         return std::nullopt;
-    if (!drivingCharge.trimmed().isEmpty()) {
-        const std::optional<double> charge = parseAmount(drivingCharge);
-        if (!charge)
-            return std::nullopt;
-        total += *charge;
-    }
-    return total;
+    return amounts->total;
 }
 
 QString calcOrderTotal(const QList<TotalLine>& lines, const QString& orderDiscount, const QString& drivingCharge)

@@ -14,11 +14,17 @@ struct TotalLine {
     QString price;      // price1: the unit price of the order's price list
     QString discount;   // rt: "0" or blank for none, "-10%" a percentage, "-50" an amount
     QString noDiscount; // norabat: "1" keeps the line out of the order discount's percentage base
+    QString vatRate = {}; // moms: the VAT rate in percent the price includes; blank or 0 for none
 };
 
-// A line's amount: quantity × price, plus its discount or surcharge (a
-// percentage of that, or an amount). A blank price makes it 0, a blank or
-// "0" discount adds nothing. Nothing when a number cannot be read.
+// An amount rounded to øre as it is shown: halves away from zero, as the
+// amount reads in decimals (2.675 is 2,68).
+double roundToOre(double amount);
+
+// A line's amount as it is shown: quantity × price, plus its discount or
+// surcharge (a percentage of that, or an amount), rounded to øre. A blank
+// price makes it 0, a blank or "0" discount adds nothing. Nothing when a
+// number cannot be read.
 std::optional<double> lineAmount(const QString& quantity, const QString& price, const QString& discount);
 
 // Which lines a total counts.
@@ -26,15 +32,45 @@ enum class TotalLines {
     // The order screen's total: driving lines are left out, the charge comes
     // from the driving-charge field.
     WithoutDrivingLines,
-    // The invoice export's total: every line counts, the field too.
+    // A saved order's total (documents, stored total, exports): every line
+    // counts, a driving line like the field.
     All,
 };
 
-// The order's total: every line with a price (its amount as lineAmount
-// gives it), then the order discount ("R/T. ": a percentage of the lines
-// not marked norabat, or an amount), then the driving charge, which is
-// neither discounted nor part of the base. Nothing when a number cannot be
-// read.
+// The parts of an order's amount as documents show them. Every part is
+// rounded to øre first, and the total is their sum, so that the printed
+// parts always add up.
+struct OrderAmounts {
+    // The lines' amounts (lineAmount), summed: the total before the order discount.
+    double subtotal = 0;
+    // The order discount ("R/T. "): a percentage of the lines' amounts less
+    // quantity × price of the norabat and driving lines, or an amount;
+    // negative for a discount.
+    double discount = 0;
+    // The order has a discount to show: a readable "R/T. " other than 0.
+    bool discounted = false;
+    // How "R/T. " was typed: a percentage, and its figure (-10 for "-10%").
+    bool discountIsPercent = false;
+    double discountFigure = 0;
+    // The driving-charge field.
+    double drivingCharge = 0;
+    // subtotal + discount + drivingCharge.
+    double total = 0;
+    // The VAT the lines' amounts hold, each at its own rate, the order
+    // discount taking VAT off in proportion (a percentage leaves the VAT of
+    // the lines outside its base alone).
+    double vat = 0;
+};
+
+// The one computation of an order's amount, for the order screen, the stored
+// total, the documents and the exports. Lines without a price, group
+// headings (10), package members (19) and text lines (30, 31) count nothing.
+// Nothing when a number cannot be read.
+std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QString& orderDiscount,
+                                         const QString& drivingCharge,
+                                         TotalLines which = TotalLines::WithoutDrivingLines);
+
+// orderAmounts' total.
 std::optional<double> orderTotal(const QList<TotalLine>& lines, const QString& orderDiscount,
                                  const QString& drivingCharge, TotalLines which = TotalLines::WithoutDrivingLines);
 

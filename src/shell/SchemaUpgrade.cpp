@@ -5,6 +5,7 @@
 #include "shell/TextFile.h"
 
 #include <QDir>
+#include <QSqlQuery>
 
 namespace vardolin {
 
@@ -22,6 +23,11 @@ SchemaStep table(const char* name, const char* create, const char* title, const 
 {
     return {SchemaStep::Kind::Table, QString::fromLatin1(name), {}, {}, QString::fromLatin1(create),
             QString::fromLatin1(title), QString::fromLatin1(existed)};
+}
+
+SchemaStep uniqueKey(const char* table, const char* name)
+{
+    return {SchemaStep::Kind::UniqueKey, QString::fromLatin1(table), QString::fromLatin1(name), {}, {}, {}, {}};
 }
 
 std::vector<SchemaSection> buildSections()
@@ -123,7 +129,9 @@ std::vector<SchemaSection> buildSections()
                  {column("ordre", "UseTillDate", "Date"), column("ordre", "UsefromDate", "Date"),
                   column("ordre", "DeliveryDate", "Date"), column("ordre", "ReturnDate", "Date"),
                   column("ordre", "UseTil", "Date"), column("ordre", "Usefrom", "Date"),
-                  column("ordre", "DeliveryD", "Date"), column("ordre", "ReturnD", "Date")}});
+                  column("ordre", "DeliveryD", "Date"), column("ordre", "ReturnD", "Date"),
+                  // Two orders never share a number.
+                  uniqueKey("mainordre", "ordrenr")}});
     return s;
 }
 
@@ -154,6 +162,94 @@ ColumnStatus addTableColumn(Database& db, const SchemaStep& step)
         // Another workstation starting at the same time may have added it.
         return columnExists(db, step.table, step.column) ? ColumnStatus::Existed
                                                          : ColumnStatus::Failed;
+    }
+}
+
+// The single-column indexes over the column: whether one is unique, and
+// the names of those that are not.
+struct ColumnIndexes {
+    bool unique = false;
+    QStringList plain;
+    QStringList names; // every index name of the table
+};
+
+ColumnIndexes columnIndexes(Database& db, const SchemaStep& step)
+{
+    ColumnIndexes found;
+    QSqlQuery query = db.exec(
+        QStringLiteral("SELECT INDEX_NAME, MAX(NON_UNIQUE), COUNT(*), MAX(COLUMN_NAME) "
+                       "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
+                       "GROUP BY INDEX_NAME"),
+        {step.table});
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        found.names.append(name);
+        if (query.value(2).toInt() != 1
+            || query.value(3).toString().compare(step.column, Qt::CaseInsensitive) != 0)
+            continue;
+        if (query.value(1).toInt() == 0)
+            found.unique = true;
+        else
+            found.plain.append(name);
+    }
+    return found;
+}
+
+// Values the column holds more than once (the first ten).
+QStringList repeatedValues(Database& db, const SchemaStep& step)
+{
+    QStringList values;
+    QSqlQuery query = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL GROUP BY %1 "
+                                             "HAVING COUNT(*) > 1 ORDER BY %1 LIMIT 10")
+                                  .arg(identifier(step.column), identifier(step.table)));
+    while (query.next())
+        values.append(QLatin1Char('\'') + query.value(0).toString() + QLatin1Char('\''));
+    return values;
+}
+
+// Ensures the unique key and logs the outcome. Never fails the upgrade: the
+// program works without the key, as it did before it.
+void ensureUniqueKey(Database& db, const SchemaStep& step, UpgradeLog& log)
+{
+    const QString quoted = quoteColumn(step.table, step.column);
+    auto repeated = [&](const QStringList& values) {
+        log.add(QStringLiteral("! Unik nøgle ikke oprettet på %1: disse værdier står flere gange: %2")
+                    .arg(quoted, values.join(QStringLiteral(", "))));
+    };
+    try {
+        const ColumnIndexes indexes = columnIndexes(db, step);
+        if (indexes.unique) {
+            log.add(quoted + QStringLiteral("  Unik nøgle findes"));
+            return;
+        }
+        if (const QStringList values = repeatedValues(db, step); !values.isEmpty()) {
+            repeated(values);
+            return;
+        }
+        // The unique key takes the place of a plain index over the column.
+        QStringList changes;
+        for (const QString& name : indexes.plain)
+            changes.append(QStringLiteral("DROP INDEX %1").arg(identifier(name)));
+        QString name = step.table + QLatin1Char('_') + step.column;
+        if (indexes.names.contains(name, Qt::CaseInsensitive) && !indexes.plain.contains(name, Qt::CaseInsensitive))
+            name += QStringLiteral("_unik");
+        changes.append(QStringLiteral("ADD UNIQUE INDEX %1 (%2)").arg(identifier(name), identifier(step.column)));
+        db.exec(QStringLiteral("ALTER TABLE %1 %2").arg(identifier(step.table), changes.join(QStringLiteral(", "))));
+        log.add(QStringLiteral("  Opretter unik nøgle ") + quoted);
+    } catch (const DbError&) {
+        // Another workstation may have added it, or a repeat come in meanwhile.
+        try {
+            if (columnIndexes(db, step).unique) {
+                log.add(quoted + QStringLiteral("  Unik nøgle findes"));
+                return;
+            }
+            if (const QStringList values = repeatedValues(db, step); !values.isEmpty()) {
+                repeated(values);
+                return;
+            }
+        } catch (const DbError&) {
+        }
+        log.add(QStringLiteral("! Unik nøgle kunne ikke oprettes på ") + quoted);
     }
 }
 
@@ -264,6 +360,10 @@ SchemaUpgradeResult runSchemaUpgrade(Database& db, const QString& programFolder,
             log.newSection();
             log.newVersion(section.version);
             for (const SchemaStep& step : section.steps) {
+                if (step.kind == SchemaStep::Kind::UniqueKey) {
+                    ensureUniqueKey(db, step, log);
+                    continue;
+                }
                 if (step.kind == SchemaStep::Kind::Column) {
                     switch (addTableColumn(db, step)) {
                     case ColumnStatus::Added:

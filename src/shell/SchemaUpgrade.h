@@ -18,10 +18,13 @@ class Prompter;
 
 // One step of a version section.
 struct SchemaStep {
-    enum class Kind { Column, Table };
+    // UniqueKey: a unique key over the one column. A table whose rows repeat
+    // a value cannot get it: the log names the values and the program works
+    // on without the key.
+    enum class Kind { Column, Table, UniqueKey };
     Kind kind;
     QString table;
-    QString column;  // Column: the column ensured
+    QString column;  // Column, UniqueKey: the column ensured
     QString type;    // Column: the SQL type used when it must be added
     QString create;  // Table: the CREATE statement, run as written
     QString title;   // Table: the title line of its log block

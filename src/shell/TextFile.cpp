@@ -1,12 +1,17 @@
 #include "shell/TextFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vardolin {
 
@@ -61,6 +66,60 @@ QString decodeWindows1252(const QByteArray& bytes)
     return text;
 }
 
+namespace {
+
+// Letters whose nearest Windows-1252 letter no decomposition gives.
+char nearestPlainLetter(char32_t c)
+{
+    switch (c) {
+    case U'Ł': return 'L';
+    case U'ł': return 'l';
+    case U'Đ': return 'D';
+    case U'đ': return 'd';
+    case U'Ħ': return 'H';
+    case U'ħ': return 'h';
+    case U'ı': return 'i';
+    case U'Ŧ': return 'T';
+    case U'ŧ': return 't';
+    case U'Ŋ': return 'N';
+    case U'ŋ': return 'n';
+    case U'ĸ': return 'k';
+    case U'\u2010': // hyphen
+    case U'\u2011': // non-breaking hyphen
+    case U'\u2212': // minus sign
+        return '-';
+    default: return 0;
+    }
+}
+
+// The character's nearest Windows-1252 text: its compatibility decomposition
+// without the accents, where every remaining character has a byte ("ő" is
+// "o", "ﬁ" is "fi", "①" is "1"); else a letter of the table above; else "?".
+QByteArray nearestWindows1252(char32_t c, const QHash<char16_t, char>& map)
+{
+    const QString decomposed = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD);
+    QByteArray bytes;
+    for (QChar part : decomposed) {
+        const QChar::Category category = part.category();
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+            || category == QChar::Mark_Enclosing)
+            continue;
+        const auto it = map.constFind(part.unicode());
+        if (it == map.cend()) {
+            bytes.clear();
+            break;
+        }
+        bytes.append(*it);
+    }
+    if (!bytes.isEmpty())
+        return bytes;
+    if (const char letter = nearestPlainLetter(c))
+        return QByteArray(1, letter);
+    return QByteArrayLiteral("?");
+}
+
+} // namespace
+
 QByteArray encodeWindows1252(const QString& text, bool* lossless)
 {
     const auto& map = tables().fromUnicode;
@@ -72,12 +131,15 @@ QByteArray encodeWindows1252(const QString& text, bool* lossless)
         const auto it = map.constFind(unit);
         if (it != map.cend()) {
             bytes.append(*it);
-        } else {
-            bytes.append('?');
-            allMapped = false;
-            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                ++i;
+            continue;
         }
+        allMapped = false;
+        char32_t c = unit;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        bytes.append(nearestWindows1252(c, map));
     }
     if (lossless)
         *lossless = allMapped;
@@ -189,21 +251,183 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
         }
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    StagedFile file(path, StagedFile::Mode::Replace);
+    if (!file.write(bytes) || !file.commit()) {
         if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    file.write(bytes);
-    if (!file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
+            *errorText = file.errorText();
         return false;
     }
     if (written)
         *written = encoding;
     return true;
+}
+
+QByteArray exportFileBytes(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += encodeWindows1252(line);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+QString diskFullText()
+{
+    return QStringLiteral("Disken er fuld.");
+}
+
+namespace {
+
+// The reason for a failed call, in Danish where the disk was full.
+QString systemErrorText(int error)
+{
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        return diskFullText();
+    return qt_error_string(error);
+}
+
+} // namespace
+
+StagedFile::StagedFile(const QString& path, Mode mode)
+    : path_(path)
+    , mode_(mode)
+{
+    const QFileInfo target(path);
+    if (target.isDir()) {
+        fail(path + QStringLiteral(" er en mappe"));
+        return;
+    }
+    if (mode == Mode::Append) {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        struct stat info {};
+        if (fd_ >= 0 && ::fstat(fd_, &info) != 0) {
+            const int error = errno;
+            ::close(fd_);
+            fd_ = -1;
+            errno = error;
+        }
+        if (fd_ < 0) {
+            fail(systemErrorText(errno));
+            return;
+        }
+        oldSize_ = info.st_size;
+    } else {
+        // A link is followed: the file it names is the one replaced.
+        if (target.isSymLink()) {
+            const QString linked = target.canonicalFilePath();
+            path_ = linked.isEmpty() ? target.symLinkTarget() : linked;
+        }
+        for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
+            temporary_ = path_ + QLatin1Char('.')
+                + QString::number(QRandomGenerator::global()->generate(), 16) + QStringLiteral(".tmp");
+            fd_ = ::open(QFile::encodeName(temporary_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST)
+                break;
+        }
+        if (fd_ < 0) {
+            const int error = errno;
+            temporary_.clear();
+            fail(systemErrorText(error));
+            return;
+        }
+        // A file replaced keeps its permissions.
+        struct stat info {};
+        if (::stat(QFile::encodeName(path_).constData(), &info) == 0)
+            ::fchmod(fd_, info.st_mode & 07777);
+    }
+    open_ = true;
+}
+
+StagedFile::~StagedFile()
+{
+    if (!committed_)
+        cancel();
+}
+
+bool StagedFile::fail(const QString& text)
+{
+    errorText_ = text;
+    cancel();
+    return false;
+}
+
+bool StagedFile::write(const QByteArray& bytes)
+{
+    if (!open_)
+        return false;
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t count = ::write(fd_, data, size_t(left));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return fail(systemErrorText(errno));
+        if (count == 0)
+            return fail(diskFullText());
+        data += count;
+        left -= count;
+    }
+    // A file system may find out only now that it has no room.
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+        return fail(systemErrorText(errno));
+    return true;
+}
+
+bool StagedFile::commit()
+{
+    if (!open_)
+        return false;
+    const int fd = fd_;
+    fd_ = -1;
+    open_ = false;
+    if (::close(fd) != 0 && errno != EINTR) {
+        errorText_ = systemErrorText(errno);
+        open_ = true; // cancel below takes it back
+        cancel();
+        return false;
+    }
+    if (mode_ == Mode::Replace
+        && ::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(path_).constData()) != 0) {
+        errorText_ = systemErrorText(errno);
+        ::unlink(QFile::encodeName(temporary_).constData());
+        return false;
+    }
+    committed_ = true;
+    return true;
+}
+
+void StagedFile::cancel()
+{
+    if (committed_)
+        return;
+    if (mode_ == Mode::Append) {
+        if (fd_ >= 0) {
+            // Only the bytes written here go: what was handed over before stays.
+            if (::ftruncate(fd_, oldSize_) == 0)
+                ::fsync(fd_);
+        } else if (open_) {
+            ::truncate(QFile::encodeName(path_).constData(), oldSize_);
+        }
+    } else if (!temporary_.isEmpty()) {
+        ::unlink(QFile::encodeName(temporary_).constData());
+        temporary_.clear();
+    }
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    open_ = false;
+}
+
+bool writeExportLines(const QString& path, const QStringList& lines, QString* errorText, StagedFile::Mode mode)
+{
+    StagedFile file(path, mode);
+    if (file.write(exportFileBytes(lines)) && file.commit())
+        return true;
+    if (errorText)
+        *errorText = file.errorText();
+    return false;
 }
 
 } // namespace vardolin

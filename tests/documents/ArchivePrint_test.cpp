@@ -77,6 +77,8 @@ TEST_F(ArchivePrint, StatusBoxesAndDeviceGiveStatusNumbersAndTitles)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         db().exec(QStringLiteral("UPDATE setup SET faknr = 5000, kreditnr = 70, ordrenr = 1234"));
+        // The credit copy of the case before goes, so that this case may take its number again.
+        db().exec(QStringLiteral("DELETE FROM mainordre WHERE ordrenr = '1235'"));
         const qint64 id = addOrder(QString::number(2000 + ++n), QString::fromLatin1(c.status));
         output.produced.clear();
         prompter.clear();

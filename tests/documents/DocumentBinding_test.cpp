@@ -93,9 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "0", "270,00", "54,00", "", "", ""},
         TotalsCase{"BlankPriceAddsNothing", {lineRow("0", "3", ""), lineRow("0", "1", "80,00")}, "0", "80,00",
                    "16,00", "", "", ""},
-        TotalsCase{"UnreadableOrderDiscountIsIgnored", {lineRow("0", "1", "80,00")}, "ti procent", "80,00",
-                   "16,00", "", "", ""},
-        TotalsCase{"UnreadableLineDiscountIsIgnored", {lineRow("0", "1", "80,00", "x%")}, "0", "80,00", "16,00",
+        TotalsCase{"ShownPartsAddUp", {lineRow("0", "2,5", "495,69")}, "-5%", "1.177,27", "235,45", "Rabat -5%",
+                   "1239,23", "-61,96"},
+        // An amount that cannot be read prints no total rather than a wrong one.
+        TotalsCase{"UnreadableOrderDiscountLeavesTheTotalsEmpty", {lineRow("0", "1", "80,00")}, "ti procent", "",
+                   "", "", "", ""},
+        TotalsCase{"UnreadableLineDiscountLeavesTheTotalsEmpty", {lineRow("0", "1", "80,00", "x%")}, "0", "", "",
                    "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -248,7 +251,8 @@ TEST(DocumentHeader, BadDataPrintsEmpty)
     EXPECT_EQ(text(bound, QStringLiteral("ppLabel38")), QString());
     EXPECT_EQ(text(bound, QStringLiteral("ppLabel13")), QString());
     EXPECT_EQ(text(bound, QStringLiteral("ppLabel14")), QString());
-    EXPECT_EQ(text(bound, QStringLiteral("ppLabel37")), QStringLiteral("10,00"));
+    EXPECT_EQ(text(bound, QStringLiteral("ppLabel37")), QString());
+    EXPECT_FALSE(bound.amountsReadable);
 }
 
 TEST(DocumentHeader, DatesCarryTheirWeekday)

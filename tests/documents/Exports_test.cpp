@@ -7,11 +7,14 @@
 #include "documents/PaymentTerms.h"
 #include "documents/RentalStatistics.h"
 #include "shell/Database.h"
+#include "shell/TextFile.h"
 #include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -138,14 +141,14 @@ TEST_F(InvoiceExportTest, FilesByteForByteNewestFirst)
                        "\"adresse\",\"postnr\",\"postby\",\"tlf\",\"betaling\",\"betalingdate\",\"total\",\"moms\","
                        "\"status\","),
         QStringLiteral("\"3\",\"%1\",\"1002\",\"18\",\"\",\"30405060\",\"05-03-2024\",\"Hansen Fest ApS\","
-                       "\"Gade 2\",\"8200\",\"Aarhus N\",\"\",\"6\",\"10-04-2024\",\"371,50\",\"74,30\",\"3\",")
+                       "\"Gade 2\",\"8200\",\"Aarhus N\",\"\",\"6\",\"10-04-2024\",\"371,50\",\"74,3\",\"3\",")
             .arg(b),
         QStringLiteral("\"2\",\"%1\",\"1003\",\"\",\"5\",\"20456789\",\"03-03-2024\",\"Kredit\",\"\",\"\",\"\","
-                       "\"\",\"0\",\"03-03-2024\",\"-100,00\",\"-20,00\",\"8\",")
+                       "\"\",\"0\",\"03-03-2024\",\"-100,00\",\"-20\",\"8\",")
             .arg(c),
         QStringLiteral("\"1\",\"%1\",\"1001\",\"17\",\"\",\"20456789\",\"01-03-2024\",\"Søren \"\"Sol\"\" Ærø\","
                        "\"Vej 1, 2. th\",\"8000\",\"Århus C\",\"12345678\",\"3\",\"15-03-2024\",\"200,00\","
-                       "\"40,00\",\"3\",")
+                       "\"40\",\"3\",")
             .arg(a),
     });
     const QByteArray written = readBytes(folder.filePath(QStringLiteral("FAKexport.csv")));
@@ -192,21 +195,81 @@ TEST_F(InvoiceExportTest, TotalsFromTheSavedLinesLeaveTheWorkLinesAlone)
     const InvoiceExportFiles files = readInvoiceExport(d, QDate(2024, 5, 2), QDate(2024, 5, 2));
     ASSERT_EQ(files.invoices.size(), 2);
     // 90 + 180 + 60 + 200 less the order's 50: 480; its VAT a fifth of that.
-    EXPECT_TRUE(files.invoices[1].contains(QStringLiteral("\"480,00\",\"96,00\",\"3\","))) << files.invoices[1].toStdString();
+    EXPECT_TRUE(files.invoices[1].contains(QStringLiteral("\"480,00\",\"96\",\"3\","))) << files.invoices[1].toStdString();
     EXPECT_EQ(d.scalar(QStringLiteral("SELECT COUNT(*) FROM gemvare WHERE pcnr = 'PC1' AND antal = '7'")).toInt(), 1);
     EXPECT_EQ(d.scalar(QStringLiteral("SELECT COUNT(*) FROM gemvare")).toInt(), 1);
 }
 
-TEST(OrderVat, PercentDiscountSparesNoDiscountLines)
+TEST_F(InvoiceExportTest, VatIsEachLinesOwnWrittenAsANumberField)
 {
-    const QList<TotalLine> lines{{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("100,00"), {}, QStringLiteral("0")},
-                                 {QStringLiteral("9"), QStringLiteral("1"), QStringLiteral("200,00"), {}, QStringLiteral("1")},
-                                 {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("50,00"), {}, QStringLiteral("0")}};
-    const QStringList rates{QStringLiteral("25"), QStringLiteral("25"), QStringLiteral("0")};
-    // 20 + 40 before the discount; -10 % takes 2 off the 20.
-    EXPECT_NEAR(*orderVat(lines, rates, QStringLiteral("-10%")), 58.0, 1e-9);
-    EXPECT_NEAR(*orderVat(lines, rates, QStringLiteral("0")), 60.0, 1e-9);
-    EXPECT_EQ(orderVat(lines, rates, QStringLiteral("ti")), std::nullopt);
+    Database& d = db();
+    addOrderHead(d, {.ordrenr = "3001", .status = "3", .faknr = "30", .fakdate = QDate(2024, 6, 3)});
+    addOrderLine(d, {.ordrenr = "3001", .linienr = 1, .vnr = "10-100", .antal = "1", .price1 = "100,00"});
+    // A deposit without VAT: a fifth of the total would be 30,00.
+    addOrderLine(d, {.ordrenr = "3001", .linienr = 2, .vnr = "90-1", .antal = "1", .price1 = "50,00", .moms = "0"});
+    addOrderLine(d, {.ordrenr = "3001", .linienr = 3, .vnr = "10-200", .antal = "1", .price1 = "1,55"});
+    const InvoiceExportFiles files = readInvoiceExport(d, QDate(2024, 6, 3), QDate(2024, 6, 3));
+    ASSERT_EQ(files.invoices.size(), 2);
+    EXPECT_TRUE(files.invoices[1].endsWith(QStringLiteral("\"151,55\",\"20,31\",\"3\","))) << files.invoices[1].toStdString();
+}
+
+TEST_F(InvoiceExportTest, AnUnreadableAmountNamesTheInvoicesAndWritesNothing)
+{
+    Database& d = db();
+    addOrderHead(d, {.ordrenr = "4001", .status = "3", .faknr = "40", .fakdate = QDate(2024, 6, 3)});
+    addOrderLine(d, {.ordrenr = "4001", .linienr = 1, .vnr = "10-100", .antal = "1", .price1 = "100,00"});
+    addOrderHead(d, {.ordrenr = "4002", .status = "3", .faknr = "41", .fakdate = QDate(2024, 6, 3)});
+    addOrderLine(d, {.ordrenr = "4002", .linienr = 1, .vnr = "10-100", .antal = "to", .price1 = "100,00"});
+    const qint64 credit = addOrderHead(d, {.ordrenr = "4003", .status = "8", .fakdate = QDate(2024, 6, 4),
+                                           .kreditnr = "7"});
+    setHead(d, credit, {{"rt", "-10 procent"}});
+    addOrderLine(d, {.ordrenr = "4003", .linienr = 1, .vnr = "10-100", .antal = "-1", .price1 = "100,00"});
+    writeBytes(folder.filePath(QStringLiteral("FAKexport.csv")), "forrige\r\n");
+
+    const InvoiceExportFiles files = readInvoiceExport(d, QDate(2024, 6, 1), QDate(2024, 6, 30));
+    EXPECT_EQ(files.unreadable, (QStringList{QStringLiteral("faktura 41 (ordre 4002)"),
+                                             QStringLiteral("kreditnota 7 (ordre 4003)")}));
+    QString error;
+    EXPECT_FALSE(writeInvoiceExport(folder.path(), files, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("faktura 41 (ordre 4002)"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("kreditnota 7 (ordre 4003)"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Intet er eksporteret"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("4001")));
+    EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("FAKexport.csv"))), QByteArray("forrige\r\n"));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("FAKvare.csv"))));
+}
+
+TEST_F(InvoiceExportTest, AFullDiskWritesNeitherFileAndSaysSo)
+{
+    Database& d = db();
+    for (int n = 0; n < 40; ++n) {
+        const QString ordrenr = QString::number(5000 + n);
+        addOrderHead(d, {.ordrenr = ordrenr, .name = "Ærø Festudlejning", .status = "3", .faknr = ordrenr,
+                         .fakdate = QDate(2024, 6, 3)});
+        for (int line = 1; line <= 3; ++line)
+            addOrderLine(d, {.ordrenr = ordrenr, .linienr = line, .vnr = "10-100", .antal = "2", .price1 = "12,50"});
+    }
+    writeBytes(folder.filePath(QStringLiteral("FAKexport.csv")), "forrige\r\n");
+    writeBytes(folder.filePath(QStringLiteral("FAKvare.csv")), "forrige\r\n");
+    const InvoiceExportFiles files = readInvoiceExport(d, QDate(2024, 6, 3), QDate(2024, 6, 3));
+    ASSERT_TRUE(files.unreadable.isEmpty());
+    const qsizetype invoicesSize = exportFileBytes(files.invoices).size();
+    ASSERT_LT(invoicesSize, exportFileBytes(files.lines).size());
+
+    QString error;
+    bool written = true;
+    {
+        // Room for the first file, not for the second.
+        FileSizeLimit full(rlim_t(invoicesSize + 100));
+        ASSERT_TRUE(full.active());
+        written = writeInvoiceExport(folder.path(), files, &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.contains(QStringLiteral("Disken er fuld"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("FAKvare.csv"))) << error.toStdString();
+    EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("FAKexport.csv"))), QByteArray("forrige\r\n"));
+    EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("FAKvare.csv"))), QByteArray("forrige\r\n"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(InvoiceExportTest, FolderRefusedWhenEmptyOrMissing)
@@ -276,6 +339,20 @@ TEST_F(RentalStatisticsTest, ItemGroupOrEveryItemPerItem)
     EXPECT_EQ(rows({}), (QList<Row>{{"10-100", 5, 470}, {"10-200", 1, 50}, {"20-100", 4, 40}}));
     // An item never rented in the period gives no row.
     EXPECT_EQ(rows({.itemNumber = "30-100"}), QList<Row>{});
+}
+
+TEST_F(RentalStatisticsTest, GroupHeadingsAndTextLinesAreNoItems)
+{
+    // The save's heading of group 10 carries the group's number as its item
+    // number; text lines carry the item's number with a suffix.
+    addOrderLine(db(), {.ordrenr = "1", .linienr = 0, .vnr = "10", .name = "Porcelæn", .antal = "0",
+                        .price1 = "0", .varetype = "10", .group = "10"});
+    addOrderLine(db(), {.ordrenr = "1", .linienr = 4, .vnr = "10-100T", .name = "Vaskes", .antal = "0",
+                        .price1 = "", .varetype = "30", .group = "10"});
+    addOrderLine(db(), {.ordrenr = "1", .linienr = 5, .vnr = "10-100F", .name = "Pakkes", .antal = "0",
+                        .price1 = "", .varetype = "31", .group = "10"});
+    using Row = std::tuple<QString, double, double>;
+    EXPECT_EQ(rows({.groupNumber = "10"}), (QList<Row>{{"10-100", 5, 470}, {"10-200", 1, 50}}));
 }
 
 TEST_F(RentalStatisticsTest, UnreadablePriceCountsNothingAndIsCounted)
@@ -424,6 +501,103 @@ TEST_F(AccountingExportTest, OneVoucherPerInvoiceFromOneBlock)
     // "Overskriv fil" starts the files anew.
     ASSERT_TRUE(run(true).written);
     EXPECT_EQ(fileLines("faktura.csv"), QStringList{accountingInvoiceHeader()});
+}
+
+TEST_F(AccountingExportTest, TheAmountIsTheInvoicesTotalAndTheTextOneLine)
+{
+    db().exec(QStringLiteral("UPDATE setup SET bilagsnr = 17"));
+    const qint64 id = invoice("1001", "42", at(2024, 4, 8));
+    setHead(db(), id, {{"rt", "-5%"}, {"webordertekst", "Levering bagdør\r\nRing først\nKode 1234"}});
+    addOrderLine(db(), {.ordrenr = "1001", .linienr = 1, .vnr = "10-100", .name = "Tallerken", .antal = "2,5",
+                        .price1 = "495,69", .custnr = "20456789"});
+    addOrderLine(db(), {.ordrenr = "1001", .linienr = 2, .vnr = "10-200", .name = "Kop", .antal = "2",
+                        .price1 = "100,00", .custnr = "20456789", .rt = "-10%"});
+    addOrderLine(db(), {.ordrenr = "1001", .linienr = 3, .vnr = "2", .name = "Kørsel", .antal = "1",
+                        .price1 = "350,00", .varetype = "9", .custnr = "20456789", .norabat = "1"});
+
+    const AccountingExportResult result = run();
+    ASSERT_TRUE(result.written) << result.errorText.toStdString();
+    const QStringList invoices = fileLines("faktura.csv");
+    ASSERT_EQ(invoices.size(), 2);
+    // 1239,23 + 180,00 + 350,00, less 5 % of 1419,23 (70,96): as the invoice prints it.
+    EXPECT_EQ(invoices[1],
+              QStringLiteral("Finansbilag,01-05-2024,20456789,17,Levering bagdør Ring først Kode 1234,Kunde 1001,,,,,,,,"
+                             ",,,,,,,09-04-2024,11-04-2024,1698.27,DKK,1698.27,U25,42,10-04-2024,10-04-2024"));
+    const QStringList lines = fileLines("ordre.csv");
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[1], QStringLiteral("01-05-2024,20456789,,495.69,\"2,5\",Tallerken,10-100,25,1239.23,U25,42"));
+    EXPECT_EQ(lines[2], QStringLiteral("01-05-2024,20456789,,100.00,2,Kop,10-200,25,180.00,U25,42"));
+}
+
+TEST_F(AccountingExportTest, AnUnreadableAmountNamesTheInvoicesAndExportsNothing)
+{
+    db().exec(QStringLiteral("UPDATE setup SET bilagsnr = 17"));
+    invoice("1001", "42", at(2024, 4, 8));
+    addOrderLine(db(), {.ordrenr = "1001", .linienr = 1, .vnr = "10-100", .antal = "1", .price1 = "10,00"});
+    invoice("1002", "43", at(2024, 4, 9));
+    addOrderLine(db(), {.ordrenr = "1002", .linienr = 1, .vnr = "10-100", .antal = "1", .price1 = "ti kroner"});
+    writeBytes(folder.filePath(QStringLiteral("faktura.csv")), "gammel\r\n");
+
+    const AccountingExportResult result = run();
+    EXPECT_FALSE(result.written);
+    EXPECT_TRUE(result.errorText.contains(QStringLiteral("faktura 43 (ordre 1002)"))) << result.errorText.toStdString();
+    EXPECT_FALSE(result.errorText.contains(QStringLiteral("1001")));
+    EXPECT_EQ(voucherNumber(), 17);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM mainordre WHERE export = '1'")).toInt(), 0);
+    EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("faktura.csv"))), QByteArray("gammel\r\n"));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("ordre.csv"))));
+}
+
+TEST_F(AccountingExportTest, AppendingKeepsWhatWasHandedOverAndWritesWindows1252)
+{
+    // The file as the bookkeeping received it, in UTF-8 from another program.
+    const QByteArray before("Finansbilag,S\xC3\xB8ren\r\n");
+    writeBytes(folder.filePath(QStringLiteral("faktura.csv")), before);
+    const qint64 id = invoice("1001", "42", at(2024, 4, 8));
+    setHead(db(), id, {{"navn", "Erdős Łódź"}});
+
+    ASSERT_TRUE(run().written);
+    const QByteArray after = readBytes(folder.filePath(QStringLiteral("faktura.csv")));
+    ASSERT_TRUE(after.startsWith(before));
+    const QByteArray added = after.mid(before.size());
+    EXPECT_TRUE(added.startsWith(accountingInvoiceHeader().toLatin1() + "\r\n"));
+    EXPECT_TRUE(added.contains(",Erdos L\xF3" "dz,")) << added.toStdString();
+    EXPECT_FALSE(added.contains("\xEF\xBB\xBF"));
+}
+
+TEST_F(AccountingExportTest, AFullDiskMarksNothingUsesNoNumberAndCutsNothingShort)
+{
+    db().exec(QStringLiteral("UPDATE setup SET bilagsnr = 17"));
+    for (int n = 0; n < 20; ++n) {
+        const QString ordrenr = QString::number(2000 + n);
+        invoice(ordrenr, QString::number(60 + n), at(2024, 4, 8));
+        for (int line = 1; line <= 4; ++line)
+            addOrderLine(db(), {.ordrenr = ordrenr, .linienr = line, .vnr = "10-100", .name = "Tallerken",
+                                .antal = "2", .price1 = "100,00", .custnr = "20456789"});
+    }
+    writeBytes(folder.filePath(QStringLiteral("faktura.csv")), "gammel\r\n");
+    writeBytes(folder.filePath(QStringLiteral("ordre.csv")), "gammel\r\n");
+
+    AccountingExportResult result;
+    {
+        // faktura.csv fits, ordre.csv does not.
+        FileSizeLimit full(4096);
+        ASSERT_TRUE(full.active());
+        result = run();
+    }
+    EXPECT_FALSE(result.written);
+    EXPECT_TRUE(result.errorText.contains(QStringLiteral("Disken er fuld"))) << result.errorText.toStdString();
+    EXPECT_TRUE(result.errorText.contains(QStringLiteral("ordre.csv"))) << result.errorText.toStdString();
+    EXPECT_EQ(voucherNumber(), 17);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM mainordre WHERE export = '1'")).toInt(), 0);
+    EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("faktura.csv"))), QByteArray("gammel\r\n"));
+    EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("ordre.csv"))), QByteArray("gammel\r\n"));
+
+    // With room again, everything goes out once.
+    ASSERT_TRUE(run().written);
+    EXPECT_EQ(voucherNumber(), 37);
+    EXPECT_EQ(fileLines("faktura.csv").size(), 22);
+    EXPECT_EQ(fileLines("ordre.csv").size(), 82);
 }
 
 TEST_F(AccountingExportTest, UnwritableFileFlagsNothingAndUsesNoNumber)

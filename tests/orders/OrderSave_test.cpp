@@ -339,6 +339,34 @@ TEST_F(OrderSaveTest, AnEditKeepsStatusEmployeeAndCounterAndNamesTheEditor)
     EXPECT_EQ(followUp.calls, (QStringList{"order list", "print quote"}));
 }
 
+TEST_F(OrderSaveTest, AReSavedInvoiceKeepsItsDateAndExportFlag)
+{
+    addLine(QStringLiteral("10-100"), QStringLiteral("2"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    const QString number = state.mainnumglobal;
+    const QDateTime invoiced = now;
+    // Invoiced, and taken by the bookkeeping export.
+    db().exec(QStringLiteral("UPDATE mainordre SET status = '3', faknr = '17', export = '1' WHERE ordrenr = ?"),
+              {number});
+
+    reopen(number);
+    now = now.addDays(20);
+    entry.head.occasion = QStringLiteral("Sølvbryllup");
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+
+    EXPECT_EQ(head(QStringLiteral("export"), number).toString(), QStringLiteral("1"));
+    EXPECT_EQ(head(QStringLiteral("dato"), number).toDateTime(), invoiced);
+    EXPECT_EQ(head(QStringLiteral("anledning"), number).toString(), QStringLiteral("Sølvbryllup"));
+
+    // Not yet exported: the flag stays as it is too, and the date with it.
+    db().exec(QStringLiteral("UPDATE mainordre SET export = '0' WHERE ordrenr = ?"), {number});
+    reopen(number);
+    now = now.addDays(1);
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(head(QStringLiteral("export"), number).toString(), QStringLiteral("0"));
+    EXPECT_EQ(head(QStringLiteral("dato"), number).toDateTime(), invoiced);
+}
+
 TEST_F(OrderSaveTest, TheCustomerRowIsTheOneTheOrderWasFilledFrom)
 {
     // Two customers share the number; the order was filled from the second.

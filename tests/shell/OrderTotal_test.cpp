@@ -1,5 +1,7 @@
 #include "shell/OrderTotal.h"
 
+#include "shell/Numbers.h"
+
 #include <gtest/gtest.h>
 
 using namespace vardolin;
@@ -7,10 +9,10 @@ using namespace vardolin;
 namespace {
 
 TotalLine line(const char* quantity, const char* price, const char* discount = "0", const char* noDiscount = "0",
-               const char* type = "0")
+               const char* type = "0", const char* vat = "25")
 {
     return {QString::fromUtf8(type), QString::fromUtf8(quantity), QString::fromUtf8(price),
-            QString::fromUtf8(discount), QString::fromUtf8(noDiscount)};
+            QString::fromUtf8(discount), QString::fromUtf8(noDiscount), QString::fromUtf8(vat)};
 }
 
 TEST(OrderTotal, ScreenTotals)
@@ -43,6 +45,10 @@ TEST(OrderTotal, ScreenTotals)
         {"millions", {line("1", "1.234.567")}, "", "", "1.234.567,00"},
         {"decimal quantities", {line("2,5", "10")}, "", "", "25,00"},
         {"nothing on the order", {}, "", "", "0,00"},
+        {"headings, package members and texts show no amount",
+         {line("1", "10", "0", "0", "10"), line("2", "10", "0", "0", "19"), line("1", "10", "0", "0", "30"),
+          line("1", "10", "0", "0", "31"), line("1", "10")},
+         "", "", "10,00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,6 +103,57 @@ TEST(OrderTotal, LineAmounts)
         EXPECT_EQ(lineAmount(QString::fromUtf8(c.quantity), QString::fromUtf8(c.price), QString::fromUtf8(c.discount)),
                   c.amount);
     }
+}
+
+TEST(OrderTotal, ShownPartsAreRoundedToOreAndTheTotalIsTheirSum)
+{
+    // 2,5 × 495,69 = 1239,225 shows as 1239,23; 5 % of that is 61,9615,
+    // shown as 61,96; the total is what the two shown amounts make.
+    const QList<TotalLine> lines{line("2,5", "495,69")};
+    const std::optional<OrderAmounts> amounts = orderAmounts(lines, "-5%", "", TotalLines::All);
+    ASSERT_TRUE(amounts);
+    EXPECT_EQ(formatTwoDecimals(amounts->subtotal), "1239,23");
+    EXPECT_EQ(formatTwoDecimals(amounts->discount), "-61,96");
+    EXPECT_EQ(formatAmount(amounts->total), "1.177,27");
+    EXPECT_EQ(calcOrderTotal(lines, "-5%", ""), "1.177,27");
+    EXPECT_EQ(calcOrderTotalPlain(lines, "-5%", ""), "1177,27");
+
+    // Three lines of 0,333 × 10: each shows 3,33, and so the total is 9,99.
+    EXPECT_EQ(calcOrderTotal({line("0,333", "10"), line("0,333", "10"), line("0,333", "10")}, "", ""), "9,99");
+    EXPECT_EQ(*lineAmount("0,333", "10", "0"), 3.33);
+}
+
+TEST(OrderTotal, RoundsAsTheAmountIsShown)
+{
+    for (double amount : {2.675, 1.005, -2.675, 0.125, 1239.225, 1000000.005, -0.004, 0.0, 12345.675})
+        EXPECT_EQ(formatTwoDecimals(roundToOre(amount)), formatTwoDecimals(amount)) << amount;
+    EXPECT_EQ(roundToOre(2.675), 2.68);
+    EXPECT_EQ(roundToOre(-2.675), -2.68);
+}
+
+TEST(OrderTotal, TheScreenAndTheSavedOrderGiveOneTotal)
+{
+    // On screen the driving charge comes from its field; saved, it is the
+    // driving line. Either way it is neither discounted nor in the base.
+    const QList<TotalLine> screen{line("2,5", "495,69"), line("1", "80,00", "0", "1")};
+    QList<TotalLine> saved = screen;
+    saved.append(line("1", "350", "0", "1", "9"));
+    EXPECT_EQ(calcOrderTotal(screen, "-5%", "350"), "1.607,27");
+    EXPECT_EQ(formatAmount(*orderTotal(saved, "-5%", "", TotalLines::All)), "1.607,27");
+}
+
+TEST(OrderTotal, VatIsEachLinesOwnAndTheDiscountTakesItsShare)
+{
+    const QList<TotalLine> lines{line("1", "100,00", "0", "0", "0", "25"), line("1", "200,00", "0", "1", "9", "25"),
+                                 line("1", "50,00", "0", "0", "3", "0")};
+    // 20 + 40 before the discount; -10 % takes 2 off the 20 and leaves the
+    // VAT-free line without VAT.
+    EXPECT_DOUBLE_EQ(orderAmounts(lines, "-10%", "", TotalLines::All)->vat, 58.0);
+    EXPECT_DOUBLE_EQ(orderAmounts(lines, "0", "", TotalLines::All)->vat, 60.0);
+    // An amount takes VAT off in the lines' own proportion: 60 / 350 of 35.
+    EXPECT_DOUBLE_EQ(orderAmounts(lines, "-35", "", TotalLines::All)->vat, 54.0);
+    EXPECT_EQ(orderAmounts(lines, "ti", "", TotalLines::All), std::nullopt);
+    EXPECT_EQ(orderAmounts({line("1", "10", "0", "0", "0", "femogtyve")}, "", "", TotalLines::All), std::nullopt);
 }
 
 } // namespace

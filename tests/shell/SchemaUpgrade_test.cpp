@@ -190,6 +190,7 @@ Opdatere fra version 2.19.15.xxxx til version 2.19.16.xxxx
     "ordre.Usefrom"  Var Oprettet
     "ordre.DeliveryD"  Var Oprettet
     "ordre.ReturnD"  Var Oprettet
+    "mainordre.ordrenr"  Unik nøgle findes
     
     ------------------------------
     Programmet er opdateret til 2.19.16.xxxx
@@ -426,6 +427,43 @@ TEST_F(SchemaUpgrade, DatabaseWithoutUpgradeColumnsGetsThemWithTheirTypes)
         EXPECT_TRUE(tableExists(db(), QLatin1String(table))) << table;
 
     // The next start finds everything in place.
+    EXPECT_EQ(run().log, expectedUpToDateLog());
+}
+
+TEST_F(SchemaUpgrade, OrderNumbersBecomeUniqueUnlessTheDatabaseAlreadyRepeatsOne)
+{
+    Database& d = db();
+    auto addHead = [&d](const char* ordrenr) {
+        d.exec(QStringLiteral("INSERT INTO mainordre (ordrenr, status) VALUES (?, '0')"), {QString::fromLatin1(ordrenr)});
+    };
+    // A new database has the key.
+    addHead("1001");
+    EXPECT_THROW(addHead("1001"), DbError);
+
+    // An older database: a plain index, and an order number used twice.
+    d.exec(QStringLiteral("ALTER TABLE mainordre DROP INDEX mainordre_ordrenr, ADD INDEX mainordre_ordrenr (ordrenr)"));
+    addHead("1001");
+    addHead("1002");
+    const SchemaUpgradeResult repeated = run();
+    EXPECT_TRUE(repeated.succeeded);
+    EXPECT_TRUE(repeated.logSaved);
+    EXPECT_TRUE(repeated.log.contains(QStringLiteral(
+        "    ! Unik nøgle ikke oprettet på \"mainordre.ordrenr\": disse værdier står flere gange: '1001'")))
+        << repeated.log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(repeated.log.filter(QStringLiteral("Kan ikke")).isEmpty());
+    addHead("1002"); // the program goes on as before
+
+    // Once the repeats are gone, the next start makes the key in the plain index's place.
+    d.exec(QStringLiteral("DELETE FROM mainordre WHERE ordrenr = '1002'"));
+    d.exec(QStringLiteral("DELETE FROM mainordre WHERE ordrenr = '1001' ORDER BY ID LIMIT 1"));
+    const SchemaUpgradeResult added = run();
+    EXPECT_TRUE(added.succeeded);
+    EXPECT_TRUE(added.log.contains(QStringLiteral("    Opretter unik nøgle \"mainordre.ordrenr\"")));
+    EXPECT_THROW(addHead("1001"), DbError);
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                                      "DATABASE() AND TABLE_NAME = 'mainordre' AND COLUMN_NAME = 'ordrenr'"))
+                  .toInt(),
+              1);
     EXPECT_EQ(run().log, expectedUpToDateLog());
 }
 

@@ -1,6 +1,10 @@
 #include "shell/TextFile.h"
 #include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -9,6 +13,7 @@ using namespace vardolin;
 
 namespace {
 
+using test::FileSizeLimit;
 using test::readBytes;
 using test::writeBytes;
 
@@ -22,11 +27,107 @@ TEST(TextFile, Windows1252MapsDanishLettersAndTheEuroSign)
     EXPECT_EQ(decodeWindows1252(bytes), text);
 }
 
-TEST(TextFile, UnmappableCharactersBecomeQuestionMarks)
+TEST(TextFile, UnmappableCharactersBecomeTheirNearestLetterOrAQuestionMark)
 {
-    bool lossless = true;
-    EXPECT_EQ(encodeWindows1252(QStringLiteral("a\u4E2Db"), &lossless), QByteArray("a?b"));
-    EXPECT_FALSE(lossless);
+    struct Case {
+        QString text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Erdős"), QByteArray("Erdos")},
+        {QStringLiteral("Łódź"), QByteArray("L\xF3" "dz")},
+        {QStringLiteral("Đorđe Čapek"), QByteArray("Dorde Capek")},
+        {QStringLiteral("ﬁnt ①"), QByteArray("fint 1")},
+        {QStringLiteral("a\u2212b"), QByteArray("a-b")},
+        {QStringLiteral("a\u4E2Db"), QByteArray("a?b")},
+        {QStringLiteral("Ω \U0001F600."), QByteArray("? ?.")},
+    };
+    for (const Case& c : cases) {
+        bool lossless = true;
+        EXPECT_EQ(encodeWindows1252(c.text, &lossless), c.bytes) << c.text.toStdString();
+        EXPECT_FALSE(lossless) << c.text.toStdString();
+    }
+}
+
+TEST(TextFile, ExportFilesAreWindows1252WhateverTheyHold)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("FAKexport.csv"));
+    ASSERT_TRUE(writeExportLines(path, {QStringLiteral("\"Søren Erdős\","), QStringLiteral("中,Ærø")}));
+    EXPECT_EQ(readBytes(path), QByteArray("\"S\xF8ren Erdos\",\r\n?,\xC6r\xF8\r\n"));
+}
+
+TEST(TextFile, AppendingLeavesTheBytesThereAndACancelTakesOnlyItsOwnBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("faktura.csv"));
+    // Written by someone else, in another encoding and without a last line end.
+    const QByteArray before("linje \xC3\xA6\xC3\xB8\xC3\xA5");
+    writeBytes(path, before);
+
+    ASSERT_TRUE(writeExportLines(path, {QStringLiteral("æøå Ω")}, nullptr, StagedFile::Mode::Append));
+    EXPECT_EQ(readBytes(path), before + QByteArray("\xE6\xF8\xE5 ?\r\n"));
+
+    {
+        StagedFile file(path, StagedFile::Mode::Append);
+        ASSERT_TRUE(file.write("mere\r\n"));
+        file.cancel();
+    }
+    EXPECT_EQ(readBytes(path), before + QByteArray("\xE6\xF8\xE5 ?\r\n"));
+    {
+        // Not committed: the destructor takes it back as well.
+        StagedFile file(path, StagedFile::Mode::Append);
+        ASSERT_TRUE(file.write("mere\r\n"));
+    }
+    EXPECT_EQ(readBytes(path), before + QByteArray("\xE6\xF8\xE5 ?\r\n"));
+
+    // A replaced file appears only at the commit.
+    {
+        StagedFile file(path, StagedFile::Mode::Replace);
+        ASSERT_TRUE(file.write("ny\r\n"));
+        EXPECT_EQ(readBytes(path), before + QByteArray("\xE6\xF8\xE5 ?\r\n"));
+        ASSERT_TRUE(file.commit());
+    }
+    EXPECT_EQ(readBytes(path), QByteArray("ny\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("faktura.csv")});
+}
+
+TEST(TextFile, AFileReachedThroughALinkIsWrittenWhereItLies)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("rigtig.ini"));
+    const QString link = dir.filePath(QStringLiteral("setings.ini"));
+    writeBytes(target, "gammel\r\n");
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(writeTextLines(link, {QStringLiteral("ny")}));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readBytes(target), QByteArray("ny\r\n"));
+}
+
+TEST(TextFile, AFullDiskIsReportedAndLeavesEveryFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("setings.ini"));
+    const QString export_ = dir.filePath(QStringLiteral("ordre.csv"));
+    writeBytes(settings, "[POST]\r\nnavn=gammel\r\n");
+    writeBytes(export_, "header\r\n");
+    const QStringList longLines(200, QStringLiteral("navn=Søren Sørensen, Ærøskøbing"));
+
+    QString settingsError;
+    QString exportError;
+    {
+        FileSizeLimit full(64);
+        ASSERT_TRUE(full.active());
+        EXPECT_FALSE(writeTextLines(settings, longLines, &settingsError));
+        EXPECT_FALSE(writeExportLines(export_, longLines, &exportError, StagedFile::Mode::Append));
+    }
+    EXPECT_EQ(settingsError, diskFullText());
+    EXPECT_EQ(exportError, diskFullText());
+    EXPECT_TRUE(settingsError.contains(QStringLiteral("Disken er fuld")));
+    EXPECT_EQ(readBytes(settings), QByteArray("[POST]\r\nnavn=gammel\r\n"));
+    EXPECT_EQ(readBytes(export_), QByteArray("header\r\n"));
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
 TEST(TextFile, ReadsEitherEncodingAndAnyLineEnd)
