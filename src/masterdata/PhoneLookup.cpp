@@ -1,6 +1,7 @@
 #include "masterdata/PhoneLookup.h"
 
 #include "masterdata/CustomerCard.h"
+#include "shell/LocalSettings.h"
 #include "shell/Prompter.h"
 
 #include <QApplication>
@@ -146,6 +147,11 @@ QStringList readCompanyPage(const QByteArray& page)
 HttpResult fetchDirectoryPage(const QString& address)
 {
     return httpGet(address, NetworkTimeouts{3000, 15000});
+}
+
+QString phoneLookupAddress(const QString& programFolder)
+{
+    return loadLocalSettings(settingsFilePath(programFolder)).addresses.phoneLookup;
 }
 
 PhoneLookupOutcome lookUpPhoneNumber(const QString& baseAddress, const QString& number, const PageFetcher& fetch)

@@ -535,6 +535,38 @@ TEST_F(OrderSaveTest, ASaleTakesFromStockAndEveryDayAndTheEditOnlyTheDifference)
     EXPECT_FALSE(releaseSavedOrder(db(), number));
 }
 
+TEST_F(OrderSaveTest, APartUnitOnASaleLineMovesStockAndForecastByTheSameWholeUnits)
+{
+    // A sale line with a part unit, as lines written before the dialogs
+    // refused one may hold.
+    addLine(QStringLiteral("50-1"), QStringLiteral("2,5"), QStringLiteral("1"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    const QString number = state.mainnumglobal;
+    EXPECT_EQ(stock(QStringLiteral("50-1")), 17);
+    EXPECT_EQ(row(QStringLiteral("50-1")), std::vector<double>(ForecastDays, 17));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+
+    // Edited to a whole number: the difference moves both alike.
+    reopen(number);
+    db().exec(QStringLiteral("UPDATE gemvare SET antal = '4' WHERE vnr = '50-1'"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(stock(QStringLiteral("50-1")), 16);
+    EXPECT_EQ(row(QStringLiteral("50-1")), std::vector<double>(ForecastDays, 16));
+
+    // A stored "3,5" counts as the 4 it took: deleting gives back 4, not 3.
+    db().exec(QStringLiteral("UPDATE ordre SET antal = '3,5' WHERE vnr = '50-1'"));
+    {
+        Transaction transaction(db());
+        ASSERT_TRUE(releaseSavedOrder(db(), number));
+        db().exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ?"), {number});
+        db().exec(QStringLiteral("DELETE FROM mainordre WHERE ordrenr = ?"), {number});
+        transaction.commit();
+    }
+    EXPECT_EQ(stock(QStringLiteral("50-1")), 20);
+    EXPECT_EQ(row(QStringLiteral("50-1")), std::vector<double>(ForecastDays, 20));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
 TEST_F(OrderSaveTest, AnEditGivesBackWhatTheStoredLinesHoldNotWhatTheScreenRemembers)
 {
     addLine(QStringLiteral("10-100"), QStringLiteral("4"));
