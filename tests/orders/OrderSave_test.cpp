@@ -3,6 +3,9 @@
 #include "OrderSaveSupport.h"
 #include "OrderTestSupport.h"
 #include "masterdata/Forecast.h"
+#include "masterdata/ItemEditor.h"
+#include "masterdata/Items.h"
+#include "orders/OrderArchive.h"
 #include "orders/GroupHeadings.h"
 #include "orders/OrderHolding.h"
 #include "support/Fixtures.h"
@@ -565,6 +568,67 @@ TEST_F(OrderSaveTest, APartUnitOnASaleLineMovesStockAndForecastByTheSameWholeUni
     EXPECT_EQ(stock(QStringLiteral("50-1")), 20);
     EXPECT_EQ(row(QStringLiteral("50-1")), std::vector<double>(ForecastDays, 20));
     EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
+// Orders, their edits, quotes and deletes around item edits, renumbers and
+// deletes: after each step every forecast row equals a rebuild.
+TEST_F(OrderSaveTest, ItemEditsRenumbersAndDeletesKeepTheForecastEqualToARebuild)
+{
+    auto equalsRebuild = [&](const char* step) {
+        EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList()) << step;
+    };
+    auto itemId = [&](const char* number) {
+        return db().scalar(QStringLiteral("SELECT ID FROM vare WHERE vnr = ?"), {QString::fromLatin1(number)})
+            .toLongLong();
+    };
+    addPackage(db(), {.nr = QStringLiteral("7"), .name = QStringLiteral("Kaffe"), .group = QStringLiteral("10")});
+    addPackageMember(db(), QStringLiteral("7"), QStringLiteral("10-200"), QStringLiteral("2"));
+
+    addLine(QStringLiteral("10-100"), QStringLiteral("4"));
+    addLine(QStringLiteral("10-200"), QStringLiteral("2"));
+    addLine(QStringLiteral("20-100"), QStringLiteral("3"));
+    addLine(QStringLiteral("50-1"), QStringLiteral("2"), QStringLiteral("1"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    const QString order = state.mainnumglobal;
+    equalsRebuild("new order");
+
+    // The stock of a reserved item and of the sold item changed in the editor.
+    for (const char* number : {"10-100", "50-1"}) {
+        ItemEditorValues values = *loadItemForEditor(db(), itemId(number));
+        values.stock = QString::number(values.stock.toInt() + 7);
+        ASSERT_FALSE(saveItem(db(), values).refusal);
+    }
+    equalsRebuild("stock edits");
+
+    // A reserved package member renumbered: the saved line keeps the old number.
+    ItemEditorValues renumbered = *loadItemForEditor(db(), itemId("10-200"));
+    renumbered.itemNumber = QStringLiteral("10-201");
+    ASSERT_TRUE(saveItem(db(), renumbered).renumbered);
+    equalsRebuild("renumber");
+
+    fill(OrderEditMode::NewQuote);
+    addLine(QStringLiteral("10-201"), QStringLiteral("5"));
+    addLine(QStringLiteral("20-100"), QStringLiteral("1"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    const QString quote = state.mainnumglobal;
+    equalsRebuild("quote");
+
+    // A reserved item deleted, then the order edited and deleted.
+    deleteItem(db(), itemId("20-100"), nullptr);
+    equalsRebuild("item delete");
+    reopen(order);
+    db().exec(QStringLiteral("UPDATE gemvare SET antal = '6' WHERE vnr = '10-100'"));
+    db().exec(QStringLiteral("UPDATE gemvare SET antal = '1' WHERE vnr = '20-100'"));
+    setDates(20, 25);
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    equalsRebuild("order edit");
+    for (const QString& number : {order, quote}) {
+        const qint64 id = head(QStringLiteral("ID"), number).toLongLong();
+        ASSERT_EQ(archiveAndDeleteDocument(db(), id), ArchiveOutcome::Deleted);
+        equalsRebuild("delete");
+    }
+    EXPECT_EQ(stock(QStringLiteral("50-1")), 27);
+    EXPECT_EQ(row(QStringLiteral("10-201")), std::vector<double>(ForecastDays, 50));
 }
 
 TEST_F(OrderSaveTest, AnEditGivesBackWhatTheStoredLinesHoldNotWhatTheScreenRemembers)
