@@ -631,6 +631,33 @@ TEST_F(OrderSaveTest, ItemEditsRenumbersAndDeletesKeepTheForecastEqualToARebuild
     EXPECT_EQ(row(QStringLiteral("10-201")), std::vector<double>(ForecastDays, 50));
 }
 
+// One workstation has the sold item open in the item editor while another
+// saves a sale of it: the editor's save of another field keeps the sale.
+TEST_F(OrderSaveTest, AnItemOpenedBeforeASaleIsSavedWithoutUndoingIt)
+{
+    auto editorStation = testDb_.connect();
+    const qint64 id = db().scalar(QStringLiteral("SELECT ID FROM vare WHERE vnr = '50-1'")).toLongLong();
+    const ItemEditorValues opened = *loadItemForEditor(*editorStation, id);
+
+    addLine(QStringLiteral("50-1"), QStringLiteral("10"), QStringLiteral("1"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(stock(QStringLiteral("50-1")), 10);
+
+    ItemEditorValues changed = opened;
+    changed.prices[1] = QStringLiteral("4,00");
+    ASSERT_FALSE(saveItem(*editorStation, changed, &opened).refusal);
+    EXPECT_EQ(stock(QStringLiteral("50-1")), 10);
+    EXPECT_EQ(row(QStringLiteral("50-1")), std::vector<double>(ForecastDays, 10));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+
+    // A stock the editor changes is its change on top of the sale.
+    changed.stock = QStringLiteral("25");
+    ASSERT_FALSE(saveItem(*editorStation, changed, &opened).refusal);
+    EXPECT_EQ(stock(QStringLiteral("50-1")), 15);
+    EXPECT_EQ(row(QStringLiteral("50-1")), std::vector<double>(ForecastDays, 15));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
 TEST_F(OrderSaveTest, AnEditGivesBackWhatTheStoredLinesHoldNotWhatTheScreenRemembers)
 {
     addLine(QStringLiteral("10-100"), QStringLiteral("4"));
