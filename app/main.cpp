@@ -710,6 +710,16 @@ int main(int argc, char** argv)
         items->setWebShopConnection([admin = webShopAdmin.get()]() -> Database* {
             return admin->connectedShop(webShopUnreachableText());
         });
+        // "WebGruppe" reads the shop's categories each time the editor opens;
+        // without an open shop connection it keeps those it has.
+        items->setWebCategorySource([&connections, &prompter]() -> std::optional<QList<WebCategoryChoice>> {
+            if (!connections.webShop || !connections.webShop->isOpen())
+                return std::nullopt;
+            QList<WebCategory> categories;
+            if (!runAction(prompter, [&] { categories = menuCategories(*connections.webShop); }))
+                return std::nullopt;
+            return webCategoryChoices(categories);
+        });
         items->setWebShopUpdateHandler([admin = webShopAdmin.get(), &prompter, main = &db](const ItemEditorValues& v) {
             admin->updateItem(webShopItemUpdate(v, *main, prompter));
         });
@@ -729,9 +739,10 @@ int main(int argc, char** argv)
         // The customer card's "Søg på internettet": the phone look-up; "Brug"
         // fills the card and the order's customer number.
         OrderEditorModule* orderEditor = &subsystems->orders;
-        orderEditor->setPhoneLookup([orderEditor, &prompter, &window, base = outsideSettings.addresses.phoneLookup] {
+        // The look-up's address is read from the settings file each time.
+        orderEditor->setPhoneLookup([orderEditor, &prompter, &window] {
             OrderEntry& entry = orderEditor->entry();
-            PhoneLookupDialog dialog(prompter, base, entry.card.number, &window);
+            PhoneLookupDialog dialog(prompter, phoneLookupAddress(programFolder()), entry.card.number, &window);
             if (dialog.exec() == QDialog::Accepted) {
                 usePhoneLookup(dialog.lines(), entry.card, entry.head.customer.number);
                 orderEditor->screen()->refresh();

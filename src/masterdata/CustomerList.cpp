@@ -1,5 +1,6 @@
 #include "masterdata/CustomerList.h"
 
+#include "masterdata/Customers.h"
 #include "shell/AppState.h"
 #include "shell/Commands.h"
 #include "shell/Database.h"
@@ -238,8 +239,19 @@ void CustomerRegister::cancel()
 
 void CustomerRegister::deleteCustomer(qint64 id)
 {
-    if (!prompter_.confirm(text(deleteCaptionText), text(deleteQuestionText) + QStringLiteral("n slettes"),
-                           QString(), state_.confirmDefaultOk))
+    // The question names the customer it deletes.
+    std::optional<CustomerRow> customer;
+    if (!runAction(prompter_, [&] { customer = customerById(db_, id); }))
+        return;
+    if (!customer) {
+        QList<CustomerListLine> lines;
+        if (runAction(prompter_, [&] { lines = customerListLines(db_); }))
+            list_->setLines(std::move(lines));
+        return;
+    }
+    const QString named = (customer->number.trimmed() + QLatin1Char(' ') + customer->name.trimmed()).trimmed();
+    if (!prompter_.confirm(text(deleteCaptionText), text(deleteQuestionText) + QStringLiteral("n slettes"), named,
+                           state_.confirmDefaultOk))
         return;
     QList<CustomerListLine> lines;
     if (!runAction(prompter_, [&] {

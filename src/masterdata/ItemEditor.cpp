@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -269,7 +270,7 @@ QString itemProblemText(const ItemCheck& check, const QString& numberTakenText)
     return {};
 }
 
-ItemSaveResult saveItem(Database& db, const ItemEditorValues& values)
+ItemSaveResult saveItem(Database& db, const ItemEditorValues& values, const ItemEditorValues* opened)
 {
     if (const std::optional<ItemCheck> check = checkItemValues(values))
         return {values.id, check, false};
@@ -290,6 +291,7 @@ ItemSaveResult saveItem(Database& db, const ItemEditorValues& values)
                              {number, values.id});
     bool found = false;
     QString storedNumber;
+    QVariant storedRawNumber;
     int storedStock = 0;
     while (rows.next()) {
         if (rows.value(0).toInt() == 0)
@@ -297,7 +299,8 @@ ItemSaveResult saveItem(Database& db, const ItemEditorValues& values)
         const qint64 id = rows.value(1).toLongLong();
         if (id == values.id && values.id != 0) {
             found = true;
-            storedNumber = rows.value(2).toString().trimmed();
+            storedRawNumber = rows.value(2);
+            storedNumber = storedRawNumber.toString().trimmed();
             storedStock = rows.value(3).toInt();
         } else {
             return {values.id, ItemCheck{ItemProblem::NumberTaken, {}}, false};
@@ -306,38 +309,106 @@ ItemSaveResult saveItem(Database& db, const ItemEditorValues& values)
     if (values.id != 0 && !found)
         return {values.id, ItemCheck{ItemProblem::Gone, {}}, false};
 
-    const QList<std::pair<QString, QVariant>> columns = itemColumns(values, stock, kind);
-    QStringList names;
-    QVariantList bound;
-    for (const auto& [name, value] : columns) {
-        names << name;
-        bound << value;
-    }
-
     ItemSaveResult result;
     if (values.id == 0) {
+        const QList<std::pair<QString, QVariant>> columns = itemColumns(values, stock, kind);
+        QStringList names;
+        QVariantList bound;
+        for (const auto& [name, value] : columns) {
+            names << name;
+            bound << value;
+        }
         db.exec(QStringLiteral("INSERT INTO vare (%1) VALUES (%2)")
                     .arg(names.join(QStringLiteral(", ")),
                          QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
                 bound);
         result.id = db.lastInsertId();
         addForecastItemRow(db, number, stock);
-    } else {
-        QStringList assignments;
-        for (const QString& name : names)
-            assignments << name + QStringLiteral(" = ?");
+        transaction.commit();
+        return result;
+    }
+
+    // An opened item: only what the user changed since it was opened is
+    // written, so that what other workstations changed meanwhile stays.
+    // Without the opened values the item as stored now stands for them.
+    std::optional<ItemEditorValues> stored;
+    if (!opened) {
+        stored = loadItemForEditor(db, values.id);
+        opened = &*stored;
+    }
+    const int openedStock = stockValue(opened->stock).value_or(storedStock);
+    const int openedKind = itemKindIndex(opened->kind).value_or(-1);
+    const QList<std::pair<QString, QVariant>> before = itemColumns(*opened, openedStock, openedKind);
+    const QList<std::pair<QString, QVariant>> after = itemColumns(values, stock, kind);
+    QStringList assignments;
+    QVariantList bound;
+    for (const auto& [name, value] : after) {
+        if (name == QLatin1String("antal") || name == QLatin1String("slettet"))
+            continue;
+        const auto was = std::find_if(before.begin(), before.end(), [&](const auto& c) { return c.first == name; });
+        if (was != before.end() && was->second == value && was->second.isNull() == value.isNull())
+            continue;
+        assignments << name + QStringLiteral(" = ?");
+        bound << value;
+    }
+    // A changed stock moves by what the user changed it by, on top of what
+    // is stored now (a sale saved meanwhile elsewhere stays counted).
+    const int delta = stock - openedStock;
+    if (delta != 0) {
+        assignments << QStringLiteral("antal = antal + ?");
+        bound << delta;
+    }
+    if (!assignments.isEmpty()) {
         bound << values.id;
         db.exec(QStringLiteral("UPDATE vare SET %1 WHERE ID = ?").arg(assignments.join(QStringLiteral(", "))), bound);
-        result.id = values.id;
-        if (QString::compare(storedNumber, number, Qt::CaseInsensitive) != 0) {
-            result.renumbered = true;
-            addForecastItemRow(db, number, stock);
-        } else {
-            shiftForecastStock(db, number, double(stock - storedStock));
-        }
+    }
+    result.id = values.id;
+    const int newStock = storedStock + delta;
+    if (QString::compare(storedNumber, number, Qt::CaseInsensitive) != 0) {
+        result.renumbered = true;
+        // The packages keep the item under its new number; the old number's
+        // forecast row goes with the number, the new one counts what saved
+        // orders reserve of the new number.
+        db.exec(QStringLiteral("UPDATE pakkevare SET nr = ? WHERE nr = ?"), {number, storedNumber});
+        addForecastItemRow(db, number, newStock);
+        db.exec(QStringLiteral("DELETE FROM forcast WHERE vnr = ?"), {storedRawNumber});
+    } else if (delta != 0) {
+        shiftForecastStock(db, number, double(delta));
     }
     transaction.commit();
     return result;
+}
+
+std::optional<int> storedItemStock(Database& db, qint64 id)
+{
+    const QVariant value = db.scalar(QStringLiteral("SELECT antal FROM vare WHERE ID = ?"), {id});
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toInt();
+}
+
+std::optional<int> itemStockValue(const QString& text)
+{
+    return stockValue(text);
+}
+
+bool itemNumberTaken(Database& db, const QString& itemNumber, qint64 exceptId)
+{
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM vare WHERE vnr = ? AND ID <> ? LIMIT 1"), {itemNumber.trimmed(), exceptId})
+        .isValid();
+}
+
+QStringList packagesWithMember(Database& db, const QString& itemNumber)
+{
+    QStringList packages;
+    QSqlQuery query = db.exec(QStringLiteral("SELECT DISTINCT p.nr, p.navn FROM pakkevare m "
+                                             "JOIN pakkegruppe p ON p.nr = m.gruppe "
+                                             "WHERE m.nr = ? ORDER BY p.nr, p.navn"),
+                              {itemNumber.trimmed()});
+    while (query.next())
+        packages << (query.value(0).toString().trimmed() + QLatin1Char(' ') + query.value(1).toString().trimmed()).trimmed();
+    return packages;
 }
 
 int savedLinesNamingItem(Database& db, const QString& itemNumber)

@@ -140,11 +140,28 @@ struct ItemSaveResult {
 // Saves the item in one transaction with its forecast row. The number is
 // trimmed and must not be another item's (the check and the write share the
 // transaction and a locking read, so two workstations cannot create one
-// number). A new item (id 0) gets its forecast row; an opened one is written
-// by its id, and its row moves by the new stock less the stock stored now on
-// every day, so it stays equal to a rebuild. A renumbered item gets a new
-// item's row; the old number's row stays as a deleted item's. Throws DbError.
-ItemSaveResult saveItem(Database& db, const ItemEditorValues& values);
+// number). A new item (id 0) is written whole and gets its forecast row.
+// An opened one is written by its id, and only in the columns whose values
+// differ from `opened` (the item as the editor showed it when it was opened;
+// nullptr: as it is stored now), so that what another workstation changed
+// meanwhile stays. A changed stock is written as the stored stock plus the
+// user's change (typed less opened), under the row's lock, and the forecast
+// row moves by that change on every day, so it stays equal to a rebuild. A
+// renumbered item takes its package memberships along, gets a new item's
+// forecast row, and the old number's row goes. Throws DbError.
+ItemSaveResult saveItem(Database& db, const ItemEditorValues& values, const ItemEditorValues* opened = nullptr);
+
+// The stock stored now of the item with this id; nothing when it is gone.
+std::optional<int> storedItemStock(Database& db, qint64 id);
+// The stock field read as the save reads it: a whole number, empty is 0.
+std::optional<int> itemStockValue(const QString& text);
+
+// Whether another item than `exceptId` has this number (trimmed).
+bool itemNumberTaken(Database& db, const QString& itemNumber, qint64 exceptId);
+
+// The packages that have this item number among their members, as
+// "number name", by number.
+QStringList packagesWithMember(Database& db, const QString& itemNumber);
 
 // Lines of saved orders and quotes delivered after the forecast's base that
 // name this item number (a renumbering leaves them on the old number).

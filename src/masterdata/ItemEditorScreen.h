@@ -74,6 +74,7 @@ public:
 
     QComboBox* groupBox() const { return group_; }
     QComboBox* kindBox() const { return kind_; }
+    QComboBox* webCategoryBox() const { return webCategory_; }
     QTreeWidget* groupItemList() const { return groupItems_; }
 
 Q_SIGNALS:

@@ -111,10 +111,12 @@ ItemGroupSave saveItemGroup(Database& db, const ItemGroupRecord& group)
     // added meanwhile by another workstation waits for this one.
     QSqlQuery query = db.exec(QStringLiteral("SELECT ID, nr FROM gruppe FOR UPDATE"));
     bool found = false;
+    QString storedNr;
     while (query.next()) {
         const qint64 id = query.value(0).toLongLong();
         if (id == group.id) {
             found = true;
+            storedNr = query.value(1).toString();
             continue;
         }
         const QString other = query.value(1).toString().trimmed();
@@ -126,12 +128,22 @@ ItemGroupSave saveItemGroup(Database& db, const ItemGroupRecord& group)
         if (!found)
             return {0, ItemGroupRefusal::Gone};
         db.exec(QStringLiteral("UPDATE gruppe SET navn = ?, nr = ? WHERE ID = ?"), {group.name, nr, group.id});
+        // The group's items, and the packages shown in it, keep their group.
+        if (storedNr != nr) {
+            db.exec(QStringLiteral("UPDATE vare SET gruppe = ? WHERE gruppe = ?"), {nr, storedNr});
+            db.exec(QStringLiteral("UPDATE pakkegruppe SET vgruppe = ? WHERE vgruppe = ?"), {nr, storedNr});
+        }
     } else {
         db.exec(QStringLiteral("INSERT INTO gruppe (navn, nr) VALUES (?, ?)"), {group.name, nr});
         id = db.lastInsertId();
     }
     transaction.commit();
     return {id, std::nullopt};
+}
+
+int itemsInGroup(Database& db, const QString& groupNr)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM vare WHERE gruppe = ?"), {groupNr}).toInt();
 }
 
 void deleteItemGroup(Database& db, qint64 id)

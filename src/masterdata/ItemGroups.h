@@ -54,12 +54,17 @@ QString itemGroupRefusalText(ItemGroupRefusal refusal);
 // number, trimmed. The number must be digits and not another group's (as a
 // number: "010" is "10"); the check and the write share one transaction that
 // locks the groups, so two workstations cannot give two groups one number.
+// A group whose number changes takes its items (`vare.gruppe`) and the
+// packages shown in it (`pakkegruppe.vgruppe`) along in that transaction.
 // The group's id, or why it was not saved. Throws DbError.
 struct ItemGroupSave {
     qint64 id = 0;
     std::optional<ItemGroupRefusal> refusal;
 };
 ItemGroupSave saveItemGroup(Database& db, const ItemGroupRecord& group);
+
+// How many items name this group number.
+int itemsInGroup(Database& db, const QString& groupNr);
 
 // Deletes the group; its items stay and still name its number.
 void deleteItemGroup(Database& db, qint64 id);

@@ -132,7 +132,9 @@ ItemStrip itemStrip(Database& db, const QDateTime& base, const QString& itemNumb
     }
     if (columns.isEmpty())
         return strip;
-    QSqlQuery query = db.exec(QStringLiteral("SELECT %1 FROM forcast WHERE vnr = ? ORDER BY ID LIMIT 1")
+    // A row left by a deleted item is no item's availability.
+    QSqlQuery query = db.exec(QStringLiteral("SELECT %1 FROM forcast "
+                                             "WHERE vnr = ? AND vnr IN (SELECT vnr FROM vare) ORDER BY ID LIMIT 1")
                                   .arg(columns.join(QStringLiteral(", "))),
                               {itemNumber});
     if (!query.next())

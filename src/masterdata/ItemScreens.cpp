@@ -132,6 +132,22 @@ void ItemScreens::deleteFromBrowser(qint64 id)
                                text(deleteItemText, QStringLiteral("Skal vare")) + QStringLiteral("n slettes"),
                                QString(), state_.confirmDefaultOk))
             return;
+        // The packages that have the item among their members lose it.
+        QString number;
+        QStringList packages;
+        if (!runAction(prompter_, [&] {
+                number = itemNumberById(db_, id);
+                if (!number.isEmpty())
+                    packages = packagesWithMember(db_, number);
+            }))
+            return;
+        if (!packages.isEmpty()
+            && !prompter_.askYesNo(text(deleteItemCaption, QStringLiteral("Slet vare")),
+                                   QStringLiteral("Varen %1 indgår i disse pakker:\n%2\n"
+                                                  "Pakkerne mangler varen, når den er slettet.\n"
+                                                  "Vil du slette varen alligevel?")
+                                       .arg(number, packages.join(QLatin1Char('\n')))))
+            return;
         Database* shop = nullptr;
         if (state_.ws && shopConnection_) {
             // The connection's hook has told the user when the shop cannot
@@ -206,6 +222,26 @@ void ItemScreens::saveGroup()
     record.id = groups_->editEnabled() ? 0 : editedGroupId_.value_or(0);
     record.nr = groups_->number();
     record.name = groups_->name();
+    // A new number for a group that has items: asked first, and the items
+    // move with it.
+    if (record.id != 0) {
+        std::optional<ItemGroupRecord> stored;
+        int items = 0;
+        if (!runAction(prompter_, [&] {
+                stored = itemGroupById(db_, record.id);
+                if (stored && stored->nr != record.nr.trimmed())
+                    items = itemsInGroup(db_, stored->nr);
+            }))
+            return;
+        if (items > 0
+            && !prompter_.askYesNo(groupCaption,
+                                   QStringLiteral("Der er %1 varer i gruppe %2 %3.\n"
+                                                  "De flyttes med til gruppe %4.\n"
+                                                  "Vil du ændre gruppens nummer?")
+                                       .arg(items)
+                                       .arg(stored->nr, stored->name, record.nr.trimmed())))
+            return;
+    }
     ItemGroupSave result;
     if (!runAction(prompter_, [&] { result = saveItemGroup(db_, record); }))
         return;
@@ -253,6 +289,11 @@ void ItemScreens::fillEditorChoices()
     });
     editor_->setSuppliers(suppliers);
     editor_->setGroups(groups);
+    // The shop's categories as they are now, not as they were at start.
+    if (state_.ws && webCategorySource_) {
+        if (const std::optional<QList<WebCategoryChoice>> categories = webCategorySource_())
+            editor_->setWebCategories(*categories);
+    }
 }
 
 void ItemScreens::newItem()
@@ -265,6 +306,7 @@ void ItemScreens::newItem()
     editor_->clearForNewItem(QDate::currentDate());
     fillEditorChoices();
     largePictureUrl_.clear();
+    opened_.reset();
 }
 
 void ItemScreens::openItem(qint64 id)
@@ -284,6 +326,9 @@ void ItemScreens::openItem(qint64 id)
     editor_->clearForNewItem(QDate::currentDate());
     fillEditorChoices();
     editor_->setValues(*values);
+    // What the editor shows now is what the save compares the user's values
+    // with: it writes only what was changed.
+    opened_ = normalisedForSave(editor_->values());
     showThumbnail(values->pictureName);
     if (editor_->values().group.isEmpty())
         editor_->groupItemList()->clear();
@@ -318,12 +363,87 @@ void ItemScreens::showThumbnail(const QString& pictureName)
     editor_->setThumbnail(picture.image);
 }
 
-bool ItemScreens::saveItem()
+ItemEditorValues ItemScreens::normalisedForSave(ItemEditorValues values)
 {
-    ItemEditorValues values = editor_->values();
     values.weight = values.weight.trimmed();
     if (values.stock.trimmed().isEmpty())
         values.stock = QStringLiteral("0");
+    return values;
+}
+
+bool ItemScreens::confirmOpenedItemSave(const ItemEditorValues& values, const ItemEditorValues* opened,
+                                        const QString& takenText)
+{
+    const QString number = values.itemNumber.trimmed();
+    QString stored;
+    bool taken = false;
+    int lines = 0;
+    QStringList packages;
+    std::optional<int> storedStock;
+    if (!runAction(prompter_, [&] {
+            stored = itemNumberById(db_, values.id);
+            storedStock = storedItemStock(db_, values.id);
+            if (stored.isEmpty() || QString::compare(stored, number, Qt::CaseInsensitive) == 0)
+                return;
+            taken = itemNumberTaken(db_, number, values.id);
+            if (taken)
+                return;
+            lines = savedLinesNamingItem(db_, stored);
+            packages = packagesWithMember(db_, stored);
+        }))
+        return false;
+    // A number another item has: said before anything is asked.
+    if (taken) {
+        prompter_.information(editorCaption, takenText);
+        return false;
+    }
+    // A renumbering leaves the lines of saved orders on the old number.
+    if (lines > 0
+        && !prompter_.askYesNo(editorCaption,
+                               QStringLiteral("Der er %1 linjer på gemte ordrer og tilbud med varenummeret %2.\n"
+                                              "De bliver stående på det gamle nummer og reserverer ikke det nye.\n"
+                                              "Vil du ændre varenummeret alligevel?")
+                                   .arg(lines)
+                                   .arg(stored)))
+        return false;
+    // The packages take the item along under its new number.
+    if (!packages.isEmpty()
+        && !prompter_.askYesNo(editorCaption,
+                               QStringLiteral("Varenummeret %1 indgår i disse pakker:\n%2\n"
+                                              "Pakkerne får varen med under det nye nummer %3.\n"
+                                              "Vil du ændre varenummeret?")
+                                   .arg(stored, packages.join(QLatin1Char('\n')), number)))
+        return false;
+    // The stock was changed elsewhere since the item was opened.
+    if (opened && storedStock) {
+        const int openedStock = itemStockValue(opened->stock).value_or(*storedStock);
+        const int typed = itemStockValue(values.stock).value_or(openedStock);
+        if (*storedStock != openedStock) {
+            const QString moved = QStringLiteral("Antal på lager er ændret fra %1 til %2 på en anden arbejdsplads, "
+                                                 "siden varen blev åbnet.")
+                                      .arg(openedStock)
+                                      .arg(*storedStock);
+            if (typed == openedStock) {
+                prompter_.information(editorCaption,
+                                      moved + QStringLiteral("\nAntal %1 bliver stående.").arg(*storedStock));
+            } else if (!prompter_.askYesNo(editorCaption,
+                                           moved
+                                               + QStringLiteral("\nDin ændring på %1 lægges til, så antal bliver %2.\n"
+                                                                "Vil du gemme?")
+                                                     .arg(typed - openedStock > 0
+                                                              ? QStringLiteral("+%1").arg(typed - openedStock)
+                                                              : QString::number(typed - openedStock))
+                                                     .arg(*storedStock + typed - openedStock))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool ItemScreens::saveItem()
+{
+    const ItemEditorValues values = normalisedForSave(editor_->values());
     if (const std::optional<ItemCheck> check = checkItemValues(values)) {
         prompter_.information(editorCaption, itemProblemText(*check, {}));
         if (check->problem == ItemProblem::NoGroup)
@@ -332,34 +452,18 @@ bool ItemScreens::saveItem()
             editor_->kindBox()->setFocus();
         return false;
     }
-    if (values.id != 0) {
-        // A renumbering leaves the lines of saved orders on the old number.
-        QString stored;
-        int lines = 0;
-        if (!runAction(prompter_, [&] {
-                stored = itemNumberById(db_, values.id);
-                if (!stored.isEmpty() && QString::compare(stored, values.itemNumber.trimmed(), Qt::CaseInsensitive) != 0)
-                    lines = savedLinesNamingItem(db_, stored);
-            }))
-            return false;
-        if (lines > 0
-            && !prompter_.askYesNo(editorCaption,
-                                   QStringLiteral("Der er %1 linjer på gemte ordrer og tilbud med varenummeret %2.\n"
-                                                  "De bliver stående på det gamle nummer og reserverer ikke det nye.\n"
-                                                  "Vil du ændre varenummeret alligevel?")
-                                       .arg(lines)
-                                       .arg(stored)))
-            return false;
-    }
+    const QString takenText = text(numberTakenText, QStringLiteral("Varenummeret findes allerede"));
+    const ItemEditorValues* opened = values.id != 0 && opened_ && opened_->id == values.id ? &*opened_ : nullptr;
+    if (values.id != 0 && !confirmOpenedItemSave(values, opened, takenText))
+        return false;
     ItemSaveResult result;
-    if (!runAction(prompter_, [&] { result = vardolin::saveItem(db_, values); }))
+    if (!runAction(prompter_, [&] { result = vardolin::saveItem(db_, values, opened); }))
         return false;
     if (result.refusal) {
-        prompter_.information(editorCaption,
-                              itemProblemText(*result.refusal, text(numberTakenText,
-                                                                    QStringLiteral("Varenummeret findes allerede"))));
+        prompter_.information(editorCaption, itemProblemText(*result.refusal, takenText));
         return false;
     }
+    opened_.reset();
     const QString group = values.group.trimmed();
     editor_->clearAfterSave();
     largePictureUrl_.clear();

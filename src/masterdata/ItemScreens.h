@@ -68,6 +68,10 @@ public:
     void setWebShopUpdateHandler(std::function<void(const ItemEditorValues&)> handler);
     void setWebShopConnection(std::function<Database*()> connection) { shopConnection_ = std::move(connection); }
     void setWebCategories(const QList<WebCategoryChoice>& categories);
+    void setWebCategorySource(std::function<std::optional<QList<WebCategoryChoice>>()> source)
+    {
+        webCategorySource_ = std::move(source);
+    }
     void setShopWebAddress(std::function<QString()> address) { shopAddress_ = std::move(address); }
     void setShellOpener(ShellOpener* opener);
 
@@ -90,6 +94,13 @@ private:
     void fillEditorChoices();
     void showGroupItemsInEditor(const QString& groupNr);
     void showThumbnail(const QString& pictureName);
+    // The values as the save reads them: the weight trimmed, an empty stock 0.
+    static ItemEditorValues normalisedForSave(ItemEditorValues values);
+    // The questions before an opened item is saved: a number another item
+    // has, saved lines and packages on a renumbering, a stock changed
+    // elsewhere. False when the save stops.
+    bool confirmOpenedItemSave(const ItemEditorValues& values, const ItemEditorValues* opened,
+                               const QString& takenText);
 
     Database& db_;
     AppState& state_;
@@ -104,8 +115,11 @@ private:
     ShellOpener* opener_;
     std::function<Database*()> shopConnection_;
     std::function<QString()> shopAddress_;
+    std::function<std::optional<QList<WebCategoryChoice>>()> webCategorySource_;
     QString currentGroupNr_;
     std::optional<qint64> editedGroupId_;
+    // The opened item as the editor showed it: the save writes what differs.
+    std::optional<ItemEditorValues> opened_;
     // The address of the opened item's large picture.
     QString largePictureUrl_;
 };

@@ -31,6 +31,11 @@ void ItemsModule::setWebCategories(const QList<WebCategoryChoice>& categories)
     screens_->setWebCategories(categories);
 }
 
+void ItemsModule::setWebCategorySource(std::function<std::optional<QList<WebCategoryChoice>>()> source)
+{
+    screens_->setWebCategorySource(std::move(source));
+}
+
 void ItemsModule::setShopWebAddress(std::function<QString()> address)
 {
     screens_->setShopWebAddress(std::move(address));

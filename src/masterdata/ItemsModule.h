@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vardolin {
 
@@ -50,6 +51,10 @@ public:
     void setWebShopConnection(std::function<Database*()> connection);
     // The shop's menu categories for "WebGruppe" (read by the start-up).
     void setWebCategories(const QList<WebCategoryChoice>& categories);
+    // Where the editor reads the shop's menu categories each time it opens
+    // (another workstation may have changed them): nothing when the shop
+    // cannot be read now, and the box keeps the categories it has.
+    void setWebCategorySource(std::function<std::optional<QList<WebCategoryChoice>>()> source);
     // The shop's web address, below which the item pictures lie; read when
     // an item is opened. By default from the settings file's outside addresses.
     void setShopWebAddress(std::function<QString()> address);

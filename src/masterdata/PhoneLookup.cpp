@@ -1,6 +1,7 @@
 #include "masterdata/PhoneLookup.h"
 
 #include "masterdata/CustomerCard.h"
+#include "shell/LocalSettings.h"
 #include "shell/Prompter.h"
 
 #include <QApplication>
@@ -149,6 +150,11 @@ HttpResult fetchDirectoryPage(const QString& address)
     HttpLimits limits;
     limits.maxBytes = 4 * 1024 * 1024;
     return httpGet(address, NetworkTimeouts{3000, 15000}, limits);
+}
+
+QString phoneLookupAddress(const QString& programFolder)
+{
+    return loadLocalSettings(settingsFilePath(programFolder)).addresses.phoneLookup;
 }
 
 PhoneLookupOutcome lookUpPhoneNumber(const QString& baseAddress, const QString& number, const PageFetcher& fetch)

@@ -52,6 +52,11 @@ struct PhoneLookupOutcome {
 // The message of a failed download, as the user is shown it.
 inline const QString phoneLookupDownloadError = QStringLiteral("Error in HTML file download");
 
+// The look-up's base address (`tlfopslag` under the outside addresses) as
+// the settings file below `programFolder` holds it now: read at each look-up,
+// so that a changed file counts without a restart.
+QString phoneLookupAddress(const QString& programFolder);
+
 // The look-up of `number`: the person page, then the company page when the
 // first gave no name. An empty base address is not looked up at all.
 PhoneLookupOutcome lookUpPhoneNumber(const QString& baseAddress, const QString& number,

@@ -49,7 +49,8 @@ QList<SixWeekRow> sixWeekRows(Database& db, const std::array<SixWeekRange, sixWe
     QSqlQuery query = db.exec(
         QStringLiteral("SELECT f.vnr, (SELECT v.vnavn FROM vare v WHERE v.vnr = f.vnr ORDER BY v.ID LIMIT 1), "
                        "(SELECT v.antal FROM vare v WHERE v.vnr = f.vnr ORDER BY v.ID LIMIT 1)%1 "
-                       "FROM forcast f WHERE f.vnr IN (SELECT nr FROM viewvare) ORDER BY f.vnr, f.ID")
+                       "FROM forcast f WHERE f.vnr IN (SELECT nr FROM viewvare) AND f.vnr IN (SELECT vnr FROM vare) "
+                       "ORDER BY f.vnr, f.ID")
             .arg(dayColumns));
     QList<SixWeekRow> rows;
     QString previous;

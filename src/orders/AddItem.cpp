@@ -1,5 +1,6 @@
 #include "orders/AddItem.h"
 
+#include "orders/OrderHolding.h"
 #include "orders/WorkLines.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
@@ -163,6 +164,12 @@ AddItemResult AddItemService::add(AddItemForm& form, const PickedItem& item, boo
         form.price.chop(1);
     if (!quantity) {
         message(texts_.textById(900));
+        return AddItemResult::Refused;
+    }
+    // The stock holds whole units.
+    if (!replacement && item.kind == PickRowKind::Item && isSaleLineType(item.lineType)
+        && !isWholeQuantity(*quantity)) {
+        message(saleQuantityNotWholeText);
         return AddItemResult::Refused;
     }
     if (!replacement && !form.price.isEmpty() && !parseAmount(form.price)) {

@@ -39,6 +39,11 @@ QPushButton* button(const QString& caption, QWidget* parent)
 
 } // namespace
 
+QValidator* newQuantityValidator(QObject* parent)
+{
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\- ]*")), parent);
+}
+
 AddItemDialog::AddItemDialog(AddItemService& service, const LanguageTexts& texts, QWidget* parent)
     : QDialog(parent)
     , service_(service)
@@ -52,9 +57,7 @@ AddItemDialog::AddItemDialog(AddItemService& service, const LanguageTexts& texts
     vardolin::nameField(name_, QStringLiteral("Navn"));
 
     quantity_ = lineEdit(this, NumberLength);
-    // Blanks may be typed; they are taken out before the quantity is read.
-    quantity_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\- ]*")), quantity_));
+    quantity_->setValidator(newQuantityValidator(quantity_));
     discount_ = lineEdit(this, NumberLength);
     discount_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\-% ]*")), discount_));

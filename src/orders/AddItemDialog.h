@@ -9,10 +9,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextBrowser;
+class QValidator;
 
 namespace vardolin {
 
 class LanguageTexts;
+
+// What a quantity field of the order's line dialogs takes as typed: digits,
+// "," and "-"; blanks may be typed and are taken out when it is read.
+QValidator* newQuantityValidator(QObject* parent);
 
 // The add-item dialog ("Bestil vare"): shows a picked item or package, lets
 // the user set quantity, discount, price and the two text lines, and adds

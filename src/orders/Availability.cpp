@@ -119,7 +119,9 @@ std::optional<double> availableForLine(Database& db, const AvailabilityContext& 
     QStringList columns{QStringLiteral("vnr")};
     for (int day = context.fromDay; day <= context.toDay; ++day)
         columns << forecastDayColumn(day);
-    QSqlQuery row = db.exec(QStringLiteral("SELECT %1 FROM forcast WHERE vnr = ? LIMIT 1")
+    // A row left by a deleted item is no item's availability.
+    QSqlQuery row = db.exec(QStringLiteral("SELECT %1 FROM forcast f "
+                                           "WHERE f.vnr = ? AND f.vnr IN (SELECT vnr FROM vare) LIMIT 1")
                                 .arg(columns.join(QStringLiteral(", "))),
                             {itemNumber});
     if (!row.next())

@@ -1,6 +1,7 @@
 #include "orders/LineEditDialog.h"
 
 #include "masterdata/LabelledField.h"
+#include "orders/AddItemDialog.h"
 #include "orders/OrderLines.h"
 #include "shell/Database.h"
 #include "shell/Texts.h"
@@ -48,6 +49,7 @@ LineEditDialog::LineEditDialog(const LanguageTexts& texts, Prompter& prompter, Q
     text_ = makeField(this, textLength);
     nameField(text_, QStringLiteral("Navn"));
     quantity_ = makeField(this, numberLength);
+    quantity_->setValidator(newQuantityValidator(quantity_));
     price_ = makeField(this, numberLength);
     discount_ = makeField(this, numberLength);
     forecast_ = new QLineEdit(this);

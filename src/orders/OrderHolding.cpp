@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <cmath>
 #include <map>
 
 namespace vardolin {
@@ -37,12 +38,6 @@ QList<ForecastQuantity> nonZero(const PerItem& items)
             list.append({itemNumber, quantity});
     }
     return list;
-}
-
-bool isSale(const QString& type)
-{
-    bool ok = false;
-    return type.trimmed().toInt(&ok) == LineType::Sale && ok;
 }
 
 // The stock of several items in one statement, rows taken in item order.
@@ -87,6 +82,23 @@ void lockForecastRows(Database& db, const PerItem& items)
 
 } // namespace
 
+bool isSaleLineType(const QString& type)
+{
+    bool ok = false;
+    return type.trimmed().toInt(&ok) == LineType::Sale && ok;
+}
+
+double soldUnits(double quantity)
+{
+    // Half units away from zero, as the server stores them in the stock.
+    return std::round(quantity);
+}
+
+bool isWholeQuantity(double quantity)
+{
+    return quantity == std::round(quantity);
+}
+
 OrderHolding orderHolding(const std::optional<QDateTime>& base, const QString& status,
                           const QDateTime& delivery, const QDateTime& returnDate,
                           const QList<HoldingLine>& lines)
@@ -100,8 +112,8 @@ OrderHolding orderHolding(const std::optional<QDateTime>& base, const QString& s
         const double quantity = forecastLineQuantity(line.quantity);
         if (quantity == 0 || line.itemNumber.trimmed().isEmpty())
             continue;
-        if (isSale(line.type))
-            holding.sold.append({line.itemNumber, quantity});
+        if (isSaleLineType(line.type))
+            holding.sold.append({line.itemNumber, soldUnits(quantity)});
         else if (holding.period && lineTypeOccupiesForecast(line.type))
             holding.reserved.append({line.itemNumber, quantity});
     }

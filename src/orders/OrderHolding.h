@@ -26,6 +26,20 @@ struct OrderHolding {
     bool isEmpty() const { return reserved.isEmpty() && sold.isEmpty(); }
 };
 
+// Whether a line of this type (varetype as text) is a sale line: it takes
+// its quantity from the stock.
+bool isSaleLineType(const QString& type);
+// The whole units a sale line of this quantity takes from the stock (the
+// stock `vare.antal` holds whole units); the forecast moves by the same.
+// The dialogs let only whole quantities onto sale lines; a fraction stored
+// earlier counts as its nearest whole number, half away from zero, in every
+// direction alike.
+double soldUnits(double quantity);
+// Whether a quantity is a whole number of units.
+bool isWholeQuantity(double quantity);
+// What the add-item and line edit dialogs say of a fraction on a sale line.
+inline const QString saleQuantityNotWholeText = QStringLiteral("Salgsvarer sælges kun i hele antal");
+
 // A line as the holding reads it: item number, quantity and type, as texts
 // the way order lines keep them.
 struct HoldingLine {

@@ -4,6 +4,7 @@
 
 #include "orders/Availability.h"
 #include "orders/OrderEntry.h"
+#include "orders/OrderHolding.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 #include "shell/OrderTotal.h"
@@ -304,6 +305,11 @@ LineEditResult LineEditSession::save(LineEditKey key)
     }
     if (state_.orderEditMode == OrderEditMode::NewPackage)
         return LineEditResult::PackageMode;
+    // The stock holds whole units.
+    if (isSaleLineType(line_.type) && !isWholeQuantity(*quantity)) {
+        prompter_.information(editCaption, saleQuantityNotWholeText);
+        return LineEditResult::NotSaved;
+    }
     // The totals must be able to read what is written.
     if (!f.price.isEmpty() && !parseAmount(f.price)) {
         prompter_.information(editCaption, texts_.textById(priceNotNumberText));
@@ -316,7 +322,7 @@ LineEditResult LineEditSession::save(LineEditKey key)
 
     if (f.forecast != unknownForecast) {
         const std::optional<double> free = parseAmount(f.forecast);
-        if (free && *quantity > *free && !prompter_.askYesNo(shortageCaption, shortageQuestion))
+        if (free && *quantity > *free && !prompter_.askYesNoStop(shortageCaption, shortageQuestion))
             return LineEditResult::NotSaved;
     }
 

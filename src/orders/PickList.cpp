@@ -121,7 +121,7 @@ QList<PickRow> pickRowsForGroup(Database& db, const PickListQuery& query, const 
     // read in the forecast there are no package rows.
     if (!inForecast || readDays) {
         const QString memberRows = inForecast
-            ? QStringLiteral("LEFT JOIN forcast f ON f.vnr = m.nr")
+            ? QStringLiteral("LEFT JOIN forcast f ON f.vnr = m.nr AND f.vnr IN (SELECT vnr FROM vare)")
             : QStringLiteral("LEFT JOIN vare f ON f.vnr = m.nr");
         const QString memberValues = inForecast ? QStringLiteral("f.vnr") + days : QStringLiteral("f.vnr, f.antal");
         QSqlQuery packages = db.exec(

@@ -13,6 +13,12 @@ bool MessageBoxPrompter::askYesNo(const QString& caption, const QString& text)
         == QMessageBox::Yes;
 }
 
+bool MessageBoxPrompter::askYesNoStop(const QString& caption, const QString& text)
+{
+    return QMessageBox::critical(parent_, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 void MessageBoxPrompter::information(const QString& caption, const QString& text)
 {
     QMessageBox::information(parent_, caption, text);

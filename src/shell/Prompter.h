@@ -14,6 +14,9 @@ public:
 
     // A Yes/No question with a question icon; true on Yes.
     virtual bool askYesNo(const QString& caption, const QString& text) = 0;
+    // A Yes/No question with the stop (critical) icon, for a warning the
+    // user may still override; true on Yes.
+    virtual bool askYesNoStop(const QString& caption, const QString& text) { return askYesNo(caption, text); }
     virtual void information(const QString& caption, const QString& text) = 0;
     virtual void warning(const QString& caption, const QString& text) = 0;
     virtual void error(const QString& caption, const QString& text) = 0;
@@ -31,6 +34,7 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
 
     bool askYesNo(const QString& caption, const QString& text) override;
+    bool askYesNoStop(const QString& caption, const QString& text) override;
     void information(const QString& caption, const QString& text) override;
     void warning(const QString& caption, const QString& text) override;
     void error(const QString& caption, const QString& text) override;

@@ -205,6 +205,8 @@ TEST_F(CustomerRegisterTest, TheListByNameAndADeleteThatLeavesTheContacts)
     EXPECT_EQ(rowCount(db(), QStringLiteral("cust")), 3);
     customers->deleteCustomer(anders);
     EXPECT_EQ(prompter.shown().back().caption, "Slet kunde");
+    // The question names the customer it deletes.
+    EXPECT_EQ(prompter.shown().back().text, "Skal kunden slettes\n1 Anders");
     EXPECT_EQ(rowCount(db(), QStringLiteral("cust")), 2);
     EXPECT_EQ(rowCount(db(), QStringLiteral("att")), 1);
     EXPECT_EQ(customers->list()->model()->lines().size(), 2);

@@ -121,8 +121,8 @@ TEST_F(ItemDeleteTest, ShopUpAndDown)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM vare WHERE ID = ?"), {item}).toInt(), 0);
     EXPECT_EQ(shop.db().scalar(QStringLiteral("SELECT varenr FROM produkter")).toString(), "10-1");
     EXPECT_EQ(shop.db().scalar(QStringLiteral("SELECT COUNT(*) FROM produkter")).toInt(), 1);
-    // The forecast row stays; the list is refilled.
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM forcast")).toInt(), 1);
+    // The forecast row goes with the item; the list is refilled.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM forcast")).toInt(), 0);
     EXPECT_EQ(browserLines(1).size(), 3);
     EXPECT_EQ(prompter.shown().last().caption, "Slet vare");
     EXPECT_EQ(prompter.shown().last().text, "Skal varen slettes\n");
@@ -139,6 +139,35 @@ TEST_F(ItemDeleteTest, WithoutTheShopOnlyTheItemGoes)
     screens().deleteFromBrowser(item);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM vare WHERE ID = ?"), {item}).toInt(), 0);
     EXPECT_EQ(shop.db().scalar(QStringLiteral("SELECT COUNT(*) FROM produkter")).toInt(), 1);
+}
+
+// A deleted item leaves no forecast row; a package member is deleted only
+// after the packages are named.
+TEST_F(ItemBrowserTest, DeletingAnItemTakesItsForecastRowAndNamesItsPackages)
+{
+    const qint64 item = addItem(db(), {.vnr = QStringLiteral("10-9"), .name = QStringLiteral("Karaffel"), .stock = 6});
+    addItem(db(), {.vnr = QStringLiteral("10-8"), .name = QStringLiteral("Kande"), .stock = 2});
+    addForecastRow(db(), QStringLiteral("10-9"), 6);
+    addForecastRow(db(), QStringLiteral("10-8"), 2);
+    addPackage(db(), {.nr = QStringLiteral("P2"), .name = QStringLiteral("Vinpakke"), .group = QStringLiteral("10")});
+    addPackage(db(), {.nr = QStringLiteral("P1"), .name = QStringLiteral("Kaffepakke"), .group = QStringLiteral("10")});
+    addPackageMember(db(), QStringLiteral("P2"), QStringLiteral("10-9"), QStringLiteral("1"));
+    addPackageMember(db(), QStringLiteral("P1"), QStringLiteral("10-9"), QStringLiteral("2"));
+    screens().openGroup(groupId);
+
+    prompter.answer({true, false});
+    screens().deleteFromBrowser(item);
+    ASSERT_EQ(prompter.shown().size(), 2);
+    EXPECT_EQ(prompter.shown().last().kind, ScriptedPrompter::Kind::Question);
+    EXPECT_EQ(prompter.shown().last().text,
+              "Varen 10-9 indgår i disse pakker:\nP1 Kaffepakke\nP2 Vinpakke\n"
+              "Pakkerne mangler varen, når den er slettet.\nVil du slette varen alligevel?");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM vare WHERE ID = ?"), {item}).toInt(), 1);
+
+    prompter.answer({true, true});
+    screens().deleteFromBrowser(item);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM vare WHERE ID = ?"), {item}).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT GROUP_CONCAT(vnr) FROM forcast")).toString(), "10-8");
 }
 
 TEST_F(ItemBrowserTest, PickListFillsByPriceList)

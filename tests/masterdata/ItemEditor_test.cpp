@@ -4,6 +4,7 @@
 #include "masterdata/ForecastBuild.h"
 #include "masterdata/ItemEditor.h"
 #include "masterdata/Items.h"
+#include "support/ForecastCompare.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -279,7 +280,8 @@ TEST_F(ItemEditorTest, StockChangeMovesEveryDayLikeARebuild)
     EXPECT_EQ(rebuiltRow(QStringLiteral("10-1")), expected);
 
     // Another workstation changes the stock between the opening and the save:
-    // the row moves by the new stock less the stock stored now.
+    // asked first, the stock and the row move by the user's change (15 to 20)
+    // on top of the stock stored now (12).
     screens().openItem(id);
     v = editor()->values();
     EXPECT_EQ(v.stock, "15");
@@ -292,10 +294,11 @@ TEST_F(ItemEditorTest, StockChangeMovesEveryDayLikeARebuild)
     }
     v.stock = QStringLiteral("20");
     editor()->setValues(v);
+    prompter.answer({true});
     ASSERT_TRUE(screens().saveItem());
     const std::vector<double> now = forecastRow(QStringLiteral("10-1"));
-    EXPECT_EQ(now.front(), 20);
-    EXPECT_EQ(now[21], 16);
+    EXPECT_EQ(now.front(), 17);
+    EXPECT_EQ(now[21], 13);
     EXPECT_EQ(rebuiltRow(QStringLiteral("10-1")), now);
 
     // Unchanged stock writes no forecast column.
@@ -327,8 +330,9 @@ TEST_F(ItemEditorTest, RenumberingGivesANewRowAndAsksForSavedLines)
     EXPECT_TRUE(screens().saveItem());
     EXPECT_EQ(itemNumberById(db(), id), "10-7");
     EXPECT_EQ(forecastRow(QStringLiteral("10-7")), std::vector<double>(ForecastDays, 12));
-    // The old row stays as a deleted item's.
-    EXPECT_EQ(forecastRow(QStringLiteral("10-1")), oldRow);
+    // The old number's row goes with the number.
+    EXPECT_TRUE(forecastRow(QStringLiteral("10-1")).empty());
+    EXPECT_NE(oldRow, forecastRow(QStringLiteral("10-7")));
     EXPECT_EQ(rebuiltRow(QStringLiteral("10-7")), std::vector<double>(ForecastDays, 12));
     // The browser shows the group after the save of an opened item.
     EXPECT_EQ(window->visibleScreen(), Screen::ItemList);
@@ -454,6 +458,150 @@ TEST_F(ItemEditorTest, WebControlsAndUpdateButton)
     state.ws = false;
     screens().openItem(id);
     EXPECT_FALSE(editor()->webShopUpdateButton()->isEnabled());
+}
+
+// Another workstation sells while the item is open here: the editor writes
+// only what the user changed, the stock as the change the user made.
+TEST_F(ItemEditorTest, AnOpenedItemWritesOnlyWhatWasChangedAndTheStockAsAChange)
+{
+    const qint64 id = saveItem(db(), newItem(QStringLiteral("40-200"), QStringLiteral("200"))).id;
+    reserve(QStringLiteral("5001"), QStringLiteral("40-200"), QStringLiteral("4"));
+    auto other = testDb_.connect();
+    auto sell = [&](int units, const QString& name) {
+        Transaction t(*other);
+        loadForecastBase(*other, ForecastBaseLock::Share);
+        other->exec(QStringLiteral("UPDATE vare SET antal = antal - ?, vnavn = ? WHERE ID = ?"), {units, name, id});
+        shiftForecastStock(*other, QStringLiteral("40-200"), -units);
+        t.commit();
+    };
+    auto stored = [&](const char* column) {
+        return db().scalar(QStringLiteral("SELECT %1 FROM vare WHERE ID = ?").arg(QLatin1String(column)), {id});
+    };
+
+    // Only "Pris 2" changed here: the sale and the other's name stay.
+    screens().openItem(id);
+    sell(10, QStringLiteral("Tallerken dyb"));
+    ItemEditorValues v = editor()->values();
+    v.prices[1] = QStringLiteral("4,00");
+    editor()->setValues(v);
+    ASSERT_TRUE(screens().saveItem());
+    ASSERT_EQ(prompter.count(ScriptedPrompter::Kind::Information), 1);
+    EXPECT_EQ(prompter.shown().last().text,
+              "Antal på lager er ændret fra 200 til 190 på en anden arbejdsplads, siden varen blev åbnet.\n"
+              "Antal 190 bliver stående.");
+    EXPECT_EQ(stored("antal").toInt(), 190);
+    EXPECT_EQ(stored("price2").toString(), "4,00");
+    EXPECT_EQ(stored("vnavn").toString(), "Tallerken dyb");
+    EXPECT_EQ(forecastRow(QStringLiteral("40-200")).front(), 190);
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+
+    // A typed stock is the user's change on top of what is stored: asked
+    // first, No writes nothing.
+    prompter.clear();
+    screens().openItem(id);
+    sell(5, QStringLiteral("Tallerken dyb"));
+    v = editor()->values();
+    EXPECT_EQ(v.stock, "190");
+    v.stock = QStringLiteral("200");
+    editor()->setValues(v);
+    prompter.answer({false});
+    EXPECT_FALSE(screens().saveItem());
+    EXPECT_EQ(prompter.shown().last().kind, ScriptedPrompter::Kind::Question);
+    EXPECT_EQ(prompter.shown().last().text,
+              "Antal på lager er ændret fra 190 til 185 på en anden arbejdsplads, siden varen blev åbnet.\n"
+              "Din ændring på +10 lægges til, så antal bliver 195.\nVil du gemme?");
+    EXPECT_EQ(stored("antal").toInt(), 185);
+    prompter.answer({true});
+    ASSERT_TRUE(screens().saveItem());
+    EXPECT_EQ(stored("antal").toInt(), 195);
+    const std::vector<double> row = forecastRow(QStringLiteral("40-200"));
+    EXPECT_EQ(row.front(), 195);
+    EXPECT_EQ(row[21], 191);
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+
+    // Nothing moved elsewhere: nothing is said, and nothing changed writes nothing.
+    prompter.clear();
+    screens().openItem(id);
+    other->exec(QStringLiteral("UPDATE vare SET vnavn = 'Tallerken flad' WHERE ID = ?"), {id});
+    ASSERT_TRUE(screens().saveItem());
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    EXPECT_EQ(stored("vnavn").toString(), "Tallerken flad");
+    EXPECT_EQ(stored("antal").toInt(), 195);
+}
+
+TEST_F(ItemEditorTest, RenumberingAPackageMemberAsksAndTakesThePackagesAlong)
+{
+    const qint64 id = saveItem(db(), newItem(QStringLiteral("10-1"), QStringLiteral("10"))).id;
+    saveItem(db(), newItem(QStringLiteral("10-2"), QStringLiteral("5")));
+    reserve(QStringLiteral("5001"), QStringLiteral("10-1"), QStringLiteral("4"));
+    addPackage(db(), {.nr = QStringLiteral("P1"), .name = QStringLiteral("Festpakke"), .group = QStringLiteral("10")});
+    addPackageMember(db(), QStringLiteral("P1"), QStringLiteral("10-1"), QStringLiteral("2"));
+    addPackageMember(db(), QStringLiteral("P1"), QStringLiteral("10-2"), QStringLiteral("1"));
+
+    // A number another item has is said before anything is asked.
+    screens().openItem(id);
+    ItemEditorValues v = editor()->values();
+    v.itemNumber = QStringLiteral("10-2");
+    editor()->setValues(v);
+    EXPECT_FALSE(screens().saveItem());
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown().first().text, "Varenummeret findes allerede");
+
+    // The saved lines, then the packages; No to the packages keeps everything.
+    prompter.clear();
+    v.itemNumber = QStringLiteral("10-7");
+    editor()->setValues(v);
+    prompter.answer({true, false});
+    EXPECT_FALSE(screens().saveItem());
+    ASSERT_EQ(prompter.count(ScriptedPrompter::Kind::Question), 2);
+    EXPECT_EQ(prompter.shown().last().text,
+              "Varenummeret 10-1 indgår i disse pakker:\nP1 Festpakke\n"
+              "Pakkerne får varen med under det nye nummer 10-7.\nVil du ændre varenummeret?");
+    EXPECT_EQ(itemNumberById(db(), id), "10-1");
+
+    prompter.answer({true, true});
+    ASSERT_TRUE(screens().saveItem());
+    EXPECT_EQ(itemNumberById(db(), id), "10-7");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT GROUP_CONCAT(nr ORDER BY nr) FROM pakkevare WHERE gruppe = 'P1'"))
+                  .toString(),
+              "10-2,10-7");
+    EXPECT_TRUE(forecastRow(QStringLiteral("10-1")).empty());
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
+TEST_F(ItemEditorTest, WebCategoriesAreReadWhenTheEditorOpens)
+{
+    const qint64 id = saveItem(db(), newItem(QStringLiteral("10-1"), QStringLiteral("1"))).id;
+    // The shop's categories, as another workstation changes them.
+    db().exec(QStringLiteral("CREATE TABLE kategori_test (gr_id VARCHAR(10), katnavn VARCHAR(50))"));
+    db().exec(QStringLiteral("INSERT INTO kategori_test VALUES ('3', 'Borddækning')"));
+    auto shop = testDb_.connect();
+    int reads = 0;
+    module->setWebCategorySource([&]() -> std::optional<QList<WebCategoryChoice>> {
+        ++reads;
+        QList<WebCategoryChoice> choices;
+        QSqlQuery query = shop->exec(QStringLiteral("SELECT gr_id, katnavn FROM kategori_test ORDER BY gr_id"));
+        while (query.next())
+            choices.append({query.value(0).toString(), query.value(1).toString()});
+        return choices;
+    });
+    module->setWebCategories({{QStringLiteral("3"), QStringLiteral("Borddækning")}});
+    state.ws = true;
+    screens().openItem(id);
+    EXPECT_EQ(editor()->webCategoryBox()->count(), 1);
+
+    shop->exec(QStringLiteral("INSERT INTO kategori_test VALUES ('9', 'Telte')"));
+    db().exec(QStringLiteral("UPDATE vare SET webkat = '9' WHERE ID = ?"), {id});
+    screens().openItem(id);
+    EXPECT_EQ(editor()->webCategoryBox()->count(), 2);
+    EXPECT_EQ(editor()->values().webCategory, "9");
+    screens().newItem();
+    EXPECT_EQ(reads, 3);
+
+    // The shop cannot be read: the box keeps what it has.
+    module->setWebCategorySource([] { return std::optional<QList<WebCategoryChoice>>(); });
+    screens().newItem();
+    EXPECT_EQ(editor()->webCategoryBox()->count(), 2);
 }
 
 } // namespace

@@ -100,6 +100,37 @@ TEST_F(ItemGroupScreensTest, EditSavesTheLoadedGroupById)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT navn FROM gruppe WHERE ID = ?"), {glass}).toString(), "Glas");
 }
 
+TEST_F(ItemGroupScreensTest, ANewNumberForAGroupWithItemsAsksAndTakesThemAlong)
+{
+    const qint64 glass = addItemGroup(db(), QStringLiteral("20"), QStringLiteral("Glas"));
+    addItem(db(), {.vnr = QStringLiteral("20-1"), .name = QStringLiteral("Vinglas"), .group = QStringLiteral("20")});
+    addItem(db(), {.vnr = QStringLiteral("20-2"), .name = QStringLiteral("Ølglas"), .group = QStringLiteral("20")});
+    addItem(db(), {.vnr = QStringLiteral("10-1"), .name = QStringLiteral("Tallerken"), .group = QStringLiteral("10")});
+    addPackage(db(), {.nr = QStringLiteral("P1"), .name = QStringLiteral("Glaspakke"), .group = QStringLiteral("20")});
+    auto groupsOfItems = [&] {
+        return db().scalar(QStringLiteral("SELECT GROUP_CONCAT(gruppe ORDER BY vnr) FROM vare")).toString();
+    };
+    window->runCommand(Command::NewItemGroup);
+    QTreeWidget* list = module->groupScreen()->list();
+    list->topLevelItem(0)->setSelected(true);
+    screens().editGroup();
+    field(QStringLiteral("GruppeNr."))->setText(QStringLiteral("25"));
+
+    prompter.answer({false});
+    screens().saveGroup();
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown().first().text,
+              "Der er 2 varer i gruppe 20 Glas.\nDe flyttes med til gruppe 25.\nVil du ændre gruppens nummer?");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT nr FROM gruppe WHERE ID = ?"), {glass}).toString(), "20");
+    EXPECT_EQ(groupsOfItems(), "10,20,20");
+
+    prompter.answer({true});
+    screens().saveGroup();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT nr FROM gruppe WHERE ID = ?"), {glass}).toString(), "25");
+    EXPECT_EQ(groupsOfItems(), "10,25,25");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT vgruppe FROM pakkegruppe")).toString(), "25");
+}
+
 TEST_F(ItemGroupScreensTest, DeleteAsksAndLeavesTheItems)
 {
     addItemGroup(db(), QStringLiteral("10"), QStringLiteral("Porcelæn"));

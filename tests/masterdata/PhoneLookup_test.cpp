@@ -138,6 +138,29 @@ TEST_F(PhoneLookupServer, ThePersonPageThenTheCompanyPage)
     EXPECT_EQ(firm.lines, QStringList({"Telt &amp; Fest ApS", "Industrivej 4", "7100", "Vejle"}));
 }
 
+// The address is read from the settings file at each look-up: a file
+// changed while the program runs counts at once.
+TEST_F(PhoneLookupServer, TheAddressIsReadFromTheSettingsFileAtEachLookUp)
+{
+    ASSERT_TRUE(server.started()) << server.errorText().toStdString();
+    put(QStringLiteral("tlf/person/resultat/86123456"), twoHits);
+    QTemporaryDir program;
+    ASSERT_TRUE(QDir().mkpath(program.path() + QStringLiteral("/data")));
+    const QString folder = program.path() + QLatin1Char('/');
+    auto writeAddress = [&](const QString& address) {
+        QFile file(folder + QStringLiteral("data/setings.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[ADRESSER]\r\ntlfopslag=" + address.toUtf8() + "\r\n");
+    };
+
+    writeAddress(QStringLiteral("http://127.0.0.1:%1/").arg(freeTcpPort()));
+    EXPECT_TRUE(lookUpPhoneNumber(phoneLookupAddress(folder), QStringLiteral("86123456")).message);
+    writeAddress(base());
+    const PhoneLookupOutcome found = lookUpPhoneNumber(phoneLookupAddress(folder), QStringLiteral("86123456"));
+    EXPECT_FALSE(found.message);
+    EXPECT_EQ(found.lines.size(), 5);
+}
+
 TEST_F(PhoneLookupServer, FailuresAreTold)
 {
     ASSERT_TRUE(server.started()) << server.errorText().toStdString();

@@ -129,6 +129,7 @@ TEST_F(StockViewsTest, StripAroundTheUseDate)
     }
     EXPECT_EQ(itemStripDayNumbers(base, QDate()).first(), 1);
 
+    addItem(db(), {.vnr = "10-100", .name = "Kniv", .stock = 20});
     addForecastRow(db(), "10-100", 20, {{7, 4}, {100, 0}, {101, -2}, {365, 9}});
     const ItemStrip early = itemStrip(db(), base, "10-100", dayDate(3));
     EXPECT_EQ(early.chosenColumn, 6);
@@ -149,10 +150,12 @@ TEST_F(StockViewsTest, StripAroundTheUseDate)
 
     const ItemStrip none = itemStrip(db(), base, "99-999", dayDate(100));
     EXPECT_FALSE(none.days[7].free);
+    // A row left by a deleted item is no item's availability.
+    addForecastRow(db(), "40-1", -80);
+    EXPECT_FALSE(itemStrip(db(), base, "40-1", dayDate(100)).days[7].free);
 
     // In the window a day with 0 or fewer free is red, the others black;
     // days past 365 stay empty.
-    addItem(db(), {.vnr = "10-100", .name = "Kniv", .stock = 20});
     ScriptedPrompter prompter;
     ItemInfoDialog dialog(db(), prompter);
     dialog.load(*itemInfoItemByNumber(db(), "10-100"), dayDate(100), QDate());
@@ -295,6 +298,13 @@ TEST_F(StockViewsTest, SixWeekViewShowsTheWeeklyPeakOfTheChosenItems)
     EXPECT_EQ(rows[0].out[3], 1);  // days 28-34: 49
     EXPECT_EQ(rows[1].out[0], 0);
     EXPECT_EQ(sixWeekCellText(rows[0].out[1]), "30");
+
+    // A row left by a deleted item among the chosen ones is not shown.
+    addForecastRow(db(), "40-1", -80);
+    saveViewVare(db(), {{"40-1", "Slettet"}, {"10-100", "Kniv"}});
+    ASSERT_EQ(sixWeekRows(db(), ranges).size(), 1);
+    EXPECT_EQ(sixWeekRows(db(), ranges).first().number, "10-100");
+    saveViewVare(db(), {{"20-100", "Bord"}, {"10-100", "Kniv"}});
 
     // Weeks past the forecast's end are empty.
     const auto late = sixWeekRanges(base, dayDate(350));

@@ -306,6 +306,28 @@ TEST_F(AddItemTest, RefusedWithAMessageAndNothingWritten)
     EXPECT_TRUE(state.referenceTally.isEmpty());
 }
 
+TEST_F(AddItemTest, ASaleItemTakesWholeUnitsOnly)
+{
+    PickedItem sale = stolItem();
+    sale.lineType = QStringLiteral("1");
+    sale.reference.clear();
+    AddItemForm form = stol();
+    form.quantity = QStringLiteral("2,5");
+    EXPECT_EQ(service.ok(form, sale), AddItemResult::Refused);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Salgsvarer sælges kun i hele antal")});
+    EXPECT_TRUE(lines().isEmpty());
+
+    prompter.clear();
+    form = stol();
+    form.quantity = QStringLiteral("3");
+    EXPECT_EQ(service.ok(form, sale), AddItemResult::Added);
+    // A rental item may take a part.
+    form = stol();
+    form.quantity = QStringLiteral("2,5");
+    EXPECT_EQ(service.ok(form, stolItem()), AddItemResult::Added);
+    EXPECT_TRUE(prompter.shown().isEmpty());
+}
+
 TEST_F(AddItemTest, BlanksAreTakenOutAndThePriceReadsTheDanishWay)
 {
     AddItemForm form = stol();

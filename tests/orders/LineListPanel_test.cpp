@@ -171,6 +171,24 @@ TEST_F(LineListPanelTest, NoToMankoClosesAfterOkAndStaysOpenAfterEnter)
     EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Question), 2);
 }
 
+TEST_F(LineListPanelTest, TheQuantityTakesTheCharactersOfTheAddItemDialog)
+{
+    const qint64 id = addLine(QStringLiteral("10-1"), QStringLiteral("3"));
+    OrderLines lines(db(), state, prompter, texts);
+    std::optional<LineEditSession> session = lines.openLine(id, entry);
+    ASSERT_TRUE(session);
+    LineEditDialog dialog(texts, prompter);
+    dialog.start(*session, QString());
+    dialog.show();
+    dialog.quantityField()->selectAll();
+    for (const QChar c : QStringLiteral("1a2,b5 x-")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(dialog.quantityField(), &press);
+    }
+    EXPECT_EQ(dialog.quantityField()->text(), "12,5 -");
+    dialog.reject();
+}
+
 TEST_F(LineListPanelTest, EscapeClosesWithoutSaving)
 {
     const qint64 id = addLine(QStringLiteral("10-1"), QStringLiteral("3"));

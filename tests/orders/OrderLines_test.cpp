@@ -375,6 +375,7 @@ TEST_F(OrderLinesTest, AQuantityAboveTheFreeUnitsAsksMankoAndNoKeepsTheLine)
     ASSERT_EQ(prompter.count(ScriptedPrompter::Kind::Question), 1);
     EXPECT_EQ(prompter.shown().first().caption, "MANKO");
     EXPECT_EQ(prompter.shown().first().text, "Der vil opstå manko på denne vare\nÆndre antal alligevel ?");
+    EXPECT_TRUE(prompter.shown().first().stopIcon);
 
     prompter.answer({true});
     EXPECT_EQ(session.save(LineEditKey::Enter), LineEditResult::Saved);
@@ -389,9 +390,31 @@ TEST_F(OrderLinesTest, AQuantityAboveTheFreeUnitsAsksMankoAndNoKeepsTheLine)
     EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Question), 2);
 }
 
+TEST_F(OrderLinesTest, ASaleLineTakesWholeUnitsOnly)
+{
+    const qint64 sale = addLine({.vnr = "50-1", .antal = "2", .type = "1"});
+    LineEditSession session = open(sale);
+    session.form().quantity = QStringLiteral("2,5");
+    EXPECT_EQ(session.save(LineEditKey::OkButton), LineEditResult::NotSaved);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown().first().text, "Salgsvarer sælges kun i hele antal");
+    EXPECT_EQ(column(sale, "antal"), "2");
+    session.form().quantity = QStringLiteral("3");
+    EXPECT_EQ(session.save(LineEditKey::OkButton), LineEditResult::Saved);
+    EXPECT_EQ(column(sale, "antal"), "3");
+
+    // A rental line may take a part.
+    const qint64 rental = addLine({.vnr = "10-1", .antal = "2"});
+    LineEditSession other = open(rental);
+    other.form().quantity = QStringLiteral("2,5");
+    EXPECT_EQ(other.save(LineEditKey::OkButton), LineEditResult::Saved);
+    EXPECT_EQ(column(rental, "antal"), "2,5");
+}
+
 TEST_F(OrderLinesTest, TheForecastFieldShowsTheUnitsFreeForTheOrder)
 {
     setForecastBase(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+    addItem(db(), {.vnr = QStringLiteral("10-1"), .name = QStringLiteral("Stol"), .stock = 9});
     db().exec(QStringLiteral("INSERT INTO forcast (vnr, a5, a6, a7) VALUES ('10-1', 8, 6, 9)"));
     entry.dates.delivery = QDate(2030, 1, 6);
     state.forecastFromDay = 5;

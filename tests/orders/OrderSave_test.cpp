@@ -3,6 +3,9 @@
 #include "OrderSaveSupport.h"
 #include "OrderTestSupport.h"
 #include "masterdata/Forecast.h"
+#include "masterdata/ItemEditor.h"
+#include "masterdata/Items.h"
+#include "orders/OrderArchive.h"
 #include "orders/GroupHeadings.h"
 #include "orders/OrderHolding.h"
 #include "support/Fixtures.h"
@@ -561,6 +564,126 @@ TEST_F(OrderSaveTest, ASaleTakesFromStockAndEveryDayAndTheEditOnlyTheDifference)
     expectRow(20);
     EXPECT_EQ(row(QStringLiteral("10-100"))[30 - 1], 50);
     EXPECT_FALSE(releaseSavedOrder(db(), number));
+}
+
+TEST_F(OrderSaveTest, APartUnitOnASaleLineMovesStockAndForecastByTheSameWholeUnits)
+{
+    // A sale line with a part unit, as lines written before the dialogs
+    // refused one may hold.
+    addLine(QStringLiteral("50-1"), QStringLiteral("2,5"), QStringLiteral("1"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    const QString number = state.mainnumglobal;
+    EXPECT_EQ(stock(QStringLiteral("50-1")), 17);
+    EXPECT_EQ(row(QStringLiteral("50-1")), std::vector<double>(ForecastDays, 17));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+
+    // Edited to a whole number: the difference moves both alike.
+    reopen(number);
+    db().exec(QStringLiteral("UPDATE gemvare SET antal = '4' WHERE vnr = '50-1'"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(stock(QStringLiteral("50-1")), 16);
+    EXPECT_EQ(row(QStringLiteral("50-1")), std::vector<double>(ForecastDays, 16));
+
+    // A stored "3,5" counts as the 4 it took: deleting gives back 4, not 3.
+    db().exec(QStringLiteral("UPDATE ordre SET antal = '3,5' WHERE vnr = '50-1'"));
+    {
+        Transaction transaction(db());
+        ASSERT_TRUE(releaseSavedOrder(db(), number));
+        db().exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ?"), {number});
+        db().exec(QStringLiteral("DELETE FROM mainordre WHERE ordrenr = ?"), {number});
+        transaction.commit();
+    }
+    EXPECT_EQ(stock(QStringLiteral("50-1")), 20);
+    EXPECT_EQ(row(QStringLiteral("50-1")), std::vector<double>(ForecastDays, 20));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
+// Orders, their edits, quotes and deletes around item edits, renumbers and
+// deletes: after each step every forecast row equals a rebuild.
+TEST_F(OrderSaveTest, ItemEditsRenumbersAndDeletesKeepTheForecastEqualToARebuild)
+{
+    auto equalsRebuild = [&](const char* step) {
+        EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList()) << step;
+    };
+    auto itemId = [&](const char* number) {
+        return db().scalar(QStringLiteral("SELECT ID FROM vare WHERE vnr = ?"), {QString::fromLatin1(number)})
+            .toLongLong();
+    };
+    addPackage(db(), {.nr = QStringLiteral("7"), .name = QStringLiteral("Kaffe"), .group = QStringLiteral("10")});
+    addPackageMember(db(), QStringLiteral("7"), QStringLiteral("10-200"), QStringLiteral("2"));
+
+    addLine(QStringLiteral("10-100"), QStringLiteral("4"));
+    addLine(QStringLiteral("10-200"), QStringLiteral("2"));
+    addLine(QStringLiteral("20-100"), QStringLiteral("3"));
+    addLine(QStringLiteral("50-1"), QStringLiteral("2"), QStringLiteral("1"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    const QString order = state.mainnumglobal;
+    equalsRebuild("new order");
+
+    // The stock of a reserved item and of the sold item changed in the editor.
+    for (const char* number : {"10-100", "50-1"}) {
+        ItemEditorValues values = *loadItemForEditor(db(), itemId(number));
+        values.stock = QString::number(values.stock.toInt() + 7);
+        ASSERT_FALSE(saveItem(db(), values).refusal);
+    }
+    equalsRebuild("stock edits");
+
+    // A reserved package member renumbered: the saved line keeps the old number.
+    ItemEditorValues renumbered = *loadItemForEditor(db(), itemId("10-200"));
+    renumbered.itemNumber = QStringLiteral("10-201");
+    ASSERT_TRUE(saveItem(db(), renumbered).renumbered);
+    equalsRebuild("renumber");
+
+    fill(OrderEditMode::NewQuote);
+    addLine(QStringLiteral("10-201"), QStringLiteral("5"));
+    addLine(QStringLiteral("20-100"), QStringLiteral("1"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    const QString quote = state.mainnumglobal;
+    equalsRebuild("quote");
+
+    // A reserved item deleted, then the order edited and deleted.
+    deleteItem(db(), itemId("20-100"), nullptr);
+    equalsRebuild("item delete");
+    reopen(order);
+    db().exec(QStringLiteral("UPDATE gemvare SET antal = '6' WHERE vnr = '10-100'"));
+    db().exec(QStringLiteral("UPDATE gemvare SET antal = '1' WHERE vnr = '20-100'"));
+    setDates(20, 25);
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    equalsRebuild("order edit");
+    for (const QString& number : {order, quote}) {
+        const qint64 id = head(QStringLiteral("ID"), number).toLongLong();
+        ASSERT_EQ(archiveAndDeleteDocument(db(), id), ArchiveOutcome::Deleted);
+        equalsRebuild("delete");
+    }
+    EXPECT_EQ(stock(QStringLiteral("50-1")), 27);
+    EXPECT_EQ(row(QStringLiteral("10-201")), std::vector<double>(ForecastDays, 50));
+}
+
+// One workstation has the sold item open in the item editor while another
+// saves a sale of it: the editor's save of another field keeps the sale.
+TEST_F(OrderSaveTest, AnItemOpenedBeforeASaleIsSavedWithoutUndoingIt)
+{
+    auto editorStation = testDb_.connect();
+    const qint64 id = db().scalar(QStringLiteral("SELECT ID FROM vare WHERE vnr = '50-1'")).toLongLong();
+    const ItemEditorValues opened = *loadItemForEditor(*editorStation, id);
+
+    addLine(QStringLiteral("50-1"), QStringLiteral("10"), QStringLiteral("1"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(stock(QStringLiteral("50-1")), 10);
+
+    ItemEditorValues changed = opened;
+    changed.prices[1] = QStringLiteral("4,00");
+    ASSERT_FALSE(saveItem(*editorStation, changed, &opened).refusal);
+    EXPECT_EQ(stock(QStringLiteral("50-1")), 10);
+    EXPECT_EQ(row(QStringLiteral("50-1")), std::vector<double>(ForecastDays, 10));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+
+    // A stock the editor changes is its change on top of the sale.
+    changed.stock = QStringLiteral("25");
+    ASSERT_FALSE(saveItem(*editorStation, changed, &opened).refusal);
+    EXPECT_EQ(stock(QStringLiteral("50-1")), 15);
+    EXPECT_EQ(row(QStringLiteral("50-1")), std::vector<double>(ForecastDays, 15));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
 }
 
 TEST_F(OrderSaveTest, AnEditGivesBackWhatTheStoredLinesHoldNotWhatTheScreenRemembers)

@@ -263,6 +263,20 @@ TEST_F(PackageRows, WhatTheOrderHoldsOfAMemberIsTakenOffBeforeDividing)
     EXPECT_EQ(listGroup().value(0).antal, QStringLiteral("0,00"));
 }
 
+TEST_F(PackageRows, AMemberWhoseItemIsGoneReadsNoRowLeftBehind)
+{
+    // The item is deleted; its forecast row was left behind (older data).
+    db().exec(QStringLiteral("DELETE FROM vare WHERE vnr = '10-B'"));
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM forcast WHERE vnr = '10-B'")).toInt(), 1);
+    // Its row no longer counts: package 1 is counted by its other member
+    // (10 / 2), as a member without a row is.
+    EXPECT_EQ(counts(listGroup()),
+              (QList<QPair<QString, QString>>{{"10-P*1", "5,00"}, {"10-P*5", "10,00"}, {"10-A", "10,00"}}));
+    const AvailabilityContext context = availabilityContext(state, entry);
+    EXPECT_EQ(availableForLine(db(), context, QStringLiteral("10-B"), {}, 0), std::nullopt);
+    EXPECT_EQ(availableForLine(db(), context, QStringLiteral("10-A"), {}, 0), 10.0);
+}
+
 TEST_F(PackageRows, OutsideTheForecastFromTheMembersStock)
 {
     state.forecastToDay = 400;

@@ -15,6 +15,12 @@ bool ScriptedPrompter::askYesNo(const QString& caption, const QString& text)
     return nextAnswer(caption, text);
 }
 
+bool ScriptedPrompter::askYesNoStop(const QString& caption, const QString& text)
+{
+    shown_.append({Kind::Question, caption, text, false, true});
+    return nextAnswer(caption, text);
+}
+
 bool ScriptedPrompter::confirm(const QString& caption, const QString& firstLine, const QString& secondLine,
                                bool defaultOk)
 {

@@ -20,6 +20,8 @@ public:
         QString text;
         // A confirmation: "Ok" had the focus as it opened.
         bool defaultOk = false;
+        // A question: asked with the stop icon.
+        bool stopIcon = false;
     };
 
     // The answers to the next questions and confirmations, in order (true:
@@ -29,6 +31,7 @@ public:
     void answer(std::initializer_list<bool> answers);
 
     bool askYesNo(const QString& caption, const QString& text) override;
+    bool askYesNoStop(const QString& caption, const QString& text) override;
     void information(const QString& caption, const QString& text) override;
     void warning(const QString& caption, const QString& text) override;
     void error(const QString& caption, const QString& text) override;

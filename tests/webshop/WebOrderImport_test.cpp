@@ -201,6 +201,7 @@ TEST_F(WebOrderImportTest, TheOrderScreenTakesTheWebOrder)
 TEST_F(WebOrderImportTest, TheNewerShopsOwnDatesAreShownToCheck)
 {
     setForecastBase(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+    addItem(db(), {.vnr = QStringLiteral("10-1"), .name = QStringLiteral("Klapstol"), .stock = 100});
     addForecastRow(db(), QStringLiteral("10-1"), 100);
     addWebOrder({.ordrenr = 501, .brugsdato = QDate(2024, 6, 14)});
     shop().exec(QStringLiteral("UPDATE ordre SET levdato = '2024-06-12', returdato = '2024-06-12'"));
@@ -252,6 +253,7 @@ TEST_F(WebOrderImportTest, ShortageOverThePeriodWithTheLimit365)
         {100, 100, 101, false, false},
         {0, 10, 5, true, false},       // delivered on the base date
     };
+    addItem(db(), {.vnr = QStringLiteral("10-1"), .name = QStringLiteral("Klapstol"), .stock = 10});
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << ".." << c.to << " dip " << c.dipDay);
         db().exec(QStringLiteral("DELETE FROM forcast"));
@@ -274,6 +276,7 @@ TEST_F(WebOrderImportTest, TwoLinesOfOneItemCountTogether)
 {
     const QDateTime base(QDate(2024, 1, 1), QTime(0, 0));
     setForecastBase(base);
+    addItem(db(), {.vnr = QStringLiteral("10-1"), .name = QStringLiteral("Klapstol"), .stock = 10});
     addForecastRow(db(), QStringLiteral("10-1"), 10);
     AvailabilityContext context;
     context.fromDay = 10;
