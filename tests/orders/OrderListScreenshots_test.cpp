@@ -12,6 +12,7 @@
 #include "orders/OrderListScreen.h"
 #include "orders/OrderScreen.h"
 #include "shell/ConfirmDialog.h"
+#include "shell/LocalSettings.h"
 #include "shell/MainWindow.h"
 #include "support/Fixtures.h"
 #include "support/ScreenshotFolder.h"
@@ -117,7 +118,8 @@ TEST_F(OrderListScreenshots, ListsAndEarlierOrders)
     MainWindow window(state, prompter);
     OrderEditorModule orders(db(), state, prompter, texts, window, window.commands());
     OrderListModule module(db(), state, prompter, texts, window, window.commands(), orders);
-    window.resize(1280, 760);
+    // The main window's size when the settings file names none.
+    window.resize(WindowPlacement{}.width, WindowPlacement{}.height);
     window.show();
 
     window.runCommand(Command::OrderList);
