@@ -10,6 +10,7 @@
 #include "masterdata/ViewVare.h"
 #include "masterdata/ViewVareScreen.h"
 #include "shell/AppState.h"
+#include "shell/LocalSettings.h"
 #include "shell/MainWindow.h"
 #include "support/Fixtures.h"
 #include "support/ScreenshotFolder.h"
@@ -53,7 +54,7 @@ protected:
                                 .returned = QDateTime(today.addDays(4 + i), QTime(14, 0))});
             addOrderLine(db(), {.ordrenr = nr, .vnr = "10-100", .antal = QString::number(40 * (i + 1))});
         }
-        window.resize(1200, 760);
+        window.resize(WindowPlacement{}.width, WindowPlacement{}.height);
         window.show();
     }
 
@@ -70,7 +71,7 @@ TEST_F(StockViewsScreenshots, StockStatusAndItemInformation)
     stock.open();
     stock.screen()->groupList()->selectRow(0);
     stock.list();
-    pictures.shoot(&window, QStringLiteral("lagerstatus"));
+    pictures.shoot(&window, QStringLiteral("lagerstatus"), DanishLetters::Expected);
 
     ItemInfoDialog dialog(db(), prompter, &window);
     dialog.setPrintHandler([](const ItemInfoPrint&) {});

@@ -1,7 +1,8 @@
 // Renders the order and quote lists, the delete question and the
 // earlier-orders windows to PNG files for review without a display
 // (scripts/screens); in the ordinary test run they render into a temporary
-// folder and check that every picture was drawn.
+// folder. Every picture is checked as a reviewer would: nothing cut, the
+// Danish letters shown; the lists at the main window's default width.
 
 #include "OrderTestSupport.h"
 
@@ -36,7 +37,10 @@ protected:
         state.startet = true;
     }
 
-    void shoot(QWidget* widget, const QString& name) { pictures.shootShown(widget, name); }
+    void shoot(QWidget* widget, const QString& name, DanishLetters danish = DanishLetters::NotExpected)
+    {
+        pictures.shootShown(widget, name, {}, danish);
+    }
 
     // Documents of every status, some of them web orders, invoiced and
     // credited ones among them.
@@ -124,11 +128,11 @@ TEST_F(OrderListScreenshots, ListsAndEarlierOrders)
 
     window.runCommand(Command::OrderList);
     ASSERT_GT(module.screen()->model()->rowCount(), 4);
-    shoot(&window, QStringLiteral("order-list"));
+    shoot(&window, QStringLiteral("order-list"), DanishLetters::Expected);
 
     window.runCommand(Command::QuoteList);
     ASSERT_EQ(module.screen()->model()->rowCount(), 2);
-    shoot(&window, QStringLiteral("quote-list"));
+    shoot(&window, QStringLiteral("quote-list"), DanishLetters::Expected);
 
     for (OrderListKind kind : {OrderListKind::Orders, OrderListKind::Quotes}) {
         const DeleteQuestion question = deleteQuestion(texts, kind);
