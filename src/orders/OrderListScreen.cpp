@@ -327,6 +327,7 @@ OrderListScreen::OrderListScreen(QWidget* parent)
             Q_EMIT openRequested(model_->rowAt(index.row()).id);
     });
     connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, &OrderListScreen::columnClicked);
+    connect(view_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] { fitColumns(); });
     connect(model_, &OrderListModel::invoiceReadyClicked, this, &OrderListScreen::invoiceReadyClicked,
             Qt::QueuedConnection);
 }
@@ -416,11 +417,14 @@ void OrderListScreen::fitColumns()
     shrink([this](int column) { return rooms_[static_cast<size_t>(column)].least; });
 
     bool wrapped = false;
+    // The sort mark takes room beside the heading of the sorted column.
+    const int mark = oneLineHeader_ / 2 + 2 * view_->style()->pixelMetric(QStyle::PM_HeaderMargin);
     for (int column = 0; column < OrderListModel::ColumnCount; ++column) {
         const int width = widths[static_cast<size_t>(column)];
         if (header->sectionSize(column) != width)
             view_->setColumnWidth(column, width);
-        if (!view_->isColumnHidden(column) && width < rooms_[static_cast<size_t>(column)].headingWhole)
+        const int marked = header->sortIndicatorSection() == column ? mark : 0;
+        if (!view_->isColumnHidden(column) && width < rooms_[static_cast<size_t>(column)].headingWhole + marked)
             wrapped = true;
     }
     // A wrapped heading takes a second line.

@@ -129,6 +129,9 @@ TEST_F(OrderListScreenshots, ListsAndEarlierOrders)
     window.runCommand(Command::OrderList);
     ASSERT_GT(module.screen()->model()->rowCount(), 4);
     shoot(&window, QStringLiteral("order-list"), DanishLetters::Expected);
+    // Sorted by a narrowed column: its heading keeps room beside the sort mark.
+    module.screen()->view()->sortByColumn(OrderListModel::Name, Qt::AscendingOrder);
+    shoot(&window, QStringLiteral("order-list-sorted"), DanishLetters::Expected);
 
     window.runCommand(Command::QuoteList);
     ASSERT_EQ(module.screen()->model()->rowCount(), 2);

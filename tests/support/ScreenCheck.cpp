@@ -211,6 +211,7 @@ void checkHeader(const QHeaderView* header, QStringList& cut)
         option.section = logical;
         option.text = text;
         option.orientation = Qt::Horizontal;
+        option.state |= QStyle::State_Horizontal;
         option.textAlignment = header->defaultAlignment();
         if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
             option.sortIndicator = header->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
