@@ -14,6 +14,7 @@
 #include "platform/ShellOpener.h"
 #include "shell/HelpMenu.h"
 #include "shell/ProgramSettingsPanel.h"
+#include "shell/ProgressWindow.h"
 #include "shell/Ribbon.h"
 #include "shell/MainWindowStatusBar.h"
 #include "shell/ScreenStack.h"
@@ -66,7 +67,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QProgressDialog>
 
 #include <memory>
 
@@ -251,15 +251,10 @@ public:
     {
         // A long batch shows how far it has come.
         batch_.setProgress([this](int done, int total) {
-            if (!progress_) {
-                progress_ = std::make_unique<QProgressDialog>(QStringLiteral("Udskriver de valgte ordrer ..."),
-                                                              QString(), 0, total, &window_);
-                progress_->setWindowTitle(QStringLiteral("Batch udskriv"));
-                progress_->setWindowModality(Qt::WindowModal);
-                progress_->setMinimumDuration(500);
-            }
-            progress_->setMaximum(total);
-            progress_->setValue(done);
+            if (!progress_)
+                progress_ = std::make_unique<ProgressWindow>(QStringLiteral("Batch udskriv"),
+                                                             QStringLiteral("Udskriver de valgte ordrer ..."), &window_);
+            progress_->setProgress(done, total);
         });
     }
 
@@ -292,7 +287,7 @@ private:
     SystemDocumentOutput output_;
     ArchivePrintAction archive_;
     BatchPrintAction batch_;
-    std::unique_ptr<QProgressDialog> progress_;
+    std::unique_ptr<ProgressWindow> progress_;
 };
 
 // "Udskriv" reaches the order list, the employee register and the print
@@ -689,17 +684,14 @@ int main(int argc, char** argv)
         // The ribbon's "Forcast": the rebuild, with today's day index from its new base.
         window.commands().set(Command::BuildForecast, [&window, &prompter, &state, main = &db] {
             // Shown once the question is answered Yes and the build has begun.
-            std::unique_ptr<QProgressDialog> progress;
+            std::unique_ptr<ProgressWindow> progress;
             rebuildForecastAndRefresh(*main, prompter, state, [&](int done, int total) {
                 if (!progress) {
-                    progress = std::make_unique<QProgressDialog>(QStringLiteral("Opretter forcast ..."),
-                                                                 QString(), 0, total, &window);
-                    progress->setWindowTitle(QStringLiteral("Opret forcast"));
-                    progress->setWindowModality(Qt::WindowModal);
+                    progress = std::make_unique<ProgressWindow>(QStringLiteral("Opret forcast"),
+                                                                QStringLiteral("Opretter forcast ..."), &window);
                     progress->setMinimumDuration(0);
                 }
-                progress->setMaximum(total);
-                progress->setValue(done);
+                progress->setProgress(done, total);
             });
         });
 

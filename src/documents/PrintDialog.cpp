@@ -214,11 +214,13 @@ DocumentBox PrintDialog::boxValue(const Box& box) const
 void PrintDialog::listTemplates(PrintDocument document)
 {
     const QString name = template_->currentText();
+    const QStringList templates = templateFiles(state_.pathToFile, document);
     const QSignalBlocker block(template_);
     template_->clear();
-    template_->addItems(templateFiles(state_.pathToFile, document));
+    template_->addItems(templates);
     template_->setCurrentIndex(-1);
-    template_->setEditText(name);
+    // No name yet (a first print): the folder's standard template.
+    template_->setEditText(name.trimmed().isEmpty() ? standardTemplateIn(templates) : name);
 }
 
 void PrintDialog::fillPrinters(QComboBox* box, const QStringList& printers, const QString& stored)
@@ -245,6 +247,15 @@ void PrintDialog::prepare(const PrintDialogSetup& setup)
     setBox(packingSlip_, setup.packingSlip);
     if (!setup.templateName.isEmpty())
         template_->setEditText(setup.templateName);
+    if (template_->currentText().trimmed().isEmpty()) {
+        // A first print with no box ticked: the standard template, which
+        // every document's folder holds under the same name.
+        QStringList templates;
+        for (PrintDocument document : {PrintDocument::Confirmation, PrintDocument::DeliveryNote, PrintDocument::Invoice,
+                                       PrintDocument::CreditNote})
+            templates += templateFiles(state_.pathToFile, document);
+        template_->setEditText(standardTemplateIn(templates));
+    }
     date_->setText(formatDate(today_()));
 
     storedPrinters_ = {};

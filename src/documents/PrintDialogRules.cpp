@@ -1,5 +1,6 @@
 #include "documents/PrintDialogRules.h"
 
+#include "documents/DocumentRender.h"
 #include "shell/Database.h"
 #include "shell/Files.h"
 #include "shell/Numbers.h"
@@ -73,6 +74,15 @@ QStringList templateFilesIn(const QString& programFolder, const QString& folder)
     std::stable_sort(templates.begin(), templates.end(),
                      [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
     return templates;
+}
+
+QString standardTemplateIn(const QStringList& names)
+{
+    for (const QString& name : names) {
+        if (name.compare(QLatin1String(defaultTemplateName), Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return {};
 }
 
 SecondPrinters readSecondPrinters(Database& db)

@@ -78,6 +78,10 @@ QStringList templateFiles(const QString& programFolder, PrintDocument document);
 // The same for any template folder below `programFolder` ("data/tilbud/").
 QStringList templateFilesIn(const QString& programFolder, const QString& folder);
 
+// The standard template among `names` (the shipped layout's file name,
+// letter case aside), as the list spells it; empty when it is not there.
+QString standardTemplateIn(const QStringList& names);
+
 // The second printers of the delivery note and the packing slip, kept in
 // `setup` (folge2, pak2).
 struct SecondPrinters {

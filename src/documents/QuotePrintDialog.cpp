@@ -1,5 +1,6 @@
 #include "documents/QuotePrintDialog.h"
 
+#include "documents/PrintDialogRules.h"
 #include "shell/LabelledField.h"
 #include "shell/Prompter.h"
 
@@ -45,11 +46,14 @@ QuotePrintDialog::QuotePrintDialog(Prompter& prompter, QString programFolder, QW
 
     auto* form = new QFormLayout;
     form->addRow(labelFor(QStringLiteral("Antal ark"), copies_), copies_);
-    form->addRow(template_);
+    form->addRow(labelFor(QStringLiteral("Udskrift"), template_), template_);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(toOrder_);
-    buttons->addWidget(print_);
-    buttons->addWidget(mail_);
+    for (QPushButton* button : {toOrder_, print_, mail_}) {
+        // Enter chooses nothing: above all it never makes the quote an order.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        buttons->addWidget(button);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(customer_);
     layout->addLayout(form);
@@ -69,8 +73,12 @@ void QuotePrintDialog::prepare(const QuoteDialogSetup& setup)
     const QString chosen = template_->currentText();
     const QSignalBlocker quiet(template_);
     template_->clear();
-    template_->addItems(quoteTemplateFiles(programFolder_));
+    const QStringList templates = quoteTemplateFiles(programFolder_);
+    template_->addItems(templates);
     template_->setCurrentIndex(template_->findText(chosen));
+    // The first time, or when the one chosen last is gone: the standard one.
+    if (template_->currentIndex() < 0)
+        template_->setCurrentIndex(template_->findText(standardTemplateIn(templates)));
 }
 
 QuoteDialogResult QuotePrintDialog::run(const QuoteDialogSetup& setup)

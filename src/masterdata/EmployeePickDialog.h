@@ -5,13 +5,16 @@
 
 #include <QDialog>
 
+class QPushButton;
 class QTreeWidget;
 
 namespace vardolin {
 
-// "valg": the employees offered, by initials and name. A double-click (or
-// Enter) on a line closes the dialog; the line selected when it closes, in
-// whatever way, is the pick. It opens with no line selected.
+// "valg": the employees offered, by initials and name, under a line that
+// says what to do. A double-click (or Enter) on a line or "Ok" closes the
+// dialog with that line; "Afbryd" closes it without one. Closed from the
+// window frame, the line selected then is the pick. It opens with no line
+// selected, and "Ok" waits for one.
 class EmployeePickDialog final : public QDialog {
     Q_OBJECT
 public:
@@ -21,9 +24,13 @@ public:
     // The selected line; nothing when none is selected.
     std::optional<EmployeePick> selected() const;
     QTreeWidget* list() const { return list_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
 
 private:
     QTreeWidget* list_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
 };
 
 } // namespace vardolin

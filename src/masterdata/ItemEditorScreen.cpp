@@ -248,7 +248,10 @@ ItemEditorScreen::ItemEditorScreen(const LanguageTexts* texts, QWidget* parent)
                                 QStringLiteral("Varer i gruppen"));
     groupItems_->header()->resizeSection(1, 80);
     groupItems_->header()->resizeSection(2, 60);
-    groupItems_->header()->resizeSection(3, 160);
+    // The name takes what the list's width leaves; the price stays whole.
+    groupItems_->header()->setStretchLastSection(false);
+    groupItems_->header()->setSectionResizeMode(3, QHeaderView::Stretch);
+    groupItems_->header()->resizeSection(4, groupItems_->fontMetrics().horizontalAdvance(QStringLiteral("Ingen pris")) + 16);
     groupItems_->setMinimumWidth(360);
 
     save_ = new QPushButton(text(104, "Gem"), b);

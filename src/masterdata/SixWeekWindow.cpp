@@ -9,9 +9,12 @@
 #include "shell/Prompter.h"
 #include "shell/Screens.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -58,9 +61,30 @@ void SixWeekWindow::showRows(const QStringList& captions, const QList<SixWeekRow
             auto* cell = new QTableWidgetItem(sixWeekCellText(rows[r].out[w]));
             cell->setTextAlignment(Qt::AlignCenter);
             grid_->setItem(r, 2 + w, cell);
-            grid_->setColumnWidth(2 + w, 64);
         }
     }
+    fitColumns(captions);
+}
+
+void SixWeekWindow::fitColumns(const QStringList& captions)
+{
+    // The week columns as wide as their heading or a count, with or without
+    // rows; the name column takes the rest, never less than its heading.
+    const QFontMetrics heading = grid_->horizontalHeader()->fontMetrics();
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    const auto headingWidth = [&](int column) {
+        return column < captions.size() ? heading.horizontalAdvance(captions.at(column)) + margin : margin;
+    };
+    int fixed = 0;
+    grid_->setColumnWidth(0, std::max(90, headingWidth(0)));
+    fixed += grid_->columnWidth(0);
+    const int count = grid_->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + margin;
+    for (int w = 0; w < sixWeekCount; ++w) {
+        grid_->setColumnWidth(2 + w, std::max(headingWidth(2 + w), count));
+        fixed += grid_->columnWidth(2 + w);
+    }
+    const int frame = 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width();
+    grid_->setMinimumWidth(fixed + std::max(headingWidth(1), 120) + frame);
 }
 
 SixWeekModule::SixWeekModule(Database& db, Prompter& prompter, ScreenHost& host, CommandRegistry& commands,

@@ -36,6 +36,8 @@ public:
     QPushButton* chooseButton() const { return choose_; }
 
 private:
+    void fitColumns(const QStringList& captions);
+
     QTableWidget* grid_;
     QPushButton* choose_;
     QPushButton* close_;

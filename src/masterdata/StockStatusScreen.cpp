@@ -118,13 +118,16 @@ void StockStatusModule::list()
     if (!group)
         return;
     const QString text = screen_->dateField()->text().trimmed();
+    // A refused date leaves no figures of another day on screen.
     if (text.isEmpty()) {
+        screen_->showItems({});
         prompter_.information(stockCaption, QStringLiteral("Mangler dato"));
         screen_->dateField()->setFocus(Qt::OtherFocusReason);
         return;
     }
     const std::optional<QDate> date = parseDate(text);
     if (!date) {
+        screen_->showItems({});
         prompter_.warning(stockCaption, QStringLiteral("\"%1\" er ikke en dato. Skriv datoen som dd-mm-åååå.").arg(text));
         screen_->dateField()->setFocus(Qt::OtherFocusReason);
         return;

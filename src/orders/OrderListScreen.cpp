@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -306,9 +307,16 @@ OrderListScreen::OrderListScreen(QWidget* parent)
     view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view_->setSortingEnabled(true);
     view_->installEventFilter(this);
-    setColumnWidths();
+    view_->viewport()->installEventFilter(this);
+    // Headings wrap at their blanks rather than be cut when the list is
+    // narrow.
+    view_->horizontalHeader()->setDefaultAlignment(Qt::Alignment::fromInt(Qt::AlignCenter | Qt::TextWordWrap));
+    view_->horizontalHeader()->setTextElideMode(Qt::ElideNone);
+    oneLineHeader_ = view_->horizontalHeader()->sizeHint().height();
     view_->setColumnHidden(OrderListModel::Returned, true);
     view_->setColumnHidden(OrderListModel::Id, true);
+    measureColumns();
+    fitColumns();
 
     auto* layout = new QVBoxLayout(body());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -319,26 +327,108 @@ OrderListScreen::OrderListScreen(QWidget* parent)
             Q_EMIT openRequested(model_->rowAt(index.row()).id);
     });
     connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, &OrderListScreen::columnClicked);
+    connect(view_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] { fitColumns(); });
     connect(model_, &OrderListModel::invoiceReadyClicked, this, &OrderListScreen::invoiceReadyClicked,
             Qt::QueuedConnection);
 }
 
-void OrderListScreen::setColumnWidths()
+void OrderListScreen::measureColumns()
 {
-    // Wide enough for a typical value and for the column's heading.
+    // A typical value of each column: its widest value for the dates,
+    // numbers and amounts, which are never cut; a long one for the text
+    // columns, which may shrink to their heading.
     const char* const samples[OrderListModel::ColumnCount] = {
         "",          "20456789-12", "Vestergaard Catering", "Rund fødselsdag", "00-00-0000", "00-00-0000",
         "00-00-0000", "00-00-0000", "Web Faktureret/Krediteret", "500100", "00-00-0000", "KJLP",
         "Odense C",  "123.456,00",  "",          "",           "",           "",           "",
     };
+    const auto shrinks = [](int column) {
+        return column == OrderListModel::Name || column == OrderListModel::Occasion
+               || column == OrderListModel::Status || column == OrderListModel::Department;
+    };
     const QFontMetrics cell = view_->fontMetrics();
     const QFontMetrics heading = view_->horizontalHeader()->fontMetrics();
+    // The cell's and the heading's margins and the grid line.
+    const int margin = 2 * view_->style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
+    const int tick = view_->style()->pixelMetric(QStyle::PM_IndicatorWidth) + margin;
     for (int column = 0; column < OrderListModel::ColumnCount; ++column) {
         const QString header = model_->headerData(column, Qt::Horizontal).toString();
-        const int width = std::max(cell.horizontalAdvance(QString::fromUtf8(samples[column])),
-                                   heading.horizontalAdvance(header));
-        view_->setColumnWidth(column, std::max(width + 18, 28));
+        int longestWord = 0;
+        for (const QString& word : header.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longestWord = std::max(longestWord, heading.horizontalAdvance(word));
+        const int value = cell.horizontalAdvance(QString::fromUtf8(samples[column]));
+        const int line = heading.horizontalAdvance(header);
+        ColumnRoom& room = rooms_[static_cast<size_t>(column)];
+        room.natural = std::max({value, line, 0}) + margin;
+        room.headingWhole = line + margin;
+        room.least = (shrinks(column) ? std::max(longestWord, cell.horizontalAdvance(QStringLiteral("Xxxxxxx")))
+                                      : std::max(value, longestWord))
+                     + margin;
+        if (isCheckColumn(column)) {
+            room.natural = std::max(room.natural, tick);
+            room.least = std::max(room.least, tick);
+        }
+        // The heading row keeps no column narrower than this.
+        room.natural = std::max(room.natural, view_->horizontalHeader()->minimumSectionSize());
+        room.least = std::max(room.least, view_->horizontalHeader()->minimumSectionSize());
+        room.headingWhole = std::min(std::max(room.headingWhole, room.least), room.natural);
+        room.least = std::min(room.least, room.natural);
     }
+}
+
+void OrderListScreen::fitColumns()
+{
+    QHeaderView* header = view_->horizontalHeader();
+    const int available = view_->viewport()->width();
+    std::vector<int> shown;
+    std::array<int, OrderListModel::ColumnCount> widths{};
+    int total = 0;
+    for (int column = 0; column < OrderListModel::ColumnCount; ++column) {
+        widths[static_cast<size_t>(column)] = rooms_[static_cast<size_t>(column)].natural;
+        if (!view_->isColumnHidden(column)) {
+            shown.push_back(column);
+            total += widths[static_cast<size_t>(column)];
+        }
+    }
+    // Takes the excess from the shown columns in proportion to what each
+    // can give above `floor`.
+    const auto shrink = [&](auto floorOf) {
+        int excess = total - available;
+        if (excess <= 0)
+            return;
+        int slack = 0;
+        for (int column : shown)
+            slack += std::max(0, widths[static_cast<size_t>(column)] - floorOf(column));
+        if (slack <= 0)
+            return;
+        for (int column : shown) {
+            int& width = widths[static_cast<size_t>(column)];
+            const int give = std::max(0, width - floorOf(column));
+            const int taken = std::min({give, excess, (total - available) * give / slack + 1});
+            width -= taken;
+            excess -= taken;
+        }
+        total = available + excess;
+    };
+    shrink([this](int column) {
+        const ColumnRoom& room = rooms_[static_cast<size_t>(column)];
+        return room.headingWhole < room.natural ? room.headingWhole : room.natural;
+    });
+    shrink([this](int column) { return rooms_[static_cast<size_t>(column)].least; });
+
+    bool wrapped = false;
+    // The sort mark takes room beside the heading of the sorted column.
+    const int mark = oneLineHeader_ / 2 + 2 * view_->style()->pixelMetric(QStyle::PM_HeaderMargin);
+    for (int column = 0; column < OrderListModel::ColumnCount; ++column) {
+        const int width = widths[static_cast<size_t>(column)];
+        if (header->sectionSize(column) != width)
+            view_->setColumnWidth(column, width);
+        const int marked = header->sortIndicatorSection() == column ? mark : 0;
+        if (!view_->isColumnHidden(column) && width < rooms_[static_cast<size_t>(column)].headingWhole + marked)
+            wrapped = true;
+    }
+    // A wrapped heading takes a second line.
+    header->setMinimumHeight(wrapped ? oneLineHeader_ + header->fontMetrics().lineSpacing() : 0);
 }
 
 void OrderListScreen::showRows(OrderListKind kind, const QString& heading, QList<OrderListRow> rows,
@@ -353,6 +443,9 @@ void OrderListScreen::showRows(OrderListKind kind, const QString& heading, QList
     const bool checks = kind == OrderListKind::Orders;
     for (int column : {OrderListModel::NotPacked, OrderListModel::Packed, OrderListModel::InvoiceReady})
         view_->setColumnHidden(column, !checks);
+    // The number column's heading is the list's own.
+    measureColumns();
+    fitColumns();
     if (model_->rowCount() > 0)
         view_->setCurrentIndex(model_->index(0, OrderListModel::Customer));
 }
@@ -385,6 +478,8 @@ bool OrderListScreen::selectDocument(qint64 id)
 
 bool OrderListScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == view_->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
     if (watched == view_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete) {

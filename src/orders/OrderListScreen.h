@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 
+#include <array>
 #include <vector>
 
 class QTableView;
@@ -127,10 +128,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setColumnWidths();
+    // How wide each column would like to be and how narrow it may get: a
+    // text column down to its heading, then every column down to its
+    // values and the longest word of its heading (the heading wraps).
+    struct ColumnRoom {
+        int natural = 0;
+        int headingWhole = 0;
+        int least = 0;
+    };
+    void measureColumns();
+    // Gives the shown columns their widths in the list's width: every
+    // column as it likes when they fit, else the wide text columns shrink
+    // first; the heading row grows to two lines when a heading wraps.
+    void fitColumns();
 
     QTableView* view_;
     OrderListModel* model_;
+    std::array<ColumnRoom, OrderListModel::ColumnCount> rooms_{};
+    int oneLineHeader_ = 0;
 };
 
 } // namespace vardolin

@@ -44,6 +44,11 @@ void trackText(QLineEdit* edit, QString* target, const bool* quiet);
 // text runs no change handling and keeps the caret).
 void setTextIfChanged(QLineEdit* edit, const QString& text);
 
+// A field that only shows a value: read-only, drawn on the window's
+// background instead of a field's, and passed over by Tab (a click still
+// selects its text to copy).
+void showReadOnly(QLineEdit* field);
+
 // A grid that is only read: whole rows selected one at a time, no row
 // numbers.
 void makeReadOnlyGrid(QTableWidget* grid, const QString& accessibleName);

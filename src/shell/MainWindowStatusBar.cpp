@@ -1,9 +1,12 @@
 #include "shell/MainWindowStatusBar.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace vardolin {
 
@@ -87,6 +90,11 @@ void MainWindowStatusBar::setCompanyText(const QString& text)
 void MainWindowStatusBar::setUpdateNotice(const QString& text)
 {
     panels_[UpdatePanel]->setText(text);
+    // Room for the notice in bold, so that its blinking never moves the
+    // panels or cuts it (the panel's padding of 8 on each side and its line).
+    QFont bold = panels_[UpdatePanel]->font();
+    bold.setBold(true);
+    panels_[UpdatePanel]->setMinimumWidth(std::max(160, QFontMetrics(bold).horizontalAdvance(text) + 2 * 8 + 2));
     blinkOn_ = true;
     panels_[UpdatePanel]->setStyleSheet(
         text.isEmpty() ? QString() : QStringLiteral("color: #c00000; font-weight: bold;"));

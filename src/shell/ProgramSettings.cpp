@@ -140,7 +140,7 @@ std::optional<QString> programSettingsProblem(const ProgramSettingsValues& shown
         return QStringLiteral("\"Måneder i fakturaliste\" skal være et helt tal fra 0 til %1.")
             .arg(settingsLength::maxInvoiceMonths);
     for (const auto& [text, label] : {std::pair{e.height, "Højde"}, std::pair{e.width, "Bredde"}}) {
-        if (!text.trimmed().isEmpty() && !isWholeNumber(text, 99999))
+        if (!isWholeNumber(text, 99999))
             return QStringLiteral("\"%1\" skal være et helt antal punkter.").arg(QString::fromUtf8(label));
     }
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/LabelledField.h"
+#include "shell/LocalSettings.h"
 #include "shell/Numbers.h"
 #include "shell/Prompter.h"
 #include "shell/StartUp.h"
@@ -31,7 +32,8 @@ QLineEdit* addEdit(QWidget* parent, QFormLayout* form, const QString& label, int
 {
     auto* edit = new QLineEdit(parent);
     edit->setMaxLength(maxLength);
-    edit->setReadOnly(readOnly);
+    if (readOnly)
+        showReadOnly(edit);
     edit->setMinimumWidth(200);
     form->addRow(labelFor(label, edit), edit);
     return edit;
@@ -168,6 +170,15 @@ void ProgramSettingsPanel::load()
                 departments << query.value(0).toString();
         }))
         return;
+    // Without a size of its own in msetup the workstation shows the window
+    // size of its settings file, which the start-up used.
+    if (v.height.trimmed().isEmpty() || v.width.trimmed().isEmpty()) {
+        const WindowPlacement window = loadLocalSettings(settingsFilePath(state_.pathToFile)).window;
+        if (v.height.trimmed().isEmpty())
+            v.height = QString::number(window.height);
+        if (v.width.trimmed().isEmpty())
+            v.width = QString::number(window.width);
+    }
     shown_ = v;
     companyName_->setText(v.companyName);
     email_->setText(v.email);

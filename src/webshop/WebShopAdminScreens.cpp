@@ -58,7 +58,10 @@ WebShopCategoryScreen::WebShopCategoryScreen(CategoryLevel level, QWidget* paren
     list_->setColumnHidden(0, true);
     list_->horizontalHeader()->resizeSection(1, 70);
     list_->horizontalHeader()->resizeSection(2, 200);
-    list_->horizontalHeader()->resizeSection(3, 240);
+    // The group text takes what the list's width leaves; "Vis" stays whole.
+    list_->horizontalHeader()->setStretchLastSection(false);
+    list_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    list_->horizontalHeader()->resizeSection(4, 60);
 
     auto* inputs = new QWidget(body());
     auto* form = new QFormLayout(inputs);

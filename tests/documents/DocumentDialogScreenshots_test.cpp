@@ -1,7 +1,8 @@
 // Renders the print dialog and the customer-data check to PNG files for
 // review without a display. scripts/screens runs these with
 // VARDOLIN_SCREENSHOT_DIR set; in the ordinary test run they render into a
-// temporary folder and check that every picture was drawn.
+// temporary folder. Every picture is checked as a reviewer would: nothing
+// cut, the Danish letters shown.
 
 #include "documents/CustomerCheck.h"
 #include "documents/CustomerCheckDialog.h"
@@ -36,7 +37,10 @@ protected:
         state.pathToFile = home.path() + QLatin1Char('/');
     }
 
-    void shoot(QWidget* widget, const QString& name) { pictures.shootShown(widget, name); }
+    void shoot(QWidget* widget, const QString& name, DanishLetters danish = DanishLetters::NotExpected)
+    {
+        pictures.shootShown(widget, name, {}, danish);
+    }
 
     ScreenshotFolder pictures;
     QTemporaryDir home;
@@ -75,7 +79,7 @@ TEST_F(DocumentDialogScreenshots, PrintDialog)
         if (box->text() == QStringLiteral("Ordrebekræftelse") || box->text() == QStringLiteral("Følgeseddel"))
             box->setChecked(true);
     }
-    shoot(&dialog, QStringLiteral("print-dialog"));
+    shoot(&dialog, QStringLiteral("print-dialog"), DanishLetters::Expected);
 }
 
 TEST_F(DocumentDialogScreenshots, CustomerCheck)

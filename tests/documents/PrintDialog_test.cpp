@@ -191,6 +191,38 @@ TEST_F(PrintDialogTest, TickingABoxListsItsFolderAndKeepsTheName)
     EXPECT_EQ(templateBox()->itemText(0), QStringLiteral("fakt.rtm"));
 }
 
+TEST_F(PrintDialogTest, AFirstPrintOffersTheStandardTemplate)
+{
+    // Without any standard template there is nothing to offer.
+    dialog.prepare(PrintDialogSetup{});
+    EXPECT_EQ(templateBox()->currentText(), QString());
+
+    for (const char* folder : {"data/ordre/", "data/faktura/"}) {
+        QFile file(state.pathToFile + QString::fromLatin1(folder) + QStringLiteral("standard.rtm"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    PrintDialog first{db(), state, prompter};
+    first.setPrinterNames([] { return QStringList(); });
+    first.prepare(PrintDialogSetup{});
+    auto* box = byName<QComboBox>(&first, QStringLiteral("Udskrift"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("standard.rtm"));
+
+    // Likewise with a box ticked from the start.
+    PrintDialog ticked{db(), state, prompter};
+    ticked.setPrinterNames([] { return QStringList(); });
+    PrintDialogSetup setup;
+    setup.invoice.ticked = true;
+    ticked.prepare(setup);
+    EXPECT_EQ(byName<QComboBox>(&ticked, QStringLiteral("Udskrift"))->currentText(), QStringLiteral("standard.rtm"));
+
+    // A name chosen or stored stays.
+    box->setEditText(QStringLiteral("bryllup.rtm"));
+    first.prepare(PrintDialogSetup{});
+    EXPECT_EQ(box->currentText(), QStringLiteral("bryllup.rtm"));
+    first.prepare(PrintDialogSetup{.templateName = QStringLiteral("fest.rtm")});
+    EXPECT_EQ(box->currentText(), QStringLiteral("fest.rtm"));
+}
+
 TEST_F(PrintDialogTest, ClosingWritesTheSecondPrintersOnlyWhenChanged)
 {
     struct Case {

@@ -39,7 +39,7 @@ TEST_F(CustomerAndSettingsScreenshots, CustomerListAndEditor)
     insertRow(db(), QStringLiteral("cust"), {{"custnr", "20304050"}, {"navn", "Anne Bæk"}, {"adresse", "Strandvejen 100"}});
     insertRow(db(), QStringLiteral("att"), {{"custnr", "86123456"}, {"navn", "Mette"}, {"tlf", "20 30 40 50"}, {"email", "mette@example.dk"}});
     window->runCommand(Command::CustomerList);
-    shoot(window.get(), QStringLiteral("customer-list"));
+    shoot(window.get(), QStringLiteral("customer-list"), DanishLetters::Expected);
     customers.open(id);
     shoot(window.get(), QStringLiteral("customer-editor"));
     window->runCommand(Command::NewCustomer);
@@ -66,7 +66,7 @@ TEST_F(CustomerAndSettingsScreenshots, ProgramSettings)
     qobject_cast<QVBoxLayout*>(module->settingsScreen()->body()->layout())->insertWidget(0, panel);
     window->runCommand(Command::ProgramSettings);
     panel->load();
-    shoot(window.get(), QStringLiteral("program-settings"));
+    shoot(window.get(), QStringLiteral("program-settings"), DanishLetters::Expected);
 
     QStringList terms;
     for (int number = 1331; number <= 1346; ++number)

@@ -4,7 +4,12 @@
 #include "masterdata/EmployeePickDialog.h"
 #include "orders/WidgetTestSupport.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 
 using namespace vardolin;
 using namespace vardolin::test;
@@ -89,6 +94,66 @@ TEST_F(EmployeePickTest, ALineChosenCountsHoweverTheDialogIsClosed)
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(picked->id, anne);
     EXPECT_FALSE(state.employeePickOpen);
+}
+
+TEST_F(EmployeePickTest, OkTakesTheChosenLineAndAfbrydTakesNone)
+{
+    addEmployee(QStringLiteral("Anne Hansen"), QStringLiteral("AH"), QStringLiteral("1"));
+    const qint64 carl = addEmployee(QStringLiteral("Carl Holm"), QStringLiteral("CH"), QStringLiteral("1"));
+    bool okWaited = false;
+    std::optional<EmployeePick> picked = pick([&okWaited](EmployeePickDialog* dialog) {
+        // "Ok" waits for a line.
+        okWaited = !dialog->okButton()->isEnabled();
+        chooseLine(dialog, 1);
+        dialog->okButton()->click();
+    });
+    EXPECT_TRUE(okWaited);
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(picked->id, carl);
+    EXPECT_FALSE(state.employeePickOpen);
+
+    picked = pick([](EmployeePickDialog* dialog) {
+        chooseLine(dialog, 0);
+        dialog->cancelButton()->click();
+    });
+    EXPECT_FALSE(picked.has_value());
+    EXPECT_TRUE(state.employeePickOpen);
+}
+
+TEST_F(EmployeePickTest, EnterOnALinePicksItAndTheDialogSaysWhatToDo)
+{
+    addEmployee(QStringLiteral("Anne Hansen"), QStringLiteral("AH"), QStringLiteral("1"));
+    const qint64 carl = addEmployee(QStringLiteral("Carl Holm"), QStringLiteral("CH"), QStringLiteral("1"));
+    QString hint;
+    QStringList buttons;
+    QString firstShownHeading;
+    QString firstShownCell;
+    const std::optional<EmployeePick> picked = pick([&](EmployeePickDialog* dialog) {
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->buddy() == dialog->list())
+                hint = label->text();
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            buttons << button->text();
+        // The first column on screen holds the initials, not a blank.
+        QHeaderView* header = dialog->list()->header();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (!header->isSectionHidden(logical) && header->sectionSize(logical) > 0) {
+                firstShownHeading = dialog->list()->headerItem()->text(logical);
+                firstShownCell = dialog->list()->topLevelItem(0)->text(logical);
+                break;
+            }
+        }
+        chooseLine(dialog, 1);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(dialog->list(), &enter);
+    });
+    EXPECT_FALSE(hint.trimmed().isEmpty());
+    EXPECT_EQ(buttons, QStringList({"Ok", "Afbryd"}));
+    EXPECT_EQ(firstShownHeading, "Initialer");
+    EXPECT_EQ(firstShownCell, "AH");
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(picked->id, carl);
 }
 
 TEST_F(EmployeePickTest, NobodyToOfferIsACancelledPick)

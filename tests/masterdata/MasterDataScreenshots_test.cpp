@@ -1,8 +1,8 @@
 // Renders the supplier, employee and department screens, the settings
 // screen's postage prices and their dialogs to PNG files for review without
 // a display. scripts/screens runs these with VARDOLIN_SCREENSHOT_DIR set; in
-// the ordinary test run they render into a temporary folder and check that
-// every picture was drawn.
+// the ordinary test run they render into a temporary folder. Every picture
+// is checked as a reviewer would: nothing cut, the Danish letters shown.
 
 #include "RegistersTestSupport.h"
 
@@ -47,7 +47,7 @@ TEST_F(MasterDataScreenshots, Suppliers)
     insertRow(db(), QStringLiteral("lev"),
                       {{"levnr", "1003"}, {"navn", "Møbelcentralen"}, {"Adresse", "Ølgårdsvej 22"}});
     window->runCommand(Command::SupplierList);
-    shoot(window.get(), QStringLiteral("supplier-list"));
+    shoot(window.get(), QStringLiteral("supplier-list"), DanishLetters::Expected);
     module->suppliers().open(telte);
     shoot(window.get(), QStringLiteral("supplier-editor"));
 }
@@ -70,7 +70,7 @@ TEST_F(MasterDataScreenshots, Employees)
         offered.append(e);
     pick.setEmployees(offered);
     pick.list()->setCurrentItem(pick.list()->topLevelItem(1));
-    shoot(&pick, QStringLiteral("employee-pick"));
+    shoot(&pick, QStringLiteral("employee-pick"), DanishLetters::Expected);
 }
 
 TEST_F(MasterDataScreenshots, Departments)

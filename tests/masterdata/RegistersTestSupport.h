@@ -3,6 +3,7 @@
 #include "masterdata/RegistersModule.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
+#include "shell/LocalSettings.h"
 #include "shell/MainWindow.h"
 #include "shell/Texts.h"
 #include "support/MariaDb.h"
@@ -102,21 +103,22 @@ protected:
     std::unique_ptr<RegistersModule> module;
 };
 
-// The registers on a shown main window of 1200 × 760, each screen pictured
-// into the screenshot folder.
+// The registers on a shown main window of the size it has when the settings
+// file names none, each screen pictured into the screenshot folder and
+// checked as a reviewer would (ScreenshotFolder::shoot).
 class RegistersScreenshotTest : public RegistersTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir().mkpath(pictures.folder()));
-        window->resize(1200, 760);
+        window->resize(WindowPlacement{}.width, WindowPlacement{}.height);
         window->show();
     }
 
-    void shoot(QWidget* widget, const QString& name)
+    void shoot(QWidget* widget, const QString& name, DanishLetters danish = DanishLetters::NotExpected)
     {
         widget->show();
-        pictures.shoot(widget, name);
+        pictures.shoot(widget, name, danish);
         if (widget != window.get())
             widget->hide();
     }

@@ -1,7 +1,8 @@
 // Renders the stock status, the item information window, the six-week view
 // and the "ViewVare" screen to PNG files for review without a display
 // (scripts/screens); in the ordinary test run they render into a temporary
-// folder and check that every picture was drawn.
+// folder. Each picture is checked as a reviewer would: nothing cut, the
+// Danish letters shown.
 
 #include "masterdata/ItemInfoDialog.h"
 #include "masterdata/SixWeekWindow.h"
@@ -9,6 +10,7 @@
 #include "masterdata/ViewVare.h"
 #include "masterdata/ViewVareScreen.h"
 #include "shell/AppState.h"
+#include "shell/LocalSettings.h"
 #include "shell/MainWindow.h"
 #include "support/Fixtures.h"
 #include "support/ScreenshotFolder.h"
@@ -52,7 +54,7 @@ protected:
                                 .returned = QDateTime(today.addDays(4 + i), QTime(14, 0))});
             addOrderLine(db(), {.ordrenr = nr, .vnr = "10-100", .antal = QString::number(40 * (i + 1))});
         }
-        window.resize(1200, 760);
+        window.resize(WindowPlacement{}.width, WindowPlacement{}.height);
         window.show();
     }
 
@@ -69,7 +71,7 @@ TEST_F(StockViewsScreenshots, StockStatusAndItemInformation)
     stock.open();
     stock.screen()->groupList()->selectRow(0);
     stock.list();
-    pictures.shoot(&window, QStringLiteral("lagerstatus"));
+    pictures.shoot(&window, QStringLiteral("lagerstatus"), DanishLetters::Expected);
 
     ItemInfoDialog dialog(db(), prompter, &window);
     dialog.setPrintHandler([](const ItemInfoPrint&) {});
@@ -81,11 +83,17 @@ TEST_F(StockViewsScreenshots, StockStatusAndItemInformation)
 
 TEST_F(StockViewsScreenshots, SixWeekViewAndItemChoice)
 {
+    SixWeekModule module(db(), prompter, window, window.commands(), &window);
+    // Before any item is chosen: the headings stand whole over no rows.
+    module.showSixWeekView();
+    ASSERT_EQ(module.window()->grid()->rowCount(), 0);
+    pictures.shoot(module.window(), QStringLiteral("uge-forcast-tom"), DanishLetters::Expected);
+    module.window()->hide();
+
     saveViewVare(db(), {{"10-100", "Middagstallerken"}, {"10-200", "Kaffekop med underkop"},
                         {"20-100", "Klapbord 180 cm"}});
-    SixWeekModule module(db(), prompter, window, window.commands(), &window);
     module.showSixWeekView();
-    pictures.shoot(module.window(), QStringLiteral("uge-forcast"));
+    pictures.shoot(module.window(), QStringLiteral("uge-forcast"), DanishLetters::Expected);
     module.window()->hide();
 
     module.openItemChoice();

@@ -112,6 +112,33 @@ TEST_F(StockViewsTest, StockStatusScreenRefusesADateOutsideTheForecast)
     EXPECT_EQ(prompter.shown().last().text, "Mangler dato");
 }
 
+TEST_F(StockViewsTest, StockStatusEmptiesTheListWhenTheDateIsRefused)
+{
+    addItemGroup(db(), "10", "Bestik");
+    addItem(db(), {.vnr = "10-100", .name = "Kniv", .stock = 50, .group = "10"});
+    addForecastRow(db(), "10-100", 50, {{5, 44}});
+    AppState state;
+    ScriptedPrompter prompter;
+    MainWindow window{state, prompter};
+    StockStatusModule module(db(), prompter, window, window.commands());
+    module.setToday([this] { return dayDate(5); });
+    ASSERT_TRUE(window.commands().run(Command::StockStatus));
+    StockStatusScreen* screen = module.screen();
+    screen->groupList()->selectRow(0);
+
+    // No figures of another day stand under a date that was not read.
+    for (const char* refused : {"", "31-02-2026", "i morgen"}) {
+        screen->dateField()->setText(formatDate(dayDate(5)));
+        module.list();
+        ASSERT_EQ(screen->itemList()->rowCount(), 1) << refused;
+        const qsizetype messages = prompter.shown().size();
+        screen->dateField()->setText(QString::fromUtf8(refused));
+        module.list();
+        EXPECT_EQ(screen->itemList()->rowCount(), 0) << refused;
+        EXPECT_EQ(prompter.shown().size(), messages + 1) << refused;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The item information window
 

@@ -9,6 +9,7 @@
 #include "orders/OrderList.h"
 #include "orders/OrderListModule.h"
 #include "orders/OrderListScreen.h"
+#include "shell/LocalSettings.h"
 #include "shell/MainWindow.h"
 #include "support/Fixtures.h"
 #include "support/ScreenshotFolder.h"
@@ -234,7 +235,8 @@ TEST_F(InvoiceListScreenshots, CreditNoteAndInvoiceLists)
     ASSERT_TRUE(QDir().mkpath(pictures.folder()));
     addHead("1004", "Dorte Web", "8", QDateTime::currentDateTime(), "5004", "71", "1");
     addHead("1005", "Erik", "6", QDateTime::currentDateTime());
-    window.resize(1200, 600);
+    // The main window's size when the settings file names none.
+    window.resize(WindowPlacement{}.width, WindowPlacement{}.height);
     window.show();
     for (const auto& [command, name] : {std::pair{Command::CreditNoteList, "credit-note-list"},
                                         std::pair{Command::FullInvoiceList, "full-invoice-list"}}) {

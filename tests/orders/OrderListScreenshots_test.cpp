@@ -1,7 +1,8 @@
 // Renders the order and quote lists, the delete question and the
 // earlier-orders windows to PNG files for review without a display
 // (scripts/screens); in the ordinary test run they render into a temporary
-// folder and check that every picture was drawn.
+// folder. Every picture is checked as a reviewer would: nothing cut, the
+// Danish letters shown; the lists at the main window's default width.
 
 #include "OrderTestSupport.h"
 
@@ -12,6 +13,7 @@
 #include "orders/OrderListScreen.h"
 #include "orders/OrderScreen.h"
 #include "shell/ConfirmDialog.h"
+#include "shell/LocalSettings.h"
 #include "shell/MainWindow.h"
 #include "support/Fixtures.h"
 #include "support/ScreenshotFolder.h"
@@ -35,7 +37,10 @@ protected:
         state.startet = true;
     }
 
-    void shoot(QWidget* widget, const QString& name) { pictures.shootShown(widget, name); }
+    void shoot(QWidget* widget, const QString& name, DanishLetters danish = DanishLetters::NotExpected)
+    {
+        pictures.shootShown(widget, name, {}, danish);
+    }
 
     // Documents of every status, some of them web orders, invoiced and
     // credited ones among them.
@@ -117,16 +122,20 @@ TEST_F(OrderListScreenshots, ListsAndEarlierOrders)
     MainWindow window(state, prompter);
     OrderEditorModule orders(db(), state, prompter, texts, window, window.commands());
     OrderListModule module(db(), state, prompter, texts, window, window.commands(), orders);
-    window.resize(1280, 760);
+    // The main window's size when the settings file names none.
+    window.resize(WindowPlacement{}.width, WindowPlacement{}.height);
     window.show();
 
     window.runCommand(Command::OrderList);
     ASSERT_GT(module.screen()->model()->rowCount(), 4);
-    shoot(&window, QStringLiteral("order-list"));
+    shoot(&window, QStringLiteral("order-list"), DanishLetters::Expected);
+    // Sorted by a narrowed column: its heading keeps room beside the sort mark.
+    module.screen()->view()->sortByColumn(OrderListModel::Name, Qt::AscendingOrder);
+    shoot(&window, QStringLiteral("order-list-sorted"), DanishLetters::Expected);
 
     window.runCommand(Command::QuoteList);
     ASSERT_EQ(module.screen()->model()->rowCount(), 2);
-    shoot(&window, QStringLiteral("quote-list"));
+    shoot(&window, QStringLiteral("quote-list"), DanishLetters::Expected);
 
     for (OrderListKind kind : {OrderListKind::Orders, OrderListKind::Quotes}) {
         const DeleteQuestion question = deleteQuestion(texts, kind);

@@ -1,4 +1,5 @@
 #include "shell/AppState.h"
+#include "shell/LocalSettings.h"
 #include "shell/ProgramSettings.h"
 #include "shell/ProgramSettingsPanel.h"
 #include "shell/StartUp.h"
@@ -10,8 +11,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 using namespace vardolin;
 using namespace vardolin::test;
@@ -204,6 +207,57 @@ TEST_F(ProgramSettingsTest, AutoWashAndTheWorkstationRow)
                   .toString(),
               "700x1200 0");
     EXPECT_EQ(prompter.shown().size(), 0);
+}
+
+TEST_F(ProgramSettingsTest, WithoutARowOfItsOwnTheWorkstationShowsAndKeepsTheSettingsFilesWindowSize)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    state.pathToFile = home.path() + QLatin1Char('/');
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("data")));
+    ASSERT_TRUE(saveWindowSize(settingsFilePath(state.pathToFile), 640, 1024));
+    panel->load();
+    EXPECT_EQ(edit(QStringLiteral("Højde"))->text(), "640");
+    EXPECT_EQ(edit(QStringLiteral("Bredde"))->text(), "1024");
+
+    panel->save();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CONCAT(hoj, 'x', bred) FROM msetup WHERE pcid = ?"), {pc}).toString(),
+              "640x1024");
+
+    // An emptied size is refused, never stored.
+    for (const char* field : {"Højde", "Bredde"}) {
+        panel->load();
+        edit(QString::fromUtf8(field))->setText(QStringLiteral(" "));
+        panel->save();
+        ASSERT_FALSE(prompter.shown().isEmpty()) << field;
+        EXPECT_EQ(prompter.shown().back().text,
+                  QStringLiteral("\"%1\" skal være et helt antal punkter.").arg(QString::fromUtf8(field)));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT CONCAT(hoj, 'x', bred) FROM msetup WHERE pcid = ?"), {pc})
+                      .toString(),
+                  "640x1024");
+    }
+
+    // A row of its own wins; an empty size in it (stored by an older save)
+    // shows the settings file's.
+    db().exec(QStringLiteral("UPDATE msetup SET hoj = '800', bred = '' WHERE pcid = ?"), {pc});
+    panel->load();
+    EXPECT_EQ(edit(QStringLiteral("Højde"))->text(), "800");
+    EXPECT_EQ(edit(QStringLiteral("Bredde"))->text(), "1024");
+}
+
+TEST_F(ProgramSettingsTest, TheNumberSeriesAreShownAsFieldsNobodyTypesInto)
+{
+    panel->load();
+    const QColor field = edit(QStringLiteral("E-mail adr."))->palette().color(QPalette::Base);
+    for (const char* name : {"Faktura nr.", "Kreditnota nr.", "Ordrenr."}) {
+        QLineEdit* shown = edit(QString::fromUtf8(name));
+        EXPECT_TRUE(shown->isReadOnly()) << name;
+        // Drawn on the screen's background, not as a field, and passed over by Tab.
+        EXPECT_NE(shown->palette().color(QPalette::Base), field) << name;
+        EXPECT_EQ(shown->palette().color(QPalette::Base), panel->palette().color(QPalette::Window)) << name;
+        EXPECT_FALSE(shown->focusPolicy() & Qt::TabFocus) << name;
+    }
+    EXPECT_TRUE(edit(QStringLiteral("Bilagsnr."))->focusPolicy() & Qt::TabFocus);
 }
 
 TEST_F(ProgramSettingsTest, TheDepartmentsSwitch)

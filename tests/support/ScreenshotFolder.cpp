@@ -16,7 +16,7 @@ ScreenshotFolder::ScreenshotFolder()
         folder_ = temporary_.path();
 }
 
-void ScreenshotFolder::shoot(QWidget* widget, const QString& name) const
+void ScreenshotFolder::shoot(QWidget* widget, const QString& name, DanishLetters danish) const
 {
     QCoreApplication::processEvents();
     const QImage image = widget->grab().toImage();
@@ -30,14 +30,15 @@ void ScreenshotFolder::shoot(QWidget* widget, const QString& name) const
             varied = image.pixel(x, y) != first;
     }
     EXPECT_TRUE(varied) << name.toStdString();
+    expectScreenWhole(widget, name, danish);
 }
 
-void ScreenshotFolder::shootShown(QWidget* widget, const QString& name, QSize size) const
+void ScreenshotFolder::shootShown(QWidget* widget, const QString& name, QSize size, DanishLetters danish) const
 {
     if (size.isValid())
         widget->resize(size);
     widget->show();
-    shoot(widget, name);
+    shoot(widget, name, danish);
     widget->hide();
 }
 

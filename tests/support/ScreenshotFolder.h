@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScreenCheck.h"
+
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
@@ -18,13 +20,17 @@ public:
     // The folder the pictures go to; the caller makes sure it is there.
     const QString& folder() const { return folder_; }
 
-    // Saves the widget's picture as name.png and checks that something was
-    // drawn: not a single flat colour.
-    void shoot(QWidget* widget, const QString& name) const;
+    // Saves the widget's picture as name.png and checks it as a reviewer
+    // would: something was drawn (not a single flat colour), no caption or
+    // column heading is cut and the Danish letters can be shown
+    // (expectScreenWhole); with DanishLetters::Expected æ, ø or å must be
+    // among the texts shown.
+    void shoot(QWidget* widget, const QString& name, DanishLetters danish = DanishLetters::NotExpected) const;
 
     // Shows the widget, resized to `size` when one is given, saves its
     // picture as shoot() does and hides it again.
-    void shootShown(QWidget* widget, const QString& name, QSize size = {}) const;
+    void shootShown(QWidget* widget, const QString& name, QSize size = {},
+                    DanishLetters danish = DanishLetters::NotExpected) const;
 
 private:
     QTemporaryDir temporary_;

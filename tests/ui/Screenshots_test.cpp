@@ -6,6 +6,7 @@
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowStatusBar.h"
+#include "shell/ProgressWindow.h"
 #include "shell/Ribbon.h"
 #include "shell/ScreenStack.h"
 #include "shell/SplashWindow.h"
@@ -43,7 +44,7 @@ TEST_F(Screenshots, MainWindowTabsAndScreens)
     window.show();
     state.startet = true;
     window.runCommand(Command::OrderList);
-    shoot(&window, QStringLiteral("main-window"));
+    pictures.shoot(&window, QStringLiteral("main-window"), test::DanishLetters::Expected);
 
     const char* const tabNames[] = {"orders", "stock", "office", "accounting", "setup"};
     for (int tab = 4; tab >= 0; --tab) {
@@ -59,6 +60,19 @@ TEST_F(Screenshots, MainWindowTabsAndScreens)
         window.showScreen(screen);
         shoot(&window, QStringLiteral("screen-") + screenName(screen));
     }
+}
+
+TEST_F(Screenshots, ProgressWindow)
+{
+    AppState state;
+    test::ScriptedPrompter prompter;
+    MainWindow window(state, prompter);
+    window.resize(1100, 750);
+    window.show();
+    ProgressWindow progress(QStringLiteral("Batch udskriv"), QStringLiteral("Udskriver de valgte ordrer ..."), &window);
+    progress.setMinimumDuration(0);
+    progress.setProgress(2, 5);
+    shoot(&progress, QStringLiteral("progress-window"));
 }
 
 TEST_F(Screenshots, ApplicationMenu)

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace vardolin::test {
+
+// What a reviewer looks for in the picture of a screen, checked on the
+// widgets themselves: every caption whole and every letter drawable.
+
+// The texts of the shown widgets below (and including) `root` that do not
+// fit where they are drawn, each described for a failure message:
+// - a label's text wider (or, wrapped, taller) than the label;
+// - a button's or box's caption wider than its room beside the frame or
+//   the tick box;
+// - a list's column heading wider than its section, a section that holds
+//   a heading but was squeezed to nothing, and a column that lies wholly or
+//   partly beyond the list's right edge.
+// Widths are measured with the widget's own font (QFontMetrics) against the
+// label's or section's geometry.
+QStringList cutTexts(const QWidget* root);
+
+// Every text the shown widgets below `root` put on screen: labels, buttons,
+// column headings, fields, window titles and list cells.
+QStringList shownTexts(const QWidget* root);
+
+// The letters among `texts` that the screen cannot show as Danish letters:
+// text decoded the wrong way ("Ã¸" for "ø", the replacement character) and
+// æ, ø or å missing from the font the widget draws with.
+QStringList badLetters(const QWidget* root);
+
+// Whether the screen needs Danish letters in what it shows.
+enum class DanishLetters { Expected, NotExpected };
+
+// The checks above as test expectations, named after the picture: nothing
+// cut, nothing decoded the wrong way, and (when expected) æ, ø or å among
+// the texts shown.
+void expectScreenWhole(const QWidget* root, const QString& name,
+                       DanishLetters danish = DanishLetters::Expected);
+
+} // namespace vardolin::test
