@@ -1,5 +1,7 @@
 #include "documents/PrintDialog.h"
 
+#include "documents/CopiesField.h"
+
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
@@ -18,7 +20,6 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -179,8 +180,7 @@ PrintDialog::Box PrintDialog::addBox(const QString& boxCaption, PrintDocument do
     Box box;
     box.check = new QCheckBox(boxCaption, this);
     if (withCopies) {
-        box.copies = new QSpinBox(this);
-        box.copies->setRange(0, 99);
+        box.copies = newCopiesField(this);
     }
     if (document != PrintDocument::PackingSlip) {
         // The list shows the templates of the document ticked last.
@@ -198,7 +198,7 @@ void PrintDialog::setBox(const Box& box, const DocumentBox& value)
     box.check->setChecked(value.ticked);
     if (box.copies) {
         box.copies->setEnabled(value.enabled);
-        box.copies->setValue(value.copies);
+        setCopies(box.copies, value.copies);
     }
 }
 
@@ -207,7 +207,7 @@ DocumentBox PrintDialog::boxValue(const Box& box) const
     DocumentBox value;
     value.enabled = box.check->isEnabled();
     value.ticked = box.check->isChecked();
-    value.copies = box.copies ? box.copies->value() : 0;
+    value.copies = box.copies ? copiesIn(box.copies).value_or(0) : 0;
     return value;
 }
 
@@ -289,6 +289,18 @@ PrintDialogResult PrintDialog::result() const
 
 void PrintDialog::choose(PrintButton button)
 {
+    if (button == PrintButton::Print) {
+        for (const Box* box : {&confirmation_, &deliveryNote_, &invoice_, &creditNote_}) {
+            if (!box->copies || !box->copies->isEnabled())
+                continue;
+            if (const std::optional<QString> problem =
+                    copiesProblem(box->copies, QStringLiteral("Antal ark ") + box->check->text())) {
+                prompter_.information(caption, *problem);
+                box->copies->setFocus();
+                return;
+            }
+        }
+    }
     const QStringList refusals =
         printChoiceRefusals(button, date_->text(), invoice_.check->isChecked() || creditNote_.check->isChecked(),
                             template_->currentText(), packingSlip_.check->isChecked());

@@ -14,7 +14,6 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 class QToolButton;
 
 namespace vardolin {
@@ -55,7 +54,7 @@ public:
 private:
     struct Box {
         QCheckBox* check = nullptr;
-        QSpinBox* copies = nullptr;
+        QLineEdit* copies = nullptr;
     };
     Box addBox(const QString& caption, PrintDocument document, bool withCopies);
     void setBox(const Box& box, const DocumentBox& value);

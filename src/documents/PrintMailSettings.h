@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/CopiesField.h"
+
 #include "shell/LocalSettings.h"
 #include "shell/MailControls.h"
 
@@ -39,7 +41,7 @@ struct DocumentMailSettings {
 // The subjects' column width.
 inline constexpr int mailSubjectMaxLength = 250;
 // The copies a document's box takes.
-inline constexpr int maxDefaultCopies = 99;
+inline constexpr int maxDefaultCopies = maxCopies;
 
 // The settings as stored now. A flag is set only by "1"; NULL, empty or any
 // other value reads as not set. Throws DbError.

@@ -1,5 +1,7 @@
 #include "documents/PrintMailSettingsScreen.h"
 
+#include "documents/CopiesField.h"
+
 #include "shell/Database.h"
 #include "shell/LabelledField.h"
 #include "shell/Numbers.h"
@@ -27,14 +29,6 @@ const QString screenTitle = QStringLiteral("Print/Email styring");
 
 // The mail account's texts are logged in columns of 250 characters.
 constexpr int accountTextMaxLength = 250;
-
-QLineEdit* copiesEdit(QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setMaxLength(10);
-    edit->setMaximumWidth(70);
-    return edit;
-}
 
 QLineEdit* accountEdit(QWidget* parent, bool password = false)
 {
@@ -75,7 +69,7 @@ QWidget* PrintMailSettingsScreen::makeDocumentsTab()
     auto* copies = new QGroupBox(QStringLiteral("Default antal ark ved udskrivning"), tab);
     auto* copiesForm = new QFormLayout(copies);
     const auto addCopies = [&](QLineEdit*& edit, const QString& text) {
-        edit = copiesEdit(copies);
+        edit = newCopiesField(copies);
         copiesForm->addRow(labelFor(text, edit), edit);
     };
     addCopies(confirmationCopies_, QStringLiteral("Ordrebekræftelse"));
@@ -247,11 +241,11 @@ void PrintMailSettingsScreen::open()
 
 void PrintMailSettingsScreen::showDocumentSettings(const DocumentMailSettings& s)
 {
-    confirmationCopies_->setText(QString::number(s.confirmationCopies));
-    invoiceCopies_->setText(QString::number(s.invoiceCopies));
-    deliveryNoteCopies_->setText(QString::number(s.deliveryNoteCopies));
-    quoteCopies_->setText(QString::number(s.quoteCopies));
-    creditNoteCopies_->setText(QString::number(s.creditNoteCopies));
+    setCopies(confirmationCopies_, s.confirmationCopies);
+    setCopies(invoiceCopies_, s.invoiceCopies);
+    setCopies(deliveryNoteCopies_, s.deliveryNoteCopies);
+    setCopies(quoteCopies_, s.quoteCopies);
+    setCopies(creditNoteCopies_, s.creditNoteCopies);
     confirmationText_->setPlainText(s.confirmationText);
     invoiceText_->setPlainText(s.invoiceText);
     quoteText_->setPlainText(s.quoteText);
@@ -271,11 +265,11 @@ void PrintMailSettingsScreen::showDocumentSettings(const DocumentMailSettings& s
 DocumentMailSettings PrintMailSettingsScreen::documentSettings() const
 {
     DocumentMailSettings s;
-    s.confirmationCopies = parseWholeNumber(confirmationCopies_->text(), 0, maxDefaultCopies).value_or(0);
-    s.invoiceCopies = parseWholeNumber(invoiceCopies_->text(), 0, maxDefaultCopies).value_or(0);
-    s.deliveryNoteCopies = parseWholeNumber(deliveryNoteCopies_->text(), 0, maxDefaultCopies).value_or(0);
-    s.quoteCopies = parseWholeNumber(quoteCopies_->text(), 0, maxDefaultCopies).value_or(0);
-    s.creditNoteCopies = parseWholeNumber(creditNoteCopies_->text(), 0, maxDefaultCopies).value_or(0);
+    s.confirmationCopies = copiesIn(confirmationCopies_).value_or(0);
+    s.invoiceCopies = copiesIn(invoiceCopies_).value_or(0);
+    s.deliveryNoteCopies = copiesIn(deliveryNoteCopies_).value_or(0);
+    s.quoteCopies = copiesIn(quoteCopies_).value_or(0);
+    s.creditNoteCopies = copiesIn(creditNoteCopies_).value_or(0);
     s.confirmationText = confirmationText_->toPlainText();
     s.invoiceText = invoiceText_->toPlainText();
     s.quoteText = quoteText_->toPlainText();
@@ -299,11 +293,10 @@ std::optional<QString> PrintMailSettingsScreen::copiesProblem() const
         {confirmationCopies_, "Ordrebekræftelse"}, {invoiceCopies_, "Faktura"}, {deliveryNoteCopies_, "Følgeseddel"},
         {quoteCopies_, "Tilbud"},                  {creditNoteCopies_, "Kreditnota"},
     };
-    for (const auto& [edit, label] : fields) {
-        if (!parseWholeNumber(edit->text(), 0, maxDefaultCopies))
-            return wholeNumberProblemText(QStringLiteral("Antal ark, %1").arg(QString::fromUtf8(label)), edit->text(),
-                                          0, maxDefaultCopies);
-    }
+    for (const auto& [edit, label] : fields)
+        if (std::optional<QString> problem =
+                vardolin::copiesProblem(edit, QStringLiteral("Antal ark, %1").arg(QString::fromUtf8(label))))
+            return problem;
     return std::nullopt;
 }
 

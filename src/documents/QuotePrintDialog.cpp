@@ -1,17 +1,19 @@
 #include "documents/QuotePrintDialog.h"
 
+#include "documents/CopiesField.h"
+
 #include "documents/PrintDialogRules.h"
 #include "shell/LabelledField.h"
 #include "shell/Prompter.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace vardolin {
@@ -35,8 +37,7 @@ QuotePrintDialog::QuotePrintDialog(Prompter& prompter, QString programFolder, QW
     customer_->setReadOnly(true);
     customer_->setMaximumHeight(90);
     customer_->setAccessibleName(QStringLiteral("Kunde"));
-    copies_ = new QSpinBox(this);
-    copies_->setRange(0, 99);
+    copies_ = newCopiesField(this);
     template_ = new QComboBox(this);
     template_->setMinimumWidth(220);
     template_->setAccessibleName(QStringLiteral("Udskrift"));
@@ -68,7 +69,7 @@ void QuotePrintDialog::prepare(const QuoteDialogSetup& setup)
 {
     choice_ = QuoteChoice::Closed;
     customer_->setPlainText(setup.customerLines.join(QLatin1Char('\n')));
-    copies_->setValue(std::clamp(setup.copies, 0, 99));
+    setCopies(copies_, setup.copies);
     // The list is read anew; the name chosen last stays chosen.
     const QString chosen = template_->currentText();
     const QSignalBlocker quiet(template_);
@@ -90,11 +91,17 @@ QuoteDialogResult QuotePrintDialog::run(const QuoteDialogSetup& setup)
 
 QuoteDialogResult QuotePrintDialog::result() const
 {
-    return {choice_, copies_->value(), template_->currentText().trimmed()};
+    return {choice_, copiesIn(copies_).value_or(0), template_->currentText().trimmed()};
 }
 
 void QuotePrintDialog::choose(QuoteChoice choice)
 {
+    if (choice == QuoteChoice::Print)
+        if (const std::optional<QString> problem = copiesProblem(copies_, QStringLiteral("Antal ark"))) {
+            prompter_.information(caption, *problem);
+            copies_->setFocus();
+            return;
+        }
     if (const QString refusal = quoteChoiceRefusal(choice, template_->currentText()); !refusal.isEmpty()) {
         prompter_.information(caption, refusal);
         return;

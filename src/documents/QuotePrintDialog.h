@@ -5,9 +5,9 @@
 #include <QDialog>
 
 class QComboBox;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 
 namespace vardolin {
 
@@ -31,7 +31,7 @@ public:
     QPushButton* printButton() const { return print_; }
     QPushButton* mailButton() const { return mail_; }
     QComboBox* templateBox() const { return template_; }
-    QSpinBox* copiesBox() const { return copies_; }
+    QLineEdit* copiesBox() const { return copies_; }
 
 private:
     void choose(QuoteChoice choice);
@@ -40,7 +40,7 @@ private:
     QString programFolder_;
     QuoteChoice choice_ = QuoteChoice::Closed;
     QPlainTextEdit* customer_;
-    QSpinBox* copies_;
+    QLineEdit* copies_;
     QComboBox* template_;
     QPushButton* toOrder_;
     QPushButton* print_;

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -144,10 +143,10 @@ TEST_F(PrintDialogTest, ResultCarriesTheChoicesAndEachShowingStartsFromToday)
     dialog.prepare(setup);
     EXPECT_EQ(date()->text(), QStringLiteral("15-08-2030"));
     EXPECT_FALSE(box(QStringLiteral("Ordrebekræftelse"))->isEnabled());
-    EXPECT_FALSE(byName<QSpinBox>(&dialog, QStringLiteral("Antal ark Kreditnota"))->isEnabled());
+    EXPECT_FALSE(byName<QLineEdit>(&dialog, QStringLiteral("Antal ark Kreditnota"))->isEnabled());
 
     box(QStringLiteral("Faktura"))->setChecked(true);
-    byName<QSpinBox>(&dialog, QStringLiteral("Antal ark Faktura"))->setValue(4);
+    byName<QLineEdit>(&dialog, QStringLiteral("Antal ark Faktura"))->setText(QStringLiteral("4"));
     box(QStringLiteral("Pakkeseddel"))->setChecked(true);
     date()->setText(QStringLiteral("1-9-2030"));
     dialog.printButton()->click();
@@ -265,6 +264,35 @@ TEST_F(PrintDialogTest, ClosingWritesTheSecondPrintersOnlyWhenChanged)
             EXPECT_EQ(stored(QStringLiteral("pak2")), c.pak2) << c.what << (accepted ? " (Skærm)" : " (closed)");
         }
     }
+}
+
+TEST_F(PrintDialogTest, SheetsThatAreNoWholeNumberAreRefusedAsTyped)
+{
+    PrintDialogSetup setup;
+    setup.deliveryNote = {.enabled = true, .ticked = true, .copies = 1};
+    setup.invoice = {.enabled = true, .ticked = false, .copies = 1};
+    setup.templateName = QStringLiteral("Standard.rtm");
+    for (const char* typed : {"1e9", "12,345,6", "2,5", "100", "-1", ""}) {
+        SCOPED_TRACE(typed);
+        prompter.clear();
+        dialog.prepare(setup);
+        QLineEdit* sheets = byName<QLineEdit>(&dialog, QStringLiteral("Antal ark Følgeseddel"));
+        sheets->setText(QString::fromUtf8(typed));
+        dialog.printButton()->click();
+        EXPECT_EQ(dialog.result().button, PrintButton::Cancel);
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_TRUE(prompter.shown().front().text.startsWith(QStringLiteral("\"Antal ark Følgeseddel\" skal være et "
+                                                                            "helt tal fra 0 til 99")));
+        // Nothing typed is lost on the way.
+        EXPECT_EQ(sheets->text(), QString::fromUtf8(typed));
+    }
+    dialog.prepare(setup);
+    byName<QLineEdit>(&dialog, QStringLiteral("Antal ark Følgeseddel"))->setText(QStringLiteral(" 12 "));
+    prompter.clear();
+    dialog.printButton()->click();
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    EXPECT_EQ(dialog.result().button, PrintButton::Print);
+    EXPECT_EQ(dialog.result().deliveryNote.copies, 12);
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -91,6 +91,24 @@ TEST_F(QuotePrintDialogTest, EnterNeverMakesTheQuoteAnOrder)
     // Only its own button does it.
     dialog.toOrderButton()->click();
     EXPECT_EQ(dialog.result().choice, QuoteChoice::ToOrder);
+}
+
+TEST_F(QuotePrintDialogTest, SheetsThatAreNoWholeNumberStopThePrint)
+{
+    QuotePrintDialog dialog(prompter, folder());
+    dialog.prepare({{QStringLiteral("Hansen Fest ApS")}, 1});
+    dialog.copiesBox()->setText(QStringLiteral("1e9"));
+    dialog.printButton()->click();
+    EXPECT_EQ(dialog.result().choice, QuoteChoice::Closed);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown().front().text,
+              QStringLiteral("\"Antal ark\" skal være et helt tal fra 0 til 99: \"1e9\" kan ikke bruges."));
+    EXPECT_EQ(dialog.copiesBox()->text(), QStringLiteral("1e9"));
+
+    dialog.copiesBox()->setText(QStringLiteral("3"));
+    dialog.printButton()->click();
+    EXPECT_EQ(dialog.result().choice, QuoteChoice::Print);
+    EXPECT_EQ(dialog.result().copies, 3);
 }
 
 } // namespace
