@@ -196,8 +196,7 @@ void OrderEditor::startNewDocument(NewDocumentKind kind)
     // The new document's lines first: until they are in, the screen stays as
     // it was, so that a failure leaves the old document whole on screen.
     const StartSettings settings = readStartSettings(db_);
-    {
-        Transaction transaction(db_);
+    runTransaction(db_, [&] {
         deleteWorkLines(db_, state_.workstationId);
         int lineNo = 0;
         QSqlQuery fees = db_.exec(
@@ -215,8 +214,7 @@ void OrderEditor::startNewDocument(NewDocumentKind kind)
                                 QStringLiteral("0"));
             }
         }
-        transaction.commit();
-    }
+    });
     const QList<ItemGroup> groups = loadItemGroups(db_);
 
     if (kind == NewDocumentKind::Quote)

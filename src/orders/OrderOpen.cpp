@@ -167,10 +167,10 @@ std::optional<LoadedDocument> loadSavedDocument(Database& db, const QString& wor
     if (!customers.isEmpty())
         loaded.customer = customers.front();
     loaded.groups = loadItemGroups(db);
-    Transaction transaction(db);
-    deleteWorkLines(db, workstationId);
-    loaded.lines = copySavedLinesToWorkLines(db, workstationId, loaded.head.orderNumber, use);
-    transaction.commit();
+    runTransaction(db, [&] {
+        deleteWorkLines(db, workstationId);
+        loaded.lines = copySavedLinesToWorkLines(db, workstationId, loaded.head.orderNumber, use);
+    });
     return loaded;
 }
 
