@@ -286,6 +286,7 @@ void OrderEditor::clearForNewDocument(NewDocumentKind kind)
     customer.drivingCharge.clear();
     head.webOrderNumber.clear();
     e.webLines.clear();
+    e.openedVersion.reset();
     customer.number.clear();
     customer.name.clear();
     head.separateAddress = false;

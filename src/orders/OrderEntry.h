@@ -4,8 +4,11 @@
 #include "masterdata/ItemGroups.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace vardolin {
 
@@ -93,6 +96,21 @@ struct WebOrderLine {
     QString type;        // varetype: "10" a group heading, "3" a fee
 };
 
+// Which save of a saved document is on screen: when it was saved last
+// (`dato`) and its newest line (every save writes the lines anew, under new
+// keys, so two saves within one second differ too).
+struct SavedDocumentVersion {
+    QDateTime savedAt;
+    qint64 lastLineId = 0;
+    // Who saved it last: `handellast`, or `medarb` before any edit.
+    QString savedBy;
+
+    bool sameSaveAs(const SavedDocumentVersion& other) const
+    {
+        return savedAt == other.savedAt && lastLineId == other.lastLineId;
+    }
+};
+
 // Everything the order screen and its dialogs hold about the document
 // being entered. The save reads it; the commands clear and fill it.
 struct OrderEntry {
@@ -106,6 +124,10 @@ struct OrderEntry {
     // unless a web order is on screen. The line list shows these, and the
     // save writes them in place of work lines.
     QList<WebOrderLine> webLines;
+    // The save of the saved document on screen that was opened; nothing for
+    // a new, copied or imported document. Saving it again is refused once
+    // another workstation has saved it since.
+    std::optional<SavedDocumentVersion> openedVersion;
 
     // 1 from a press of the customer number's button until the field is left.
     bool customerButtonPressed = false;

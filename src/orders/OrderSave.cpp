@@ -5,6 +5,7 @@
 #include "masterdata/SqlText.h"
 #include "orders/GroupHeadings.h"
 #include "orders/OrderHolding.h"
+#include "orders/OrderOpen.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/NumberSeries.h"
@@ -48,6 +49,20 @@ bool isDeadlock(const DbError& error)
     return error.serverCode() == 1213 || error.serverCode() == 1467;
 }
 constexpr int saveAttempts = 5;
+
+// Another workstation saved the document on screen after it was opened here.
+struct ChangedElsewhere {
+    QString message;
+};
+
+QString changedElsewhereMessage(const QString& orderNumber, const SavedDocumentVersion& stored)
+{
+    const QString who = stored.savedBy.isEmpty() ? QStringLiteral("en anden bruger") : stored.savedBy;
+    return QStringLiteral("Ordre %1 er ændret af %2 den %3, efter du åbnede den.\n"
+                          "Intet er gemt. Luk ordren, og åbn den igen fra listen for at se ændringerne, "
+                          "før du retter den.")
+        .arg(orderNumber, who, stored.savedAt.toString(QStringLiteral("dd-MM-yyyy 'kl.' hh:mm")));
+}
 
 const QString drivingLineNumber = QStringLiteral("99999999");
 constexpr int drivingLineNo = 900;
@@ -269,6 +284,9 @@ OrderSaveOutcome OrderSave::save()
                 continue;
             prompter_.error(databaseErrorCaption, error.userMessage());
             return OrderSaveOutcome::Failed;
+        } catch (const ChangedElsewhere& changed) {
+            prompter_.warning(orderCaption, changed.message);
+            return OrderSaveOutcome::ChangedElsewhere;
         }
     }
 
@@ -456,6 +474,13 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
             throw DbError(DbError::Kind::Statement,
                           QStringLiteral("Ordre %1 findes ikke længere. Intet er gemt.").arg(orderNumber), {}, 0);
         storedStatus = saved->status;
+        // Under the head's lock: the document is still the save that was
+        // opened, or another workstation's save would be overwritten unseen.
+        if (entry_.openedVersion) {
+            const std::optional<SavedDocumentVersion> stored = readSavedDocumentVersion(db_, saved->id);
+            if (stored && !stored->sameSaveAs(*entry_.openedVersion))
+                throw ChangedElsewhere{changedElsewhereMessage(orderNumber, *stored)};
+        }
         before = savedOrderHolding(db_, base, *saved, orderNumber);
         QVariantList values = headRow.values;
         values << saved->id;
@@ -613,6 +638,8 @@ void OrderSave::finish(bool saved)
     state_.webordre = false;
     entry_.webLines.clear();
     entry_.head.webOrderNumber.clear();
+    if (saved)
+        entry_.openedVersion.reset();
     if (saved) {
         if (isCreditMode(mode)) {
             followUp_->printCreditNote();

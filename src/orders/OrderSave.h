@@ -47,6 +47,10 @@ enum class OrderSaveOutcome {
     NothingToSave,
     // The web order was taken by another workstation: nothing of it is kept.
     WebOrderTakenElsewhere,
+    // The saved document was saved by someone else after it was opened here:
+    // nothing was written, the user was told who, and every further save is
+    // refused until the document is opened again.
+    ChangedElsewhere,
 };
 
 // The save of the order screen ("Gem"): checks the head, asks who takes the

@@ -1,0 +1,142 @@
+// Two workstations (or two program windows) on one database, each with its
+// own connection: what one of them saved or set is never lost or ignored
+// unseen by the other.
+
+#include "orders/OrderEditor.h"
+#include "orders/OrderSave.h"
+
+#include "OrderSaveSupport.h"
+#include "OrderTestSupport.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+const QDateTime base(QDate(2024, 3, 1), QTime(0, 0));
+
+// One workstation: its connection, program state, order screen and save.
+struct Workstation {
+    Workstation(const TestDatabase& testDb, const LanguageTexts& texts, const QString& id, const QString& initials)
+        : db(testDb.connect())
+        , editor(*db, state, prompter, texts, entry)
+        , save(*db, state, prompter, texts, entry,
+               [initials]() -> std::optional<EmployeePick> { return EmployeePick{1, initials}; })
+    {
+        state.workstationId = id;
+        editor.setDialogs(&dialogs);
+    }
+
+    // A new order for the customer with these lines, delivered on day 10
+    // and returned on day 13; its number.
+    QString saveNewOrder(const QList<SaveWorkLine>& lines)
+    {
+        editor.startNewDocument(NewDocumentKind::Order);
+        runTransaction(*db, [&] {
+            for (const SaveWorkLine& line : lines)
+                addSaveWorkLine(*db, state.workstationId, line);
+        });
+        OrderHead& head = entry.head;
+        head.customer.number = QStringLiteral("20456789");
+        head.customer.delivers = false;
+        head.useDate = QStringLiteral("12-03-2024");
+        head.occasion = QStringLiteral("Bryllup");
+        entry.card.number = QStringLiteral("20456789");
+        entry.card.name = QStringLiteral("Hansen");
+        entry.dates.delivery = base.date().addDays(10);
+        entry.dates.returnDate = base.date().addDays(13);
+        EXPECT_EQ(save.save(), OrderSaveOutcome::Saved);
+        return state.mainnumglobal;
+    }
+
+    bool open(const QString& orderNumber)
+    {
+        const qint64 id =
+            db->scalar(QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = ?"), {orderNumber}).toLongLong();
+        return editor.openSavedDocument(id);
+    }
+
+    // What the line dialog writes for a new quantity of an item's line.
+    void changeQuantity(const QString& itemNumber, const QString& quantity)
+    {
+        db->exec(QStringLiteral("UPDATE gemvare SET antal = ? WHERE pcnr = ? AND vnr = ?"),
+                 {quantity, state.workstationId, itemNumber});
+    }
+
+    std::unique_ptr<Database> db;
+    AppState state;
+    ScriptedPrompter prompter;
+    OrderEntry entry;
+    FakeOrderDialogs dialogs;
+    OrderEditor editor;
+    OrderSave save;
+};
+
+class TwoWorkstations : public DatabaseTest {
+protected:
+    TwoWorkstations()
+    {
+        texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
+        addItemGroup(db(), QStringLiteral("10"), QStringLiteral("Porcelæn"));
+        for (const char* number : {"10-100", "10-200"})
+            addItem(db(), {.vnr = QString::fromLatin1(number), .name = QString::fromLatin1(number), .stock = 50});
+        addCustomer(db(), {.custnr = QStringLiteral("20456789"), .name = QStringLiteral("Hansen")});
+        rebuildForecastTable(db(), base);
+    }
+
+    QString quantities(const QString& orderNumber)
+    {
+        return db().scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(vnr, '=', antal) ORDER BY vnr) FROM ordre "
+                                          "WHERE ordrenr = ? AND varetype = '0'"),
+                           {orderNumber})
+            .toString();
+    }
+
+    LanguageTexts texts;
+    Workstation first{testDb_, texts, QStringLiteral("00000001192.168.1.21"), QStringLiteral("AA")};
+    Workstation second{testDb_, texts, QStringLiteral("00000002192.168.1.22"), QStringLiteral("BB")};
+};
+
+const QList<SaveWorkLine> twoLines{
+    {.vnr = QStringLiteral("10-100"), .antal = QStringLiteral("4"), .gruppe = QStringLiteral("10"), .linienr = 1},
+    {.vnr = QStringLiteral("10-200"), .antal = QStringLiteral("2"), .gruppe = QStringLiteral("10"), .linienr = 2}};
+
+TEST_F(TwoWorkstations, TheSecondSaveOfAnOrderBothOpenedIsRefusedAndNamesWhoChangedIt)
+{
+    const QString number = first.saveNewOrder(twoLines);
+    ASSERT_TRUE(first.open(number));
+    ASSERT_TRUE(second.open(number));
+
+    second.changeQuantity(QStringLiteral("10-100"), QStringLiteral("9"));
+    ASSERT_EQ(second.save.save(), OrderSaveOutcome::Saved);
+
+    first.changeQuantity(QStringLiteral("10-200"), QStringLiteral("7"));
+    first.prompter.clear();
+    EXPECT_EQ(first.save.save(), OrderSaveOutcome::ChangedElsewhere);
+    ASSERT_EQ(first.prompter.shown().size(), 1);
+    const QString message = first.prompter.shown().front().text;
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Ordre %1 er ændret af BB den ").arg(number)))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("Intet er gemt"))) << message.toStdString();
+    // The second workstation's save stands, whole, and the forecast with it.
+    EXPECT_EQ(quantities(number), QStringLiteral("10-100=9,10-200=2"));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+
+    // Nothing is saved from the old screen until the order is opened again.
+    first.prompter.clear();
+    EXPECT_EQ(first.save.save(), OrderSaveOutcome::ChangedElsewhere);
+    EXPECT_EQ(quantities(number), QStringLiteral("10-100=9,10-200=2"));
+
+    ASSERT_TRUE(first.open(number));
+    first.changeQuantity(QStringLiteral("10-200"), QStringLiteral("7"));
+    EXPECT_EQ(first.save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(quantities(number), QStringLiteral("10-100=9,10-200=7"));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
+} // namespace
