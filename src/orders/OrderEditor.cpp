@@ -324,6 +324,20 @@ void OrderEditor::notifyEntryReloaded()
         entryReloaded_();
 }
 
+void OrderEditor::refreshDepartments()
+{
+    OrderHead& head = entry_.head;
+    head.departmentsInUse =
+        db_.scalar(QStringLiteral("SELECT afdeling FROM setup ORDER BY ID LIMIT 1")).toString().trimmed()
+        == QLatin1String("1");
+    head.departments.clear();
+    if (!head.departmentsInUse)
+        return;
+    QSqlQuery query = db_.exec(QStringLiteral("SELECT afdeling FROM afdelinger ORDER BY ID"));
+    while (query.next())
+        head.departments << query.value(0).toString();
+}
+
 QList<WorkLine> OrderEditor::workLines()
 {
     return loadWorkLines(db_, state_.workstationId, state_.workLinesByLineNumber);

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -60,6 +61,12 @@ struct OrderHead {
     // "Samme" (false) or "Anden" (true): a delivery address of its own.
     bool separateAddress = false;
     QString department;   // "Afdeling"
+    // Departments are in use (`afdeling` of setup), and the choices of the
+    // "Afdeling" box: read when the order screen takes up a document, so
+    // that the box and the save's check agree whatever another workstation
+    // switched meanwhile.
+    bool departmentsInUse = false;
+    QStringList departments;
     QString useDate;      // "Brugsdato", as typed (dd-MM-yyyy once read)
     QString covers = QStringLiteral("0"); // "kuvert"
     QString occasion;     // "Anledning "

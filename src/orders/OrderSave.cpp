@@ -150,16 +150,13 @@ OrderSave::Branch OrderSave::branch() const
     return Branch::None;
 }
 
-bool OrderSave::checkHead(bool& departmentsInUse)
+bool OrderSave::checkHead()
 {
-    if (!runAction(prompter_, [&] {
-            departmentsInUse =
-                db_.scalar(QStringLiteral("SELECT afdeling FROM setup ORDER BY ID LIMIT 1")).toInt() == 1;
-        }))
-        return false;
+    // Departments as the screen showed them: their box was there to choose
+    // from exactly when the check asks for one, and what was chosen is kept.
     const OrderHead& head = entry_.head;
     QString message;
-    if (departmentsInUse && head.department.trimmed().isEmpty())
+    if (head.departmentsInUse && head.department.trimmed().isEmpty())
         message = departmentMissing;
     else if (head.useDate.trimmed().isEmpty())
         message = useDateMissing;
@@ -234,8 +231,9 @@ OrderSaveOutcome OrderSave::save()
         return OrderSaveOutcome::NothingToSave;
 
     Prepared prepared;
-    if (!checkHead(prepared.departmentsInUse))
+    if (!checkHead())
         return OrderSaveOutcome::Stopped;
+    prepared.departmentsInUse = entry_.head.departmentsInUse;
 
     OrderCustomer& customer = entry_.head.customer;
     if (customer.discount == QLatin1String("0"))

@@ -85,7 +85,7 @@ private:
     struct Prepared;
 
     Branch branch() const;
-    bool checkHead(bool& departmentsInUse);
+    bool checkHead();
     void offerDrivingChargeAsPostagePrice();
     bool webOrderStillFree();
     qint64 write(Branch branch, const Prepared& prepared);

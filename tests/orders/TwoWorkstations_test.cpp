@@ -4,10 +4,13 @@
 
 #include "orders/OrderEditor.h"
 #include "orders/OrderSave.h"
+#include "orders/OrderScreen.h"
 
 #include "OrderSaveSupport.h"
 #include "OrderTestSupport.h"
 #include "support/Fixtures.h"
+
+#include <QComboBox>
 
 #include <gtest/gtest.h>
 
@@ -33,10 +36,16 @@ struct Workstation {
     }
 
     // A new order for the customer with these lines, delivered on day 10
-    // and returned on day 13; its number.
+    // and returned on day 13; its number (empty when the save refused).
     QString saveNewOrder(const QList<SaveWorkLine>& lines)
     {
         editor.startNewDocument(NewDocumentKind::Order);
+        return saveAsNew(lines);
+    }
+
+    // The same for the new document already on screen.
+    QString saveAsNew(const QList<SaveWorkLine>& lines)
+    {
         runTransaction(*db, [&] {
             for (const SaveWorkLine& line : lines)
                 addSaveWorkLine(*db, state.workstationId, line);
@@ -50,8 +59,9 @@ struct Workstation {
         entry.card.name = QStringLiteral("Hansen");
         entry.dates.delivery = base.date().addDays(10);
         entry.dates.returnDate = base.date().addDays(13);
-        EXPECT_EQ(save.save(), OrderSaveOutcome::Saved);
-        return state.mainnumglobal;
+        state.mainnumglobal.clear();
+        lastOutcome = save.save();
+        return lastOutcome == OrderSaveOutcome::Saved ? state.mainnumglobal : QString();
     }
 
     bool open(const QString& orderNumber)
@@ -75,6 +85,7 @@ struct Workstation {
     FakeOrderDialogs dialogs;
     OrderEditor editor;
     OrderSave save;
+    OrderSaveOutcome lastOutcome = OrderSaveOutcome::NothingToSave;
 };
 
 class TwoWorkstations : public DatabaseTest {
@@ -137,6 +148,55 @@ TEST_F(TwoWorkstations, TheSecondSaveOfAnOrderBothOpenedIsRefusedAndNamesWhoChan
     EXPECT_EQ(first.save.save(), OrderSaveOutcome::Saved);
     EXPECT_EQ(quantities(number), QStringLiteral("10-100=9,10-200=7"));
     EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
+TEST_F(TwoWorkstations, DepartmentsSwitchedAtAnotherWorkstationReachTheNextDocumentAndItsSave)
+{
+    db().exec(QStringLiteral("INSERT INTO afdelinger (afdeling) VALUES ('Nord'), ('Syd')"));
+    db().exec(QStringLiteral("UPDATE setup SET afdeling = 0"));
+    // The first workstation's order screen is made while departments are off.
+    OrderScreen screen(*first.db, first.prompter, texts, first.editor);
+    auto* box = [&]() -> QComboBox* {
+        for (QComboBox* combo : screen.findChildren<QComboBox*>())
+            if (combo->accessibleName() == QLatin1String("Afdeling"))
+                return combo;
+        return nullptr;
+    }();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isVisibleTo(&screen));
+
+    // Switched on at the second workstation: the next new document shows the
+    // box with the departments, and the save asks for one only then.
+    second.db->exec(QStringLiteral("UPDATE setup SET afdeling = 1"));
+    screen.startNewDocument(NewDocumentKind::Order);
+    EXPECT_TRUE(box->isVisibleTo(&screen));
+    EXPECT_EQ(box->count(), 2);
+    EXPECT_TRUE(first.saveAsNew(twoLines).isEmpty());
+    ASSERT_EQ(first.prompter.shown().size(), 1);
+    EXPECT_EQ(first.prompter.shown().front().text, QStringLiteral("Der SKAL vælges en Afdeling!"));
+    first.entry.head.department = QStringLiteral("Syd");
+    first.prompter.clear();
+    const QString number = first.saveAsNew({});
+    ASSERT_FALSE(number.isEmpty()) << first.prompter.shown().size();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT afdeling FROM mainordre WHERE ordrenr = ?"), {number}).toString(),
+              QStringLiteral("Syd"));
+
+    // A department chosen while they were on is kept, though the second
+    // workstation switched them off before the save.
+    screen.startNewDocument(NewDocumentKind::Order);
+    first.entry.head.department = QStringLiteral("Nord");
+    second.db->exec(QStringLiteral("UPDATE setup SET afdeling = 0"));
+    const QString kept = first.saveAsNew(twoLines);
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT afdeling FROM mainordre WHERE ordrenr = ?"), {kept}).toString(),
+              QStringLiteral("Nord"));
+
+    // Opening a document reads the setting again: off now, no box, no question.
+    ASSERT_TRUE(first.open(number));
+    EXPECT_FALSE(box->isVisibleTo(&screen));
+    first.entry.head.department.clear();
+    first.prompter.clear();
+    EXPECT_EQ(first.save.save(), OrderSaveOutcome::Saved);
 }
 
 } // namespace
