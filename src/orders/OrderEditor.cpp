@@ -340,7 +340,9 @@ void OrderEditor::refreshDepartments()
 
 QList<WorkLine> OrderEditor::workLines()
 {
-    return loadWorkLines(db_, state_.workstationId, state_.workLinesByLineNumber);
+    QList<WorkLine> lines = loadWorkLines(db_, state_.workstationId, state_.workLinesByLineNumber);
+    rememberShownWorkLines(state_, lines);
+    return lines;
 }
 
 // ---------------------------------------------------------------------------

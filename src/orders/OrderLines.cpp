@@ -382,7 +382,9 @@ OrderLines::OrderLines(Database& db, AppState& state, Prompter& prompter, const 
 
 QList<WorkLine> OrderLines::workLines()
 {
-    return loadWorkLines(db_, state_.workstationId, state_.workLinesByLineNumber);
+    QList<WorkLine> lines = loadWorkLines(db_, state_.workstationId, state_.workLinesByLineNumber);
+    rememberShownWorkLines(state_, lines);
+    return lines;
 }
 
 QList<LineListRow> OrderLines::listRows()

@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vardolin {
@@ -54,6 +55,13 @@ constexpr int saveAttempts = 5;
 struct ChangedElsewhere {
     QString message;
 };
+
+// The stored work lines are not the ones the screen shows.
+struct WorkLinesChanged {};
+
+const QString workLinesChangedMessage =
+    QStringLiteral("Ordrens linjer er ændret i et andet vindue på denne arbejdsplads, siden de blev vist her. "
+                   "Intet er gemt.\nLinjerne vises nu, som de er; se dem igennem, og tryk Gem igen.");
 
 QString changedElsewhereMessage(const QString& orderNumber, const SavedDocumentVersion& stored)
 {
@@ -285,6 +293,9 @@ OrderSaveOutcome OrderSave::save()
         } catch (const ChangedElsewhere& changed) {
             prompter_.warning(orderCaption, changed.message);
             return OrderSaveOutcome::ChangedElsewhere;
+        } catch (const WorkLinesChanged&) {
+            prompter_.warning(orderCaption, workLinesChangedMessage);
+            return OrderSaveOutcome::WorkLinesChanged;
         }
     }
 
@@ -564,8 +575,22 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
                               keys(moved), workOrder),
                      values);
         }
-        if (!all.isEmpty())
-            db_.exec(QStringLiteral("DELETE FROM gemvare WHERE ID IN (%1)").arg(keys(all)), all);
+        // The lines moved are the ones on screen: another program window on
+        // this workstation id may have added or deleted some meanwhile.
+        if (state_.shownWorkLineIds) {
+            QList<qint64> stored;
+            for (const QVariant& id : all)
+                stored << id.toLongLong();
+            QList<qint64> shown = *state_.shownWorkLineIds;
+            std::sort(stored.begin(), stored.end());
+            std::sort(shown.begin(), shown.end());
+            if (stored != shown)
+                throw WorkLinesChanged{};
+        }
+        if (!all.isEmpty()
+            && db_.execAffected(QStringLiteral("DELETE FROM gemvare WHERE ID IN (%1)").arg(keys(all)), all)
+                != all.size())
+            throw WorkLinesChanged{};
     }
 
     if (customer.delivers) {

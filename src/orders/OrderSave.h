@@ -47,6 +47,10 @@ enum class OrderSaveOutcome {
     NothingToSave,
     // The web order was taken by another workstation: nothing of it is kept.
     WebOrderTakenElsewhere,
+    // The work lines stored for this workstation are not the ones the screen
+    // shows (another program window on the same workstation changed them):
+    // nothing was written, and the user was told to look at them again.
+    WorkLinesChanged,
     // The saved document was saved by someone else after it was opened here:
     // nothing was written, the user was told who, and every further save is
     // refused until the document is opened again.

@@ -97,6 +97,8 @@ void work(const TestDatabase& testDb, const QString& textsPath, int index, Resul
             for (const SaveWorkLine& workLine : lines)
                 addSaveWorkLine(*db, state.workstationId, workLine);
         });
+        // The screen shows them, and their total.
+        editor.updateTotal();
         outcome(save.save());
         mine << state.mainnumglobal;
 
@@ -117,6 +119,7 @@ void work(const TestDatabase& testDb, const QString& textsPath, int index, Resul
             db->exec(QStringLiteral("DELETE FROM gemvare WHERE pcnr = ? AND varetype = '0' ORDER BY vnr LIMIT 1"),
                      {state.workstationId});
         });
+        editor.updateTotal();
         const OrderEditMode opened = state.orderEditMode;
         fillHead(opened);
         outcome(save.save());

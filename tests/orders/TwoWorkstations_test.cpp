@@ -50,6 +50,9 @@ struct Workstation {
             for (const SaveWorkLine& line : lines)
                 addSaveWorkLine(*db, state.workstationId, line);
         });
+        // The screen shows them, and their total.
+        if (!lines.isEmpty())
+            editor.updateTotal();
         OrderHead& head = entry.head;
         head.customer.number = QStringLiteral("20456789");
         head.customer.delivers = false;
@@ -147,6 +150,46 @@ TEST_F(TwoWorkstations, TheSecondSaveOfAnOrderBothOpenedIsRefusedAndNamesWhoChan
     first.changeQuantity(QStringLiteral("10-200"), QStringLiteral("7"));
     EXPECT_EQ(first.save.save(), OrderSaveOutcome::Saved);
     EXPECT_EQ(quantities(number), QStringLiteral("10-100=9,10-200=7"));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
+TEST_F(TwoWorkstations, ASaveMovesOnlyTheWorkLinesItsScreenShows)
+{
+    // Two program windows under one workstation id (as before each took an
+    // id of its own at start): each has its own connection and screen.
+    Workstation window{testDb_, texts, first.state.workstationId, QStringLiteral("CC")};
+    first.editor.startNewDocument(NewDocumentKind::Order);
+    runTransaction(*first.db, [&] {
+        for (const SaveWorkLine& line : twoLines)
+            addSaveWorkLine(*first.db, first.state.workstationId, line);
+    });
+    first.editor.updateTotal();
+
+    // The other window's "Ny Ordre" empties the lines the first one shows.
+    window.editor.startNewDocument(NewDocumentKind::Order);
+    const QString setupNumber = db().scalar(QStringLiteral("SELECT ordrenr FROM setup")).toString();
+    EXPECT_TRUE(first.saveAsNew({}).isEmpty());
+    EXPECT_EQ(first.lastOutcome, OrderSaveOutcome::WorkLinesChanged);
+    ASSERT_EQ(first.prompter.shown().size(), 1);
+    EXPECT_TRUE(first.prompter.shown().front().text.startsWith(
+        QStringLiteral("Ordrens linjer er ændret i et andet vindue på denne arbejdsplads")))
+        << first.prompter.shown().front().text.toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM mainordre")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ordrenr FROM setup")).toString(), setupNumber);
+
+    // A line the other window added is not taken along unseen either.
+    first.editor.updateTotal();
+    runTransaction(*window.db, [&] { addSaveWorkLine(*window.db, window.state.workstationId, twoLines.front()); });
+    first.prompter.clear();
+    EXPECT_TRUE(first.saveAsNew({}).isEmpty());
+    EXPECT_EQ(first.lastOutcome, OrderSaveOutcome::WorkLinesChanged);
+
+    // Shown again, the lines are saved as they are on screen.
+    first.editor.updateTotal();
+    first.prompter.clear();
+    const QString number = first.saveAsNew({});
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_EQ(quantities(number), QStringLiteral("10-100=4"));
     EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
 }
 
