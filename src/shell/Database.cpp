@@ -219,8 +219,10 @@ void runTransaction(Database& db, const std::function<void()>& work)
             return;
         } catch (const DbError& error) {
             // The guard has rolled back whatever the server had not: the
-            // whole transaction is undone and may run again. A lock wait is
-            // tried once more only, as it has already kept the user waiting.
+            // whole transaction is undone and may safely run again from its
+            // start. A lock wait that ran out is tried once more only: the
+            // other workstation's action has usually ended by then, and the
+            // user has already waited once.
             const bool again = isDeadlockVictim(error.serverCode())
                 ? attempt < deadlockAttempts
                 : isLockWaitTimeout(error.serverCode()) && attempt == 1;
