@@ -40,8 +40,7 @@ bool ContactEditor::ok(const QString& typedNumber, CallerBox caller)
     if (dialog_.name.trimmed().isEmpty() && dialog_.email.trimmed().isEmpty()
         && dialog_.phone.trimmed().isEmpty())
         return false;
-    {
-        Transaction transaction(db_);
+    runTransaction(db_, [&] {
         const QList<ContactRow> rows = contactsNamed(db_, customerNumber, dialog_.name);
         if (rows.isEmpty()) {
             db_.exec(QStringLiteral("INSERT INTO att (custnr, navn, email, tlf) VALUES (?, ?, ?, ?)"),
@@ -52,8 +51,7 @@ bool ContactEditor::ok(const QString& typedNumber, CallerBox caller)
                      {textValue(customerNumber), textValue(dialog_.name), textValue(dialog_.email),
                       textValue(dialog_.phone), rows.front().id});
         }
-        transaction.commit();
-    }
+    });
     caller.text = dialog_.name;
     return true;
 }

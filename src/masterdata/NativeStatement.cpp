@@ -29,11 +29,28 @@ bool bulkSupported(MYSQL* connection)
     return !(capabilities & CLIENT_MYSQL) && (extended & (MARIADB_CLIENT_STMT_BULK_OPERATIONS >> 32));
 }
 
+// The client library's last word on this connection: whether the server
+// had a transaction open when it last answered.
+bool inTransaction(MYSQL* connection)
+{
+    unsigned int status = 0;
+    return connection && !mariadb_get_infov(connection, MARIADB_CONNECTION_SERVER_STATUS, &status)
+        && (status & SERVER_STATUS_IN_TRANS);
+}
+
+// The error in the same Danish words as every other statement's, so that a
+// lost connection or a full disk reads the same whichever road the
+// statement took.
+[[noreturn]] void throwError(MYSQL* connection, int code, const QString& text, const QString& sql)
+{
+    throw DbError(DbError::Kind::Statement, databaseErrorMessage(code, text, inTransaction(connection)), text,
+                  code, sql);
+}
+
 [[noreturn]] void failOn(MYSQL* connection, const QString& sql)
 {
-    const QString text = QString::fromUtf8(mysql_error(connection));
-    throw DbError(DbError::Kind::Statement, QStringLiteral("Databasefejl: %1").arg(text), text,
-                  static_cast<int>(mysql_errno(connection)), sql);
+    throwError(connection, static_cast<int>(mysql_errno(connection)),
+               QString::fromUtf8(mysql_error(connection)), sql);
 }
 
 // The file of a LOAD DATA LOCAL statement, made part by part as the client
@@ -224,9 +241,12 @@ void NativeStatement::executeRows(MYSQL_BIND* binds, unsigned int parameters, un
 
 void NativeStatement::fail()
 {
-    const QString text = QString::fromUtf8(mysql_stmt_error(statement_));
-    throw DbError(DbError::Kind::Statement, QStringLiteral("Databasefejl: %1").arg(text), text,
-                  static_cast<int>(mysql_stmt_errno(statement_)), sql_);
+    // An error of the connection (lost while the statement ran) may be kept
+    // by the connection only.
+    if (mysql_stmt_errno(statement_) == 0 || !*mysql_stmt_error(statement_))
+        failOn(connection_, sql_);
+    throwError(connection_, static_cast<int>(mysql_stmt_errno(statement_)),
+               QString::fromUtf8(mysql_stmt_error(statement_)), sql_);
 }
 
 } // namespace vardolin::forecastdetail

@@ -20,12 +20,12 @@ QList<ViewVareItem> loadViewVare(Database& db)
 
 void saveViewVare(Database& db, const QList<ViewVareItem>& items)
 {
-    Transaction transaction(db);
-    // Not TRUNCATE: it commits on its own, and others would see an empty list.
-    db.exec(QStringLiteral("DELETE FROM viewvare"));
-    for (const ViewVareItem& item : items)
-        db.exec(QStringLiteral("INSERT INTO viewvare (nr, navn) VALUES (?, ?)"), {item.number, item.name});
-    transaction.commit();
+    runTransaction(db, [&] {
+        // Not TRUNCATE: it commits on its own, and others would see an empty list.
+        db.exec(QStringLiteral("DELETE FROM viewvare"));
+        for (const ViewVareItem& item : items)
+            db.exec(QStringLiteral("INSERT INTO viewvare (nr, navn) VALUES (?, ?)"), {item.number, item.name});
+    });
 }
 
 QList<ViewVareChoice> viewVareChoices(Database& db, const QString& groupNr)

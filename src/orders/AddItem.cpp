@@ -178,9 +178,7 @@ AddItemResult AddItemService::add(AddItemForm& form, const PickedItem& item, boo
     }
 
     const bool written = runAction(prompter_, [&] {
-        Transaction transaction(db_);
-        writeLines(form, item, replacement, *quantity);
-        transaction.commit();
+        runTransaction(db_, [&] { writeLines(form, item, replacement, *quantity); });
     });
     if (!written)
         return AddItemResult::Failed;

@@ -42,13 +42,13 @@ CalendarWrite lockForWrite(Database& db, qint64 id)
 template <typename Write>
 CalendarWrite writeEvent(Database& db, qint64 id, Write write)
 {
-    Transaction transaction(db);
-    const CalendarWrite outcome = lockForWrite(db, id);
-    if (outcome != CalendarWrite::Written)
-        return outcome;
-    write();
-    transaction.commit();
-    return CalendarWrite::Written;
+    CalendarWrite outcome = CalendarWrite::Written;
+    runTransaction(db, [&] {
+        outcome = lockForWrite(db, id);
+        if (outcome == CalendarWrite::Written)
+            write();
+    });
+    return outcome;
 }
 
 } // namespace
@@ -162,8 +162,10 @@ CalendarWrite changeCalendarEvent(Database& db, qint64 id, const CalendarEventDr
     return writeEvent(db, id, [&] {
         if (sets.isEmpty())
             return;
-        values.append(id);
-        db.exec(QStringLiteral("UPDATE kalender SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), values);
+        // A copy: the write may run again after a deadlock.
+        QVariantList bound = values;
+        bound.append(id);
+        db.exec(QStringLiteral("UPDATE kalender SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), bound);
     });
 }
 

@@ -171,8 +171,7 @@ std::optional<OrderPreview> EarlierOrdersService::preview(qint64 id)
 void EarlierOrdersService::takeOver(const OrderPreview& preview)
 {
     const QString& workstation = state_.workstationId;
-    {
-        Transaction transaction(db_);
+    runTransaction(db_, [&] {
         deleteWorkLines(db_, workstation);
         for (qsizetype start = 0; start < preview.lines.size(); start += linesPerInsert) {
             const qsizetype count = std::min<qsizetype>(linesPerInsert, preview.lines.size() - start);
@@ -198,8 +197,7 @@ void EarlierOrdersService::takeOver(const OrderPreview& preview)
                          .arg(workLineColumns, rows.join(QStringLiteral(", "))),
                      values);
         }
-        transaction.commit();
-    }
+    });
     state_.referenceTally = preview.tally;
 }
 

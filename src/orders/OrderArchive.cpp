@@ -53,19 +53,19 @@ DeleteQuestion deleteQuestion(const LanguageTexts& texts, OrderListKind kind)
     return {};
 }
 
-ArchiveOutcome archiveAndDeleteDocument(Database& db, qint64 id)
+namespace {
+
+// One try of the archive and delete, inside the caller's transaction.
+ArchiveOutcome archiveAndDelete(Database& db, qint64 id)
 {
-    Transaction transaction(db);
     // The base first, under the settings row's shared lock (a rebuild that
     // moves it waits for the delete), then the document itself.
     const std::optional<QDateTime> base = loadForecastBase(db, ForecastBaseLock::Share);
     QSqlQuery head = db.exec(QStringLiteral("SELECT ordrenr, status, DeliveryDate, ReturnDate FROM mainordre "
                                             "WHERE ID = ? FOR UPDATE"),
                              {id});
-    if (!head.next()) {
-        transaction.commit();
+    if (!head.next())
         return ArchiveOutcome::Gone;
-    }
     const QString orderNumber = head.value(0).toString();
     const QString status = head.value(1).toString();
     const QDateTime delivery = head.value(2).toDateTime();
@@ -91,8 +91,16 @@ ArchiveOutcome archiveAndDeleteDocument(Database& db, qint64 id)
 
     db.exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ?"), {orderNumber});
     db.exec(QStringLiteral("DELETE FROM mainordre WHERE ID = ?"), {id});
-    transaction.commit();
     return ArchiveOutcome::Deleted;
+}
+
+} // namespace
+
+ArchiveOutcome archiveAndDeleteDocument(Database& db, qint64 id)
+{
+    ArchiveOutcome outcome = ArchiveOutcome::Gone;
+    runTransaction(db, [&] { outcome = archiveAndDelete(db, id); });
+    return outcome;
 }
 
 ArchiveOutcome deleteListedDocument(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,

@@ -196,8 +196,7 @@ void OrderEditor::startNewDocument(NewDocumentKind kind)
     // The new document's lines first: until they are in, the screen stays as
     // it was, so that a failure leaves the old document whole on screen.
     const StartSettings settings = readStartSettings(db_);
-    {
-        Transaction transaction(db_);
+    runTransaction(db_, [&] {
         deleteWorkLines(db_, state_.workstationId);
         int lineNo = 0;
         QSqlQuery fees = db_.exec(
@@ -215,8 +214,7 @@ void OrderEditor::startNewDocument(NewDocumentKind kind)
                                 QStringLiteral("0"));
             }
         }
-        transaction.commit();
-    }
+    });
     const QList<ItemGroup> groups = loadItemGroups(db_);
 
     if (kind == NewDocumentKind::Quote)
@@ -288,6 +286,7 @@ void OrderEditor::clearForNewDocument(NewDocumentKind kind)
     customer.drivingCharge.clear();
     head.webOrderNumber.clear();
     e.webLines.clear();
+    e.openedVersion.reset();
     customer.number.clear();
     customer.name.clear();
     head.separateAddress = false;
@@ -325,9 +324,25 @@ void OrderEditor::notifyEntryReloaded()
         entryReloaded_();
 }
 
+void OrderEditor::refreshDepartments()
+{
+    OrderHead& head = entry_.head;
+    head.departmentsInUse =
+        db_.scalar(QStringLiteral("SELECT afdeling FROM setup ORDER BY ID LIMIT 1")).toString().trimmed()
+        == QLatin1String("1");
+    head.departments.clear();
+    if (!head.departmentsInUse)
+        return;
+    QSqlQuery query = db_.exec(QStringLiteral("SELECT afdeling FROM afdelinger ORDER BY ID"));
+    while (query.next())
+        head.departments << query.value(0).toString();
+}
+
 QList<WorkLine> OrderEditor::workLines()
 {
-    return loadWorkLines(db_, state_.workstationId, state_.workLinesByLineNumber);
+    QList<WorkLine> lines = loadWorkLines(db_, state_.workstationId, state_.workLinesByLineNumber);
+    rememberShownWorkLines(state_, lines);
+    return lines;
 }
 
 // ---------------------------------------------------------------------------

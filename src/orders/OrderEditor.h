@@ -115,6 +115,9 @@ public:
     void clearForNewDocument(NewDocumentKind kind);
     // This workstation's work lines, in the order the screen lists them.
     QList<WorkLine> workLines();
+    // Whether departments are in use, and which there are, read again into
+    // the head (the order screen does so when it takes up a document).
+    void refreshDepartments();
     // The screen's line list again, after the work lines changed.
     void refreshLinesView();
     // The order's total over the work lines, the order discount and the

@@ -3,6 +3,7 @@
 #include "masterdata/EmployeePick.h"
 #include "orders/OrderScreen.h"
 #include "shell/Commands.h"
+#include "shell/Database.h"
 #include "shell/Screens.h"
 
 namespace vardolin {
@@ -18,8 +19,12 @@ OrderEditorModule::OrderEditorModule(Database& db, AppState& state, Prompter& pr
     save_.setEmployeePicker([this, &db, &state, &prompter] {
         return pickOrderEmployee(db, state, prompter, screen_->window());
     });
-    screen_->setSaveHandler([this] {
-        save_.save();
+    screen_->setSaveHandler([this, &prompter] {
+        if (save_.save() == OrderSaveOutcome::WorkLinesChanged) {
+            // The lines as they are stored now, and their total.
+            runAction(prompter, [this] { editor_.updateTotal(); });
+            editor_.refreshLinesView();
+        }
         screen_->refresh();
     });
     host.setScreenWidget(Screen::OrderEditor, screen_);

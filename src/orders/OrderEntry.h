@@ -4,8 +4,12 @@
 #include "masterdata/ItemGroups.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace vardolin {
 
@@ -57,6 +61,12 @@ struct OrderHead {
     // "Samme" (false) or "Anden" (true): a delivery address of its own.
     bool separateAddress = false;
     QString department;   // "Afdeling"
+    // Departments are in use (`afdeling` of setup), and the choices of the
+    // "Afdeling" box: read when the order screen takes up a document, so
+    // that the box and the save's check agree whatever another workstation
+    // switched meanwhile.
+    bool departmentsInUse = false;
+    QStringList departments;
     QString useDate;      // "Brugsdato", as typed (dd-MM-yyyy once read)
     QString covers = QStringLiteral("0"); // "kuvert"
     QString occasion;     // "Anledning "
@@ -93,6 +103,21 @@ struct WebOrderLine {
     QString type;        // varetype: "10" a group heading, "3" a fee
 };
 
+// Which save of a saved document is on screen: when it was saved last
+// (`dato`) and its newest line (every save writes the lines anew, under new
+// keys, so two saves within one second differ too).
+struct SavedDocumentVersion {
+    QDateTime savedAt;
+    qint64 lastLineId = 0;
+    // Who saved it last: `handellast`, or `medarb` before any edit.
+    QString savedBy;
+
+    bool sameSaveAs(const SavedDocumentVersion& other) const
+    {
+        return savedAt == other.savedAt && lastLineId == other.lastLineId;
+    }
+};
+
 // Everything the order screen and its dialogs hold about the document
 // being entered. The save reads it; the commands clear and fill it.
 struct OrderEntry {
@@ -106,6 +131,10 @@ struct OrderEntry {
     // unless a web order is on screen. The line list shows these, and the
     // save writes them in place of work lines.
     QList<WebOrderLine> webLines;
+    // The save of the saved document on screen that was opened; nothing for
+    // a new, copied or imported document. Saving it again is refused once
+    // another workstation has saved it since.
+    std::optional<SavedDocumentVersion> openedVersion;
 
     // 1 from a press of the customer number's button until the field is left.
     bool customerButtonPressed = false;

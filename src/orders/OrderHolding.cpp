@@ -192,16 +192,15 @@ OrderHolding savedOrderHolding(Database& db, const std::optional<QDateTime>& bas
 
 bool releaseSavedOrder(Database& db, const QString& orderNumber)
 {
-    Transaction transaction(db);
-    const std::optional<QDateTime> base = loadForecastBase(db, ForecastBaseLock::Share);
-    const std::optional<SavedOrderHead> head = lockSavedOrderHead(db, orderNumber);
-    if (!head) {
-        transaction.commit();
-        return false;
-    }
-    moveOrderHolding(db, savedOrderHolding(db, base, *head, orderNumber), OrderHolding{});
-    transaction.commit();
-    return true;
+    bool found = false;
+    runTransaction(db, [&] {
+        const std::optional<QDateTime> base = loadForecastBase(db, ForecastBaseLock::Share);
+        const std::optional<SavedOrderHead> head = lockSavedOrderHead(db, orderNumber);
+        found = head.has_value();
+        if (head)
+            moveOrderHolding(db, savedOrderHolding(db, base, *head, orderNumber), OrderHolding{});
+    });
+    return found;
 }
 
 } // namespace vardolin

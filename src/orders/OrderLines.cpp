@@ -328,8 +328,7 @@ LineEditResult LineEditSession::save(LineEditKey key)
 
     const QString& workstation = state_.workstationId;
     const bool writeChange = key == LineEditKey::OkButton || state_.orderEditMode == OrderEditMode::EditOrder;
-    {
-        Transaction transaction(db_);
+    runTransaction(db_, [&] {
         if (key == LineEditKey::OkButton
             && (!f.orderText.trimmed().isEmpty() || !f.followText.trimmed().isEmpty())) {
             const QString update = QStringLiteral("UPDATE gemvare SET vnavn = ? WHERE pcnr = ? AND vnr = ?");
@@ -361,8 +360,7 @@ LineEditResult LineEditSession::save(LineEditKey key)
                 rescaleMembers(db_, workstation, lines, {{line_.id, *quantity}});
         }
         db_.exec(sql, values);
-        transaction.commit();
-    }
+    });
     referenceTyped_ = false;
 
     if (!sameQuantity(*quantity, quantityBefore_) && !tallied_) {
@@ -390,18 +388,20 @@ OrderLines::OrderLines(Database& db, AppState& state, Prompter& prompter, const 
 
 QList<WorkLine> OrderLines::workLines()
 {
-    return loadWorkLines(db_, state_.workstationId, state_.workLinesByLineNumber);
+    QList<WorkLine> lines = loadWorkLines(db_, state_.workstationId, state_.workLinesByLineNumber);
+    rememberShownWorkLines(state_, lines);
+    return lines;
 }
 
 QList<LineListRow> OrderLines::listRows()
 {
     LineList list = buildLineList(workLines(), state_.referenceTally);
     if (!list.referenceSums.isEmpty()) {
-        Transaction transaction(db_);
-        for (const ReferenceSum& sum : list.referenceSums)
-            db_.exec(QStringLiteral("UPDATE gemvare SET antal = ? WHERE ID = ? AND pcnr = ?"),
-                     {sum.quantity, sum.lineId, state_.workstationId});
-        transaction.commit();
+        runTransaction(db_, [&] {
+            for (const ReferenceSum& sum : list.referenceSums)
+                db_.exec(QStringLiteral("UPDATE gemvare SET antal = ? WHERE ID = ? AND pcnr = ?"),
+                         {sum.quantity, sum.lineId, state_.workstationId});
+        });
     }
     return list.rows;
 }
@@ -482,8 +482,7 @@ bool OrderLines::deleteLine(qint64 lineId)
         return false;
 
     const QString& workstation = state_.workstationId;
-    {
-        Transaction transaction(db_);
+    runTransaction(db_, [&] {
         db_.exec(QStringLiteral("DELETE FROM gemvare WHERE ID = ? AND pcnr = ?"), {line.id, workstation});
         if (packageNumberOfHead(line)) {
             const QHash<qint64, QList<MemberLine>> members
@@ -511,8 +510,7 @@ bool OrderLines::deleteLine(qint64 lineId)
         }
         deleteFirstLineOf(db_, workstation, line.itemNumber + orderTextSuffix);
         deleteFirstLineOf(db_, workstation, line.itemNumber + followTextSuffix);
-        transaction.commit();
-    }
+    });
 
     if (!line.reference.trimmed().isEmpty()) {
         if (AppState::ReferenceTally* row = tallyRow(state_.referenceTally, line.reference))
@@ -542,8 +540,7 @@ bool OrderLines::coversChanged(const QString& covers)
     if (!changes)
         return false;
 
-    {
-        Transaction transaction(db_);
+    runTransaction(db_, [&] {
         QHash<qint64, double> heads;
         for (const WorkLine& line : following) {
             const std::optional<double> old = parseAmount(line.quantity);
@@ -553,8 +550,7 @@ bool OrderLines::coversChanged(const QString& covers)
         rescaleMembers(db_, state_.workstationId, lines, heads);
         db_.exec(QStringLiteral("UPDATE gemvare SET antal = ? WHERE pcnr = ? AND kuvert = '1'"),
                  {QString::number(count), state_.workstationId});
-        transaction.commit();
-    }
+    });
 
     for (const WorkLine& line : following) {
         if (line.reference.trimmed().isEmpty())

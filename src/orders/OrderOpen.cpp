@@ -156,22 +156,47 @@ QString documentHistoryText(const SavedDocumentHead& head)
         + head.lastChangedBy + QStringLiteral(" - Faktureret af: ") + head.invoicedBy;
 }
 
+std::optional<SavedDocumentVersion> readSavedDocumentVersion(Database& db, qint64 headId)
+{
+    QSqlQuery head = db.exec(QStringLiteral("SELECT ordrenr, dato, handellast, medarb FROM mainordre WHERE ID = ? "
+                                            "LOCK IN SHARE MODE"),
+                             {headId});
+    if (!head.next())
+        return std::nullopt;
+    SavedDocumentVersion version;
+    version.savedAt = head.value(1).toDateTime();
+    version.savedBy = head.value(2).toString().trimmed();
+    if (version.savedBy.isEmpty())
+        version.savedBy = head.value(3).toString().trimmed();
+    // A save locks the head before it touches the lines: with the head
+    // locked, the lines read are those of the save just read.
+    version.lastLineId =
+        db.scalar(QStringLiteral("SELECT MAX(ID) FROM ordre WHERE ordrenr = ? LOCK IN SHARE MODE"), {head.value(0)})
+            .toLongLong();
+    return version;
+}
+
 std::optional<LoadedDocument> loadSavedDocument(Database& db, const QString& workstationId, qint64 headId,
                                                 SavedLinesUse use)
 {
-    std::optional<SavedDocumentHead> head = readSavedDocumentHead(db, headId);
-    if (!head)
-        return std::nullopt;
-    LoadedDocument loaded;
-    loaded.head = std::move(*head);
-    const QList<CustomerRow> customers = customersByNumber(db, loaded.head.customerNumber);
-    if (!customers.isEmpty())
-        loaded.customer = customers.front();
-    loaded.groups = loadItemGroups(db);
-    Transaction transaction(db);
-    deleteWorkLines(db, workstationId);
-    loaded.lines = copySavedLinesToWorkLines(db, workstationId, loaded.head.orderNumber, use);
-    transaction.commit();
+    std::optional<LoadedDocument> loaded;
+    runTransaction(db, [&] {
+        loaded.reset();
+        const std::optional<SavedDocumentVersion> version = readSavedDocumentVersion(db, headId);
+        std::optional<SavedDocumentHead> head = version ? readSavedDocumentHead(db, headId) : std::nullopt;
+        if (!head)
+            return;
+        LoadedDocument document;
+        document.version = *version;
+        document.head = std::move(*head);
+        const QList<CustomerRow> customers = customersByNumber(db, document.head.customerNumber);
+        if (!customers.isEmpty())
+            document.customer = customers.front();
+        document.groups = loadItemGroups(db);
+        deleteWorkLines(db, workstationId);
+        document.lines = copySavedLinesToWorkLines(db, workstationId, document.head.orderNumber, use);
+        loaded = std::move(document);
+    });
     return loaded;
 }
 
@@ -227,6 +252,7 @@ bool OrderEditor::openSavedDocument(qint64 headId)
     state_.orderEditMode = editModeOfStatus(doc.status);
     head.caption = captionOfMode(state_.orderEditMode);
     state_.mainnumglobal = doc.orderNumber;
+    e.openedVersion = loaded->version;
 
     // The customer card: the document's customer block, each field falling
     // back to the customer's own.

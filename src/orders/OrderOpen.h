@@ -2,6 +2,7 @@
 
 #include "masterdata/Customers.h"
 #include "masterdata/ItemGroups.h"
+#include "orders/OrderEntry.h"
 #include "shell/AppState.h"
 
 #include <QDateTime>
@@ -78,6 +79,11 @@ struct CopiedLines {
 CopiedLines copySavedLinesToWorkLines(Database& db, const QString& workstationId, const QString& orderNumber,
                                       SavedLinesUse use);
 
+// The version of the saved document with this head ID, read with the head
+// row locked (shared), so that no save of it can be half-way meanwhile;
+// nothing when it no longer exists.
+std::optional<SavedDocumentVersion> readSavedDocumentVersion(Database& db, qint64 headId);
+
 // A saved document read for the order screen: its head, its customer (the
 // first with its number, when there is one) and the item groups; its lines
 // have replaced this workstation's work lines.
@@ -86,11 +92,13 @@ struct LoadedDocument {
     std::optional<CustomerRow> customer;
     QList<ItemGroup> groups;
     CopiedLines lines;
+    SavedDocumentVersion version;
 };
 
 // Reads the saved document with this ID and puts its lines in place of this
 // workstation's work lines, in one transaction: a failure leaves the work
-// lines of the document on screen whole. Nothing when the document no
+// lines of the document on screen whole, and head, lines and version belong
+// to one save of it. Nothing when the document no
 // longer exists (the work lines are then untouched).
 std::optional<LoadedDocument> loadSavedDocument(Database& db, const QString& workstationId, qint64 headId,
                                                 SavedLinesUse use);

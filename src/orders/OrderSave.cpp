@@ -5,6 +5,7 @@
 #include "masterdata/SqlText.h"
 #include "orders/GroupHeadings.h"
 #include "orders/OrderHolding.h"
+#include "orders/OrderOpen.h"
 #include "orders/WorkLines.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
@@ -17,6 +18,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vardolin {
@@ -49,6 +51,27 @@ bool isDeadlock(const DbError& error)
     return error.serverCode() == 1213 || error.serverCode() == 1467;
 }
 constexpr int saveAttempts = 5;
+
+// Another workstation saved the document on screen after it was opened here.
+struct ChangedElsewhere {
+    QString message;
+};
+
+// The stored work lines are not the ones the screen shows.
+struct WorkLinesChanged {};
+
+const QString workLinesChangedMessage =
+    QStringLiteral("Ordrens linjer er ændret i et andet vindue på denne arbejdsplads, siden de blev vist her. "
+                   "Intet er gemt.\nLinjerne vises nu, som de er; se dem igennem, og tryk Gem igen.");
+
+QString changedElsewhereMessage(const QString& orderNumber, const SavedDocumentVersion& stored)
+{
+    const QString who = stored.savedBy.isEmpty() ? QStringLiteral("en anden bruger") : stored.savedBy;
+    return QStringLiteral("Ordre %1 er ændret af %2 den %3, efter du åbnede den.\n"
+                          "Intet er gemt. Luk ordren, og åbn den igen fra listen for at se ændringerne, "
+                          "før du retter den.")
+        .arg(orderNumber, who, stored.savedAt.toString(QStringLiteral("dd-MM-yyyy 'kl.' hh:mm")));
+}
 
 const QString drivingLineNumber = QStringLiteral("99999999");
 constexpr int drivingLineNo = 900;
@@ -136,16 +159,13 @@ OrderSave::Branch OrderSave::branch() const
     return Branch::None;
 }
 
-bool OrderSave::checkHead(bool& departmentsInUse)
+bool OrderSave::checkHead()
 {
-    if (!runAction(prompter_, [&] {
-            departmentsInUse =
-                db_.scalar(QStringLiteral("SELECT afdeling FROM setup ORDER BY ID LIMIT 1")).toInt() == 1;
-        }))
-        return false;
+    // Departments as the screen showed them: their box was there to choose
+    // from exactly when the check asks for one, and what was chosen is kept.
     const OrderHead& head = entry_.head;
     QString message;
-    if (departmentsInUse && head.department.trimmed().isEmpty())
+    if (head.departmentsInUse && head.department.trimmed().isEmpty())
         message = departmentMissing;
     else if (head.useDate.trimmed().isEmpty())
         message = useDateMissing;
@@ -220,8 +240,9 @@ OrderSaveOutcome OrderSave::save()
         return OrderSaveOutcome::NothingToSave;
 
     Prepared prepared;
-    if (!checkHead(prepared.departmentsInUse))
+    if (!checkHead())
         return OrderSaveOutcome::Stopped;
+    prepared.departmentsInUse = entry_.head.departmentsInUse;
 
     OrderCustomer& customer = entry_.head.customer;
     if (customer.discount == QLatin1String("0"))
@@ -270,6 +291,12 @@ OrderSaveOutcome OrderSave::save()
                 continue;
             prompter_.error(databaseErrorCaption, error.userMessage());
             return OrderSaveOutcome::Failed;
+        } catch (const ChangedElsewhere& changed) {
+            prompter_.warning(orderCaption, changed.message);
+            return OrderSaveOutcome::ChangedElsewhere;
+        } catch (const WorkLinesChanged&) {
+            prompter_.warning(orderCaption, workLinesChangedMessage);
+            return OrderSaveOutcome::WorkLinesChanged;
         }
     }
 
@@ -467,6 +494,13 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
             throw DbError(DbError::Kind::Statement,
                           QStringLiteral("Ordre %1 findes ikke længere. Intet er gemt.").arg(orderNumber), {}, 0);
         storedStatus = saved->status;
+        // Under the head's lock: the document is still the save that was
+        // opened, or another workstation's save would be overwritten unseen.
+        if (entry_.openedVersion) {
+            const std::optional<SavedDocumentVersion> stored = readSavedDocumentVersion(db_, saved->id);
+            if (stored && !stored->sameSaveAs(*entry_.openedVersion))
+                throw ChangedElsewhere{changedElsewhereMessage(orderNumber, *stored)};
+        }
         // An invoice keeps its date and its export flag: the bookkeeping
         // export selects by both, and has it already or will take it once.
         if (storedStatus.trimmed() != QLatin1String("3"))
@@ -563,8 +597,22 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
                               keys(moved), workOrder),
                      values);
         }
-        if (!all.isEmpty())
-            db_.exec(QStringLiteral("DELETE FROM gemvare WHERE ID IN (%1)").arg(keys(all)), all);
+        // The lines moved are the ones on screen: another program window on
+        // this workstation id may have added or deleted some meanwhile.
+        if (state_.shownWorkLineIds) {
+            QList<qint64> stored;
+            for (const QVariant& id : all)
+                stored << id.toLongLong();
+            QList<qint64> shown = *state_.shownWorkLineIds;
+            std::sort(stored.begin(), stored.end());
+            std::sort(shown.begin(), shown.end());
+            if (stored != shown)
+                throw WorkLinesChanged{};
+        }
+        if (!all.isEmpty()
+            && db_.execAffected(QStringLiteral("DELETE FROM gemvare WHERE ID IN (%1)").arg(keys(all)), all)
+                != all.size())
+            throw WorkLinesChanged{};
     }
 
     if (customer.delivers) {
@@ -636,6 +684,8 @@ void OrderSave::finish(bool saved)
     state_.webordre = false;
     entry_.webLines.clear();
     entry_.head.webOrderNumber.clear();
+    if (saved)
+        entry_.openedVersion.reset();
     if (saved) {
         if (isCreditMode(mode)) {
             followUp_->printCreditNote();

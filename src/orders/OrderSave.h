@@ -47,6 +47,14 @@ enum class OrderSaveOutcome {
     NothingToSave,
     // The web order was taken by another workstation: nothing of it is kept.
     WebOrderTakenElsewhere,
+    // The work lines stored for this workstation are not the ones the screen
+    // shows (another program window on the same workstation changed them):
+    // nothing was written, and the user was told to look at them again.
+    WorkLinesChanged,
+    // The saved document was saved by someone else after it was opened here:
+    // nothing was written, the user was told who, and every further save is
+    // refused until the document is opened again.
+    ChangedElsewhere,
 };
 
 // The save of the order screen ("Gem"): checks the head, asks who takes the
@@ -81,7 +89,7 @@ private:
     struct Prepared;
 
     Branch branch() const;
-    bool checkHead(bool& departmentsInUse);
+    bool checkHead();
     void offerDrivingChargeAsPostagePrice();
     bool webOrderStillFree();
     qint64 write(Branch branch, const Prepared& prepared);

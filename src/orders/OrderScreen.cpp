@@ -159,6 +159,7 @@ OrderScreen::OrderScreen(Database& db, Prompter& prompter, const LanguageTexts& 
     // A document opened, copied or imported: the screen shows it, ready for
     // the customer number.
     editor_.setEntryReloaded([this] {
+        loadDepartments();
         refresh();
         customerNumber_->setFocus(Qt::OtherFocusReason);
     });
@@ -457,30 +458,22 @@ void OrderScreen::enableSave()
 
 void OrderScreen::loadDepartments()
 {
-    bool inUse = false;
-    QStringList names;
-    runAction(prompter_, [&] {
-        inUse = db_.scalar(QStringLiteral("SELECT afdeling FROM setup LIMIT 1")).toString().trimmed()
-            == QLatin1String("1");
-        if (!inUse)
-            return;
-        QSqlQuery query = db_.exec(QStringLiteral("SELECT afdeling FROM afdelinger ORDER BY ID"));
-        while (query.next())
-            names << query.value(0).toString();
-    });
+    runAction(prompter_, [&] { editor_.refreshDepartments(); });
+    const OrderHead& head = editor_.entry().head;
     refreshing_ = true;
     department_->clear();
-    department_->addItems(names);
+    department_->addItems(head.departments);
     department_->setCurrentIndex(-1);
-    department_->setEditText(editor_.entry().head.department);
+    department_->setEditText(head.department);
     refreshing_ = false;
-    department_->setVisible(inUse);
-    departmentLabel_->setVisible(inUse);
+    department_->setVisible(head.departmentsInUse);
+    departmentLabel_->setVisible(head.departmentsInUse);
 }
 
 void OrderScreen::startNewDocument(NewDocumentKind kind)
 {
     runAction(prompter_, [&] { editor_.startNewDocument(kind); });
+    loadDepartments();
     refresh();
     customerNumber_->setFocus(Qt::OtherFocusReason);
 }

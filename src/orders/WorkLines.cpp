@@ -1,5 +1,6 @@
 #include "orders/WorkLines.h"
 
+#include "shell/AppState.h"
 #include "shell/Database.h"
 
 #include <QSqlQuery>
@@ -45,6 +46,15 @@ QList<WorkLine> loadWorkLines(Database& db, const QString& workstationId, bool b
         lines.append(line);
     }
     return lines;
+}
+
+void rememberShownWorkLines(AppState& state, const QList<WorkLine>& lines)
+{
+    QList<qint64> ids;
+    ids.reserve(lines.size());
+    for (const WorkLine& line : lines)
+        ids << line.id;
+    state.shownWorkLineIds = ids;
 }
 
 void deleteWorkLines(Database& db, const QString& workstationId)

@@ -7,6 +7,7 @@
 namespace vardolin {
 
 class Database;
+struct AppState;
 
 // A line of the document on screen, kept in gemvare under this
 // workstation's id until the save moves it to the order. Values are texts as
@@ -58,6 +59,9 @@ inline const QString standardVatRate = QStringLiteral("25");
 // This workstation's work lines: by item number (a new or copied document)
 // or by line number (a document opened from the list).
 QList<WorkLine> loadWorkLines(Database& db, const QString& workstationId, bool byLineNumber);
+
+// Notes the keys of the work lines the order screen is about to show.
+void rememberShownWorkLines(AppState& state, const QList<WorkLine>& lines);
 
 // Deletes this workstation's work lines; other workstations' stay.
 void deleteWorkLines(Database& db, const QString& workstationId);

@@ -120,6 +120,10 @@ struct AppState {
     // This workstation's work lines are listed by line number (a document
     // opened from the list) instead of by item number (a new or copied one).
     bool workLinesByLineNumber = false;
+    // The keys of this workstation's work lines as the order screen read
+    // them last (for its line list and total): the save moves these lines
+    // and refuses when the stored ones differ. Nothing until it read them.
+    std::optional<QList<qint64>> shownWorkLineIds;
     // The reference-item tally: per reference item, the sum of the
     // quantities of the work lines that count towards it. Found by the
     // exact item number.

@@ -11,10 +11,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace vardolin {
 
@@ -119,6 +122,28 @@ void appendValue(QByteArray& out, const Column& column, const QVariant& value)
     }
 }
 
+// Why a file could not be written, in Danish, with the system's own text
+// after it. `error` is errno as the failure left it.
+QString fileWriteFailure(const QFile& file, const QString& path, int error)
+{
+    QString reason;
+    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    if (error == ENOSPC || error == EDQUOT || (storage.isValid() && storage.bytesAvailable() == 0))
+        reason = QStringLiteral("Der er ikke plads til mere på disken. Frigør plads, og tag backup igen.");
+    else if (error == EFBIG)
+        reason = QStringLiteral("Filen er blevet større, end filsystemet tillader.");
+    else if (error == EACCES || error == EPERM || error == EROFS)
+        reason = QStringLiteral("Der er ikke adgang til at skrive i mappen.");
+    else if (error == EIO)
+        reason = QStringLiteral("Disken meldte en skrivefejl.");
+    else
+        reason = QStringLiteral("Filen kunne ikke skrives færdig.");
+    QString detail = file.errorString();
+    if (error != 0 && (detail.isEmpty() || detail == QLatin1String("Unknown error")))
+        detail = QString::fromLocal8Bit(std::strerror(error));
+    return QStringLiteral("Backup-filen %1 kan ikke skrives: %2\n%3").arg(path, reason, detail);
+}
+
 class BackupFile {
 public:
     explicit BackupFile(QString path) : path_(std::move(path)), temporary_(path_ + QStringLiteral(".part")) {}
@@ -143,16 +168,18 @@ public:
     }
     bool write(const QByteArray& bytes, QString* error)
     {
+        errno = 0;
         if (file_.write(bytes) != bytes.size()) {
-            *error = QStringLiteral("Backup-filen %1 kan ikke skrives: %2").arg(temporary_, file_.errorString());
+            *error = fileWriteFailure(file_, temporary_, errno);
             return false;
         }
         return true;
     }
     bool finish(QString* error)
     {
+        errno = 0;
         if (!file_.flush()) {
-            *error = QStringLiteral("Backup-filen %1 kan ikke skrives: %2").arg(temporary_, file_.errorString());
+            *error = fileWriteFailure(file_, temporary_, errno);
             return false;
         }
         file_.close();

@@ -15,6 +15,9 @@
 #include <mariadb/ma_pvio.h>
 
 #include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
 
 namespace vardolin {
 
@@ -55,9 +58,50 @@ QString serverText(const QSqlError& error)
 const QString lostMessage = QStringLiteral("Tabt forbindelse til server, genstart programmet");
 const QString lostInTransactionMessage =
     QStringLiteral("Databasefejl: Forbindelsen til serveren blev afbrudt, og handlingen er rullet tilbage.");
+const QString abortedByServerMessage =
+    QStringLiteral("Databasefejl: Handlingen ramte data, som en anden arbejdsplads ændrede samtidig, og blev "
+                   "rullet tilbage. Intet er gemt; prøv igen.");
 const QString lostDuringCommitMessage =
     QStringLiteral("Databasefejl: Forbindelsen til serveren blev afbrudt, mens handlingen blev gemt. "
                    "Kontrollér om ændringen blev gemt.");
+
+// A deadlock's victim runs again this many times in all, after a pause that
+// grows and varies, so that the workstations that met do not meet again at
+// once.
+constexpr int deadlockAttempts = 6;
+
+void pauseAfterDeadlock(int attempt)
+{
+    thread_local std::minstd_rand random(std::random_device{}());
+    const int milliseconds = 5 * attempt + int(random() % unsigned(10 * attempt));
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool isLockWaitTimeout(int code)
+{
+    return code == 1205; // ER_LOCK_WAIT_TIMEOUT
+}
+
+// The server (the storage engine) ran out of room for the data: the disk of
+// its data folder is full, or a table reached its size limit.
+bool isStorageFull(int code, const QString& text)
+{
+    switch (code) {
+    case 1114: // ER_RECORD_FILE_FULL: "The table '...' is full"
+    case 1021: // ER_DISK_FULL
+    case 3:    // ER_ERROR_ON_WRITE
+    case 1030: // ER_GET_ERRNO: "Got error N from storage engine"
+    case 1034: // ER_NOT_KEYFILE
+    case 1878: // ER_TEMP_FILE_WRITE_FAILURE
+    {
+        // errno 28, ENOSPC
+        static const QRegularExpression noSpace(QStringLiteral("\\b28\\b|No space"));
+        return code == 1114 || code == 1021 || noSpace.match(text).hasMatch();
+    }
+    default:
+        return false;
+    }
+}
 
 // Errors the server or client reports before the statement ran: the server had
 // already dropped the connection (killed, idle too long) or the client could
@@ -126,6 +170,69 @@ NativeTimeout setConnectionTimeouts(const QSqlDatabase& db, int seconds)
 
 } // namespace
 
+bool isDeadlockVictim(int serverCode)
+{
+    return serverCode == 1213 || serverCode == 1467;
+}
+
+QString databaseErrorMessage(int serverCode, const QString& serverText, bool inTransaction)
+{
+    QString text = serverText.trimmed();
+    if (text.isEmpty())
+        text = serverCode ? QStringLiteral("Serveren gav fejl %1 uden forklaring.").arg(serverCode)
+                          : QStringLiteral("Serveren gav ingen forklaring.");
+    QString message;
+    if (isConnectionLost(serverCode))
+        message = inTransaction ? lostInTransactionMessage
+                                : QStringLiteral("Databasefejl: Forbindelsen til serveren blev afbrudt. "
+                                                 "Prøv igen; lykkes det ikke, så genstart programmet.");
+    else if (isStorageFull(serverCode, text))
+        message = QStringLiteral("Databasefejl: Der er ikke mere plads til data på databaseserveren (disken "
+                                 "eller tabellen er fuld). Intet er gemt; bed den, der passer serveren, om at "
+                                 "skaffe plads.");
+    else if (serverCode == 1213)
+        message = QStringLiteral("Databasefejl: Handlingen ramte data, som en anden arbejdsplads ændrede "
+                                 "samtidig, og blev rullet tilbage. Intet er gemt; prøv igen.");
+    else if (isLockWaitTimeout(serverCode))
+        message = QStringLiteral("Databasefejl: En anden arbejdsplads holder de samme data låst. Intet er "
+                                 "gemt; prøv igen om lidt.");
+    else if (serverCode == 1317) // ER_QUERY_INTERRUPTED
+        message = QStringLiteral("Databasefejl: Serveren afbrød handlingen. Intet er gemt.");
+    else
+        return QStringLiteral("Databasefejl: %1").arg(text);
+    return message + QLatin1Char('\n') + text;
+}
+
+void runTransaction(Database& db, const std::function<void()>& work)
+{
+    if (db.inTransaction()) {
+        Transaction transaction(db);
+        work();
+        transaction.commit();
+        return;
+    }
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction transaction(db);
+            work();
+            transaction.commit();
+            return;
+        } catch (const DbError& error) {
+            // The guard has rolled back whatever the server had not: the
+            // whole transaction is undone and may safely run again from its
+            // start. A lock wait that ran out is tried once more only: the
+            // other workstation's action has usually ended by then, and the
+            // user has already waited once.
+            const bool again = isDeadlockVictim(error.serverCode())
+                ? attempt < deadlockAttempts
+                : isLockWaitTimeout(error.serverCode()) && attempt == 1;
+            if (!again || db.inTransaction())
+                throw;
+        }
+        pauseAfterDeadlock(attempt);
+    }
+}
+
 DbError::DbError(Kind kind, QString userMessage, QString serverText, int serverCode,
                  QString statement)
     : std::runtime_error(userMessage.toStdString())
@@ -173,6 +280,7 @@ void Database::open()
     transactionDepth_ = 0;
     rollbackOnly_ = false;
     lostInTransaction_ = false;
+    abortedByServer_ = false;
     configureSession();
 }
 
@@ -244,6 +352,7 @@ void Database::close()
     transactionDepth_ = 0;
     rollbackOnly_ = false;
     lostInTransaction_ = false;
+    abortedByServer_ = false;
 }
 
 bool Database::tryExec(QSqlQuery& query, const QString& sql, const QVariantList& values, Stage& stage)
@@ -283,14 +392,35 @@ bool Database::reopen()
 void Database::fail(const QSqlError& error, const QString& sql)
 {
     const QString text = serverText(error);
-    throw DbError(DbError::Kind::Statement, QStringLiteral("Databasefejl: %1").arg(text), text,
-                  nativeCode(error), sql);
+    const int code = nativeCode(error);
+    // A deadlock's victim loses its whole transaction, not the statement
+    // alone: nothing further may run as if it were still open.
+    if (code == 1213 && inTransaction()) {
+        abortedByServer_ = true;
+        rollbackOnly_ = true;
+    }
+    throw DbError(DbError::Kind::Statement, databaseErrorMessage(code, text, inTransaction()), text, code, sql);
 }
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& values)
 {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return execOnce(sql, values);
+        } catch (const DbError& error) {
+            if (inTransaction() || !isDeadlockVictim(error.serverCode()) || attempt >= deadlockAttempts)
+                throw;
+        }
+        pauseAfterDeadlock(attempt);
+    }
+}
+
+QSqlQuery Database::execOnce(const QString& sql, const QVariantList& values)
+{
     if (lostInTransaction_)
         throw DbError(DbError::Kind::Statement, lostInTransactionMessage, {}, 0, sql);
+    if (abortedByServer_)
+        throw DbError(DbError::Kind::Statement, abortedByServerMessage, {}, 1213, sql);
 
     QSqlQuery query(db_);
     query.setForwardOnly(true);
@@ -401,6 +531,7 @@ void Database::begin()
         exec(QStringLiteral("START TRANSACTION"));
         rollbackOnly_ = false;
         lostInTransaction_ = false;
+        abortedByServer_ = false;
     }
     ++transactionDepth_;
 }
@@ -417,8 +548,9 @@ void Database::commit()
         // A nested part of the action gave up; the guard rolls everything back.
         throw DbError(DbError::Kind::Statement,
                       lostInTransaction_ ? lostInTransactionMessage
+                      : abortedByServer_ ? abortedByServerMessage
                                          : QStringLiteral("Databasefejl: Handlingen blev afbrudt og rullet tilbage."),
-                      {}, 0);
+                      {}, abortedByServer_ ? 1213 : 0);
     }
     // Until COMMIT has succeeded the transaction stays open, so that a failed
     // COMMIT is never repeated on a new connection and the guard rolls back.
@@ -436,6 +568,7 @@ void Database::rollback() noexcept
     }
     rollbackOnly_ = false;
     lostInTransaction_ = false;
+    abortedByServer_ = false;
     if (db_.isOpen()) {
         QSqlQuery query(db_);
         query.exec(QStringLiteral("ROLLBACK"));

@@ -112,6 +112,13 @@ public:
 
     // Runs one statement. Values bind to the "?" placeholders in order; a null
     // QVariant is written as NULL.
+    //
+    // A statement outside a transaction that the server picks as a
+    // deadlock's victim has been undone whole, and is run again (a few
+    // times, after a short pause). Inside a transaction the server has rolled
+    // back the whole transaction: the statement fails, and so does every
+    // further one until the outermost guard has rolled back; runTransaction()
+    // runs such a transaction again.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {});
     // Rows changed by a statement.
     int execAffected(const QString& sql, const QVariantList& values = {});
@@ -146,6 +153,7 @@ private:
     QSqlQuery retryAfterLoss(const QSqlError& error, Stage stage, const QString& sql,
                              const QVariantList& values);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
+    QSqlQuery execOnce(const QString& sql, const QVariantList& values);
     bool reopen();
 
     DbConfig config_;
@@ -157,6 +165,9 @@ private:
     // The connection was lost inside the running transaction: every further
     // statement of it fails until the outermost guard has rolled back.
     bool lostInTransaction_ = false;
+    // The server rolled the running transaction back (a deadlock's victim):
+    // likewise every further statement of it fails.
+    bool abortedByServer_ = false;
     bool reopening_ = false;
     // Counts the times the connection was opened; see lastInsertId().
     quint64 generation_ = 0;
@@ -179,6 +190,27 @@ private:
     Database& db_;
     bool done_ = false;
 };
+
+// Runs `work` as one short transaction and commits it. When the server picks
+// it as a deadlock's victim (or ends one of its lock waits), everything it
+// wrote has been rolled back, and `work` runs again from its start, a few
+// times at most; the user sees the error only when every try failed. Inside
+// an open transaction `work` simply joins it, and the outermost runner
+// repeats the whole. `work` must therefore do nothing but database work
+// that may be repeated: no questions, no files, no state kept between tries
+// that it does not set afresh.
+void runTransaction(Database& db, const std::function<void()>& work);
+
+// The server broke a deadlock by rolling this statement's transaction back
+// (1213), or did so over an auto-increment lock (1467): running it again is
+// all it takes.
+bool isDeadlockVictim(int serverCode);
+
+// The Danish message for a failed statement: one text per kind of failure
+// (lost connection, full disk, deadlock, lock wait, ...), the server's own
+// text after it; never empty. `inTransaction`: the statement belonged to a
+// transaction, which a lost connection has rolled back.
+QString databaseErrorMessage(int serverCode, const QString& serverText, bool inTransaction = false);
 
 // Runs one user action. A database error ends it and is shown in Danish with
 // the server's text; returns false then. Any open Transaction has rolled back

@@ -11,13 +11,14 @@ namespace {
 // that a lost connection can never separate the two.
 qint64 take(Database& db, const QString& update, const QVariantList& values, const QString& missingRow)
 {
-    Transaction transaction(db);
-    const int changed = db.execAffected(update, values);
-    if (changed != 1)
-        throw DbError(DbError::Kind::Statement, QStringLiteral("Databasefejl: %1").arg(missingRow), {}, 0,
-                      update);
-    const qint64 number = db.lastInsertId();
-    transaction.commit();
+    qint64 number = 0;
+    runTransaction(db, [&] {
+        const int changed = db.execAffected(update, values);
+        if (changed != 1)
+            throw DbError(DbError::Kind::Statement, QStringLiteral("Databasefejl: %1").arg(missingRow), {}, 0,
+                          update);
+        number = db.lastInsertId();
+    });
     return number;
 }
 

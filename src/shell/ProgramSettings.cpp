@@ -158,13 +158,14 @@ void saveProgramSettings(Database& db, const QString& workstationId, const Progr
                          const ProgramSettingsValues& edited)
 {
     const QList<QPair<QString, QVariant>> values = changedValues(shown, edited);
-    Transaction transaction(db);
-    if (!values.isEmpty())
-        setSetupValues(db, values);
-    db.exec(QStringLiteral("INSERT INTO msetup (pcid, hoj, bred, fullsc) VALUES (?, ?, ?, ?) "
-                           "ON DUPLICATE KEY UPDATE hoj = VALUES(hoj), bred = VALUES(bred), fullsc = VALUES(fullsc)"),
-            {workstationId, edited.height.trimmed(), edited.width.trimmed(), edited.fullScreen ? 1 : 0});
-    transaction.commit();
+    runTransaction(db, [&] {
+        if (!values.isEmpty())
+            setSetupValues(db, values);
+        db.exec(QStringLiteral("INSERT INTO msetup (pcid, hoj, bred, fullsc) VALUES (?, ?, ?, ?) "
+                               "ON DUPLICATE KEY UPDATE hoj = VALUES(hoj), bred = VALUES(bred), "
+                               "fullsc = VALUES(fullsc)"),
+                {workstationId, edited.height.trimmed(), edited.width.trimmed(), edited.fullScreen ? 1 : 0});
+    });
 }
 
 OrderMenuSetup readOrderMenuSetup(Database& db)

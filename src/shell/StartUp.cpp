@@ -134,6 +134,7 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
     // start half done: the user is told, and the program ends rather than
     // open a window that cannot work.
     try {
+        claimWorkstation();
         upgradeSchema();
         step();
 
@@ -229,6 +230,13 @@ bool StartUp::connectMainDatabase()
         prompter_.error(messageCaption, error.userMessage() + endText);
         return false;
     }
+}
+
+void StartUp::claimWorkstation()
+{
+    // Another program running under this id keeps it: this one takes its own.
+    connections_.workstation = std::make_unique<WorkstationClaim>(connections_.main->config());
+    state_.workstationId = connections_.workstation->claim(state_.workstationId);
 }
 
 void StartUp::upgradeSchema()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Database.h"
+#include "shell/WorkstationClaim.h"
 #include "shell/LocalSettings.h"
 #include "shell/SetupRow.h"
 
@@ -102,6 +103,8 @@ struct Connections {
     std::unique_ptr<Database> main;
     // Null while the web shop is not connected.
     std::unique_ptr<Database> webShop;
+    // This program's hold on its workstation id.
+    std::unique_ptr<WorkstationClaim> workstation;
 };
 
 // Where the start-up runs.
@@ -149,6 +152,7 @@ private:
     void step();
     bool loadLanguageFile();
     bool connectMainDatabase();
+    void claimWorkstation();
     void upgradeSchema();
     void readSetup();
     void createPictureFolders();

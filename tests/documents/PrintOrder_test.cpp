@@ -5,6 +5,7 @@
 #include "documents/ReportOutput.h"
 #include "shell/AppState.h"
 #include "shell/PrintLinks.h"
+#include "support/AtOnce.h"
 #include "support/Fixtures.h"
 #include "support/LocalPrintServer.h"
 #include "support/ScriptedPrompter.h"
@@ -250,13 +251,25 @@ TEST_F(PrintOrder, CreditCopyWithoutCustomerRowCountsFromTheInvoice)
 TEST_F(PrintOrder, TwoWorkstationsInvoicingOneOrderGetOneNumber)
 {
     const qint64 id = addOrder("1000", "0");
-    auto other = testDb_.connect();
-    const NumberedDocument first = invoiceOrder(db(), id, QDate(2024, 6, 20), QStringLiteral("AB"), QStringLiteral("1"));
-    const NumberedDocument second = invoiceOrder(*other, id, QDate(2024, 6, 20), QStringLiteral("CD"), QStringLiteral("1"));
-    EXPECT_EQ(first, (NumberedDocument{QStringLiteral("5000"), false}));
-    EXPECT_EQ(second, (NumberedDocument{QStringLiteral("5000"), true}));
+    // Both workstations invoice at the same moment, each on its connection.
+    const QStringList initials{QStringLiteral("AB"), QStringLiteral("CD")};
+    NumberedDocument results[2];
+    std::vector<Side> sides;
+    for (int i = 0; i < 2; ++i)
+        sides.push_back([&, i](const std::function<void()>& ready) {
+            auto connection = testDb_.connect();
+            ready();
+            results[i] = invoiceOrder(*connection, id, QDate(2024, 6, 20), initials[i], QStringLiteral("1"));
+        });
+    atOnce(sides);
+
+    // One takes the number; the other finds the order invoiced and prints
+    // the same number again.
+    EXPECT_EQ(results[0].number, QStringLiteral("5000"));
+    EXPECT_EQ(results[1].number, QStringLiteral("5000"));
+    ASSERT_NE(results[0].reprint, results[1].reprint);
     EXPECT_EQ(setupValue("faknr"), 5001);
-    EXPECT_EQ(head(id, "fakaf"), QStringLiteral("AB"));
+    EXPECT_EQ(head(id, "fakaf"), initials[results[0].reprint ? 1 : 0]);
 }
 
 TEST_F(PrintOrder, EmployeePickIsShownForEveryInvoiceAndCancelTakesNoNumber)

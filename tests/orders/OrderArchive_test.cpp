@@ -4,6 +4,7 @@
 
 #include "orders/OrderArchive.h"
 #include "shell/Texts.h"
+#include "support/AtOnce.h"
 #include "support/Fixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
@@ -11,6 +12,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 using namespace vardolin;
@@ -231,10 +234,19 @@ TEST_F(OrderArchiveTest, AFailureOnALaterLineUndoesTheWholeDelete)
 TEST_F(OrderArchiveTest, TwoWorkstationsDeletingTheSameDocumentArchiveItOnce)
 {
     const qint64 id = addOrder(QStringLiteral("0"));
-    std::unique_ptr<Database> other = testDb_.connect();
+    // Both press "Slet" at the same moment, each on its connection.
+    ArchiveOutcome outcomes[2] = {};
+    std::vector<Side> sides;
+    for (int i = 0; i < 2; ++i)
+        sides.push_back([&, i](const std::function<void()>& ready) {
+            std::unique_ptr<Database> connection = testDb_.connect();
+            ready();
+            outcomes[i] = archiveAndDeleteDocument(*connection, id);
+        });
+    atOnce(sides);
 
-    EXPECT_EQ(archiveAndDeleteDocument(db(), id), ArchiveOutcome::Deleted);
-    EXPECT_EQ(archiveAndDeleteDocument(*other, id), ArchiveOutcome::Gone);
+    EXPECT_EQ(std::count(std::begin(outcomes), std::end(outcomes), ArchiveOutcome::Deleted), 1);
+    EXPECT_EQ(std::count(std::begin(outcomes), std::end(outcomes), ArchiveOutcome::Gone), 1);
 
     EXPECT_EQ(count("akivmain"), 1);
     EXPECT_EQ(count("akivordre"), 6);

@@ -3,6 +3,7 @@
 // same few items: the forecast ends equal to a rebuild on the same base, and
 // no sale is lost from the stock.
 
+#include "orders/OrderEditor.h"
 #include "orders/OrderSave.h"
 
 #include "OrderSaveSupport.h"
@@ -13,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <random>
 #include <thread>
@@ -38,25 +37,6 @@ struct Result {
     QStringList messages;
 };
 
-// The test's own statements stand for the other screens of a workstation
-// (adding lines, opening an order); like any statement they may be chosen as
-// a deadlock's victim, and are simply run again, after a pause that grows, so
-// that on a busy machine the same eight threads do not meet again at once.
-void retried(const std::function<void()>& statements)
-{
-    for (int attempt = 1;; ++attempt) {
-        try {
-            statements();
-            return;
-        } catch (const DbError& error) {
-            // 1213 a deadlock, 1467 one over an auto-increment lock.
-            if ((error.serverCode() != 1213 && error.serverCode() != 1467) || attempt == 10)
-                throw;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10 * attempt));
-        }
-    }
-}
-
 void work(const TestDatabase& testDb, const QString& textsPath, int index, Result& result)
 {
     auto db = testDb.connect();
@@ -66,6 +46,9 @@ void work(const TestDatabase& testDb, const QString& textsPath, int index, Resul
     state.workstationId = QStringLiteral("WS%1").arg(index);
     ScriptedPrompter prompter;
     OrderEntry entry;
+    // "Ny Ordre", "Nyt Tilbud" and opening an order take the roads the
+    // screens take; a deadlock they lose must be run again unseen.
+    OrderEditor editor(*db, state, prompter, texts, entry);
     OrderSave save(*db, state, prompter, texts, entry,
                    [] { return std::optional<EmployeePick>({1, QStringLiteral("XX")}); });
     std::mt19937 random(1000 + index);
@@ -95,7 +78,9 @@ void work(const TestDatabase& testDb, const QString& textsPath, int index, Resul
 
     QStringList mine;
     for (int n = 0; n < ordersEach; ++n) {
-        fillHead(n % 3 == 2 ? OrderEditMode::NewQuote : OrderEditMode::NewOrder);
+        const bool quote = n % 3 == 2;
+        editor.startNewDocument(quote ? NewDocumentKind::Quote : NewDocumentKind::Order);
+        fillHead(quote ? OrderEditMode::NewQuote : OrderEditMode::NewOrder);
         int line = 0;
         QList<SaveWorkLine> lines;
         for (const QString& item : rentals) {
@@ -105,12 +90,13 @@ void work(const TestDatabase& testDb, const QString& textsPath, int index, Resul
         }
         lines.append({.vnr = sale, .antal = QString::number(1 + pick(3)), .varetype = QStringLiteral("1"),
                       .gruppe = QStringLiteral("50"), .linienr = ++line});
-        retried([&] {
-            Transaction transaction(*db);
+        // The lines as the add-item dialog writes them.
+        runTransaction(*db, [&] {
             for (const SaveWorkLine& workLine : lines)
                 addSaveWorkLine(*db, state.workstationId, workLine);
-            transaction.commit();
         });
+        // The screen shows them, and their total.
+        editor.updateTotal();
         outcome(save.save());
         mine << state.mainnumglobal;
 
@@ -118,18 +104,22 @@ void work(const TestDatabase& testDb, const QString& textsPath, int index, Resul
         // fewer, maybe other dates.
         const QString number = mine.at(pick(int(mine.size())));
         const QString quantity = QString::number(1 + pick(6));
-        retried([&] {
-            Transaction transaction(*db);
-            reopenAsWorkLines(*db, state.workstationId, number);
+        const qint64 headId =
+            db->scalar(QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = ?"), {number}).toLongLong();
+        if (!editor.openSavedDocument(headId)) {
+            outcome(OrderSaveOutcome::Failed);
+            continue;
+        }
+        // The line edits as the line dialog writes them.
+        runTransaction(*db, [&] {
             db->exec(QStringLiteral("UPDATE gemvare SET antal = ? WHERE pcnr = ? AND varetype IN ('0', '1')"),
                      {quantity, state.workstationId});
             db->exec(QStringLiteral("DELETE FROM gemvare WHERE pcnr = ? AND varetype = '0' ORDER BY vnr LIMIT 1"),
                      {state.workstationId});
-            transaction.commit();
         });
-        fillHead(OrderEditMode::EditOrder);
-        state.mainnumglobal = number;
-        state.workLinesByLineNumber = true;
+        editor.updateTotal();
+        const OrderEditMode opened = state.orderEditMode;
+        fillHead(opened);
         outcome(save.save());
     }
 }

@@ -5,6 +5,7 @@
 
 #include "OrderSaveSupport.h"
 #include "OrderTestSupport.h"
+#include "support/AtOnce.h"
 #include "support/Fixtures.h"
 
 #include <QSqlQuery>
@@ -144,18 +145,40 @@ TEST_F(OrderSaveWebTest, IsSavedAsANewOrderFromItsLinesAndMarkedTakenOver)
 
 TEST_F(OrderSaveWebTest, SavedFromTwoWorkstationsItBecomesOneOrder)
 {
-    Workstation a(testDb_, texts, QStringLiteral("A"), &shopDb());
-    Workstation b(testDb_, texts, QStringLiteral("B"), &shopDb());
-    a.importWebOrder();
-    b.importWebOrder();
+    // Both press "Gem" at the same moment, each with its own connections to
+    // the main database and the shop.
+    OrderSaveOutcome outcomes[2] = {};
+    QStringList messages[2];
+    std::vector<Side> sides;
+    for (int i = 0; i < 2; ++i)
+        sides.push_back([&, i](const std::function<void()>& ready) {
+            std::unique_ptr<Database> shop = shop_.connect();
+            Workstation w(testDb_, texts, i == 0 ? QStringLiteral("A") : QStringLiteral("B"), shop.get());
+            w.importWebOrder();
+            ready();
+            outcomes[i] = w.save.save();
+            for (const auto& shown : w.prompter.shown())
+                messages[i] << shown.text;
+        });
+    atOnce(sides);
 
-    ASSERT_EQ(a.save.save(), OrderSaveOutcome::Saved);
-    EXPECT_EQ(b.save.save(), OrderSaveOutcome::Stopped);
+    // One saves it. The other finds it taken before it writes, or while it
+    // saves, and keeps nothing of it.
+    const int saver = outcomes[0] == OrderSaveOutcome::Saved ? 0 : 1;
+    ASSERT_EQ(outcomes[saver], OrderSaveOutcome::Saved);
+    const int other = 1 - saver;
+    EXPECT_TRUE(outcomes[other] == OrderSaveOutcome::Stopped
+                || outcomes[other] == OrderSaveOutcome::WebOrderTakenElsewhere)
+        << int(outcomes[other]);
+    ASSERT_EQ(messages[other].size(), 1);
+    EXPECT_TRUE(messages[other].front().startsWith(QStringLiteral("Weborderen er allerede overført af en anden "
+                                                                  "arbejdsplads. Den gemmes ikke her."))
+                || messages[other].front().startsWith(QStringLiteral("Weborderen blev overført af en anden "
+                                                                     "arbejdsplads, mens den blev gemt her. Den er "
+                                                                     "ikke gemt her.")))
+        << messages[other].front().toStdString();
 
     EXPECT_EQ(orders(), 1);
-    ASSERT_EQ(b.prompter.shown().size(), 1);
-    EXPECT_EQ(b.prompter.shown().front().text,
-              QStringLiteral("Weborderen er allerede overført af en anden arbejdsplads. Den gemmes ikke her."));
     EXPECT_EQ(stock(QStringLiteral("50-1")), 16);
     EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
 }

@@ -147,6 +147,8 @@ TEST_P(OrderSaveChecks, StopsWithItsMessageAndWritesNothing)
     const CheckCase& c = GetParam();
     db().exec(QStringLiteral("UPDATE setup SET afdeling = ?, ordrenr = 1041"), {c.departments ? 1 : 0});
     fill(c.mode);
+    // As the order screen read it when it took up the document.
+    editor.refreshDepartments();
     addLine(QStringLiteral("10-100"), QStringLiteral("2"));
     c.change(entry);
 

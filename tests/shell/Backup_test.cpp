@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -135,6 +136,53 @@ TEST_F(BackupTest, ASecondBackupOfTheSameSecondReplacesTheFirst)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Anden gang"));
+}
+
+} // namespace
+
+namespace {
+
+// A folder on a file system of its own with room for a few kilobytes,
+// mounted for the test; nothing when this machine does not let the test
+// mount one (it needs to run as root).
+class SmallDisk {
+public:
+    SmallDisk()
+    {
+        if (!folder_.isValid())
+            return;
+        mounted_ = QProcess::execute(QStringLiteral("mount"),
+                                     {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                      QStringLiteral("size=64k"), QStringLiteral("tmpfs"), folder_.path()})
+            == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            QProcess::execute(QStringLiteral("umount"), {folder_.path()});
+    }
+    bool mounted() const { return mounted_; }
+    QString path() const { return folder_.path(); }
+
+private:
+    QTemporaryDir folder_;
+    bool mounted_ = false;
+};
+
+TEST_F(BackupTest, AFullDiskIsReportedInDanishAndLeavesNoFile)
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    for (int i = 0; i < 2000; ++i)
+        db().exec(QStringLiteral("INSERT INTO ordre (ordrenr, vnavn) VALUES (?, REPEAT('x', 200))"), {i});
+
+    const BackupResult result = backupDatabase(testDb_.config(), disk.path() + QStringLiteral("/backup.sql"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.errorText.contains(QStringLiteral("Der er ikke plads til mere på disken")))
+        << result.errorText.toStdString();
+    EXPECT_FALSE(result.errorText.contains(QStringLiteral("Unknown error"))) << result.errorText.toStdString();
+    EXPECT_TRUE(QDir(disk.path()).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
 
 using namespace vardolin;
@@ -217,6 +219,183 @@ TEST_F(DatabaseLayer, StatementsAfterALossInsideTheTransactionFailUntilItEnds)
     // Nothing of the broken transaction may be written in autocommit mode.
     EXPECT_THROW(insert(QStringLiteral("c")), DbError);
     EXPECT_THROW(action.commit(), DbError);
+}
+
+// Two workstations meet in a deadlock that the server resolves by rolling
+// back the lighter of the two: a transaction on `heavy` that locked row 1
+// and wrote many rows, and `victim`'s work, which locks row 2 and then waits
+// for row 1. Once it waits, `heavy` asks for row 2.
+class Deadlock : public DatabaseLayer {
+protected:
+    Deadlock()
+    {
+        insert(QStringLiteral("r1"));
+        insert(QStringLiteral("r2"));
+    }
+
+    // Runs `victimWork` on a connection and thread of its own, into the
+    // deadlock; `heavy` commits once the server has resolved it.
+    void meet(const std::function<void(Database& victim)>& victimWork)
+    {
+        auto heavy = testDb_.connect();
+        Transaction transaction(*heavy);
+        heavy->exec(QStringLiteral("UPDATE t SET navn = 'b' WHERE id = 1"));
+        for (int i = 0; i < 50; ++i)
+            heavy->exec(QStringLiteral("INSERT INTO t (navn) VALUES ('fyld')"));
+        std::atomic<qint64> victimId{0};
+        std::thread thread([&] {
+            auto victim = testDb_.connect();
+            victimId = victim->scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+            victimWork(*victim);
+        });
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 10000
+               && heavy->scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                               "WHERE ID = ? AND INFO LIKE 'UPDATE t SET navn = ''a''%'"),
+                                {victimId.load()})
+                          .toInt()
+                      == 0)
+            QThread::msleep(20);
+        // It has locked row 2 and waits for row 1.
+        QThread::msleep(100);
+        heavy->exec(QStringLiteral("UPDATE t SET navn = 'b' WHERE id = 2"));
+        transaction.commit();
+        thread.join();
+    }
+
+    int named(const QString& name)
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE navn = ?"), {name}).toInt();
+    }
+
+    const QString lockBoth = QStringLiteral("UPDATE t SET navn = 'a' WHERE id IN (1, 2) ORDER BY id DESC");
+};
+
+TEST_F(Deadlock, AStatementOutsideATransactionThatTheServerRollsBackRunsAgainUnseen)
+{
+    std::optional<QString> failure;
+    meet([&](Database& victim) {
+        try {
+            victim.exec(lockBoth);
+        } catch (const DbError& error) {
+            failure = error.userMessage();
+        }
+    });
+    EXPECT_FALSE(failure) << failure->toStdString();
+    // It ran after the other workstation's transaction.
+    EXPECT_EQ(named(QStringLiteral("a")), 2);
+}
+
+TEST_F(Deadlock, AShortTransactionThatTheServerRollsBackRunsAgainWhole)
+{
+    std::optional<QString> failure;
+    int tries = 0;
+    meet([&](Database& victim) {
+        try {
+            runTransaction(victim, [&] {
+                ++tries;
+                victim.exec(QStringLiteral("INSERT INTO t (navn) VALUES ('ny')"));
+                victim.exec(lockBoth);
+            });
+        } catch (const DbError& error) {
+            failure = error.userMessage();
+        }
+    });
+    EXPECT_FALSE(failure) << failure->toStdString();
+    EXPECT_EQ(tries, 2);
+    EXPECT_EQ(named(QStringLiteral("ny")), 1);
+    EXPECT_EQ(named(QStringLiteral("a")), 2);
+}
+
+TEST_F(Deadlock, NothingMoreOfATransactionTheServerRolledBackIsWritten)
+{
+    int code = 0;
+    QString message;
+    bool laterFailed = false;
+    bool commitFailed = false;
+    meet([&](Database& victim) {
+        Transaction transaction(victim);
+        victim.exec(QStringLiteral("INSERT INTO t (navn) VALUES ('ny')"));
+        try {
+            victim.exec(lockBoth);
+        } catch (const DbError& error) {
+            code = error.serverCode();
+            message = error.userMessage();
+        }
+        // A caller that goes on must not write in autocommit mode what
+        // belonged to the lost transaction.
+        try {
+            victim.exec(QStringLiteral("INSERT INTO t (navn) VALUES ('efter')"));
+        } catch (const DbError&) {
+            laterFailed = true;
+        }
+        try {
+            transaction.commit();
+        } catch (const DbError&) {
+            commitFailed = true;
+        }
+    });
+    EXPECT_EQ(code, 1213);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Databasefejl: Handlingen ramte data, som en anden "
+                                                  "arbejdsplads ændrede samtidig")))
+        << message.toStdString();
+    EXPECT_TRUE(laterFailed);
+    EXPECT_TRUE(commitFailed);
+    EXPECT_EQ(named(QStringLiteral("ny")), 0);
+    EXPECT_EQ(named(QStringLiteral("efter")), 0);
+}
+
+TEST_F(DatabaseLayer, AFullTableIsReportedInDanishWithTheServersText)
+{
+    db().exec(QStringLiteral("SET SESSION max_heap_table_size = 65536"));
+    db().exec(QStringLiteral("CREATE TABLE lille (navn VARCHAR(200)) ENGINE=MEMORY"));
+    QString message;
+    for (int i = 0; i < 100000 && message.isEmpty(); ++i) {
+        try {
+            db().exec(QStringLiteral("INSERT INTO lille (navn) VALUES (REPEAT('x', 200))"));
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.serverCode(), 1114);
+            message = error.userMessage();
+        }
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Databasefejl: Der er ikke mere plads til data på "
+                                                  "databaseserveren")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("'lille' is full"))) << message.toStdString();
+}
+
+TEST(DatabaseErrorMessage, OneDanishTextPerCaseAndNeverAnEmptyOne)
+{
+    const struct {
+        int code;
+        QString serverText;
+        bool inTransaction;
+        QString begins;
+    } cases[] = {
+        {2013, QStringLiteral("Lost connection to server during query"), true,
+         QStringLiteral("Databasefejl: Forbindelsen til serveren blev afbrudt, og handlingen er rullet tilbage.")},
+        {2006, QStringLiteral("Server has gone away"), false,
+         QStringLiteral("Databasefejl: Forbindelsen til serveren blev afbrudt. Prøv igen")},
+        {1114, QStringLiteral("The table 'ordre' is full"), true,
+         QStringLiteral("Databasefejl: Der er ikke mere plads til data")},
+        {3, QStringLiteral("Error writing file './x' (Errcode: 28 \"No space left on device\")"), false,
+         QStringLiteral("Databasefejl: Der er ikke mere plads til data")},
+        {1205, QStringLiteral("Lock wait timeout exceeded; try restarting transaction"), true,
+         QStringLiteral("Databasefejl: En anden arbejdsplads holder de samme data låst")},
+        {1146, QStringLiteral("Table 'x.mangler' doesn't exist"), false,
+         QStringLiteral("Databasefejl: Table 'x.mangler' doesn't exist")},
+        {2013, QString(), true, QStringLiteral("Databasefejl: Forbindelsen til serveren blev afbrudt")},
+        {0, QString(), false, QStringLiteral("Databasefejl: Serveren gav ingen forklaring.")},
+    };
+    for (const auto& c : cases) {
+        const QString message = databaseErrorMessage(c.code, c.serverText, c.inTransaction);
+        EXPECT_TRUE(message.startsWith(c.begins)) << c.code << ": " << message.toStdString();
+        if (!c.serverText.isEmpty()) {
+            EXPECT_TRUE(message.endsWith(c.serverText)) << message.toStdString();
+        }
+        EXPECT_FALSE(message.trimmed().endsWith(QLatin1Char(':'))) << message.toStdString();
+    }
 }
 
 TEST_F(DatabaseLayer, ServerThatStaysAwayGivesTheRestartMessage)

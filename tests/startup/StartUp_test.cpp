@@ -240,6 +240,28 @@ TEST_F(StartUpTest, ReachableWebShopStartsOnTheWebOrderList)
     EXPECT_GE(steps_, 24);
 }
 
+TEST_F(StartUpTest, ASecondProgramOnTheSameWorkstationWorksUnderAnIdOfItsOwn)
+{
+    ASSERT_EQ(start(), StartUp::Result::Started);
+    EXPECT_EQ(state_.workstationId, workstation);
+
+    // A second window of the program on the same computer, while the first runs.
+    AppState state;
+    LanguageTexts texts;
+    Connections connections;
+    MainWindow window(state, prompter_);
+    StartUp second(window, state, texts, prompter_, connections, forecast_, webShop_, StartUpScreenHooks{});
+    StartUpEnvironment environment;
+    environment.programFolder = home_.path() + QLatin1Char('/');
+    environment.workstationId = [] { return workstation; };
+    ASSERT_EQ(second.run(environment), StartUp::Result::Started);
+    EXPECT_EQ(state.workstationId, workstation + QStringLiteral("-2"));
+
+    // Once the first has ended, its id is free for the next start.
+    EXPECT_EQ(restart(), StartUp::Result::Started);
+    EXPECT_EQ(state_.workstationId, workstation);
+}
+
 TEST_F(StartUpTest, TheScreensAreMadeOnTheOpenDatabaseBeforeTheWebShopFillsThem)
 {
     addWebOrder(QStringLiteral("Jens Hansen"), QStringLiteral("5000"));

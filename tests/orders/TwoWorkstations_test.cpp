@@ -1,0 +1,245 @@
+// Two workstations (or two program windows) on one database, each with its
+// own connection: what one of them saved or set is never lost or ignored
+// unseen by the other.
+
+#include "orders/OrderEditor.h"
+#include "orders/OrderSave.h"
+#include "orders/OrderScreen.h"
+
+#include "OrderSaveSupport.h"
+#include "OrderTestSupport.h"
+#include "support/Fixtures.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+const QDateTime base(QDate(2024, 3, 1), QTime(0, 0));
+
+// One workstation: its connection, program state, order screen and save.
+struct Workstation {
+    Workstation(const TestDatabase& testDb, const LanguageTexts& texts, const QString& id, const QString& initials)
+        : db(testDb.connect())
+        , editor(*db, state, prompter, texts, entry)
+        , save(*db, state, prompter, texts, entry,
+               [initials]() -> std::optional<EmployeePick> { return EmployeePick{1, initials}; })
+    {
+        state.workstationId = id;
+        editor.setDialogs(&dialogs);
+    }
+
+    // A new order for the customer with these lines, delivered on day 10
+    // and returned on day 13; its number (empty when the save refused).
+    QString saveNewOrder(const QList<SaveWorkLine>& lines)
+    {
+        editor.startNewDocument(NewDocumentKind::Order);
+        return saveAsNew(lines);
+    }
+
+    // The same for the new document already on screen.
+    QString saveAsNew(const QList<SaveWorkLine>& lines)
+    {
+        runTransaction(*db, [&] {
+            for (const SaveWorkLine& line : lines)
+                addSaveWorkLine(*db, state.workstationId, line);
+        });
+        // The screen shows them, and their total.
+        if (!lines.isEmpty())
+            editor.updateTotal();
+        OrderHead& head = entry.head;
+        head.customer.number = QStringLiteral("20456789");
+        head.customer.delivers = false;
+        head.useDate = QStringLiteral("12-03-2024");
+        head.occasion = QStringLiteral("Bryllup");
+        entry.card.number = QStringLiteral("20456789");
+        entry.card.name = QStringLiteral("Hansen");
+        entry.dates.delivery = base.date().addDays(10);
+        entry.dates.returnDate = base.date().addDays(13);
+        state.mainnumglobal.clear();
+        lastOutcome = save.save();
+        return lastOutcome == OrderSaveOutcome::Saved ? state.mainnumglobal : QString();
+    }
+
+    bool open(const QString& orderNumber)
+    {
+        const qint64 id =
+            db->scalar(QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = ?"), {orderNumber}).toLongLong();
+        return editor.openSavedDocument(id);
+    }
+
+    // What the line dialog writes for a new quantity of an item's line.
+    void changeQuantity(const QString& itemNumber, const QString& quantity)
+    {
+        db->exec(QStringLiteral("UPDATE gemvare SET antal = ? WHERE pcnr = ? AND vnr = ?"),
+                 {quantity, state.workstationId, itemNumber});
+    }
+
+    std::unique_ptr<Database> db;
+    AppState state;
+    ScriptedPrompter prompter;
+    OrderEntry entry;
+    FakeOrderDialogs dialogs;
+    OrderEditor editor;
+    OrderSave save;
+    OrderSaveOutcome lastOutcome = OrderSaveOutcome::NothingToSave;
+};
+
+class TwoWorkstations : public DatabaseTest {
+protected:
+    TwoWorkstations()
+    {
+        texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
+        addItemGroup(db(), QStringLiteral("10"), QStringLiteral("Porcelæn"));
+        for (const char* number : {"10-100", "10-200"})
+            addItem(db(), {.vnr = QString::fromLatin1(number), .name = QString::fromLatin1(number), .stock = 50});
+        addCustomer(db(), {.custnr = QStringLiteral("20456789"), .name = QStringLiteral("Hansen")});
+        rebuildForecastTable(db(), base);
+    }
+
+    QString quantities(const QString& orderNumber)
+    {
+        return db().scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(vnr, '=', antal) ORDER BY vnr) FROM ordre "
+                                          "WHERE ordrenr = ? AND varetype = '0'"),
+                           {orderNumber})
+            .toString();
+    }
+
+    LanguageTexts texts;
+    Workstation first{testDb_, texts, QStringLiteral("00000001192.168.1.21"), QStringLiteral("AA")};
+    Workstation second{testDb_, texts, QStringLiteral("00000002192.168.1.22"), QStringLiteral("BB")};
+};
+
+const QList<SaveWorkLine> twoLines{
+    {.vnr = QStringLiteral("10-100"), .antal = QStringLiteral("4"), .gruppe = QStringLiteral("10"), .linienr = 1},
+    {.vnr = QStringLiteral("10-200"), .antal = QStringLiteral("2"), .gruppe = QStringLiteral("10"), .linienr = 2}};
+
+TEST_F(TwoWorkstations, TheSecondSaveOfAnOrderBothOpenedIsRefusedAndNamesWhoChangedIt)
+{
+    const QString number = first.saveNewOrder(twoLines);
+    ASSERT_TRUE(first.open(number));
+    ASSERT_TRUE(second.open(number));
+
+    second.changeQuantity(QStringLiteral("10-100"), QStringLiteral("9"));
+    ASSERT_EQ(second.save.save(), OrderSaveOutcome::Saved);
+
+    first.changeQuantity(QStringLiteral("10-200"), QStringLiteral("7"));
+    first.prompter.clear();
+    EXPECT_EQ(first.save.save(), OrderSaveOutcome::ChangedElsewhere);
+    ASSERT_EQ(first.prompter.shown().size(), 1);
+    const QString message = first.prompter.shown().front().text;
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Ordre %1 er ændret af BB den ").arg(number)))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("Intet er gemt"))) << message.toStdString();
+    // The second workstation's save stands, whole, and the forecast with it.
+    EXPECT_EQ(quantities(number), QStringLiteral("10-100=9,10-200=2"));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+
+    // Nothing is saved from the old screen until the order is opened again.
+    first.prompter.clear();
+    EXPECT_EQ(first.save.save(), OrderSaveOutcome::ChangedElsewhere);
+    EXPECT_EQ(quantities(number), QStringLiteral("10-100=9,10-200=2"));
+
+    ASSERT_TRUE(first.open(number));
+    first.changeQuantity(QStringLiteral("10-200"), QStringLiteral("7"));
+    EXPECT_EQ(first.save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(quantities(number), QStringLiteral("10-100=9,10-200=7"));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
+TEST_F(TwoWorkstations, ASaveMovesOnlyTheWorkLinesItsScreenShows)
+{
+    // Two program windows under one workstation id (as before each took an
+    // id of its own at start): each has its own connection and screen.
+    Workstation window{testDb_, texts, first.state.workstationId, QStringLiteral("CC")};
+    first.editor.startNewDocument(NewDocumentKind::Order);
+    runTransaction(*first.db, [&] {
+        for (const SaveWorkLine& line : twoLines)
+            addSaveWorkLine(*first.db, first.state.workstationId, line);
+    });
+    first.editor.updateTotal();
+
+    // The other window's "Ny Ordre" empties the lines the first one shows.
+    window.editor.startNewDocument(NewDocumentKind::Order);
+    const QString setupNumber = db().scalar(QStringLiteral("SELECT ordrenr FROM setup")).toString();
+    EXPECT_TRUE(first.saveAsNew({}).isEmpty());
+    EXPECT_EQ(first.lastOutcome, OrderSaveOutcome::WorkLinesChanged);
+    ASSERT_EQ(first.prompter.shown().size(), 1);
+    EXPECT_TRUE(first.prompter.shown().front().text.startsWith(
+        QStringLiteral("Ordrens linjer er ændret i et andet vindue på denne arbejdsplads")))
+        << first.prompter.shown().front().text.toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM mainordre")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ordrenr FROM setup")).toString(), setupNumber);
+
+    // A line the other window added is not taken along unseen either.
+    first.editor.updateTotal();
+    runTransaction(*window.db, [&] { addSaveWorkLine(*window.db, window.state.workstationId, twoLines.front()); });
+    first.prompter.clear();
+    EXPECT_TRUE(first.saveAsNew({}).isEmpty());
+    EXPECT_EQ(first.lastOutcome, OrderSaveOutcome::WorkLinesChanged);
+
+    // Shown again, the lines are saved as they are on screen.
+    first.editor.updateTotal();
+    first.prompter.clear();
+    const QString number = first.saveAsNew({});
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_EQ(quantities(number), QStringLiteral("10-100=4"));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
+TEST_F(TwoWorkstations, DepartmentsSwitchedAtAnotherWorkstationReachTheNextDocumentAndItsSave)
+{
+    db().exec(QStringLiteral("INSERT INTO afdelinger (afdeling) VALUES ('Nord'), ('Syd')"));
+    db().exec(QStringLiteral("UPDATE setup SET afdeling = 0"));
+    // The first workstation's order screen is made while departments are off.
+    OrderScreen screen(*first.db, first.prompter, texts, first.editor);
+    auto* box = [&]() -> QComboBox* {
+        for (QComboBox* combo : screen.findChildren<QComboBox*>())
+            if (combo->accessibleName() == QLatin1String("Afdeling"))
+                return combo;
+        return nullptr;
+    }();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isVisibleTo(&screen));
+
+    // Switched on at the second workstation: the next new document shows the
+    // box with the departments, and the save asks for one only then.
+    second.db->exec(QStringLiteral("UPDATE setup SET afdeling = 1"));
+    screen.startNewDocument(NewDocumentKind::Order);
+    EXPECT_TRUE(box->isVisibleTo(&screen));
+    EXPECT_EQ(box->count(), 2);
+    EXPECT_TRUE(first.saveAsNew(twoLines).isEmpty());
+    ASSERT_EQ(first.prompter.shown().size(), 1);
+    EXPECT_EQ(first.prompter.shown().front().text, QStringLiteral("Der SKAL vælges en Afdeling!"));
+    first.entry.head.department = QStringLiteral("Syd");
+    first.prompter.clear();
+    const QString number = first.saveAsNew({});
+    ASSERT_FALSE(number.isEmpty()) << first.prompter.shown().size();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT afdeling FROM mainordre WHERE ordrenr = ?"), {number}).toString(),
+              QStringLiteral("Syd"));
+
+    // A department chosen while they were on is kept, though the second
+    // workstation switched them off before the save.
+    screen.startNewDocument(NewDocumentKind::Order);
+    first.entry.head.department = QStringLiteral("Nord");
+    second.db->exec(QStringLiteral("UPDATE setup SET afdeling = 0"));
+    const QString kept = first.saveAsNew(twoLines);
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT afdeling FROM mainordre WHERE ordrenr = ?"), {kept}).toString(),
+              QStringLiteral("Nord"));
+
+    // Opening a document reads the setting again: off now, no box, no question.
+    ASSERT_TRUE(first.open(number));
+    EXPECT_FALSE(box->isVisibleTo(&screen));
+    first.entry.head.department.clear();
+    first.prompter.clear();
+    EXPECT_EQ(first.save.save(), OrderSaveOutcome::Saved);
+}
+
+} // namespace
