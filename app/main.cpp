@@ -40,6 +40,7 @@
 #include "shell/AppState.h"
 #include "shell/Commands.h"
 #include "shell/LocalSettings.h"
+#include "shell/LocalTimeZone.h"
 #include "shell/MainWindow.h"
 #include "shell/PrintLinks.h"
 #include "shell/Prompter.h"
@@ -523,6 +524,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    // Dates read from the database are converted with the zone read once.
+    settleLocalTimeZone();
     QApplication app(argc, argv);
     // The application's title is fixed; the window's caption carries the
     // version of the program file.
