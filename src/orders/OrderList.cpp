@@ -5,6 +5,7 @@
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -25,9 +26,12 @@ const QString invoiceCaption = QStringLiteral("Faktura");
 const QString invoiceQuestion = QStringLiteral("Er Ordren kommet hjem og talt op?");
 
 // The columns the lists read, in the order readOrderListRows finds them.
+// The lists show days: the date-times come as dates, which the driver takes
+// without a time-zone conversion (one per value, thousands per list).
 const QString listColumns = QStringLiteral(
-    "ID, custnr, unr, navn, anledning, DeliveryDate, UsefromDate, ReturnDate, dato, medarb, weborder, status, "
-    "kreditnr, faknr, fakdate, afdeling, total");
+    "ID, custnr, unr, navn, anledning, CAST(DeliveryDate AS DATE) AS DeliveryDate, "
+    "CAST(UsefromDate AS DATE) AS UsefromDate, CAST(ReturnDate AS DATE) AS ReturnDate, CAST(dato AS DATE) AS dato, "
+    "medarb, weborder, status, kreditnr, faknr, CAST(fakdate AS DATE) AS fakdate, afdeling, total");
 const QString orderListColumns = QStringLiteral(", retur, ikpak, pak, fak");
 
 bool isOne(const QVariant& value)
@@ -97,6 +101,7 @@ QList<OrderListRow> readOrderListRows(QSqlQuery& query, const LanguageTexts& tex
               fak = column("fak");
     const bool checks = filler == ListFiller::OrderList && fak >= 0;
 
+    QHash<QString, QString> statusTexts;
     // The query may already stand on its first row (a caller that read it).
     if (query.at() < 0 && !query.next())
         return rows;
@@ -113,8 +118,17 @@ QList<OrderListRow> readOrderListRows(QSqlQuery& query, const LanguageTexts& tex
         row.returnDate = query.value(returnDate).toDate();
         row.made = query.value(dato).toDate();
         row.employee = query.value(medarb).toString();
-        row.status = documentStatusText(texts, query.value(status).toString(), query.value(weborder).toString(),
-                                        query.value(kreditnr).toString(), filler);
+        // A handful of status texts serve thousands of rows: each is made once.
+        const QString statusValue = query.value(status).toString();
+        const QString webValue = query.value(weborder).toString();
+        const QString creditValue = query.value(kreditnr).toString();
+        const QString statusKey = statusValue + QChar(u'\x1f') + webValue + QChar(u'\x1f')
+            + (creditValue.trimmed().isEmpty() ? QString() : QStringLiteral("k"));
+        auto known = statusTexts.constFind(statusKey);
+        if (known == statusTexts.constEnd())
+            known = statusTexts.insert(statusKey,
+                                       documentStatusText(texts, statusValue, webValue, creditValue, filler));
+        row.status = *known;
         row.invoiceNumber = query.value(faknr).toString().trimmed();
         row.invoiceDate = query.value(fakdate).toDate();
         row.department = query.value(afdeling).toString();
@@ -204,13 +218,19 @@ OrderLists::ListQuery OrderLists::listQuery(OrderListKind kind)
     return list;
 }
 
-QList<OrderListRow> OrderLists::orderList()
+std::pair<QString, QVariantList> OrderLists::orderListStatement()
 {
     const ListQuery list = listQuery(OrderListKind::Orders);
-    QSqlQuery query = db_.exec(QStringLiteral("SELECT %1 FROM mainordre WHERE %2 ORDER BY %3")
-                                   .arg(list.columns, list.where, list.order.join(QStringLiteral(", "))),
-                               list.values);
-    return readOrderListRows(query, texts_, list.filler);
+    return {QStringLiteral("SELECT %1 FROM mainordre WHERE %2 ORDER BY %3")
+                .arg(list.columns, list.where, list.order.join(QStringLiteral(", "))),
+            list.values};
+}
+
+QList<OrderListRow> OrderLists::orderList()
+{
+    const auto [sql, values] = orderListStatement();
+    QSqlQuery query = db_.exec(sql, values);
+    return readOrderListRows(query, texts_, ListFiller::OrderList);
 }
 
 QList<OrderListRow> OrderLists::quoteList()

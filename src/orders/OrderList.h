@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QSqlQuery;
 
@@ -107,6 +108,8 @@ public:
     // invoiced ones (3) returned less than `returdage` days before today,
     // by name, customer number and the customer's order counter.
     QList<OrderListRow> orderList();
+    // The order list's statement and its values, as orderList runs it.
+    std::pair<QString, QVariantList> orderListStatement();
     // The quote list: quotes (2) and e-mailed ones (5), by customer number
     // and order counter.
     QList<OrderListRow> quoteList();
