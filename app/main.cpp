@@ -68,6 +68,9 @@
 #include <QApplication>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QTimer>
+
+#include <cstdio>
 
 #include <memory>
 
@@ -788,5 +791,15 @@ int main(int argc, char** argv)
     messageBoxes.setParent(&window);
 
     window.show();
+    // For timing a start from outside: once the first window is painted,
+    // say so on standard output and end.
+    if (qEnvironmentVariableIsSet("VARDOLIN_QUIT_WHEN_SHOWN")) {
+        QTimer::singleShot(0, &window, [&window] {
+            window.repaint();
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+            QApplication::quit();
+        });
+    }
     return QApplication::exec();
 }
