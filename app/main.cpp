@@ -41,6 +41,7 @@
 #include "shell/AppState.h"
 #include "shell/Commands.h"
 #include "shell/LocalSettings.h"
+#include "shell/LocalTimeZone.h"
 #include "shell/MainWindow.h"
 #include "shell/PrintLinks.h"
 #include "shell/Prompter.h"
@@ -67,6 +68,9 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
+
+#include <cstdio>
 
 #include <memory>
 
@@ -518,6 +522,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    // Dates read from the database are converted with the zone read once.
+    settleLocalTimeZone();
     QApplication app(argc, argv);
     // The application's title is fixed; the window's caption carries the
     // version of the program file.
@@ -791,5 +797,15 @@ int main(int argc, char** argv)
     messageBoxes.setParent(&window);
 
     window.show();
+    // For timing a start from outside: once the first window is painted,
+    // say so on standard output and end.
+    if (qEnvironmentVariableIsSet("VARDOLIN_QUIT_WHEN_SHOWN")) {
+        QTimer::singleShot(0, &window, [&window] {
+            window.repaint();
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+            QApplication::quit();
+        });
+    }
     return QApplication::exec();
 }

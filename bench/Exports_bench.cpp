@@ -1,11 +1,15 @@
 // The accounting's exports on realistic amounts: the invoice export of
 // 10,000 invoices with 200,000 lines, the bookkeeping export of 10,000
 // invoices with 100,000 lines (a database of their own), and the rental
-// statistics of every item over the bench database's 1,000,000 order lines.
+// statistics of every item over the bench database's 1,000,000 order lines,
+// cold: a new connection and one run each time, beside its floor measured in
+// the same run (the invoiced lines it reads, streamed on one connection).
 #include "documents/AccountingExport.h"
 #include "documents/InvoiceExport.h"
 #include "documents/RentalStatistics.h"
+#include "masterdata/NativeStatement.h"
 #include "support/BenchDatabase.h"
+#include "support/FloorRatio.h"
 
 #include <QTemporaryDir>
 
@@ -96,15 +100,41 @@ BENCHMARK(AccountingExport10000Invoices100000Lines)->Unit(benchmark::kMillisecon
 // Every item of the register over every invoiced order of the bench database.
 void StatisticsAllItemsOverAllLines(benchmark::State& state)
 {
-    const std::unique_ptr<Database> db = bench::connectBench();
     const QDate today = QDate::currentDate();
+    const QDate from = today.addDays(-800);
+    const QDate to = today.addDays(200);
+    bench::FloorRatio figures;
     for (auto _ : state) {
-        const RentalStatistics statistics = computeRentalStatistics(*db, today.addDays(-800), today.addDays(200), {});
+        // As the user asks for it: on the program's connection, made anew.
+        const std::unique_ptr<Database> db = bench::connectBench();
+        RentalStatistics statistics;
+        figures.timeAction([&] { statistics = computeRentalStatistics(*db, from, to, {}); });
         if (statistics.rows.size() < 1000)
             state.SkipWithError("for få varer i statistikken");
-        benchmark::DoNotOptimize(statistics.rows.size());
+        state.PauseTiming();
+        // The floor: the lines it reads, streamed through the client library.
+        MYSQL* connection = forecastdetail::nativeConnection(*db);
+        const QString format = QStringLiteral("''yyyy-MM-dd 00:00:00''");
+        const QByteArray sql =
+            QStringLiteral("SELECT ordre.vnr, ordre.antal, ordre.Price1 FROM mainordre INNER JOIN ordre "
+                           "ON mainordre.ordrenr = ordre.ordrenr WHERE ordre.vnr IN (SELECT vnr FROM vare) "
+                           "AND mainordre.status = '3' AND mainordre.DeliveryDate >= %1 "
+                           "AND mainordre.DeliveryDate < %2")
+                .arg(from.toString(format), to.addDays(1).toString(format))
+                .toUtf8();
+        figures.timeFloor([&] {
+            if (!connection || mysql_real_query(connection, sql.constData(), static_cast<unsigned long>(sql.size())))
+                return;
+            if (MYSQL_RES* result = mysql_use_result(connection)) {
+                while (mysql_fetch_row(result))
+                    mysql_fetch_lengths(result);
+                mysql_free_result(result);
+            }
+        });
+        state.ResumeTiming();
     }
+    figures.report(state, "statistics");
 }
-BENCHMARK(StatisticsAllItemsOverAllLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(StatisticsAllItemsOverAllLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

@@ -14,7 +14,9 @@
 // forecast table's shape, also rolled back outside the timing. Each run of
 // the rebuild measures the floor right after it and reports both
 // ("floor_ms") and the ratio ("ratio_to_floor"); the floor also runs as a
-// benchmark of its own.
+// benchmark of its own. A second floor adds reading what the rebuild reads
+// (its order lines and heads, streamed through the client library) to that
+// write: "read_write_floor_ms" and "ratio_to_read_write_floor".
 //
 // The side-by-side comparison uses a database of its own on the same server,
 // "vardolin_bench_forecast_small": 1,000 items, 2,000 orders of ten lines
@@ -24,6 +26,7 @@
 #include "masterdata/Forecast.h"
 #include "masterdata/ForecastBuild.h"
 #include "masterdata/ForecastLines.h"
+#include "masterdata/NativeStatement.h"
 #include "shell/Database.h"
 #include "support/BenchDatabase.h"
 
@@ -167,11 +170,42 @@ private:
     int rows_ = 0;
 };
 
+// Seconds it takes to read what the rebuild reads: the order lines of the
+// orders delivered in the forecast's window with their heads, streamed
+// through the client library, every row fetched.
+double readFloor(Database& db, const QDateTime& base)
+{
+    MYSQL* connection = forecastdetail::nativeConnection(db);
+    if (!connection)
+        throw std::runtime_error("no client-library connection");
+    const QString format = QStringLiteral("''yyyy-MM-dd hh:mm:ss''");
+    const QByteArray sql =
+        QStringLiteral("SELECT STRAIGHT_JOIN o.vnr, o.antal, o.varetype, m.status, m.DeliveryDate, m.ReturnDate, m.ID "
+                       "FROM mainordre m JOIN ordre o ON o.ordrenr = m.ordrenr "
+                       "WHERE m.DeliveryDate > %1 AND m.DeliveryDate <= %2")
+            .arg(base.toString(format), base.addDays(ForecastDays + 2).toString(format))
+            .toUtf8();
+    const auto start = std::chrono::steady_clock::now();
+    if (mysql_real_query(connection, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
+        throw std::runtime_error(mysql_error(connection));
+    MYSQL_RES* result = mysql_use_result(connection);
+    if (!result)
+        throw std::runtime_error(mysql_error(connection));
+    while (mysql_fetch_row(result))
+        mysql_fetch_lengths(result);
+    mysql_free_result(result);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count();
+}
+
+// The rebuild against two floors measured in the same run: the write alone
+// (LOAD DATA of its rows) and reading its lines plus that write.
 void BM_RebuildFull(benchmark::State& state)
 {
     auto db = bench::connectBench();
     const QDateTime base = fullBase(*db);
     Floor floor(*db, base);
+    double readSeconds = 0;
     ForecastBuildSummary summary;
     double rebuildSeconds = 0;
     double floorSeconds = 0;
@@ -184,12 +218,16 @@ void BM_RebuildFull(benchmark::State& state)
         keep.reset(); // rolls the rebuild back: the bench database keeps its forecast
         rebuildSeconds += elapsed.count();
         floorSeconds += floor.run();
+        readSeconds += readFloor(*db, base);
         state.ResumeTiming();
     }
     state.counters["rows"] = summary.rows;
     state.counters["reserving_lines"] = summary.reservingLines;
     state.counters["floor_ms"] = benchmark::Counter(floorSeconds * 1000, benchmark::Counter::kAvgIterations);
     state.counters["ratio_to_floor"] = rebuildSeconds / floorSeconds;
+    state.counters["read_write_floor_ms"] =
+        benchmark::Counter((readSeconds + floorSeconds) * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio_to_read_write_floor"] = rebuildSeconds / (readSeconds + floorSeconds);
 }
 
 void BM_Floor(benchmark::State& state)

@@ -1,7 +1,10 @@
 // The order list of the bench database (100,000 orders) read, put into the
-// list's model and shown by its view; and the delete of an order of 200
+// list's model and shown by its view, against its floor measured in the same
+// run: the same SELECT streamed through the client library, every row
+// fetched; and the delete of an order of 200
 // lines: archive, forecast and stock given back, head and lines gone.
 #include "masterdata/Forecast.h"
+#include "masterdata/NativeStatement.h"
 #include "orders/OrderArchive.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListScreen.h"
@@ -10,10 +13,12 @@
 #include "support/BenchDatabase.h"
 #include "support/BenchMain.h"
 #include "support/BenchPrompter.h"
+#include "support/FloorRatio.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -39,20 +44,51 @@ void OrderListOnScreen(benchmark::State& state)
     screen.resize(1200, 700);
     screen.show();
     QApplication::processEvents();
+    MYSQL* connection = forecastdetail::nativeConnection(*db);
+    if (!connection) {
+        state.SkipWithError("no client-library connection");
+        return;
+    }
+    bench::FloorRatio figures;
     qsizetype rows = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        // The floor: the same statement, its value written into it, streamed.
+        const auto [sql, values] = lists.orderListStatement();
+        QString text = sql;
+        text.replace(text.indexOf(QLatin1Char('?')), 1,
+                     values.value(0).toDateTime().toString(QStringLiteral("''yyyy-MM-dd hh:mm:ss''")));
+        const QByteArray statement = text.toUtf8();
+        qsizetype streamed = 0;
+        figures.timeFloor([&] {
+            if (mysql_real_query(connection, statement.constData(), static_cast<unsigned long>(statement.size())) != 0)
+                return;
+            MYSQL_RES* result = mysql_use_result(connection);
+            if (!result)
+                return;
+            while (mysql_fetch_row(result)) {
+                mysql_fetch_lengths(result);
+                ++streamed;
+            }
+            mysql_free_result(result);
+        });
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         QList<OrderListRow> listed = lists.orderList();
         rows = listed.size();
         screen.showRows(OrderListKind::Orders, orderListCaption(texts, OrderListKind::Orders), std::move(listed),
                         QString(), QString());
         // Laid out and painted as on screen.
         QApplication::processEvents();
-        if (screen.model()->rowCount() != rows)
+        figures.addAction(timer.nsecsElapsed() / 1e6);
+        if (screen.model()->rowCount() != rows || streamed != rows)
             state.SkipWithError("listen blev ikke fyldt");
     }
     if (!prompter.firstMessage.isEmpty())
         state.SkipWithError(qPrintable(prompter.firstMessage));
     state.counters["rows"] = double(rows);
+    figures.report(state, "list");
 }
 BENCHMARK(OrderListOnScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -5,9 +5,14 @@
 // the benchmarks stay in it.
 //
 // - Save/200_lines: a new order of 200 lines, each another item (ten of them
-//   sold), from the work lines into the order: the time of the save and the
-//   statements it sends (the server's Questions count), against the budget of
-//   one statement per item plus five.
+//   sold), from the work lines into the order: the time of the save to its
+//   commit and the statements it sends (the server's Questions count),
+//   against its floor measured in the same run: one transaction with one
+//   INSERT of 200 order lines.
+// - SaveToList/200_lines: the same save as "Gem" runs it, until the order
+//   list is back on screen (the real list module, filled before the order
+//   was entered): the whole wait against the save alone, and the part
+//   after the commit.
 // - Edit/200_lines: the same order opened again, a quantity changed and
 //   saved.
 // - Workstations/8x50: eight workstations, a connection and thread each, save
@@ -17,17 +22,25 @@
 
 #include "masterdata/Forecast.h"
 #include "masterdata/ForecastBuild.h"
+#include "orders/OrderEditorModule.h"
+#include "orders/OrderListModule.h"
+#include "orders/OrderListScreen.h"
 #include "orders/OrderSave.h"
 #include "shell/AppState.h"
+#include "shell/MainWindow.h"
 #include "shell/Database.h"
 #include "shell/Texts.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchPrompter.h"
+#include "support/BenchMain.h"
 #include "support/BenchShared.h"
+#include "support/FloorRatio.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QTableView>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -151,6 +164,7 @@ public:
     }
 
     OrderSaveOutcome save() { return save_.save(); }
+    OrderSave& saver() { return save_; }
 
 private:
     // The statements that stand for the rest of the order screen may be
@@ -229,21 +243,62 @@ QStringList twoHundredItems(QList<bool>& sold)
     return list;
 }
 
+// The floor of a save: one transaction with one INSERT of 200 order lines
+// (removed again, untimed).
+class InsertFloor {
+public:
+    explicit InsertFloor(Database& db) : db_(db) {}
+
+    double run()
+    {
+        QStringList tuples;
+        QVariantList values;
+        for (int i = 1; i <= 200; ++i) {
+            tuples << QStringLiteral("(?, ?, ?, ?, 'Vare', ?, '0', 0, '10,00', ?, '25', '0', ?)");
+            values << QStringLiteral("FLOOR") << QStringLiteral("20000001") << QDateTime::currentDateTime()
+                   << itemNumber(2000 + i) << QString::number(1 + i % 3) << QString::number(i % 100) << i;
+        }
+        const QString sql = QStringLiteral("INSERT INTO ordre (ordrenr, custnr, dato, vnr, vnavn, antal, status, "
+                                           "export, Price1, gruppe, moms, varetype, linienr) VALUES %1")
+                                .arg(tuples.join(QStringLiteral(", ")));
+        QElapsedTimer timer;
+        timer.start();
+        {
+            Transaction transaction(db_);
+            db_.exec(sql, values);
+            transaction.commit();
+        }
+        const double ms = timer.nsecsElapsed() / 1e6;
+        db_.exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = 'FLOOR'"));
+        return ms;
+    }
+
+private:
+    Database& db_;
+};
+
 void BM_Save200Lines(benchmark::State& state)
 {
     Workstation station(QStringLiteral("BENCH-SAVE"));
+    InsertFloor floor(station.db());
+    bench::FloorRatio figures;
     QList<bool> sold;
     const QStringList lineItems = twoHundredItems(sold);
     qint64 statements = 0;
     int customer = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        figures.addFloor(floor.run());
         customer = (customer + 17) % customers;
         station.newOrder(customer, 30 + customer % 200, lineItems, sold);
         const qint64 before = bench::questionsAsked(station.db());
         state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         const OrderSaveOutcome outcome = station.save();
+        const double ms = timer.nsecsElapsed() / 1e6;
         state.PauseTiming();
+        figures.addAction(ms);
         statements = bench::questionsAsked(station.db()) - before - 1; // the SHOW counts once
         if (outcome != OrderSaveOutcome::Saved)
             state.SkipWithError(qPrintable(QStringLiteral("not saved: ") + station.prompter().firstMessage));
@@ -251,7 +306,74 @@ void BM_Save200Lines(benchmark::State& state)
     }
     state.counters["lines"] = lineItems.size();
     state.counters["statements"] = double(statements);
-    state.counters["budget"] = double(lineItems.size() + 5);
+    figures.report(state, "save");
+}
+
+// What follows the save's commit: the list module, timed from the moment the
+// save hands over to it.
+class TimedFollowUp final : public OrderSaveFollowUp {
+public:
+    explicit TimedFollowUp(OrderSaveFollowUp& list) : list_(list) {}
+    void showOrderList(bool quotes) override
+    {
+        timer.start();
+        list_.showOrderList(quotes);
+    }
+    QElapsedTimer timer;
+
+private:
+    OrderSaveFollowUp& list_;
+};
+
+void BM_SaveToList(benchmark::State& state)
+{
+    Workstation station(QStringLiteral("BENCH-LIST"));
+    Database& db = station.db();
+    AppState& appState = station.state();
+    appState.startet = true;
+    bench::BenchPrompter prompter;
+    MainWindow window(appState, prompter);
+    OrderEditorModule orders(db, appState, prompter, danishTexts(), window, window.commands());
+    OrderListModule list(db, appState, prompter, danishTexts(), window, window.commands(), orders);
+    TimedFollowUp followUp(list);
+    station.saver().setFollowUp(&followUp);
+    station.saver().setScreenHost(&window);
+    window.resize(1200, 800);
+    window.show();
+    list.showOrderList();
+    QApplication::processEvents();
+
+    bench::FloorRatio figures;
+    std::vector<double> afterCommit;
+    QList<bool> sold;
+    const QStringList lineItems = twoHundredItems(sold);
+    int customer = 3;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The order is entered on the order screen: the list is hidden.
+        window.hideAllPanels();
+        customer = (customer + 31) % customers;
+        station.newOrder(customer, 30 + customer % 200, lineItems, sold);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        const OrderSaveOutcome outcome = station.save();
+        QApplication::processEvents(); // laid out and painted
+        const double ms = timer.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        const double after = followUp.timer.nsecsElapsed() / 1e6;
+        figures.addAction(ms);
+        figures.addFloor(ms - after); // the save alone
+        afterCommit.push_back(after);
+        if (outcome != OrderSaveOutcome::Saved || window.visibleScreen() != Screen::OrderList)
+            state.SkipWithError(qPrintable(QStringLiteral("the list did not come back: ")
+                                           + station.prompter().firstMessage + prompter.firstMessage));
+        state.ResumeTiming();
+    }
+    state.counters["listed_rows"] = list.screen()->model()->rowCount();
+    state.counters["list_after_commit_ms"] = bench::FloorRatio::median(afterCommit);
+    figures.report(state, "save_to_list");
 }
 
 void BM_Edit200Lines(benchmark::State& state)
@@ -416,9 +538,12 @@ void BM_Workstations(benchmark::State& state)
     state.counters["lost_or_differing"] = lost;
 }
 
+const bench::NeedsWidgets needsWidgets;
+
 } // namespace
 
 BENCHMARK(BM_Save200Lines)->Name("Save/200_lines")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_SaveToList)->Name("SaveToList/200_lines")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_Edit200Lines)->Name("Edit/200_lines")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_Workstations)
     ->Name("Workstations/8x50")

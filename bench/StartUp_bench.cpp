@@ -1,42 +1,30 @@
-// The program's start-up on the bench database (10,000 items, 50,000
-// customers, 100,000 orders, 1,000,000 order lines, a built forecast), from
-// the main window's creation to its first screen on display: settings file,
-// language file, connection, schema upgrade, settings row, forecast check,
-// translation, the web shop with its categories and waiting web orders,
-// departments, this workstation's row and the status bar.
+// The program's start as the user waits for it: a new process, from its
+// start to its first window painted, splash included, with the program
+// folder as scripts/run --sample lays it out (the shipped data/ folder, the
+// settings file naming the bench database) and the web shop reachable: the
+// bench database (10,000 items, 50,000 customers, 100,000 orders, 1,000,000
+// order lines, a built forecast) and a web shop "vardolin_bench_webshop" on
+// the bench server with 40 categories and 200 waiting web orders, made the
+// first time and reused.
 //
-// The web shop is a database "vardolin_bench_webshop" on the bench server,
-// made from sql/webshop.sql with 200 waiting web orders the first time and
-// reused afterwards. The program's screens are made as the program makes
-// them, so the first screen is the real web-order list, or, without a web
-// shop, the real order list.
+// Its floor, measured in the same run: a new process with an empty Qt window
+// holding a table, painted. Both say "shown" on standard output once painted
+// (the program with VARDOLIN_QUIT_WHEN_SHOWN set) and end.
 
-#include "masterdata/ForecastStartUp.h"
-#include "masterdata/RegistersModule.h"
-#include "orders/OrderEditorModule.h"
-#include "orders/OrderListModule.h"
-#include "orders/OrderListScreen.h"
-#include "shell/AppState.h"
-#include "shell/MainWindow.h"
-#include "shell/Prompter.h"
-#include "shell/StartUp.h"
-#include "shell/Texts.h"
 #include "support/BenchDatabase.h"
-#include "support/BenchMain.h"
-#include "support/BenchPrompter.h"
-#include "webshop/WebOrderModule.h"
-#include "webshop/WebShopStartUp.h"
+#include "support/FloorRatio.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <QTableView>
-
-#include <memory>
 #include <optional>
 
 using namespace vardolin;
@@ -61,148 +49,111 @@ void fillShop(Database& shop)
                   {QStringLiteral("Webkunde %1").arg(i), QString::number(1000 + i * 40)});
 }
 
-// The web shop of the settings row, but on the bench server.
-class BenchWebShop final : public StartUpWebShop {
-public:
-    explicit BenchWebShop(DbConfig shop) : shop_(std::move(shop)) {}
-
-    std::unique_ptr<Database> connect(const SetupRow& setup) override
-    {
-        SetupRow here = setup;
-        here.setValue(QStringLiteral("shopserver"), QStringLiteral("%1:%2").arg(shop_.host).arg(shop_.port));
-        here.setValue(QStringLiteral("shopdb"), shop_.database);
-        here.setValue(QStringLiteral("shopnavn"), shop_.user);
-        here.setValue(QStringLiteral("shoppass"), shop_.password);
-        return inner_.connect(here);
-    }
-    void fillCategories(Database& shop) override { inner_.fillCategories(shop); }
-    void fillWebOrderList(Database& shop, const SetupRow& setup) override
-    {
-        inner_.fillWebOrderList(shop, setup);
-    }
-
-    WebShopStartUp inner_;
-
-private:
-    DbConfig shop_;
-};
-
-// No web shop: the start goes on without one, without a word.
-class NoWebShop final : public StartUpWebShop {
-public:
-    std::unique_ptr<Database> connect(const SetupRow&) override { return nullptr; }
-    void fillCategories(Database&) override {}
-    void fillWebOrderList(Database&, const SetupRow&) override {}
-};
-
-// The program's screens, made by the start-up as app/main.cpp makes them.
-struct ProgramScreens {
-    ProgramScreens(Database& db, Connections& connections, AppState& state, Prompter& prompter,
-                   const LanguageTexts& texts, MainWindow& window)
-        : orders(db, state, prompter, texts, window, window.commands())
-        , orderLists(db, state, prompter, texts, window, window.commands(), orders)
-        , webOrders(db, connections, state, prompter, texts, window, window.commands(), orders)
-        , registers(db, state, prompter, texts, window, window.commands())
-    {
-    }
-    OrderEditorModule orders;
-    OrderListModule orderLists;
-    WebOrderModule webOrders;
-    RegistersModule registers;
-};
-
-// A program folder with the language file and a settings file naming the bench database.
+// The program folder as scripts/run fills it from the repository's data/,
+// its settings file naming the bench database.
 void writeProgramFolder(const QTemporaryDir& home, const DbConfig& main)
 {
-    QDir(home.path()).mkpath(QStringLiteral("data"));
-    QFile::copy(test::sourceDir() + QStringLiteral("/data/Dansk.lng"), home.filePath(QStringLiteral("data/Dansk.lng")));
+    const QString source = test::sourceDir() + QStringLiteral("/data");
+    QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString target = home.filePath(QStringLiteral("data/") + QDir(source).relativeFilePath(file));
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+    }
     QFile ini(home.filePath(QStringLiteral("data/setings.ini")));
-    ini.open(QIODevice::WriteOnly);
-    ini.write(QStringLiteral("[IPAD]\r\nip=%1\r\nport=%2\r\nserver=%3\r\n[SPROG]\r\nfil=Dansk.lng\r\n")
-                  .arg(main.host)
-                  .arg(main.port)
-                  .arg(main.database)
-                  .toLatin1());
+    ini.open(QIODevice::ReadOnly);
+    QString text = QString::fromLatin1(ini.readAll());
+    ini.close();
+    text.replace(QRegularExpression(QStringLiteral("(?m)^ip=.*$")), QStringLiteral("ip=") + main.host);
+    text.replace(QRegularExpression(QStringLiteral("(?m)^port=.*$")), QStringLiteral("port=%1").arg(main.port));
+    text.replace(QRegularExpression(QStringLiteral("(?m)^server=.*$")), QStringLiteral("server=") + main.database);
+    text.replace(QRegularExpression(QStringLiteral("\r?\n")), QStringLiteral("\r\n"));
+    ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    ini.write(text.toLatin1());
 }
 
-// One start after another, each with a new window, state and connections,
-// until the first screen is on display; `reached` checks it is the right one.
-// `lister`, when the shop is there, lists its waiting orders into the
-// web-order list as the program's start does.
-void startRepeatedly(benchmark::State& state, StartUpWebShop& webShop, WebShopStartUp* lister, Screen firstScreen,
-                     const std::function<QString(ProgramScreens&)>& wrong)
+// The milliseconds from a new process's start to its "shown"; nothing when
+// it did not get there within a minute.
+std::optional<double> timeToShown(const QString& program, const QProcessEnvironment& environment, QString& output)
 {
-    QTemporaryDir home;
-    writeProgramFolder(home, bench::benchDatabase());
-    ForecastStartUp forecast;
-    for (auto _ : state) {
-        AppState appState;
-        bench::BenchPrompter prompter;
-        LanguageTexts texts;
-        Connections connections;
-        std::optional<MainWindow> window(std::in_place, appState, prompter);
-        std::unique_ptr<ProgramScreens> screens;
-        if (lister) {
-            lister->webOrdersSink = [&screens](const QList<WebOrder>& orders) {
-                if (screens)
-                    screens->webOrders.showWaitingOrders(orders);
-            };
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, {});
+    std::optional<double> shown;
+    QByteArray read;
+    while (timer.elapsed() < 60000 && process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(100);
+        read += process.readAllStandardOutput();
+        if (read.contains("shown\n")) {
+            shown = timer.nsecsElapsed() / 1e6;
+            break;
         }
-        StartUpScreenHooks hooks;
-        hooks.makeScreens = [&](Database& db) {
-            screens = std::make_unique<ProgramScreens>(db, connections, appState, prompter, texts, *window);
-        };
-        StartUp startUp(*window, appState, texts, prompter, connections, forecast, webShop, hooks);
-        StartUpEnvironment environment;
-        environment.programFolder = home.path() + QLatin1Char('/');
-        environment.arguments = {QStringLiteral("vardolin")};
-        environment.workstationId = [] { return QStringLiteral("0BE7C4A110.0.0.7"); };
-        const StartUp::Result result = startUp.run(environment);
-        window->show();
-        QCoreApplication::processEvents();
+    }
+    if (!process.waitForFinished(shown ? 10000 : 0)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    output = QString::fromUtf8(read + process.readAllStandardError()).right(500);
+    return shown;
+}
 
+void StartUpProcess(benchmark::State& state)
+{
+    const DbConfig& main = bench::benchDatabase();
+    const DbConfig shop = bench::benchDatabaseMadeOnce(shopDbName, QStringLiteral("sql/webshop.sql"),
+                                                       QStringLiteral("shop-1"), fillShop);
+    QTemporaryDir home;
+    writeProgramFolder(home, main);
+
+    // The settings row names the shop for the run, and is given back its own
+    // values afterwards.
+    auto db = bench::connectTo(main);
+    const QStringList shopColumns{QStringLiteral("shopserver"), QStringLiteral("shopdb"), QStringLiteral("shopnavn"),
+                                  QStringLiteral("shoppass")};
+    QVariantList before;
+    {
+        QSqlQuery row = db->exec(QStringLiteral("SELECT shopserver, shopdb, shopnavn, shoppass FROM setup LIMIT 1"));
+        if (row.next()) {
+            for (int i = 0; i < shopColumns.size(); ++i)
+                before << row.value(i);
+        }
+    }
+    db->exec(QStringLiteral("UPDATE setup SET shopserver = ?, shopdb = ?, shopnavn = ?, shoppass = ?"),
+             {QStringLiteral("%1:%2").arg(shop.host).arg(shop.port), shop.database, shop.user, shop.password});
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VARDOLIN_HOME"), home.path());
+    environment.insert(QStringLiteral("VARDOLIN_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    bench::FloorRatio figures;
+    for (auto _ : state) {
+        QString output;
+        const std::optional<double> program = timeToShown(QStringLiteral(VARDOLIN_PROGRAM), environment, output);
+        if (!program) {
+            state.SkipWithError(qPrintable(QStringLiteral("the program showed no window: ") + output));
+            break;
+        }
+        figures.addAction(*program);
         state.PauseTiming();
-        QString problem = prompter.firstMessage;
-        if (result != StartUp::Result::Started || window->visibleScreen() != firstScreen)
-            problem += QStringLiteral(" the start-up did not reach its first screen");
-        else if (problem.isEmpty())
-            problem = wrong(*screens);
-        if (!problem.isEmpty()) {
-            state.SkipWithError(problem.toStdString().c_str());
+        const std::optional<double> floor = timeToShown(QStringLiteral(VARDOLIN_START_FLOOR), environment, output);
+        if (!floor) {
+            state.SkipWithError(qPrintable(QStringLiteral("the empty window showed nothing: ") + output));
             state.ResumeTiming();
             break;
         }
-        screens.reset();
-        window.reset();
-        connections = {};
+        figures.addFloor(*floor);
         state.ResumeTiming();
     }
+    if (before.size() == shopColumns.size())
+        db->exec(QStringLiteral("UPDATE setup SET shopserver = ?, shopdb = ?, shopnavn = ?, shoppass = ?"), before);
+    figures.report(state, "start");
 }
-
-// With the web shop: the web-order list with its 200 waiting orders.
-void StartUpToFirstScreen(benchmark::State& state)
-{
-    BenchWebShop webShop(bench::benchDatabaseMadeOnce(shopDbName, QStringLiteral("sql/webshop.sql"),
-                                                      QStringLiteral("shop-1"), fillShop));
-    startRepeatedly(state, webShop, &webShop.inner_, Screen::WebOrderList, [](ProgramScreens& screens) {
-        const int rows = screens.webOrders.model().rowCount();
-        return rows == 200 ? QString() : QStringLiteral("%1 web orders listed, not 200").arg(rows);
-    });
-}
-BENCHMARK(StartUpToFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
-// A business without a web shop: the order list of the bench database's
-// 100,000 orders.
-void StartUpToOrderList(benchmark::State& state)
-{
-    NoWebShop webShop;
-    startRepeatedly(state, webShop, nullptr, Screen::OrderList, [](ProgramScreens& screens) {
-        const int rows = screens.orderLists.screen()->view()->model()->rowCount();
-        return rows > 0 ? QString() : QStringLiteral("the order list is empty");
-    });
-}
-BENCHMARK(StartUpToOrderList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
-const bench::NeedsWidgets needsWidgets;
+BENCHMARK(StartUpProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace

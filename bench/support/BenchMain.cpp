@@ -1,5 +1,7 @@
 #include "support/BenchMain.h"
 
+#include "shell/LocalTimeZone.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 
@@ -23,6 +25,9 @@ vardolin::bench::NeedsWidgets::NeedsWidgets()
 
 int main(int argc, char** argv)
 {
+    // As the program does: dates read from the database converted with the
+    // zone read once.
+    vardolin::settleLocalTimeZone();
     std::unique_ptr<QCoreApplication> app;
     if (widgetsNeeded) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

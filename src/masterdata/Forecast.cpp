@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <future>
@@ -41,77 +42,116 @@ struct ItemNumberLess {
     }
 };
 
-// "a10 = a10 - ?, a11 = a11 - ?" for the days of the period.
-QString daysAssignment(int first, int last, QChar op)
+// Items per statement: each takes one value per move and its number, well
+// within the server's limit of bound values.
+constexpr int itemsPerStatement = 2000;
+
+void checkPeriod(const ForecastPeriod& period)
 {
-    QStringList parts;
-    parts.reserve(last - first + 1);
-    for (int day = first; day <= last; ++day) {
-        const QString column = forecastDayColumn(day);
-        parts << QStringLiteral("%1 = %1 %2 ?").arg(column, op);
-    }
-    return parts.join(QStringLiteral(", "));
+    if (!period.isEmpty() && !period.insideWindow())
+        throw std::invalid_argument("forecast period outside a1 ... a365");
 }
 
-void changeDays(Database& db, const ForecastPeriod& period,
-                const QList<ForecastQuantity>& quantities, QChar op)
+
+using ItemAmounts = std::vector<std::pair<QString, std::vector<double>>>;
+
+// The items' amounts, one per move: one statement (per few thousand items)
+// changes each of their rows once.
+void moveItems(Database& db, const QList<ForecastMove>& moves, const ItemAmounts& items)
 {
-    if (period.isEmpty())
-        return;
-    if (!period.insideWindow())
-        throw std::invalid_argument("forecast period outside a1 ... a365");
-
-    std::map<QString, double, ItemNumberLess> perItem;
-    for (const ForecastQuantity& q : quantities)
-        perItem[q.itemNumber] += q.quantity;
-
-    const QString sql = QStringLiteral("UPDATE forcast SET %1 WHERE vnr = ?")
-                            .arg(daysAssignment(period.first, period.last, op));
-    auto valuesFor = [&](const QString& itemNumber, double quantity) {
-        QVariantList values;
-        values.reserve(period.days() + 1);
-        for (int i = 0; i < period.days(); ++i)
-            values << quantity;
-        values << itemNumber;
-        return values;
-    };
-
-    // Inside the action's transaction every item runs the same statement,
-    // prepared once; the client library takes all items in one round trip.
-    // Outside one (or on another driver) each item is its own statement.
-    MYSQL* connection = db.inTransaction() ? forecastdetail::nativeConnection(db) : nullptr;
-    if (!connection) {
-        for (const auto& [itemNumber, quantity] : perItem) {
-            if (quantity != 0)
-                db.exec(sql, valuesFor(itemNumber, quantity));
+    // Every day a move covers: "a10 = a10 + x.d0 + x.d1", the moves' amounts
+    // added in their order.
+    QStringList assignments;
+    for (int day = 1; day <= ForecastDays; ++day) {
+        QString terms;
+        for (qsizetype m = 0; m < moves.size(); ++m) {
+            if (day >= moves[m].period.first && day <= moves[m].period.last)
+                terms += QStringLiteral(" + x.d%1").arg(m);
         }
+        if (!terms.isEmpty()) {
+            const QString column = forecastDayColumn(day);
+            assignments << QStringLiteral("f.%1 = f.%1%2").arg(column, terms);
+        }
+    }
+    QStringList sums;
+    QStringList firstColumns{QStringLiteral("CAST(? AS CHAR) AS vnr")};
+    QStringList otherColumns{QStringLiteral("?")};
+    for (qsizetype m = 0; m < moves.size(); ++m) {
+        sums << QStringLiteral("SUM(d%1) AS d%1").arg(m);
+        firstColumns << QStringLiteral("CAST(? AS DOUBLE) AS d%1").arg(m);
+        otherColumns << QStringLiteral("CAST(? AS DOUBLE)");
+    }
+    const QString firstRow = QStringLiteral("SELECT ") + firstColumns.join(QStringLiteral(", "));
+    const QString otherRow = QStringLiteral(" UNION ALL SELECT ") + otherColumns.join(QStringLiteral(", "));
+
+    // The items' amounts as a table, numbers the server takes as equal
+    // summed into one row, joined to the forecast rows in item order, so
+    // that saves touching the same items take their row locks in the same
+    // order.
+    for (size_t from = 0; from < items.size(); from += itemsPerStatement) {
+        const size_t to = std::min(items.size(), from + itemsPerStatement);
+        QString rows = firstRow;
+        QVariantList values;
+        for (size_t i = from; i < to; ++i) {
+            if (i > from)
+                rows += otherRow;
+            values << items[i].first;
+            for (double amount : items[i].second)
+                values << amount;
+        }
+        db.exec(QStringLiteral("UPDATE (SELECT vnr, %1 FROM (%2) v GROUP BY vnr ORDER BY vnr) x "
+                               "STRAIGHT_JOIN forcast f ON f.vnr = x.vnr SET %3")
+                    .arg(sums.join(QStringLiteral(", ")), rows, assignments.join(QStringLiteral(", "))),
+                values);
+    }
+}
+
+} // namespace
+
+void moveForecast(Database& db, const QList<ForecastMove>& moves)
+{
+    // The moves that change anything, with the amount each adds per unit.
+    QList<ForecastMove> used;
+    for (const ForecastMove& move : moves) {
+        checkPeriod(move.period);
+        if (!move.period.isEmpty() && !move.quantities.isEmpty())
+            used.append(move);
+    }
+    if (used.isEmpty())
         return;
+
+    // What each item gets from each move: quantities of one number summed,
+    // reservations negative.
+    std::map<QString, std::vector<double>, ItemNumberLess> perItem;
+    for (qsizetype m = 0; m < used.size(); ++m) {
+        const double sign = used[m].direction == ForecastDirection::Reserve ? -1.0 : 1.0;
+        for (const ForecastQuantity& q : used[m].quantities) {
+            std::vector<double>& amounts = perItem[q.itemNumber];
+            amounts.resize(size_t(used.size()), 0.0);
+            amounts[size_t(m)] += sign * q.quantity;
+        }
     }
-    std::vector<double> itemQuantities;
-    std::vector<QByteArray> numbers;
-    for (const auto& [itemNumber, quantity] : perItem) {
-        if (quantity == 0)
-            continue;
-        itemQuantities.push_back(quantity);
-        numbers.push_back(itemNumber.toUtf8());
+    // One statement changes every row once, on every day any move covers: a
+    // single statement takes its row locks in one order, where two would
+    // have to lock the rows first.
+    ItemAmounts items;
+    for (auto& [number, amounts] : perItem) {
+        bool changes = false;
+        for (double amount : amounts)
+            changes = changes || amount != 0;
+        if (changes)
+            items.emplace_back(number, std::move(amounts));
     }
-    std::vector<char*> numberData;
-    std::vector<unsigned long> numberLengths;
-    for (QByteArray& number : numbers) {
-        numberData.push_back(number.data());
-        numberLengths.push_back(static_cast<unsigned long>(number.size()));
-    }
-    const unsigned int parameters = static_cast<unsigned int>(period.days()) + 1;
-    std::vector<MYSQL_BIND> binds(parameters, MYSQL_BIND{});
-    for (unsigned int day = 0; day + 1 < parameters; ++day) {
-        binds[day].buffer_type = MYSQL_TYPE_DOUBLE;
-        binds[day].buffer = itemQuantities.data();
-    }
-    binds.back().buffer_type = MYSQL_TYPE_STRING;
-    binds.back().buffer = numberData.data();
-    binds.back().length = numberLengths.data();
-    forecastdetail::NativeStatement(connection, sql)
-        .executeRows(binds.data(), parameters, static_cast<unsigned int>(numbers.size()));
+    if (!items.empty())
+        moveItems(db, used, items);
+}
+
+namespace {
+
+void changeDays(Database& db, const ForecastPeriod& period, const QList<ForecastQuantity>& quantities,
+                ForecastDirection direction)
+{
+    moveForecast(db, {ForecastMove{period, quantities, direction}});
 }
 
 } // namespace
@@ -221,20 +261,20 @@ QDateTime forecastBaseBefore(const QDate& today, int daysBack)
 void reserveForecast(Database& db, const ForecastPeriod& period,
                      const QList<ForecastQuantity>& quantities)
 {
-    changeDays(db, period, quantities, QLatin1Char('-'));
+    changeDays(db, period, quantities, ForecastDirection::Reserve);
 }
 
 void giveBackForecast(Database& db, const ForecastPeriod& period,
                       const QList<ForecastQuantity>& quantities)
 {
-    changeDays(db, period, quantities, QLatin1Char('+'));
+    changeDays(db, period, quantities, ForecastDirection::GiveBack);
 }
 
 void shiftForecastStock(Database& db, const QString& itemNumber, double delta)
 {
     if (delta == 0)
         return;
-    changeDays(db, {1, ForecastDays}, {{itemNumber, delta}}, QLatin1Char('+'));
+    changeDays(db, {1, ForecastDays}, {{itemNumber, delta}}, ForecastDirection::GiveBack);
 }
 
 void addForecastItemRow(Database& db, const QString& itemNumber, double stock)

@@ -111,18 +111,34 @@ struct ForecastQuantity {
 };
 
 // Reserves: subtracts each quantity from its item's row on every day of the
-// period. Gives back: adds it. One UPDATE statement per item number (the
-// quantities of lines with the same number are summed first), in item-number
-// order so that two saves touching the same items take their row locks in the
-// same order. An item number without a row changes nothing and creates none.
-// An empty period changes nothing; a period outside a1 ... a365 is a caller's
-// error (std::invalid_argument): test it with reservedPeriod first. Run
-// inside the action's transaction, holding the settings row's lock (see
-// ForecastBaseLock).
+// period. Gives back: adds it. The quantities of lines with the same number
+// are summed first; all items change in one statement (moveForecast), which
+// takes the rows' locks in item-number order, so that two saves touching the
+// same items take them in the same order. An item number without a row
+// changes nothing and creates none. An empty period changes nothing; a period
+// outside a1 ... a365 is a caller's error (std::invalid_argument): test it
+// with reservedPeriod first. Run inside the action's transaction, holding the
+// settings row's lock (see ForecastBaseLock).
 void reserveForecast(Database& db, const ForecastPeriod& period,
                      const QList<ForecastQuantity>& quantities);
 void giveBackForecast(Database& db, const ForecastPeriod& period,
                       const QList<ForecastQuantity>& quantities);
+
+enum class ForecastDirection { Reserve, GiveBack };
+
+// One change of the forecast: the quantities reserved (subtracted) or given
+// back (added) on every day of the period.
+struct ForecastMove {
+    ForecastPeriod period;
+    QList<ForecastQuantity> quantities;
+    ForecastDirection direction = ForecastDirection::Reserve;
+};
+
+// Several changes at once, as one statement (a very large number of items
+// takes one statement per few thousand): each forecast row is changed once,
+// on each day by what every move covering that day gives it, in the moves'
+// order. The rules of reserveForecast hold for each move.
+void moveForecast(Database& db, const QList<ForecastMove>& moves);
 
 // An item's stock (`vare.antal`) changed by `delta` (new stock less old):
 // its forecast row moves by delta on every day a1 ... a365, in one

@@ -4,27 +4,42 @@
 
 namespace vardolin {
 
+namespace {
+
+// A line belongs to a group when it is no driving line, no heading and its
+// group is not blank.
+const QString groupedLine = QStringLiteral(
+    "TRIM(COALESCE(varetype, '')) NOT IN ('9', '10') AND TRIM(COALESCE(gruppe, '')) <> ''");
+
+// The heading rows of the order's groups, numbered by `number` (an
+// expression over the group's lines).
+QString headingRows(const QString& number)
+{
+    return QStringLiteral("SELECT g.ordrenr, g.nr, '10', g.gruppe, g.gruppe, "
+                          "COALESCE((SELECT navn FROM gruppe WHERE nr = g.gruppe ORDER BY ID LIMIT 1), ''), "
+                          "'0', '0', '0', '0', '0', '0', '0', '0', '', '0', '1' "
+                          "FROM (SELECT MIN(ordrenr) AS ordrenr, MIN(gruppe) AS gruppe, %1 AS nr FROM ordre "
+                          "WHERE ordrenr = ? AND %2 GROUP BY gruppe) g")
+        .arg(number, groupedLine);
+}
+
+const QString headingColumns = QStringLiteral(
+    "INSERT INTO ordre (ordrenr, linienr, varetype, vnr, gruppe, vnavn, kuvert, "
+    "Price1, Price2, Price3, Price4, Price5, moms, antal, refnr1, rt, norabat) ");
+
+} // namespace
+
 void insertGroupHeaderLines(Database& db, const QString& orderNumber)
 {
     if (orderNumber.trimmed().isEmpty())
         return;
 
-    // A line belongs to a group when it is no driving line, no heading and
-    // its group is not blank.
     const QString grouped = QStringLiteral(
         "ordrenr = ? AND TRIM(COALESCE(varetype, '')) <> '9' AND TRIM(COALESCE(gruppe, '')) <> ''");
 
     db.exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ? AND TRIM(COALESCE(varetype, '')) = '10'"),
             {orderNumber});
-    db.exec(QStringLiteral("INSERT INTO ordre (ordrenr, linienr, varetype, vnr, gruppe, vnavn, kuvert, "
-                           "Price1, Price2, Price3, Price4, Price5, moms, antal, refnr1, rt, norabat) "
-                           "SELECT g.ordrenr, 0, '10', g.gruppe, g.gruppe, "
-                           "COALESCE((SELECT navn FROM gruppe WHERE nr = g.gruppe ORDER BY ID LIMIT 1), ''), "
-                           "'0', '0', '0', '0', '0', '0', '0', '0', '', '0', '1' "
-                           "FROM (SELECT MIN(ordrenr) AS ordrenr, MIN(gruppe) AS gruppe FROM ordre "
-                           "WHERE %1 GROUP BY gruppe) g")
-                .arg(grouped),
-            {orderNumber});
+    db.exec(headingColumns + headingRows(QStringLiteral("0")), {orderNumber});
     // Group k's heading is the first of its rows: with P rows before it in
     // the earlier groups, it gets P + 1 + k, its lines the numbers after.
     db.exec(QStringLiteral("UPDATE ordre o JOIN ("
@@ -33,6 +48,24 @@ void insertGroupHeaderLines(Database& db, const QString& orderNumber)
                            "FROM ordre WHERE %1) n ON n.ID = o.ID SET o.linienr = n.nr")
                 .arg(grouped),
             {orderNumber});
+}
+
+QString groupedLineNumberSql(const QString& tieOrder, const QString& ungroupedNumber)
+{
+    // The k-th group's heading takes one number and one is left free before
+    // it: a line's number is its place among the grouped lines plus 2k.
+    const QString isGrouped = QStringLiteral("(%1)").arg(groupedLine);
+    return QStringLiteral("IF(%1, ROW_NUMBER() OVER (PARTITION BY %1 ORDER BY gruppe, vnr, %2) "
+                          "+ 2 * DENSE_RANK() OVER (PARTITION BY %1 ORDER BY gruppe), %3)")
+        .arg(isGrouped, tieOrder, ungroupedNumber);
+}
+
+void insertGroupHeadings(Database& db, const QString& orderNumber)
+{
+    if (orderNumber.trimmed().isEmpty())
+        return;
+    // The heading stands right before its group's first line.
+    db.exec(headingColumns + headingRows(QStringLiteral("MIN(linienr) - 1")), {orderNumber});
 }
 
 } // namespace vardolin

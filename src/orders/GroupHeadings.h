@@ -17,4 +17,18 @@ class Database;
 // empty order number. Run inside the save's transaction.
 void insertGroupHeaderLines(Database& db, const QString& orderNumber);
 
+// The same numbers given as the lines are written, so that the headings need
+// no renumbering afterwards: an SQL expression over a window of rows with the
+// columns gruppe, varetype and vnr, giving a grouped line the number
+// insertGroupHeaderLines gives it and any other line `ungroupedNumber`.
+// `tieOrder` orders the lines of one item number as their IDs will.
+QString groupedLineNumberSql(const QString& tieOrder, const QString& ungroupedNumber);
+
+// The headings of an order whose lines were all written with
+// groupedLineNumberSql's numbers and that has no headings yet: each is
+// inserted with the number before its group's first line; no line changes.
+// Gives the lines insertGroupHeaderLines would. Run inside the save's
+// transaction.
+void insertGroupHeadings(Database& db, const QString& orderNumber);
+
 } // namespace vardolin

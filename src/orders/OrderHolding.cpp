@@ -62,24 +62,6 @@ void takeFromStock(Database& db, const QList<ForecastQuantity>& sold)
             values);
 }
 
-// Locks the forecast rows of the items in item order, for an action that
-// changes them in more than one statement: each statement takes its rows
-// in item order, but two of them one after the other would not.
-void lockForecastRows(Database& db, const PerItem& items)
-{
-    QStringList marks;
-    QVariantList values;
-    for (const auto& entry : items) {
-        marks << QStringLiteral("?");
-        values << entry.first;
-    }
-    if (values.isEmpty())
-        return;
-    db.exec(QStringLiteral("SELECT ID FROM forcast WHERE vnr IN (%1) ORDER BY vnr FOR UPDATE")
-                .arg(marks.join(QStringLiteral(", "))),
-            values);
-}
-
 } // namespace
 
 bool isSaleLineType(const QString& type)
@@ -146,20 +128,16 @@ void moveOrderHolding(Database& db, const OrderHolding& before, const OrderHoldi
 
     takeFromStock(db, soldChange);
 
-    const int statements = int(!soldChange.isEmpty()) + int(!giveBack.isEmpty()) + int(!reserve.isEmpty());
-    if (statements > 1) {
-        PerItem touched;
-        add(touched, soldChange, 1);
-        add(touched, giveBack, 1);
-        add(touched, reserve, 1);
-        lockForecastRows(db, touched);
-    }
+    // The forecast in one statement: each row changes once, given back,
+    // reserved and sold in that order.
+    QList<ForecastMove> moves;
     if (!giveBack.isEmpty())
-        giveBackForecast(db, *before.period, giveBack);
+        moves.append({*before.period, giveBack, ForecastDirection::GiveBack});
     if (!reserve.isEmpty())
-        reserveForecast(db, *after.period, reserve);
+        moves.append({*after.period, reserve, ForecastDirection::Reserve});
     if (!soldChange.isEmpty())
-        reserveForecast(db, ForecastPeriod{1, ForecastDays}, soldChange);
+        moves.append({ForecastPeriod{1, ForecastDays}, soldChange, ForecastDirection::Reserve});
+    moveForecast(db, moves);
 }
 
 std::optional<SavedOrderHead> lockSavedOrderHead(Database& db, const QString& orderNumber)

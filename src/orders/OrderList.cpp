@@ -5,6 +5,7 @@
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -25,9 +26,12 @@ const QString invoiceCaption = QStringLiteral("Faktura");
 const QString invoiceQuestion = QStringLiteral("Er Ordren kommet hjem og talt op?");
 
 // The columns the lists read, in the order readOrderListRows finds them.
+// The lists show days: the date-times come as dates, which the driver takes
+// without a time-zone conversion (one per value, thousands per list).
 const QString listColumns = QStringLiteral(
-    "ID, custnr, unr, navn, anledning, DeliveryDate, UsefromDate, ReturnDate, dato, medarb, weborder, status, "
-    "kreditnr, faknr, fakdate, afdeling, total");
+    "ID, custnr, unr, navn, anledning, CAST(DeliveryDate AS DATE) AS DeliveryDate, "
+    "CAST(UsefromDate AS DATE) AS UsefromDate, CAST(ReturnDate AS DATE) AS ReturnDate, CAST(dato AS DATE) AS dato, "
+    "medarb, weborder, status, kreditnr, faknr, CAST(fakdate AS DATE) AS fakdate, afdeling, total");
 const QString orderListColumns = QStringLiteral(", retur, ikpak, pak, fak");
 
 bool isOne(const QVariant& value)
@@ -97,6 +101,7 @@ QList<OrderListRow> readOrderListRows(QSqlQuery& query, const LanguageTexts& tex
               fak = column("fak");
     const bool checks = filler == ListFiller::OrderList && fak >= 0;
 
+    QHash<QString, QString> statusTexts;
     // The query may already stand on its first row (a caller that read it).
     if (query.at() < 0 && !query.next())
         return rows;
@@ -104,7 +109,8 @@ QList<OrderListRow> readOrderListRows(QSqlQuery& query, const LanguageTexts& tex
         OrderListRow row;
         row.id = query.value(id).toLongLong();
         row.customerNumber = query.value(custnr).toString();
-        row.customer = row.customerNumber + QLatin1Char('-') + query.value(unr).toString();
+        row.counter = query.value(unr).toString();
+        row.customer = row.customerNumber + QLatin1Char('-') + row.counter;
         row.name = query.value(navn).toString();
         row.occasion = query.value(anledning).toString();
         row.delivery = query.value(delivery).toDate();
@@ -112,8 +118,17 @@ QList<OrderListRow> readOrderListRows(QSqlQuery& query, const LanguageTexts& tex
         row.returnDate = query.value(returnDate).toDate();
         row.made = query.value(dato).toDate();
         row.employee = query.value(medarb).toString();
-        row.status = documentStatusText(texts, query.value(status).toString(), query.value(weborder).toString(),
-                                        query.value(kreditnr).toString(), filler);
+        // A handful of status texts serve thousands of rows: each is made once.
+        const QString statusValue = query.value(status).toString();
+        const QString webValue = query.value(weborder).toString();
+        const QString creditValue = query.value(kreditnr).toString();
+        const QString statusKey = statusValue + QChar(u'\x1f') + webValue + QChar(u'\x1f')
+            + (creditValue.trimmed().isEmpty() ? QString() : QStringLiteral("k"));
+        auto known = statusTexts.constFind(statusKey);
+        if (known == statusTexts.constEnd())
+            known = statusTexts.insert(statusKey,
+                                       documentStatusText(texts, statusValue, webValue, creditValue, filler));
+        row.status = *known;
         row.invoiceNumber = query.value(faknr).toString().trimmed();
         row.invoiceDate = query.value(fakdate).toDate();
         row.department = query.value(afdeling).toString();
@@ -179,29 +194,85 @@ OrderLists::OrderLists(Database& db, Prompter& prompter, const LanguageTexts& te
 {
 }
 
-QList<OrderListRow> OrderLists::orderList()
+OrderLists::ListQuery OrderLists::listQuery(OrderListKind kind)
 {
+    ListQuery list;
+    if (kind == OrderListKind::Quotes) {
+        list.columns = listColumns;
+        list.where = QStringLiteral("status IN ('2', '5')");
+        list.order = {QStringLiteral("custnr"), QStringLiteral("unr")};
+        list.filler = ListFiller::General;
+        return list;
+    }
     const QVariant returnDays = db_.scalar(QStringLiteral("SELECT returdage FROM setup ORDER BY ID LIMIT 1"));
     // An invoiced order stays while its return lies after the day
     // `returdage` days back: from the start of the next day on.
     const QDate limit = today_().addDays(-returnDays.toInt()).addDays(1);
     // Statuses are stored as their digit: compared as text, the status
     // index finds the rows.
-    QSqlQuery query = db_.exec(QStringLiteral("SELECT %1%2 FROM mainordre "
-                                              "WHERE status IN ('0', '1', '4') "
-                                              "OR (status = '3' AND ReturnDate >= ?) "
-                                              "ORDER BY navn, custnr, unr")
-                                   .arg(listColumns, orderListColumns),
-                               {QDateTime(limit, QTime(0, 0))});
+    list.columns = listColumns + orderListColumns;
+    list.where = QStringLiteral("(status IN ('0', '1', '4') OR (status = '3' AND ReturnDate >= ?))");
+    list.values = {QDateTime(limit, QTime(0, 0))};
+    list.order = {QStringLiteral("navn"), QStringLiteral("custnr"), QStringLiteral("unr")};
+    list.filler = ListFiller::OrderList;
+    return list;
+}
+
+std::pair<QString, QVariantList> OrderLists::orderListStatement()
+{
+    const ListQuery list = listQuery(OrderListKind::Orders);
+    return {QStringLiteral("SELECT %1 FROM mainordre WHERE %2 ORDER BY %3")
+                .arg(list.columns, list.where, list.order.join(QStringLiteral(", "))),
+            list.values};
+}
+
+QList<OrderListRow> OrderLists::orderList()
+{
+    const auto [sql, values] = orderListStatement();
+    QSqlQuery query = db_.exec(sql, values);
     return readOrderListRows(query, texts_, ListFiller::OrderList);
 }
 
 QList<OrderListRow> OrderLists::quoteList()
 {
-    QSqlQuery query = db_.exec(QStringLiteral("SELECT %1 FROM mainordre WHERE status IN ('2', '5') "
-                                              "ORDER BY custnr, unr")
-                                   .arg(listColumns));
-    return readOrderListRows(query, texts_, ListFiller::General);
+    const ListQuery list = listQuery(OrderListKind::Quotes);
+    QSqlQuery query = db_.exec(QStringLiteral("SELECT %1 FROM mainordre WHERE %2 ORDER BY %3")
+                                   .arg(list.columns, list.where, list.order.join(QStringLiteral(", "))));
+    return readOrderListRows(query, texts_, list.filler);
+}
+
+std::optional<OrderListRow> OrderLists::listedRow(OrderListKind kind, const QString& orderNumber)
+{
+    if (kind != OrderListKind::Orders && kind != OrderListKind::Quotes)
+        return std::nullopt;
+    const ListQuery list = listQuery(kind);
+    QSqlQuery query = db_.exec(QStringLiteral("SELECT %1 FROM mainordre WHERE ordrenr = ? AND %2 ORDER BY ID LIMIT 1")
+                                   .arg(list.columns, list.where),
+                               QVariantList{orderNumber} + list.values);
+    QList<OrderListRow> rows = readOrderListRows(query, texts_, list.filler);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.front();
+}
+
+bool OrderLists::listsBefore(OrderListKind kind, const OrderListRow& a, const OrderListRow& b)
+{
+    // The values compared in the connection's collation, the list's own.
+    const auto key = [kind](const OrderListRow& row) {
+        QVariantList values;
+        if (kind == OrderListKind::Orders)
+            values << row.name;
+        values << row.customerNumber << row.counter;
+        return values;
+    };
+    QStringList marks;
+    const QString text = QStringLiteral("COALESCE(?, '')");
+    const QString number = QStringLiteral("COALESCE(CAST(NULLIF(?, '') AS SIGNED), -9223372036854775807)");
+    if (kind == OrderListKind::Orders)
+        marks << text;
+    marks << text << number;
+    const QString tuple = QStringLiteral("(%1)").arg(marks.join(QStringLiteral(", ")));
+    return db_.scalar(QStringLiteral("SELECT %1 < %1").arg(tuple), key(a) + key(b)).toInt() == 1;
 }
 
 QList<OrderListRow> OrderLists::creditNoteList()

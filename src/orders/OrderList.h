@@ -5,9 +5,12 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QSqlQuery;
 
@@ -47,6 +50,7 @@ QString documentStatusText(const LanguageTexts& texts, const QString& status, co
 struct OrderListRow {
     qint64 id = 0;            // hh: the document's ID
     QString customerNumber;   // custnr: what the customer filter looks at
+    QString counter;          // unr: the customer's order counter
     QString customer;         // "Kunde Nr.": custnr + "-" + unr
     QString name;             // "Kunde Navn": navn
     QString occasion;         // "Anledning"
@@ -104,9 +108,19 @@ public:
     // invoiced ones (3) returned less than `returdage` days before today,
     // by name, customer number and the customer's order counter.
     QList<OrderListRow> orderList();
+    // The order list's statement and its values, as orderList runs it.
+    std::pair<QString, QVariantList> orderListStatement();
     // The quote list: quotes (2) and e-mailed ones (5), by customer number
     // and order counter.
     QList<OrderListRow> quoteList();
+    // The row of the document numbered `orderNumber` as the order or quote
+    // list holds it; nothing when the list does not hold it (or is of
+    // another kind). With listsBefore, what a save needs to show the list
+    // again without reading all of it.
+    std::optional<OrderListRow> listedRow(OrderListKind kind, const QString& orderNumber);
+    // Whether the order or quote list puts row `a` before row `b`, as the
+    // server orders them (a blank value as the empty text).
+    bool listsBefore(OrderListKind kind, const OrderListRow& a, const OrderListRow& b);
     // The credit-note list: entered (6) and numbered (8) credit notes by
     // name and customer number; the number column holds `kreditnr`.
     QList<OrderListRow> creditNoteList();
@@ -123,6 +137,16 @@ public:
     void invoiceReadyChanged(qint64 id);
 
 private:
+    // The order or quote list's statement in parts.
+    struct ListQuery {
+        QString columns;
+        QString where;
+        QVariantList values;
+        QStringList order;
+        ListFiller filler = ListFiller::General;
+    };
+    ListQuery listQuery(OrderListKind kind);
+
     Database& db_;
     Prompter& prompter_;
     const LanguageTexts& texts_;

@@ -87,11 +87,18 @@ void OrderListModule::fill(OrderListKind kind)
         case OrderListKind::FullInvoices: rows = lists_.fullInvoiceList(); break;
         }
     });
-    showDocuments(kind, std::move(rows));
+    showRows(kind, std::move(rows));
+    filled_ = kind;
 }
 
 void OrderListModule::showDocuments(OrderListKind kind, QList<OrderListRow> rows)
 {
+    showRows(kind, std::move(rows));
+}
+
+void OrderListModule::showRows(OrderListKind kind, QList<OrderListRow> rows)
+{
+    filled_.reset();
     state_.orderListKind = kind;
     screen_->showRows(kind, orderListCaption(texts_, kind), std::move(rows), state_.listFilterColumn,
                       state_.listFilterText);
@@ -193,7 +200,40 @@ void OrderListModule::unfilterOrderList()
 
 void OrderListModule::showOrderList(bool quotes)
 {
-    fill(quotes ? OrderListKind::Quotes : OrderListKind::Orders);
+    // The list the save left is on screen already: only the saved
+    // document's row is read again and put in its place, where a fill
+    // would read every row of the list.
+    const OrderListKind kind = quotes ? OrderListKind::Quotes : OrderListKind::Orders;
+    bool placed = false;
+    if (filled_ == kind && state_.orderListKind == kind) {
+        runAction(prompter_, [&] {
+            const std::optional<OrderListRow> row = lists_.listedRow(kind, state_.mainnumglobal.trimmed());
+            if (!row)
+                return;
+            // After every row the list puts before it, its own old row left out.
+            const QList<OrderListRow>& rows = screen_->model()->allRows();
+            qsizetype old = -1;
+            for (qsizetype i = 0; i < rows.size() && old < 0; ++i) {
+                if (rows.at(i).id == row->id)
+                    old = i;
+            }
+            const auto at = [&](qsizetype k) -> const OrderListRow& {
+                return rows.at(old >= 0 && k >= old ? k + 1 : k);
+            };
+            qsizetype low = 0;
+            qsizetype high = rows.size() - (old >= 0 ? 1 : 0);
+            while (low < high) {
+                const qsizetype middle = low + (high - low) / 2;
+                if (lists_.listsBefore(kind, *row, at(middle)))
+                    high = middle;
+                else
+                    low = middle + 1;
+            }
+            placed = screen_->placeRow(*row, int(low), state_.listFilterColumn, state_.listFilterText);
+        });
+    }
+    if (!placed)
+        fill(kind);
     host_.showScreen(Screen::OrderList);
 }
 

@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 
 namespace vardolin {
@@ -99,6 +100,7 @@ public:
 
 private:
     void fill(OrderListKind kind);
+    void showRows(OrderListKind kind, QList<OrderListRow> rows);
 
     Database& db_;
     AppState& state_;
@@ -115,6 +117,8 @@ private:
     std::optional<OrderPreview> preview_;
     std::function<void(qint64)> open_;
     OrderSaveFollowUp* print_ = nullptr;
+    // The kind of list whose whole fill is on screen, if one is.
+    std::optional<OrderListKind> filled_;
 };
 
 } // namespace vardolin

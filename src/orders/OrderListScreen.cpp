@@ -125,6 +125,47 @@ void OrderListModel::setRows(QList<OrderListRow> rows, const QString& filterColu
     endResetModel();
 }
 
+bool OrderListModel::showsFillOrderThrough(const QString& filterColumn, const QString& filterText) const
+{
+    return !sorted_ && filterColumn_ == filterColumn && filterText_ == filterText;
+}
+
+void OrderListModel::placeRow(OrderListRow row, int position)
+{
+    // The shown rows stay in the fill's order: shown_ is ascending.
+    const auto shownAt = [this](int index) {
+        return static_cast<int>(std::lower_bound(shown_.begin(), shown_.end(), index) - shown_.begin());
+    };
+    for (int i = 0; i < rows_.size(); ++i) {
+        if (rows_.at(i).id != row.id)
+            continue;
+        const int at = shownAt(i);
+        const bool shown = at < int(shown_.size()) && shown_[size_t(at)] == i;
+        if (shown)
+            beginRemoveRows({}, at, at);
+        rows_.removeAt(i);
+        if (shown)
+            shown_.erase(shown_.begin() + at);
+        for (size_t k = size_t(at); k < shown_.size(); ++k)
+            --shown_[k];
+        if (shown)
+            endRemoveRows();
+        break;
+    }
+    position = std::clamp(position, 0, int(rows_.size()));
+    const int at = shownAt(position);
+    for (size_t k = size_t(at); k < shown_.size(); ++k)
+        ++shown_[k];
+    const bool shows = passesCustomerFilter(row, filterColumn_, filterText_);
+    if (shows)
+        beginInsertRows({}, at, at);
+    rows_.insert(position, std::move(row));
+    if (shows) {
+        shown_.insert(shown_.begin() + at, position);
+        endInsertRows();
+    }
+}
+
 void OrderListModel::setCustomerFilter(const QString& column, const QString& text)
 {
     beginResetModel();
@@ -136,6 +177,7 @@ void OrderListModel::setCustomerFilter(const QString& column, const QString& tex
 
 void OrderListModel::applyFilter()
 {
+    sorted_ = false;
     shown_.clear();
     shown_.reserve(rows_.size());
     for (int i = 0; i < rows_.size(); ++i) {
@@ -268,6 +310,7 @@ void OrderListModel::sort(int column, Qt::SortOrder order)
     if (column < 0 || column >= ColumnCount)
         return;
     Q_EMIT layoutAboutToBeChanged();
+    sorted_ = true;
     const QModelIndexList before = persistentIndexList();
     std::vector<int> oldShown = shown_;
     std::stable_sort(shown_.begin(), shown_.end(), [&](int a, int b) {
@@ -448,6 +491,20 @@ void OrderListScreen::showRows(OrderListKind kind, const QString& heading, QList
     fitColumns();
     if (model_->rowCount() > 0)
         view_->setCurrentIndex(model_->index(0, OrderListModel::Customer));
+}
+
+bool OrderListScreen::placeRow(OrderListRow row, int position, const QString& filterColumn,
+                               const QString& filterText)
+{
+    if (!model_->showsFillOrderThrough(filterColumn, filterText)
+        || view_->horizontalHeader()->sortIndicatorSection() != -1)
+        return false;
+    model_->placeRow(std::move(row), position);
+    // A fill comes without ticks.
+    model_->setTicked({});
+    if (model_->rowCount() > 0)
+        view_->setCurrentIndex(model_->index(0, OrderListModel::Customer));
+    return true;
 }
 
 void OrderListScreen::showUnfiltered()

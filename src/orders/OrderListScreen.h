@@ -49,6 +49,12 @@ public:
     // The rows of a fill, in the order given, and the customer filter they
     // are shown through (see setCustomerFilter).
     void setRows(QList<OrderListRow> rows, const QString& filterColumn, const QString& filterText);
+    // Takes out the document's row, if there, and puts `row` in at
+    // `position` among the rest (clamped), as a fill that held it there
+    // would show it; the shown rows around it stay as they are.
+    void placeRow(OrderListRow row, int position);
+    // Whether the rows are shown in the fill's order through this filter.
+    bool showsFillOrderThrough(const QString& filterColumn, const QString& filterText) const;
     // Shows only the rows whose customer number ("custnr") or name ("navn")
     // begins with `text`; every row with an empty column.
     void setCustomerFilter(const QString& column, const QString& text);
@@ -85,6 +91,7 @@ private:
     std::vector<int> shown_;
     QString filterColumn_;
     QString filterText_;
+    bool sorted_ = false;
     QString numberCaption_ = QStringLiteral("Faktura Nr");
 };
 
@@ -101,6 +108,13 @@ public:
     // "ikpak", "pak" and "fak" boxes.
     void showRows(OrderListKind kind, const QString& heading, QList<OrderListRow> rows,
                   const QString& filterColumn, const QString& filterText);
+    // The list as showRows would show it after a fill that differs from the
+    // rows on screen only in this document's row: the row is put at
+    // `position` of all rows (its old row left out) and the first row made
+    // current.
+    // False, with nothing changed, when the rows on screen are not those of
+    // a fill through this filter (a header click sorted them).
+    bool placeRow(OrderListRow row, int position, const QString& filterColumn, const QString& filterText);
     // Shows every row again (the filter is switched off, the rows stay).
     void showUnfiltered();
 

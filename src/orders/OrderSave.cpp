@@ -592,8 +592,10 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
                                     "moms, refnr1, rt, varetype, %3 FROM gemvare WHERE ID IN (%4) ORDER BY %5")
                          .arg(linesDated ? QStringLiteral("UseTil, Usefrom, DeliveryD, ReturnD, ") : QString(),
                               linesDated ? QStringLiteral("?, ?, ?, ?, ") : QString(),
-                              edit ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY %1)").arg(workOrder)
-                                   : QStringLiteral("linienr"),
+                              groupedLineNumberSql(workOrder,
+                                                   edit ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY %1)")
+                                                              .arg(workOrder)
+                                                        : QStringLiteral("linienr")),
                               keys(moved), workOrder),
                      values);
         }
@@ -627,7 +629,12 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
                   drivingLineNo});
     }
 
-    insertGroupHeaderLines(db_, orderNumber);
+    // The work lines were written with their final numbers; a web order's
+    // lines are numbered here.
+    if (prepared.web)
+        insertGroupHeaderLines(db_, orderNumber);
+    else
+        insertGroupHeadings(db_, orderNumber);
 
     // Stock and forecast last, in item order, after every other lock.
     moveOrderHolding(db_, before, orderHolding(base, storedStatus, delivery, returnDate, lines));

@@ -358,10 +358,13 @@ void Database::close()
 bool Database::tryExec(QSqlQuery& query, const QString& sql, const QVariantList& values, Stage& stage)
 {
     stage = Stage::Execute;
-    // A change always goes through the server's prepare step, even without
-    // values: a connection that died while idle shows at the prepare, before
-    // anything has run, so that the change can safely be made on a new one.
-    if (values.isEmpty() && isRepeatable(sql))
+    // Outside a transaction a change always goes through the server's
+    // prepare step, even without values: a connection that died while idle
+    // shows at the prepare, before anything has run, so that the change can
+    // safely be made on a new one. Inside a transaction a lost connection
+    // ends the action whatever the stage, so a statement without values
+    // goes in one round trip.
+    if (values.isEmpty() && (isRepeatable(sql) || inTransaction()))
         return query.exec(sql);
     stage = Stage::Prepare;
     if (!query.prepare(sql))

@@ -1,10 +1,15 @@
 #include "shell/RibbonIcons.h"
 
+#include <QApplication>
+#include <QHash>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRadialGradient>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <cmath>
 #include <functional>
@@ -667,54 +672,106 @@ void drawGlyph(QPainter& p, Glyph glyph)
     }
 }
 
-QPixmap render(int size, const std::function<void(QPainter&)>& paint)
+} // namespace
+
+namespace {
+
+// A picture drawn from its vector description at the size it is shown, the
+// first time that size is asked for, and kept: buttons on ribbon tabs not yet
+// opened cost nothing.
+class DrawnIconEngine final : public QIconEngine {
+public:
+    explicit DrawnIconEngine(std::function<void(QPainter&)> paint) : paint_(std::move(paint)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
+        drawn.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, drawn);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QString key = QStringLiteral("%1x%2/%3/%4").arg(size.width()).arg(size.height()).arg(int(mode)).arg(
+            int(state));
+        if (const auto found = drawn_.constFind(key); found != drawn_.constEnd())
+            return *found;
+        QPixmap picture;
+        if (mode == QIcon::Normal || mode == QIcon::Active || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            picture = QPixmap(size);
+            picture.fill(Qt::transparent);
+            QPainter p(&picture);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            p.scale(size.width() / 32.0, size.height() / 32.0);
+            paint_(p);
+        } else {
+            // Disabled and selected looks as the style makes them of the picture.
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            picture = QApplication::style()->generatedIconPixmap(mode, pixmap(size, QIcon::Normal, state), &option);
+        }
+        drawn_.insert(key, picture);
+        return picture;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(16, 16), QSize(32, 32)}; }
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+
+private:
+    std::function<void(QPainter&)> paint_;
+    QHash<QString, QPixmap> drawn_;
+};
+
+// One icon per picture for the whole program, dropped with the application.
+QHash<int, QIcon>& iconCache()
 {
-    const qreal ratio = 2.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.scale(size / 32.0, size / 32.0);
-    paint(p);
-    return pixmap;
+    static QHash<int, QIcon>* cache = [] {
+        auto* made = new QHash<int, QIcon>;
+        qAddPostRoutine([] { iconCache().clear(); });
+        return made;
+    }();
+    return *cache;
+}
+
+QIcon cachedIcon(int key, const std::function<void(QPainter&)>& paint)
+{
+    QHash<int, QIcon>& cache = iconCache();
+    if (const auto found = cache.constFind(key); found != cache.constEnd())
+        return *found;
+    const QIcon icon(new DrawnIconEngine(paint));
+    cache.insert(key, icon);
+    return icon;
 }
 
 } // namespace
 
 QIcon ribbonIcon(Glyph glyph, Badge badge)
 {
-    QIcon icon;
-    for (int size : {16, 32}) {
-        icon.addPixmap(render(size, [&](QPainter& p) {
-            drawGlyph(p, glyph);
-            drawBadge(p, badge);
-        }));
-    }
-    return icon;
+    return cachedIcon(int(glyph) * 16 + int(badge), [glyph, badge](QPainter& p) {
+        drawGlyph(p, glyph);
+        drawBadge(p, badge);
+    });
 }
 
 QIcon applicationIcon()
 {
-    QIcon icon;
-    for (int size : {16, 32, 48}) {
-        icon.addPixmap(render(size, [](QPainter& p) {
-            QRadialGradient g(QPointF(11, 9), 26);
-            g.setColorAt(0, QColor(0x6f, 0xa8, 0xea));
-            g.setColorAt(1, QColor(0x1d, 0x4f, 0x98));
-            p.setPen(QPen(QColor(0x16, 0x3d, 0x75), 1.0));
-            p.setBrush(g);
-            p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 7, 7);
-            QFont font;
-            font.setPixelSize(21);
-            font.setBold(true);
-            p.setFont(font);
-            p.setPen(Qt::white);
-            p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("V"));
-        }));
-    }
-    return icon;
+    return cachedIcon(-1, [](QPainter& p) {
+        QRadialGradient g(QPointF(11, 9), 26);
+        g.setColorAt(0, QColor(0x6f, 0xa8, 0xea));
+        g.setColorAt(1, QColor(0x1d, 0x4f, 0x98));
+        p.setPen(QPen(QColor(0x16, 0x3d, 0x75), 1.0));
+        p.setBrush(g);
+        p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 7, 7);
+        QFont font;
+        font.setPixelSize(21);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("V"));
+    });
 }
 
 } // namespace vardolin

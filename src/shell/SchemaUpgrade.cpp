@@ -5,6 +5,7 @@
 #include "shell/TextFile.h"
 
 #include <QDir>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace vardolin {
@@ -150,9 +151,40 @@ QString identifier(QString name)
 
 enum class ColumnStatus { Added = 0, Existed = 2, Failed = 4 };
 
-ColumnStatus addTableColumn(Database& db, const SchemaStep& step)
+// The tables and columns the database had when the upgrade began, read in
+// one look at the server's catalogue (names compared without case, as the
+// server does). What it does not list is probed on its own, so a column that
+// another workstation added meanwhile is still found.
+class KnownColumns {
+public:
+    explicit KnownColumns(Database& db)
+    {
+        try {
+            QSqlQuery query = db.exec(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS "
+                                                     "WHERE TABLE_SCHEMA = DATABASE()"));
+            while (query.next()) {
+                const QString table = query.value(0).toString().toLower();
+                tables_.insert(table);
+                columns_.insert(table + QLatin1Char('.') + query.value(1).toString().toLower());
+            }
+        } catch (const DbError&) {
+            // Every step probes on its own.
+        }
+    }
+    bool hasTable(const QString& table) const { return tables_.contains(table.toLower()); }
+    bool hasColumn(const QString& table, const QString& column) const
+    {
+        return columns_.contains(table.toLower() + QLatin1Char('.') + column.toLower());
+    }
+
+private:
+    QSet<QString> tables_;
+    QSet<QString> columns_;
+};
+
+ColumnStatus addTableColumn(Database& db, const KnownColumns& known, const SchemaStep& step)
 {
-    if (columnExists(db, step.table, step.column))
+    if (known.hasColumn(step.table, step.column) || columnExists(db, step.table, step.column))
         return ColumnStatus::Existed;
     try {
         db.exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3")
@@ -356,6 +388,7 @@ SchemaUpgradeResult runSchemaUpgrade(Database& db, const QString& programFolder,
         // table, take longer than an interactive statement may.
         Database::LongJob longJob(db);
         UpgradeLock lock(db);
+        const KnownColumns known(db);
         for (const SchemaSection& section : schemaSections()) {
             log.newSection();
             log.newVersion(section.version);
@@ -365,7 +398,7 @@ SchemaUpgradeResult runSchemaUpgrade(Database& db, const QString& programFolder,
                     continue;
                 }
                 if (step.kind == SchemaStep::Kind::Column) {
-                    switch (addTableColumn(db, step)) {
+                    switch (addTableColumn(db, known, step)) {
                     case ColumnStatus::Added:
                         log.add(QStringLiteral("  Opretter ") + quoteColumn(step.table, step.column));
                         break;
@@ -384,6 +417,10 @@ SchemaUpgradeResult runSchemaUpgrade(Database& db, const QString& programFolder,
                 log.add(starLine);
                 log.add(step.title);
                 log.add(starLine);
+                if (known.hasTable(step.table)) {
+                    log.add(step.existed);
+                    continue;
+                }
                 try {
                     db.exec(step.create);
                 } catch (const DbError&) {

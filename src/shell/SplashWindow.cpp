@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QScreen>
@@ -68,8 +69,12 @@ void SplashWindow::advance()
 {
     if (progressBar_->value() < kProgressMaximum) {
         progressBar_->setValue(progressBar_->value() + 1);
-        if (isVisible())
+        // Painted at once, as no event loop runs during the start; steps
+        // that follow each other within a frame are painted together.
+        if (isVisible() && (!lastPaint_.isValid() || lastPaint_.elapsed() >= 16)) {
             progressBar_->repaint();
+            lastPaint_.start();
+        }
     }
 }
 
@@ -78,11 +83,25 @@ int SplashWindow::progress() const
     return progressBar_->value();
 }
 
-void SplashWindow::paintEvent(QPaintEvent*)
+void SplashWindow::paintEvent(QPaintEvent* event)
+{
+    // The picture is drawn once; a step of the bar paints its part of it.
+    const qreal ratio = devicePixelRatioF();
+    if (picture_.isNull() || picture_.size() != size() * ratio) {
+        picture_ = QPixmap(size() * ratio);
+        picture_.setDevicePixelRatio(ratio);
+        QPainter p(&picture_);
+        paintPicture(p);
+    }
+    QPainter p(this);
+    p.drawPixmap(QRectF(event->rect()), picture_,
+                 QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio));
+}
+
+void SplashWindow::paintPicture(QPainter& p)
 {
     // The picture: a deep blue ground with a soft light, the program's mark
     // and name.
-    QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = rect();
     QLinearGradient ground(r.topLeft(), r.bottomRight());

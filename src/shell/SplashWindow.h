@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QPixmap>
 #include <QWidget>
 
 class QLabel;
+class QPainter;
 class QProgressBar;
 
 namespace vardolin {
@@ -30,8 +33,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintPicture(QPainter& p);
+
     QLabel* versionLabel_;
     QProgressBar* progressBar_;
+    QPixmap picture_;
+    QElapsedTimer lastPaint_;
 };
 
 } // namespace vardolin

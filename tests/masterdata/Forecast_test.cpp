@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <latch>
+#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -137,7 +138,7 @@ protected:
 
 TEST_F(ForecastRowChanges, ReserveAndGiveBackChangeOnlyThePeriod)
 {
-    // Inside an action's transaction one prepared statement serves every item.
+    // Inside an action's transaction: one statement serves every item.
     Transaction transaction(db());
     reserveForecast(db(), {10, 12},
                     {{QStringLiteral("A"), 2}, {QStringLiteral("a"), 1.5},
@@ -150,7 +151,7 @@ TEST_F(ForecastRowChanges, ReserveAndGiveBackChangeOnlyThePeriod)
     EXPECT_EQ(row(QStringLiteral("B"))[10], 10);
     EXPECT_EQ(rowCount(), 3) << "item numbers without a row get none";
 
-    // Outside one, each item's statement runs on its own.
+    // Outside one, the same.
     giveBackForecast(db(), {10, 12}, {{QStringLiteral("A"), 3.5}, {QStringLiteral("O'Brien"), 1}});
     EXPECT_EQ(row(QStringLiteral("A"))[9], 10);
     EXPECT_EQ(row(QStringLiteral("A"))[12], 10);
@@ -160,6 +161,39 @@ TEST_F(ForecastRowChanges, ReserveAndGiveBackChangeOnlyThePeriod)
     EXPECT_EQ(row(QStringLiteral("A"))[10], 10) << "an empty period changes nothing";
     EXPECT_THROW(reserveForecast(db(), {0, 3}, {{QStringLiteral("A"), 1}}), std::invalid_argument);
     EXPECT_THROW(giveBackForecast(db(), {360, 366}, {{QStringLiteral("A"), 1}}),
+                 std::invalid_argument);
+}
+
+// Several moves in one statement change each day as the moves one after the
+// other would: an edit gives back the old period, reserves the new one and
+// sells over the whole year.
+TEST_F(ForecastRowChanges, MovesAtOnceEqualMovesOneAfterTheOther)
+{
+    const QList<ForecastMove> moves{
+        {{10, 12}, {{QStringLiteral("A"), 2}, {QStringLiteral("B"), 1}}, ForecastDirection::GiveBack},
+        {{11, 13}, {{QStringLiteral("A"), 3.25}, {QStringLiteral("a"), 1}, {QStringLiteral("O'Brien"), 2}},
+         ForecastDirection::Reserve},
+        {{1, ForecastDays}, {{QStringLiteral("B"), 0.5}, {QStringLiteral("Z"), 9}}, ForecastDirection::Reserve},
+        {{20, 19}, {{QStringLiteral("A"), 100}}, ForecastDirection::Reserve}};
+    std::map<QString, std::vector<double>> oneAfterTheOther;
+    {
+        Transaction transaction(db());
+        giveBackForecast(db(), moves[0].period, moves[0].quantities);
+        reserveForecast(db(), moves[1].period, moves[1].quantities);
+        reserveForecast(db(), moves[2].period, moves[2].quantities);
+        for (const char* item : {"A", "B", "O'Brien"})
+            oneAfterTheOther[QString::fromLatin1(item)] = row(QString::fromLatin1(item));
+    } // rolled back
+    {
+        Transaction transaction(db());
+        moveForecast(db(), moves);
+        transaction.commit();
+    }
+    for (const auto& [item, days] : oneAfterTheOther)
+        EXPECT_EQ(row(item), days) << item.toStdString();
+    EXPECT_EQ(row(QStringLiteral("A"))[10], 10 + 2 - 4.25);
+    EXPECT_EQ(rowCount(), 3);
+    EXPECT_THROW(moveForecast(db(), {{{0, 3}, {{QStringLiteral("A"), 1}}, ForecastDirection::Reserve}}),
                  std::invalid_argument);
 }
 

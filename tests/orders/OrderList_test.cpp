@@ -452,4 +452,113 @@ TEST_F(OrderListScreenTest, AfterASaveTheListOnScreenReturnsWithItsFilter)
     EXPECT_EQ(shownNames(), (QStringList{"Hansen"}));
 }
 
+// After a save the list that was on screen reads only the saved document's
+// row again and puts it where a fill would: a new order, an edited one that
+// moves, one that leaves the list, in the order and the quote list and
+// through the customer filter. Another workstation's order added meanwhile
+// waits for the next fill.
+TEST_F(OrderListScreenTest, AfterASaveOnlyTheSavedRowIsReadAgainAndPutInItsPlace)
+{
+    OrderSaveFollowUp& followUp = module;
+    const QDateTime returned(QDate::currentDate().addDays(30), QTime(0, 0));
+    addOrderHead(db(), {.ordrenr = "1004", .custnr = "40", .name = "Olsen", .status = "1",
+                        .delivery = returned.addDays(-2), .returned = returned});
+    addOrderHead(db(), {.ordrenr = "1005", .custnr = "10", .name = "Hansen", .status = "4",
+                        .delivery = returned.addDays(-2), .returned = returned, .unr = 3});
+    addOrderHead(db(), {.ordrenr = "1006", .custnr = "50", .name = "Åge", .status = "2",
+                        .delivery = returned.addDays(-2), .returned = returned});
+
+    const auto ids = [&](bool shownOnly) {
+        QList<qint64> list;
+        OrderListModel* model = module.screen()->model();
+        if (shownOnly) {
+            for (int row = 0; row < model->rowCount(); ++row)
+                list << model->rowAt(row).id;
+        } else {
+            for (const OrderListRow& row : model->allRows())
+                list << row.id;
+        }
+        return list;
+    };
+    const auto filled = [&](bool quotes) {
+        QList<qint64> list;
+        for (const OrderListRow& row : quotes ? module.lists().quoteList() : module.lists().orderList())
+            list << row.id;
+        return list;
+    };
+
+    struct Step {
+        const char* name;
+        bool quotes;
+        const char* number;
+        const char* change; // run before the save's follow-up
+        const char* filter; // "navn" filter text, empty for none
+        bool filled = false; // the list is filled again: the saved row left it
+    };
+    const Step steps[] = {
+        {"new order in the middle", false, "1007",
+         "INSERT INTO mainordre (ordrenr, custnr, unr, navn, status, ReturnDate) "
+         "VALUES ('1007', '25', 1, 'Ib', '0', NOW() + INTERVAL 30 DAY)", ""},
+        {"edited order moves to the front", false, "1002", "UPDATE mainordre SET navn = 'Andersen' WHERE ordrenr = '1002'",
+         ""},
+        {"same name, counter decides", false, "1001", "UPDATE mainordre SET unr = 9, custnr = '10' WHERE ordrenr = '1001'",
+         ""},
+        {"through the filter", false, "1008",
+         "INSERT INTO mainordre (ordrenr, custnr, unr, navn, status, ReturnDate) "
+         "VALUES ('1008', '26', 1, 'Hanne', '0', NOW() + INTERVAL 30 DAY)", "han"},
+        {"order that became a quote leaves", false, "1004", "UPDATE mainordre SET status = '2' WHERE ordrenr = '1004'",
+         "", true},
+        {"quote list", true, "1009",
+         "INSERT INTO mainordre (ordrenr, custnr, unr, navn, status) VALUES ('1009', '45', 2, 'Kaj', '2')", ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        state.listFilterColumn = *step.filter ? QStringLiteral("navn") : QString();
+        state.listFilterText = QString::fromUtf8(step.filter);
+        if (step.quotes)
+            module.showQuoteList();
+        else
+            module.showOrderList();
+        db().exec(QString::fromLatin1(step.change));
+        // Meanwhile another workstation saves an order of its own.
+        const QString other = QStringLiteral("9%1").arg(&step - steps);
+        addOrderHead(db(), {.ordrenr = other, .custnr = "60", .name = "Andersen", .status = step.quotes ? "2" : "0",
+                            .delivery = returned.addDays(-2), .returned = returned});
+
+        window.hideAllPanels();
+        state.mainnumglobal = QString::fromLatin1(step.number);
+        followUp.showOrderList(step.quotes);
+        EXPECT_EQ(window.visibleScreen(), Screen::OrderList);
+
+        // What a fill shows, but for the other workstation's order.
+        const qint64 otherId = db().scalar(QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = ?"), {other})
+                                   .toLongLong();
+        QList<qint64> expected = filled(step.quotes);
+        if (!step.filled)
+            expected.removeAll(otherId);
+        EXPECT_EQ(ids(false), expected);
+        QList<qint64> shown;
+        for (const qint64 id : expected) {
+            const QString name =
+                db().scalar(QStringLiteral("SELECT navn FROM mainordre WHERE ID = ?"), {id}).toString();
+            if (!*step.filter || name.startsWith(QString::fromUtf8(step.filter), Qt::CaseInsensitive))
+                shown << id;
+        }
+        EXPECT_EQ(ids(true), shown);
+        EXPECT_EQ(module.selectedDocumentId(), shown.value(0));
+    }
+}
+
+// A list sorted by a header click comes back as a fill shows it.
+TEST_F(OrderListScreenTest, AfterASaveASortedListIsFilledAgain)
+{
+    OrderSaveFollowUp& followUp = module;
+    module.showOrderList();
+    module.screen()->model()->sort(OrderListModel::Name, Qt::DescendingOrder);
+    db().exec(QStringLiteral("UPDATE mainordre SET navn = 'Aage' WHERE ordrenr = '1002'"));
+    state.mainnumglobal = QStringLiteral("1002");
+    followUp.showOrderList(false);
+    EXPECT_EQ(shownNames(), (QStringList{"Aage", "Hansen"}));
+}
+
 } // namespace

@@ -803,6 +803,48 @@ INSTANTIATE_TEST_SUITE_P(
         HeadingCase{"GroupWithoutName", {{"77-1", "77"}}, {{2, "77"}, {3, "77-1"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The lines a save numbers as it writes them are the lines the full
+// numbering gives, new and edited, with items twice, groups in either case,
+// blank groups and a sale line among them.
+TEST_F(OrderSaveTest, LinesNumberedAsWrittenEqualTheFullNumbering)
+{
+    const QList<QPair<QString, QString>> lines{
+        {"20-200", "20"}, {"10-300", "10"}, {"10-100", "10"}, {"30-1", ""},  {"20-100", "20"},
+        {"10-100", "10"}, {"a-1", "a"},     {"A-2", "A"},     {"30-2", " "}, {"10-200", "10"}};
+    int n = 0;
+    for (const auto& [vnr, group] : lines)
+        addLine(vnr, QStringLiteral("1"), ++n % 4 == 0 ? QStringLiteral("1") : QStringLiteral("0"), group);
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    const QString number = state.mainnumglobal;
+
+    const auto snapshot = [&] {
+        QList<QStringList> rows;
+        QSqlQuery query = db().exec(QStringLiteral("SELECT linienr, varetype, vnr, gruppe, vnavn FROM ordre "
+                                                   "WHERE ordrenr = ? ORDER BY linienr, vnr, ID"),
+                                    {number});
+        while (query.next())
+            rows.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                         query.value(3).toString(), query.value(4).toString()});
+        return rows;
+    };
+    const auto renumbered = [&] {
+        Transaction transaction(db());
+        insertGroupHeaderLines(db(), number);
+        const QList<QStringList> rows = snapshot();
+        return rows; // rolled back
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "new" : "edited");
+        const QList<QStringList> saved = snapshot();
+        EXPECT_EQ(saved, renumbered());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ordre WHERE ordrenr = ? AND varetype = '10'"),
+                        {number}),
+                  3);
+        reopen(number);
+        ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    }
+}
+
 // ---- Driving charge against postage price --------------------------------
 
 struct PostageCase {
