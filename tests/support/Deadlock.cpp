@@ -4,7 +4,6 @@
 #include <QSqlQuery>
 #include <QThread>
 
-#include <atomic>
 #include <exception>
 #include <thread>
 
@@ -17,7 +16,6 @@ void meetInDeadlock(const TestDatabase& testDb, const DeadlockLocks& locks,
     auto observer = testDb.connect();
     heavy->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS deadlock_weight (id INT AUTO_INCREMENT PRIMARY KEY, "
                                "fyld VARCHAR(10)) ENGINE=InnoDB"));
-    std::atomic<qint64> victimId{0};
     std::exception_ptr victimFailure;
     std::thread victimThread;
     try {
@@ -28,35 +26,31 @@ void meetInDeadlock(const TestDatabase& testDb, const DeadlockLocks& locks,
         victimThread = std::thread([&] {
             try {
                 auto victim = testDb.connect();
-                victimId = victim->scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
                 victimWork(*victim);
             } catch (...) {
                 victimFailure = std::current_exception();
             }
         });
-        bool waits = false;
+        // The victim's work holds every row the heavy side asks for next
+        // once a locking read that skips locked rows finds none of them; it
+        // then waits, or is about to wait, for the heavy side's first lock.
+        // (The server's INNODB_TRX is a copy renewed only when no one read
+        // it for a tenth of a second: tests running at the same time keep it
+        // old.)
+        bool held = false;
         QElapsedTimer waited;
         waited.start();
-        while (!waits && waited.elapsed() < 10000) {
-            waits = observer
-                        ->scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX "
-                                                "WHERE trx_mysql_thread_id = ? AND trx_state = 'LOCK WAIT'"),
-                                 {victimId.load()})
-                        .toInt()
-                    > 0;
-            // The server fills the table from a copy that it renews only
-            // when the copy was not read for a tenth of a second.
-            if (!waits)
-                QThread::msleep(150);
+        while (!held && waited.elapsed() < 10000) {
+            held = !observer->exec(locks.then + QStringLiteral(" SKIP LOCKED"), locks.thenValues).next();
+            if (!held)
+                QThread::msleep(10);
         }
-        if (!waits) {
-            ADD_FAILURE() << "the victim's work never waited for the heavy side's first lock";
+        if (!held) {
+            ADD_FAILURE() << "the victim's work never held what the heavy side reads next: "
+                          << locks.then.toStdString();
         } else {
-            // Every row the heavy side asks for next is locked, by the victim:
-            // the two wait for each other.
-            EXPECT_FALSE(observer->exec(locks.then + QStringLiteral(" SKIP LOCKED"), locks.thenValues).next())
-                << "the victim does not hold what the heavy side reads next: "
-                << locks.then.toStdString();
+            // Whichever of the two closes the circle, the server rolls back
+            // the lighter one.
             EXPECT_TRUE(heavy->exec(locks.then, locks.thenValues).next()) << locks.then.toStdString();
         }
         transaction.commit();
