@@ -74,6 +74,9 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
     const QString today = formatDate(request.today);
 
     Database::LongJob longJob(db);
+    // Not run again after a deadlock, unlike the short actions: the files are
+    // written inside the transaction, and an appended file's lines are in
+    // its place for the accounting program before the commit.
     Transaction transaction(db);
     const QString selection = QStringLiteral(
         "status = '3' AND (export IS NULL OR export <> '1') AND dato >= ? AND dato < ?");
@@ -254,14 +257,14 @@ ExportLayout readExportLayout(Database& db)
 
 void saveExportLayout(Database& db, const QString& separator, const QString& dateFormat)
 {
-    Transaction transaction(db);
-    const QVariant id = db.scalar(QStringLiteral("SELECT ID FROM eksportlayout ORDER BY ID LIMIT 1 FOR UPDATE"));
-    if (id.isNull())
-        db.exec(QStringLiteral("INSERT INTO eksportlayout (sep, datof) VALUES (?, ?)"), {separator, dateFormat});
-    else
-        db.exec(QStringLiteral("UPDATE eksportlayout SET sep = ?, datof = ? WHERE ID = ?"),
-                {separator, dateFormat, id});
-    transaction.commit();
+    runTransaction(db, [&] {
+        const QVariant id = db.scalar(QStringLiteral("SELECT ID FROM eksportlayout ORDER BY ID LIMIT 1 FOR UPDATE"));
+        if (id.isNull())
+            db.exec(QStringLiteral("INSERT INTO eksportlayout (sep, datof) VALUES (?, ?)"), {separator, dateFormat});
+        else
+            db.exec(QStringLiteral("UPDATE eksportlayout SET sep = ?, datof = ? WHERE ID = ?"),
+                    {separator, dateFormat, id});
+    });
 }
 
 QString exportLayoutTestLine(const ExportLayout& layout)

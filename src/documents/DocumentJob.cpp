@@ -415,22 +415,35 @@ std::optional<NumberedMade> OrderDocumentPrinter::numberAndMake(const NumberRequ
                                                                 const ReportTemplate* layout, OutputDevice device,
                                                                 int copies)
 {
-    Transaction transaction(db_);
+    // The order is gone: the number taken is given back with the rest.
+    struct NothingMade {};
     const bool invoice = request.document == PrintDocument::Invoice;
-    NumberedMade result;
-    result.number = invoice ? invoiceOrder(db_, request.orderId, request.date, request.initials, request.version)
-                            : numberCreditNote(db_, request.orderId, request.date, request.seenKreditnr);
-    result.title = texts_.textById(invoice ? 312 : 319) + QLatin1Char(' ') + result.number.number;
-    const QString title = result.number.reprint ? result.title + QStringLiteral(" KOPI") : result.title;
-    // Made before the commit: nothing carries the number until it is bound,
-    // and a document that cannot be made leaves no number taken.
-    std::optional<MadeDocument> made =
-        makeOrderDocument(db_, texts_, layout, readOrder(request.orderId).text(col("ordrenr")),
-                          jobOf(request.document, device, title, result.number.reprint, copies, request.date));
-    if (!made)
+    std::optional<NumberedMade> result;
+    try {
+        // Number, binding and document are made again whole when the server
+        // picks the transaction as a deadlock's victim: nothing has left the
+        // program before the commit, and nothing but the database is touched.
+        runTransaction(db_, [&] {
+            result.reset();
+            NumberedMade numbered;
+            numbered.number = invoice
+                                  ? invoiceOrder(db_, request.orderId, request.date, request.initials, request.version)
+                                  : numberCreditNote(db_, request.orderId, request.date, request.seenKreditnr);
+            numbered.title = texts_.textById(invoice ? 312 : 319) + QLatin1Char(' ') + numbered.number.number;
+            const QString title = numbered.number.reprint ? numbered.title + QStringLiteral(" KOPI") : numbered.title;
+            // Made before the commit: nothing carries the number until it is
+            // bound, and a document that cannot be made leaves no number taken.
+            std::optional<MadeDocument> made = makeOrderDocument(
+                db_, texts_, layout, readOrder(request.orderId).text(col("ordrenr")),
+                jobOf(request.document, device, title, numbered.number.reprint, copies, request.date));
+            if (!made)
+                throw NothingMade{};
+            numbered.made = std::move(*made);
+            result = std::move(numbered);
+        });
+    } catch (const NothingMade&) {
         return std::nullopt;
-    result.made = std::move(*made);
-    transaction.commit();
+    }
     return result;
 }
 

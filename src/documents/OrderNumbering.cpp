@@ -81,97 +81,101 @@ QString statusText(OrderStatus status)
 NumberedDocument invoiceOrder(Database& db, qint64 orderId, const QDate& invoiceDate, const QString& initials,
                               const QString& version)
 {
-    Transaction transaction(db);
-    const LockedOrder order = lockOrder(db, orderId);
-    const std::optional<OrderStatus> status = orderStatusOf(order.status);
-    if (status == OrderStatus::Invoiced) {
-        transaction.commit();
-        return {order.faknr, true};
-    }
-    if (statusIsOneOf(order.status, quoteStatuses))
-        throw NumberingRefused(QStringLiteral("Ordre %1 er et tilbud og kan ikke faktureres.").arg(order.ordrenr));
-    if (statusIsOneOf(order.status, creditNoteStatuses))
-        throw NumberingRefused(QStringLiteral("En kreditnota kan ikke faktureres."));
-    const QString number = QString::number(takeNumber(db, SetupSeries::InvoiceNumber));
-    // A null initials or version leaves its column as it is.
-    QString sql = QStringLiteral("UPDATE mainordre SET status = ?, faknr = ?, fakdate = ?");
-    QVariantList values{statusText(OrderStatus::Invoiced), number, dateValue(invoiceDate)};
-    if (!initials.isNull()) {
-        sql += QStringLiteral(", fakaf = ?");
-        values << initials;
-    }
-    if (!version.isNull()) {
-        sql += QStringLiteral(", ver = ?");
-        values << version;
-    }
-    db.exec(sql + QStringLiteral(" WHERE ID = ?"), values << orderId);
-    transaction.commit();
-    return {number, false};
+    NumberedDocument result;
+    runTransaction(db, [&] {
+        const LockedOrder order = lockOrder(db, orderId);
+        const std::optional<OrderStatus> status = orderStatusOf(order.status);
+        if (status == OrderStatus::Invoiced) {
+            result = {order.faknr, true};
+            return;
+        }
+        if (statusIsOneOf(order.status, quoteStatuses))
+            throw NumberingRefused(
+                QStringLiteral("Ordre %1 er et tilbud og kan ikke faktureres.").arg(order.ordrenr));
+        if (statusIsOneOf(order.status, creditNoteStatuses))
+            throw NumberingRefused(QStringLiteral("En kreditnota kan ikke faktureres."));
+        const QString number = QString::number(takeNumber(db, SetupSeries::InvoiceNumber));
+        // A null initials or version leaves its column as it is.
+        QString sql = QStringLiteral("UPDATE mainordre SET status = ?, faknr = ?, fakdate = ?");
+        QVariantList values{statusText(OrderStatus::Invoiced), number, dateValue(invoiceDate)};
+        if (!initials.isNull()) {
+            sql += QStringLiteral(", fakaf = ?");
+            values << initials;
+        }
+        if (!version.isNull()) {
+            sql += QStringLiteral(", ver = ?");
+            values << version;
+        }
+        db.exec(sql + QStringLiteral(" WHERE ID = ?"), values << orderId);
+        result = {number, false};
+    });
+    return result;
 }
 
 NumberedDocument numberCreditNote(Database& db, qint64 orderId, const QDate& creditDate, const QString& seenKreditnr)
 {
-    Transaction transaction(db);
-    const LockedOrder order = lockOrder(db, orderId);
     NumberedDocument result;
-    switch (orderStatusOf(order.status).value_or(OrderStatus::Order)) {
-    case OrderStatus::CreditNoteNumbered: result = {order.kreditnr, true}; break;
-    case OrderStatus::CreditNote:
-        result = {QString::number(takeNumber(db, SetupSeries::CreditNoteNumber)), false};
-        db.exec(QStringLiteral("UPDATE mainordre SET status = ?, kreditnr = ?, fakdate = ? WHERE ID = ?"),
-                {statusText(OrderStatus::CreditNoteNumbered), result.number, dateValue(creditDate), orderId});
-        break;
-    case OrderStatus::Invoiced:
-        // The credit copy prints the invoice's own head and lines.
-        result = {makeCreditCopy(db, orderId, creditDate, seenKreditnr).creditNoteNumber, false};
-        break;
-    default:
-        throw NumberingRefused(QStringLiteral("Kun en faktura eller en kreditnota kan få en kreditnota."));
-    }
-    transaction.commit();
+    runTransaction(db, [&] {
+        const LockedOrder order = lockOrder(db, orderId);
+        switch (orderStatusOf(order.status).value_or(OrderStatus::Order)) {
+        case OrderStatus::CreditNoteNumbered: result = {order.kreditnr, true}; break;
+        case OrderStatus::CreditNote:
+            result = {QString::number(takeNumber(db, SetupSeries::CreditNoteNumber)), false};
+            db.exec(QStringLiteral("UPDATE mainordre SET status = ?, kreditnr = ?, fakdate = ? WHERE ID = ?"),
+                    {statusText(OrderStatus::CreditNoteNumbered), result.number, dateValue(creditDate), orderId});
+            break;
+        case OrderStatus::Invoiced:
+            // The credit copy prints the invoice's own head and lines.
+            result = {makeCreditCopy(db, orderId, creditDate, seenKreditnr).creditNoteNumber, false};
+            break;
+        default:
+            throw NumberingRefused(QStringLiteral("Kun en faktura eller en kreditnota kan få en kreditnota."));
+        }
+    });
     return result;
 }
 
 CreditCopy makeCreditCopy(Database& db, qint64 invoiceId, const QDate& creditDate, const QString& seenKreditnr)
 {
-    Transaction transaction(db);
-    const LockedOrder invoice = lockOrder(db, invoiceId);
-    if (orderStatusOf(invoice.status) != OrderStatus::Invoiced)
-        throw NumberingRefused(QStringLiteral("Kun en faktura eller en kreditnota kan få en kreditnota."));
-    // Asked on what the user saw; another workstation may have credited it since.
-    if (invoice.kreditnr.trimmed() != seenKreditnr.trimmed())
-        throw NumberingRefused(QStringLiteral("Faktura %1 er netop blevet krediteret fra en anden arbejdsplads "
-                                              "(kreditnota %2). Der er ikke lavet en kreditnota mere.")
-                                   .arg(invoice.faknr.trimmed(), invoice.kreditnr.trimmed()));
     CreditCopy copy;
-    copy.creditNoteNumber = QString::number(takeNumber(db, SetupSeries::CreditNoteNumber));
-    db.exec(QStringLiteral("UPDATE mainordre SET kreditnr = ? WHERE ID = ?"), {copy.creditNoteNumber, invoiceId});
-    copy.orderNumber = QString::number(takeNumber(db, SetupSeries::OrderNumber));
+    runTransaction(db, [&] {
+        copy = CreditCopy{};
+        const LockedOrder invoice = lockOrder(db, invoiceId);
+        if (orderStatusOf(invoice.status) != OrderStatus::Invoiced)
+            throw NumberingRefused(QStringLiteral("Kun en faktura eller en kreditnota kan få en kreditnota."));
+        // Asked on what the user saw; another workstation may have credited it since.
+        if (invoice.kreditnr.trimmed() != seenKreditnr.trimmed())
+            throw NumberingRefused(QStringLiteral("Faktura %1 er netop blevet krediteret fra en anden arbejdsplads "
+                                                  "(kreditnota %2). Der er ikke lavet en kreditnota mere.")
+                                       .arg(invoice.faknr.trimmed(), invoice.kreditnr.trimmed()));
+        copy.creditNoteNumber = QString::number(takeNumber(db, SetupSeries::CreditNoteNumber));
+        db.exec(QStringLiteral("UPDATE mainordre SET kreditnr = ? WHERE ID = ?"), {copy.creditNoteNumber, invoiceId});
+        copy.orderNumber = QString::number(takeNumber(db, SetupSeries::OrderNumber));
 
-    qint64 unr = invoice.unr + 1;
-    const QVariant customerId =
-        db.scalar(QStringLiteral("SELECT id FROM cust WHERE custnr = ? ORDER BY id LIMIT 1"), {invoice.custnr});
-    if (customerId.isValid() && !invoice.custnr.isEmpty())
-        unr = takeCustomerOrderCounter(db, customerId.toLongLong());
+        qint64 unr = invoice.unr + 1;
+        const QVariant customerId =
+            db.scalar(QStringLiteral("SELECT id FROM cust WHERE custnr = ? ORDER BY id LIMIT 1"), {invoice.custnr});
+        if (customerId.isValid() && !invoice.custnr.isEmpty())
+            unr = takeCustomerOrderCounter(db, customerId.toLongLong());
 
-    const QString head = QString::fromLatin1(copiedHeadColumns);
-    db.exec(QStringLiteral("INSERT INTO mainordre (ordrenr, status, kreditnr, fakdate, slettet, unr, %1) "
-                           "SELECT ?, ?, ?, ?, '0', ?, %1 FROM mainordre WHERE ID = ?")
-                .arg(head),
-            {copy.orderNumber, statusText(OrderStatus::CreditNoteNumbered), copy.creditNoteNumber,
-             dateValue(creditDate), unr, invoiceId});
-    copy.orderId = db.lastInsertId();
+        const QString head = QString::fromLatin1(copiedHeadColumns);
+        db.exec(QStringLiteral("INSERT INTO mainordre (ordrenr, status, kreditnr, fakdate, slettet, unr, %1) "
+                               "SELECT ?, ?, ?, ?, '0', ?, %1 FROM mainordre WHERE ID = ?")
+                    .arg(head),
+                {copy.orderNumber, statusText(OrderStatus::CreditNoteNumbered), copy.creditNoteNumber,
+                 dateValue(creditDate), unr, invoiceId});
+        copy.orderId = db.lastInsertId();
 
-    const QString line = QString::fromLatin1(copiedLineColumns);
-    db.exec(QStringLiteral("INSERT INTO ordre (ordrenr, slettet, %1) SELECT ?, '0', %1 FROM ordre "
-                           "WHERE ordrenr = ? ORDER BY ID")
-                .arg(line),
-            {copy.orderNumber, invoice.ordrenr});
-    const QString orderDiscount =
-        db.scalar(QStringLiteral("SELECT rt FROM mainordre WHERE ID = ?"), {copy.orderId}).toString();
-    db.exec(QStringLiteral("UPDATE mainordre SET total = ? WHERE ID = ?"),
-            {totalOfLines(db, copy.orderNumber, orderDiscount), copy.orderId});
-    transaction.commit();
+        const QString line = QString::fromLatin1(copiedLineColumns);
+        db.exec(QStringLiteral("INSERT INTO ordre (ordrenr, slettet, %1) SELECT ?, '0', %1 FROM ordre "
+                               "WHERE ordrenr = ? ORDER BY ID")
+                    .arg(line),
+                {copy.orderNumber, invoice.ordrenr});
+        const QString orderDiscount =
+            db.scalar(QStringLiteral("SELECT rt FROM mainordre WHERE ID = ?"), {copy.orderId}).toString();
+        db.exec(QStringLiteral("UPDATE mainordre SET total = ? WHERE ID = ?"),
+                {totalOfLines(db, copy.orderNumber, orderDiscount), copy.orderId});
+    });
     return copy;
 }
 

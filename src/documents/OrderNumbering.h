@@ -28,8 +28,9 @@ public:
 };
 
 // The one way an invoice gets its number, whatever carries it afterwards
-// (printer, PDF, mail): inside the caller's transaction (or one of its own)
-// the order row is locked and its status read again; an invoiced order keeps
+// (printer, PDF, mail): inside the caller's transaction (or a short one of
+// its own, run again when the server picks it as a deadlock's victim) the
+// order row is locked and its status read again; an invoiced order keeps
 // its number (a reprint), a quote or a credit note is refused, any other
 // order gets the next `faknr`, status "3", `fakdate`, `fakaf` and `ver` (a
 // null `initials` or `version` leaves that column as it is). The number is

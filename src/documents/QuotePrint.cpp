@@ -143,28 +143,25 @@ bool QuotePrintAction::bind(qint64 id, const QString& templateName, OutputDevice
 
 void QuotePrintAction::toOrder(qint64 id)
 {
-    Transaction transaction(db_);
-    if (!stillAQuote(db_, id)) {
-        transaction.commit();
+    bool quote = false;
+    runTransaction(db_, [&] {
+        quote = stillAQuote(db_, id);
+        // The packing slip is still to be printed.
+        if (quote)
+            db_.exec(QStringLiteral("UPDATE mainordre SET status = ?, ikpak = 1 WHERE ID = ?"),
+                     {storedText(OrderStatus::Order), id});
+    });
+    if (!quote)
         prompter_.information(caption, notAQuoteText);
-        return;
-    }
-    // The packing slip is still to be printed.
-    db_.exec(QStringLiteral("UPDATE mainordre SET status = ?, ikpak = 1 WHERE ID = ?"),
-             {storedText(OrderStatus::Order), id});
-    transaction.commit();
 }
 
 void QuotePrintAction::print(qint64 id, const QuoteDialogResult& result)
 {
-    {
-        Transaction transaction(db_);
-        const bool quote = stillAQuote(db_, id);
-        transaction.commit();
-        if (!quote) {
-            prompter_.information(caption, notAQuoteText);
-            return;
-        }
+    bool quote = false;
+    runTransaction(db_, [&] { quote = stillAQuote(db_, id); });
+    if (!quote) {
+        prompter_.information(caption, notAQuoteText);
+        return;
     }
     Bound bound;
     if (!bind(id, result.templateName, OutputDevice::Printer, bound))
@@ -213,13 +210,11 @@ void QuotePrintAction::mail(qint64 id, const QuoteDialogResult& result)
     if (links_.mailer->mailDocument(request).outcome != MailOutcome::Sent)
         return;
     // Mailed as a quote: unless another workstation made it an order meanwhile.
-    {
-        Transaction transaction(db_);
+    runTransaction(db_, [&] {
         if (stillAQuote(db_, id))
             db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
                      {storedText(OrderStatus::QuoteMailed), id});
-        transaction.commit();
-    }
+    });
 
     // One paper copy of what was mailed.
     BoundDocument paper = bound.document;

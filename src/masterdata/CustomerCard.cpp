@@ -286,8 +286,7 @@ bool CustomerCardService::save(OrderEditMode orderEditMode)
     const bool hasContact = !card_.contact.isEmpty();
     qint64 savedId = 0;
     bool otherCustomer = false;
-    {
-        Transaction transaction(db_);
+    runTransaction(db_, [&] {
         // The row the card was filled from, as long as it still carries the
         // card's number; otherwise the first row with that number, or a new one.
         std::optional<qint64> target;
@@ -355,8 +354,7 @@ bool CustomerCardService::save(OrderEditMode orderEditMode)
                      values);
             savedId = db_.lastInsertId();
         }
-        transaction.commit();
-    }
+    });
 
     if (otherCustomer) {
         const std::optional<CustomerRow> saved = customerById(db_, savedId);

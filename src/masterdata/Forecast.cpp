@@ -279,53 +279,51 @@ void shiftForecastStock(Database& db, const QString& itemNumber, double delta)
 
 void addForecastItemRow(Database& db, const QString& itemNumber, double stock)
 {
-    Transaction transaction(db);
-    const std::optional<QDateTime> base = loadForecastBase(db, ForecastBaseLock::Share);
-    if (!base) {
+    runTransaction(db, [&] {
+        const std::optional<QDateTime> base = loadForecastBase(db, ForecastBaseLock::Share);
         // No forecast has been built yet: the first build will count the item.
-        transaction.commit();
-        return;
-    }
+        if (!base)
+            return;
 
-    std::vector<double> days(ForecastDays, stock);
-    for (const auto& line : forecastdetail::readReservingLines(db, *base, itemNumber)) {
-        for (int day = line.period.first; day <= line.period.last; ++day)
-            days[day - 1] -= line.quantity;
-    }
+        std::vector<double> days(ForecastDays, stock);
+        for (const auto& line : forecastdetail::readReservingLines(db, *base, itemNumber)) {
+            for (int day = line.period.first; day <= line.period.last; ++day)
+                days[day - 1] -= line.quantity;
+        }
 
-    QStringList columns;
-    columns.reserve(ForecastDays);
-    for (int day = 1; day <= ForecastDays; ++day)
-        columns << forecastDayColumn(day);
+        QStringList columns;
+        columns.reserve(ForecastDays);
+        for (int day = 1; day <= ForecastDays; ++day)
+            columns << forecastDayColumn(day);
 
-    QVariantList values;
-    values.reserve(ForecastDays + 2);
-    values << itemNumber;
-    for (double value : days)
-        values << value;
-
-    const QVariant existing = db.scalar(
-        QStringLiteral("SELECT ID FROM forcast WHERE vnr = ? LIMIT 1 FOR UPDATE"), {itemNumber});
-    if (existing.isValid()) {
-        // A row left by an earlier item with this number: it becomes this
-        // item's row rather than the number getting a second one.
-        QStringList assignments;
-        assignments.reserve(ForecastDays + 1);
-        assignments << QStringLiteral("vnr = ?");
-        for (const QString& column : columns)
-            assignments << QStringLiteral("%1 = ?").arg(column);
+        QVariantList values;
+        values.reserve(ForecastDays + 2);
         values << itemNumber;
-        db.exec(QStringLiteral("UPDATE forcast SET %1 WHERE vnr = ?")
-                    .arg(assignments.join(QStringLiteral(", "))),
-                values);
-    } else {
-        QStringList placeholders(ForecastDays + 1, QStringLiteral("?"));
-        db.exec(QStringLiteral("INSERT INTO forcast (vnr, %1) VALUES (%2)")
-                    .arg(columns.join(QStringLiteral(", ")),
-                         placeholders.join(QStringLiteral(", "))),
-                values);
-    }
-    transaction.commit();
+        for (double value : days)
+            values << value;
+
+        const QVariant existing = db.scalar(
+            QStringLiteral("SELECT ID FROM forcast WHERE vnr = ? LIMIT 1 FOR UPDATE"), {itemNumber});
+        if (existing.isValid()) {
+            // A row left by an earlier item with this number: it becomes this
+            // item's row rather than the number getting a second one.
+            QStringList assignments;
+            assignments.reserve(ForecastDays + 1);
+            assignments << QStringLiteral("vnr = ?");
+            for (const QString& column : columns)
+                assignments << QStringLiteral("%1 = ?").arg(column);
+            values << itemNumber;
+            db.exec(QStringLiteral("UPDATE forcast SET %1 WHERE vnr = ?")
+                        .arg(assignments.join(QStringLiteral(", "))),
+                    values);
+        } else {
+            QStringList placeholders(ForecastDays + 1, QStringLiteral("?"));
+            db.exec(QStringLiteral("INSERT INTO forcast (vnr, %1) VALUES (%2)")
+                        .arg(columns.join(QStringLiteral(", ")),
+                             placeholders.join(QStringLiteral(", "))),
+                    values);
+        }
+    });
 }
 
 double forecastLineQuantity(const QString& text)

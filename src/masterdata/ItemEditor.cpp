@@ -278,104 +278,106 @@ ItemSaveResult saveItem(Database& db, const ItemEditorValues& values, const Item
     const int stock = *stockValue(values.stock);
     const int kind = *itemKindIndex(values.kind);
 
-    Transaction transaction(db);
-    // In one statement: first the settings row, locked until the commit, so
-    // that item saves wait for one another (no two workstations create one
-    // number) and a forecast rebuild waits for the save's forecast change or
-    // the save for it; then the item itself and any other item with the
-    // number, locked.
-    QSqlQuery rows = db.exec(QStringLiteral("(SELECT 0 AS item, ID, NULL AS vnr, NULL AS antal FROM setup "
-                                            "ORDER BY ID LIMIT 1 FOR UPDATE) "
-                                            "UNION ALL (SELECT 1, ID, vnr, antal FROM vare "
-                                            "WHERE vnr = ? OR ID = ? FOR UPDATE)"),
-                             {number, values.id});
-    bool found = false;
-    QString storedNumber;
-    QVariant storedRawNumber;
-    int storedStock = 0;
-    while (rows.next()) {
-        if (rows.value(0).toInt() == 0)
-            continue;
-        const qint64 id = rows.value(1).toLongLong();
-        if (id == values.id && values.id != 0) {
-            found = true;
-            storedRawNumber = rows.value(2);
-            storedNumber = storedRawNumber.toString().trimmed();
-            storedStock = rows.value(3).toInt();
-        } else {
-            return {values.id, ItemCheck{ItemProblem::NumberTaken, {}}, false};
-        }
-    }
-    if (values.id != 0 && !found)
-        return {values.id, ItemCheck{ItemProblem::Gone, {}}, false};
-
     ItemSaveResult result;
-    if (values.id == 0) {
-        const QList<std::pair<QString, QVariant>> columns = itemColumns(values, stock, kind);
-        QStringList names;
+    runTransaction(db, [&] {
+        result = {};
+        // In one statement: first the settings row, locked until the commit, so
+        // that item saves wait for one another (no two workstations create one
+        // number) and a forecast rebuild waits for the save's forecast change or
+        // the save for it; then the item itself and any other item with the
+        // number, locked.
+        QSqlQuery rows = db.exec(QStringLiteral("(SELECT 0 AS item, ID, NULL AS vnr, NULL AS antal FROM setup "
+                                                "ORDER BY ID LIMIT 1 FOR UPDATE) "
+                                                "UNION ALL (SELECT 1, ID, vnr, antal FROM vare "
+                                                "WHERE vnr = ? OR ID = ? FOR UPDATE)"),
+                                 {number, values.id});
+        bool found = false;
+        QString storedNumber;
+        QVariant storedRawNumber;
+        int storedStock = 0;
+        while (rows.next()) {
+            if (rows.value(0).toInt() == 0)
+                continue;
+            const qint64 id = rows.value(1).toLongLong();
+            if (id == values.id && values.id != 0) {
+                found = true;
+                storedRawNumber = rows.value(2);
+                storedNumber = storedRawNumber.toString().trimmed();
+                storedStock = rows.value(3).toInt();
+            } else {
+                result = {values.id, ItemCheck{ItemProblem::NumberTaken, {}}, false};
+                return;
+            }
+        }
+        if (values.id != 0 && !found) {
+            result = {values.id, ItemCheck{ItemProblem::Gone, {}}, false};
+            return;
+        }
+        if (values.id == 0) {
+            const QList<std::pair<QString, QVariant>> columns = itemColumns(values, stock, kind);
+            QStringList names;
+            QVariantList bound;
+            for (const auto& [name, value] : columns) {
+                names << name;
+                bound << value;
+            }
+            db.exec(QStringLiteral("INSERT INTO vare (%1) VALUES (%2)")
+                        .arg(names.join(QStringLiteral(", ")),
+                             QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                    bound);
+            result.id = db.lastInsertId();
+            addForecastItemRow(db, number, stock);
+            return;
+        }
+
+        // An opened item: only what the user changed since it was opened is
+        // written, so that what other workstations changed meanwhile stays.
+        // Without the opened values the item as stored now stands for them.
+        std::optional<ItemEditorValues> stored;
+        if (!opened)
+            stored = loadItemForEditor(db, values.id);
+        const ItemEditorValues& shown = opened ? *opened : *stored;
+        const int openedStock = stockValue(shown.stock).value_or(storedStock);
+        const int openedKind = itemKindIndex(shown.kind).value_or(-1);
+        const QList<std::pair<QString, QVariant>> before = itemColumns(shown, openedStock, openedKind);
+        const QList<std::pair<QString, QVariant>> after = itemColumns(values, stock, kind);
+        QStringList assignments;
         QVariantList bound;
-        for (const auto& [name, value] : columns) {
-            names << name;
+        for (const auto& [name, value] : after) {
+            if (name == QLatin1String("antal") || name == QLatin1String("slettet"))
+                continue;
+            const auto was = std::find_if(before.begin(), before.end(), [&](const auto& c) { return c.first == name; });
+            if (was != before.end() && was->second == value && was->second.isNull() == value.isNull())
+                continue;
+            assignments << name + QStringLiteral(" = ?");
             bound << value;
         }
-        db.exec(QStringLiteral("INSERT INTO vare (%1) VALUES (%2)")
-                    .arg(names.join(QStringLiteral(", ")),
-                         QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                bound);
-        result.id = db.lastInsertId();
-        addForecastItemRow(db, number, stock);
-        transaction.commit();
-        return result;
-    }
-
-    // An opened item: only what the user changed since it was opened is
-    // written, so that what other workstations changed meanwhile stays.
-    // Without the opened values the item as stored now stands for them.
-    std::optional<ItemEditorValues> stored;
-    if (!opened) {
-        stored = loadItemForEditor(db, values.id);
-        opened = &*stored;
-    }
-    const int openedStock = stockValue(opened->stock).value_or(storedStock);
-    const int openedKind = itemKindIndex(opened->kind).value_or(-1);
-    const QList<std::pair<QString, QVariant>> before = itemColumns(*opened, openedStock, openedKind);
-    const QList<std::pair<QString, QVariant>> after = itemColumns(values, stock, kind);
-    QStringList assignments;
-    QVariantList bound;
-    for (const auto& [name, value] : after) {
-        if (name == QLatin1String("antal") || name == QLatin1String("slettet"))
-            continue;
-        const auto was = std::find_if(before.begin(), before.end(), [&](const auto& c) { return c.first == name; });
-        if (was != before.end() && was->second == value && was->second.isNull() == value.isNull())
-            continue;
-        assignments << name + QStringLiteral(" = ?");
-        bound << value;
-    }
-    // A changed stock moves by what the user changed it by, on top of what
-    // is stored now (a sale saved meanwhile elsewhere stays counted).
-    const int delta = stock - openedStock;
-    if (delta != 0) {
-        assignments << QStringLiteral("antal = antal + ?");
-        bound << delta;
-    }
-    if (!assignments.isEmpty()) {
-        bound << values.id;
-        db.exec(QStringLiteral("UPDATE vare SET %1 WHERE ID = ?").arg(assignments.join(QStringLiteral(", "))), bound);
-    }
-    result.id = values.id;
-    const int newStock = storedStock + delta;
-    if (QString::compare(storedNumber, number, Qt::CaseInsensitive) != 0) {
-        result.renumbered = true;
-        // The packages keep the item under its new number; the old number's
-        // forecast row goes with the number, the new one counts what saved
-        // orders reserve of the new number.
-        db.exec(QStringLiteral("UPDATE pakkevare SET nr = ? WHERE nr = ?"), {number, storedNumber});
-        addForecastItemRow(db, number, newStock);
-        db.exec(QStringLiteral("DELETE FROM forcast WHERE vnr = ?"), {storedRawNumber});
-    } else if (delta != 0) {
-        shiftForecastStock(db, number, double(delta));
-    }
-    transaction.commit();
+        // A changed stock moves by what the user changed it by, on top of what
+        // is stored now (a sale saved meanwhile elsewhere stays counted).
+        const int delta = stock - openedStock;
+        if (delta != 0) {
+            assignments << QStringLiteral("antal = antal + ?");
+            bound << delta;
+        }
+        if (!assignments.isEmpty()) {
+            bound << values.id;
+            db.exec(QStringLiteral("UPDATE vare SET %1 WHERE ID = ?").arg(assignments.join(QStringLiteral(", "))),
+                    bound);
+        }
+        result.id = values.id;
+        const int newStock = storedStock + delta;
+        if (QString::compare(storedNumber, number, Qt::CaseInsensitive) != 0) {
+            result.renumbered = true;
+            // The packages keep the item under its new number; the old number's
+            // forecast row goes with the number, the new one counts what saved
+            // orders reserve of the new number.
+            db.exec(QStringLiteral("UPDATE pakkevare SET nr = ? WHERE nr = ?"), {number, storedNumber});
+            addForecastItemRow(db, number, newStock);
+            db.exec(QStringLiteral("DELETE FROM forcast WHERE vnr = ?"), {storedRawNumber});
+        } else if (delta != 0) {
+            shiftForecastStock(db, number, double(delta));
+        }
+    });
     return result;
 }
 

@@ -106,39 +106,44 @@ ItemGroupSave saveItemGroup(Database& db, const ItemGroupRecord& group)
     if (!isDigits(nr))
         return {0, ItemGroupRefusal::NotDigits};
 
-    Transaction transaction(db);
-    // Every group locked, the gap after the last one included: a group
-    // added meanwhile by another workstation waits for this one.
-    QSqlQuery query = db.exec(QStringLiteral("SELECT ID, nr FROM gruppe FOR UPDATE"));
-    bool found = false;
-    QString storedNr;
-    while (query.next()) {
-        const qint64 id = query.value(0).toLongLong();
-        if (id == group.id) {
-            found = true;
-            storedNr = query.value(1).toString();
-            continue;
+    ItemGroupSave result;
+    runTransaction(db, [&] {
+        // Every group locked, the gap after the last one included: a group
+        // added meanwhile by another workstation waits for this one.
+        QSqlQuery query = db.exec(QStringLiteral("SELECT ID, nr FROM gruppe FOR UPDATE"));
+        bool found = false;
+        QString storedNr;
+        while (query.next()) {
+            const qint64 id = query.value(0).toLongLong();
+            if (id == group.id) {
+                found = true;
+                storedNr = query.value(1).toString();
+                continue;
+            }
+            const QString other = query.value(1).toString().trimmed();
+            if (isDigits(other) && significantDigits(other) == significantDigits(nr)) {
+                result = {0, ItemGroupRefusal::NumberTaken};
+                return;
+            }
         }
-        const QString other = query.value(1).toString().trimmed();
-        if (isDigits(other) && significantDigits(other) == significantDigits(nr))
-            return {0, ItemGroupRefusal::NumberTaken};
-    }
-    qint64 id = group.id;
-    if (group.id != 0) {
-        if (!found)
-            return {0, ItemGroupRefusal::Gone};
-        db.exec(QStringLiteral("UPDATE gruppe SET navn = ?, nr = ? WHERE ID = ?"), {group.name, nr, group.id});
-        // The group's items, and the packages shown in it, keep their group.
-        if (storedNr != nr) {
-            db.exec(QStringLiteral("UPDATE vare SET gruppe = ? WHERE gruppe = ?"), {nr, storedNr});
-            db.exec(QStringLiteral("UPDATE pakkegruppe SET vgruppe = ? WHERE vgruppe = ?"), {nr, storedNr});
+        if (group.id != 0) {
+            if (!found) {
+                result = {0, ItemGroupRefusal::Gone};
+                return;
+            }
+            db.exec(QStringLiteral("UPDATE gruppe SET navn = ?, nr = ? WHERE ID = ?"), {group.name, nr, group.id});
+            // The group's items, and the packages shown in it, keep their group.
+            if (storedNr != nr) {
+                db.exec(QStringLiteral("UPDATE vare SET gruppe = ? WHERE gruppe = ?"), {nr, storedNr});
+                db.exec(QStringLiteral("UPDATE pakkegruppe SET vgruppe = ? WHERE vgruppe = ?"), {nr, storedNr});
+            }
+            result = {group.id, std::nullopt};
+        } else {
+            db.exec(QStringLiteral("INSERT INTO gruppe (navn, nr) VALUES (?, ?)"), {group.name, nr});
+            result = {db.lastInsertId(), std::nullopt};
         }
-    } else {
-        db.exec(QStringLiteral("INSERT INTO gruppe (navn, nr) VALUES (?, ?)"), {group.name, nr});
-        id = db.lastInsertId();
-    }
-    transaction.commit();
-    return {id, std::nullopt};
+    });
+    return result;
 }
 
 int itemsInGroup(Database& db, const QString& groupNr)

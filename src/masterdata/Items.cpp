@@ -77,15 +77,16 @@ void deleteItem(Database& db, qint64 id, Database* shop)
     }
     // The item and its forecast row go together; the settings row's lock
     // keeps a rebuild from counting the item half.
-    Transaction transaction(db);
-    loadForecastBase(db, ForecastBaseLock::Share);
-    // The number as stored: the forecast row carries it so.
-    const QVariant number = db.scalar(QStringLiteral("SELECT vnr FROM vare WHERE ID = ? FOR UPDATE"), {id});
-    db.exec(QStringLiteral("DELETE FROM vare WHERE ID = ?"), {id});
-    // Another item with the same number (old data) keeps the row.
-    if (!number.isNull() && !db.scalar(QStringLiteral("SELECT 1 FROM vare WHERE vnr = ? LIMIT 1"), {number}).isValid())
-        db.exec(QStringLiteral("DELETE FROM forcast WHERE vnr = ?"), {number});
-    transaction.commit();
+    runTransaction(db, [&] {
+        loadForecastBase(db, ForecastBaseLock::Share);
+        // The number as stored: the forecast row carries it so.
+        const QVariant number = db.scalar(QStringLiteral("SELECT vnr FROM vare WHERE ID = ? FOR UPDATE"), {id});
+        db.exec(QStringLiteral("DELETE FROM vare WHERE ID = ?"), {id});
+        // Another item with the same number (old data) keeps the row.
+        if (!number.isNull()
+            && !db.scalar(QStringLiteral("SELECT 1 FROM vare WHERE vnr = ? LIMIT 1"), {number}).isValid())
+            db.exec(QStringLiteral("DELETE FROM forcast WHERE vnr = ?"), {number});
+    });
 }
 
 QList<StockListRow> loadStockList(Database& db)

@@ -121,15 +121,15 @@ std::optional<PackageDraft> loadPackage(Database& db, qint64 id)
 
 void deletePackage(Database& db, qint64 id)
 {
-    Transaction transaction(db);
-    const QVariant nr = db.scalar(QStringLiteral("SELECT nr FROM pakkegruppe WHERE ID = ? FOR UPDATE"), {id});
-    if (!nr.isValid())
-        return;
-    db.exec(QStringLiteral("DELETE FROM pakkegruppe WHERE ID = ?"), {id});
-    const int others = db.scalar(QStringLiteral("SELECT COUNT(*) FROM pakkegruppe WHERE nr = ?"), {nr}).toInt();
-    if (others == 0)
-        db.exec(QStringLiteral("DELETE FROM pakkevare WHERE gruppe = ?"), {nr});
-    transaction.commit();
+    runTransaction(db, [&] {
+        const QVariant nr = db.scalar(QStringLiteral("SELECT nr FROM pakkegruppe WHERE ID = ? FOR UPDATE"), {id});
+        if (!nr.isValid())
+            return;
+        db.exec(QStringLiteral("DELETE FROM pakkegruppe WHERE ID = ?"), {id});
+        const int others = db.scalar(QStringLiteral("SELECT COUNT(*) FROM pakkegruppe WHERE nr = ?"), {nr}).toInt();
+        if (others == 0)
+            db.exec(QStringLiteral("DELETE FROM pakkevare WHERE gruppe = ?"), {nr});
+    });
 }
 
 std::optional<QString> memberTotal(const QString& antal, const QString& pris)
@@ -177,43 +177,50 @@ std::optional<PackageRefusal> savePackage(Database& db, PackageDraft& draft)
         member.total = *memberTotal(member.antal, member.pris);
     }
 
-    Transaction transaction(db);
-    // The number is the members' key: no other head may have it. The locking
-    // read keeps two workstations from creating one number at once.
-    const QVariant taken = db.scalar(QStringLiteral("SELECT ID FROM pakkegruppe WHERE nr = ? AND ID <> ? "
-                                                    "LIMIT 1 FOR UPDATE"),
-                                     {draft.nr, draft.id});
-    if (taken.isValid())
-        return PackageRefusal{QStringLiteral("Pakke nr. %1 findes allerede").arg(draft.nr)};
+    // A refusal comes before anything is written.
+    std::optional<PackageRefusal> refusal;
+    runTransaction(db, [&] {
+        refusal.reset();
+        // The number is the members' key: no other head may have it. The
+        // locking read keeps two workstations from creating one number at once.
+        const QVariant taken = db.scalar(QStringLiteral("SELECT ID FROM pakkegruppe WHERE nr = ? AND ID <> ? "
+                                                        "LIMIT 1 FOR UPDATE"),
+                                         {draft.nr, draft.id});
+        if (taken.isValid()) {
+            refusal = PackageRefusal{QStringLiteral("Pakke nr. %1 findes allerede").arg(draft.nr)};
+            return;
+        }
 
-    const QVariantList headValues{draft.nr,          draft.navn,      draft.group,     headType,
-                                  QStringLiteral("0"), draft.prices[0], draft.prices[1], draft.prices[2],
-                                  draft.prices[3],   draft.prices[4], draft.moms,      draft.tekst,
-                                  draft.finans,      draft.erstat,
-                                  draft.noDiscount ? QStringLiteral("1") : QStringLiteral("0")};
-    if (draft.id == 0) {
-        db.exec(QStringLiteral("INSERT INTO pakkegruppe (nr, navn, vgruppe, varetype, slettet, price1, price2, "
-                               "price3, price4, price5, moms, tekst, finans, erstat, norabat) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                headValues);
-    } else {
-        const QVariant stored
-            = db.scalar(QStringLiteral("SELECT nr FROM pakkegruppe WHERE ID = ? FOR UPDATE"), {draft.id});
-        if (!stored.isValid())
-            return PackageRefusal{QStringLiteral("Pakken findes ikke længere; den er slettet fra en anden "
-                                                 "arbejdsstation")};
-        QVariantList values = headValues;
-        values << draft.id;
-        db.exec(QStringLiteral("UPDATE pakkegruppe SET nr = ?, navn = ?, vgruppe = ?, varetype = ?, slettet = ?, "
-                               "price1 = ?, price2 = ?, price3 = ?, price4 = ?, price5 = ?, moms = ?, tekst = ?, "
-                               "finans = ?, erstat = ?, norabat = ? WHERE ID = ?"),
-                values);
-        // The members are replaced as a whole, under the number the head has now.
-        db.exec(QStringLiteral("DELETE FROM pakkevare WHERE gruppe = ?"), {stored.toString()});
-    }
-    insertMembers(db, draft.nr, draft.members);
-    transaction.commit();
-    return std::nullopt;
+        const QVariantList headValues{draft.nr,          draft.navn,      draft.group,     headType,
+                                      QStringLiteral("0"), draft.prices[0], draft.prices[1], draft.prices[2],
+                                      draft.prices[3],   draft.prices[4], draft.moms,      draft.tekst,
+                                      draft.finans,      draft.erstat,
+                                      draft.noDiscount ? QStringLiteral("1") : QStringLiteral("0")};
+        if (draft.id == 0) {
+            db.exec(QStringLiteral("INSERT INTO pakkegruppe (nr, navn, vgruppe, varetype, slettet, price1, price2, "
+                                   "price3, price4, price5, moms, tekst, finans, erstat, norabat) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    headValues);
+        } else {
+            const QVariant stored
+                = db.scalar(QStringLiteral("SELECT nr FROM pakkegruppe WHERE ID = ? FOR UPDATE"), {draft.id});
+            if (!stored.isValid()) {
+                refusal = PackageRefusal{QStringLiteral("Pakken findes ikke længere; den er slettet fra en anden "
+                                                        "arbejdsstation")};
+                return;
+            }
+            QVariantList values = headValues;
+            values << draft.id;
+            db.exec(QStringLiteral("UPDATE pakkegruppe SET nr = ?, navn = ?, vgruppe = ?, varetype = ?, slettet = ?, "
+                                   "price1 = ?, price2 = ?, price3 = ?, price4 = ?, price5 = ?, moms = ?, tekst = ?, "
+                                   "finans = ?, erstat = ?, norabat = ? WHERE ID = ?"),
+                    values);
+            // The members are replaced as a whole, under the number the head has now.
+            db.exec(QStringLiteral("DELETE FROM pakkevare WHERE gruppe = ?"), {stored.toString()});
+        }
+        insertMembers(db, draft.nr, draft.members);
+    });
+    return refusal;
 }
 
 QList<PackagePickRow> loadPackagePickList(Database& db, const QString& groupNr, int priceList, bool byLocation)

@@ -89,14 +89,18 @@ std::optional<PostageRefusal> addPostagePrice(Database& db, const PostagePriceIn
     const std::optional<QVariant> price = postagePriceValue(input.price);
     if (!isPostCodeText(code) || !price)
         return PostageRefusal::BadEntry;
-    Transaction transaction(db);
-    // The locking read keeps another workstation from adding the same code
-    // between the check and the insert.
-    if (db.exec(QStringLiteral("SELECT ID FROM postnr WHERE postnr = ? FOR UPDATE"), {code}).next())
+    bool exists = false;
+    qint64 id = 0;
+    runTransaction(db, [&] {
+        // The locking read keeps another workstation from adding the same code
+        // between the check and the insert.
+        exists = db.exec(QStringLiteral("SELECT ID FROM postnr WHERE postnr = ? FOR UPDATE"), {code}).next();
+        if (!exists)
+            id = insertRow(db, QStringLiteral("INSERT INTO postnr (postnr, Byen, pris) VALUES (?, ?, ?)"),
+                           {code, textValue(input.town), *price});
+    });
+    if (exists)
         return PostageRefusal::PostCodeExists;
-    const qint64 id = insertRow(db, QStringLiteral("INSERT INTO postnr (postnr, Byen, pris) VALUES (?, ?, ?)"),
-                                {code, textValue(input.town), *price});
-    transaction.commit();
     if (newId)
         *newId = id;
     return std::nullopt;

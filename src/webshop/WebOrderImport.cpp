@@ -57,80 +57,85 @@ WebOrderLineSources readWebOrderLineSources(Database& main)
 
 WebOrderTidying tidyWebOrderLines(Database& shop, qint64 orderNumber, const WebOrderLineSources& sources)
 {
-    Transaction transaction(shop);
-    // Another workstation may have taken the order over (or removed it)
-    // since the list was read: its lines are then no longer ours to change.
-    QSqlQuery head = shop.exec(
-        QStringLiteral("SELECT overfort, slettet FROM ordre WHERE ordrenr = ? FOR UPDATE"), {orderNumber});
-    if (!head.next() || textOf(head.value(0)) != QLatin1String("n") || textOf(head.value(1)) != QLatin1String("n"))
-        return WebOrderTidying::NotWaiting;
-
-    shop.exec(QStringLiteral("DELETE FROM bestilt WHERE ordrenr = ? AND varetype = 10"), {orderNumber});
-
-    // Numbered by item number. Fee lines come last, where the fee lines this
-    // import adds stand, so that importing the order again numbers its lines
-    // as the first import did.
-    QSqlQuery lines = shop.exec(QStringLiteral("SELECT ID, varenr, stk, varetype, kundeid FROM bestilt "
-                                               "WHERE ordrenr = ? ORDER BY (varetype = 3), varenr, ID"),
-                                {orderNumber});
-    int kept = 0;
-    bool hasFeeLine = false;
-    QVariant lastCustomerId;
-    while (lines.next()) {
-        const qint64 id = lines.value(0).toLongLong();
-        const bool dishWash = textOf(lines.value(1)).trimmed() == dishWashItem;
-        if (dishWash && !lines.value(2).isNull() && lines.value(2).toInt() == 0) {
-            shop.exec(QStringLiteral("DELETE FROM bestilt WHERE ID = ?"), {id});
-            continue;
+    WebOrderTidying outcome = WebOrderTidying::Tidied;
+    runTransaction(shop, [&] {
+        outcome = WebOrderTidying::Tidied;
+        // Another workstation may have taken the order over (or removed it)
+        // since the list was read: its lines are then no longer ours to change.
+        QSqlQuery head = shop.exec(
+            QStringLiteral("SELECT overfort, slettet FROM ordre WHERE ordrenr = ? FOR UPDATE"), {orderNumber});
+        if (!head.next() || textOf(head.value(0)) != QLatin1String("n")
+            || textOf(head.value(1)) != QLatin1String("n")) {
+            outcome = WebOrderTidying::NotWaiting;
+            return;
         }
-        ++kept;
-        if (dishWash)
-            shop.exec(QStringLiteral("UPDATE bestilt SET linienr = ?, gruppe = ? WHERE ID = ?"),
-                      {kept, feeItemGroupOfDishWash, id});
-        else
-            shop.exec(QStringLiteral("UPDATE bestilt SET linienr = ? WHERE ID = ?"), {kept, id});
-        if (!lines.value(3).isNull() && lines.value(3).toInt() == 3)
-            hasFeeLine = true;
-        lastCustomerId = lines.value(4);
-    }
 
-    if (!hasFeeLine) {
-        for (const WebOrderFeeItem& item : sources.feeItems) {
-            const std::optional<double> price = parseAmount(item.price);
-            shop.exec(QStringLiteral("INSERT INTO bestilt (ordrenr, linienr, varenr, varenavn, stk, varepris, "
-                                     "varetype, gruppe, tilbud, kundeid) VALUES (?, ?, ?, ?, 1, ?, 3, ?, '', ?)"),
-                      {orderNumber, kept + 1, item.number, item.name, price ? QVariant(*price) : QVariant(),
-                       item.group, lastCustomerId.isNull() ? QVariant(QString()) : lastCustomerId});
-        }
-    }
+        shop.exec(QStringLiteral("DELETE FROM bestilt WHERE ordrenr = ? AND varetype = 10"), {orderNumber});
 
-    // The groups in the order of their first lines; each gets its heading
-    // just before its lines, so a group whose lines stood apart is brought
-    // together under its heading.
-    QSqlQuery numbered = shop.exec(
-        QStringLiteral("SELECT ID, linienr, gruppe FROM bestilt WHERE ordrenr = ? ORDER BY linienr, ID"),
-        {orderNumber});
-    QStringList groupOrder;
-    QHash<QString, QList<TidyLine>> groups;
-    while (numbered.next()) {
-        const QString group = textOf(numbered.value(2));
-        if (!groups.contains(group))
-            groupOrder.append(group);
-        groups[group].append({numbered.value(0).toLongLong(), numbered.value(1).toInt(), group});
-    }
-    int next = 1;
-    for (const QString& group : groupOrder) {
-        shop.exec(QStringLiteral("INSERT INTO bestilt (ordrenr, linienr, varetype, varenr, varenavn, kundeid, "
-                                 "tilbud, stk) VALUES (?, ?, 10, ?, ?, '1', '1', 0)"),
-                  {orderNumber, next++, group, sources.groupNames.value(group.trimmed())});
-        for (const TidyLine& line : groups.value(group)) {
-            if (line.lineNo != next)
-                shop.exec(QStringLiteral("UPDATE bestilt SET linienr = ? WHERE ID = ?"), {next, line.id});
-            ++next;
+        // Numbered by item number. Fee lines come last, where the fee lines this
+        // import adds stand, so that importing the order again numbers its lines
+        // as the first import did.
+        QSqlQuery lines = shop.exec(QStringLiteral("SELECT ID, varenr, stk, varetype, kundeid FROM bestilt "
+                                                   "WHERE ordrenr = ? ORDER BY (varetype = 3), varenr, ID"),
+                                    {orderNumber});
+        int kept = 0;
+        bool hasFeeLine = false;
+        QVariant lastCustomerId;
+        while (lines.next()) {
+            const qint64 id = lines.value(0).toLongLong();
+            const bool dishWash = textOf(lines.value(1)).trimmed() == dishWashItem;
+            if (dishWash && !lines.value(2).isNull() && lines.value(2).toInt() == 0) {
+                shop.exec(QStringLiteral("DELETE FROM bestilt WHERE ID = ?"), {id});
+                continue;
+            }
+            ++kept;
+            if (dishWash)
+                shop.exec(QStringLiteral("UPDATE bestilt SET linienr = ?, gruppe = ? WHERE ID = ?"),
+                          {kept, feeItemGroupOfDishWash, id});
+            else
+                shop.exec(QStringLiteral("UPDATE bestilt SET linienr = ? WHERE ID = ?"), {kept, id});
+            if (!lines.value(3).isNull() && lines.value(3).toInt() == 3)
+                hasFeeLine = true;
+            lastCustomerId = lines.value(4);
         }
-    }
-    transaction.commit();
-    return WebOrderTidying::Tidied;
+
+        if (!hasFeeLine) {
+            for (const WebOrderFeeItem& item : sources.feeItems) {
+                const std::optional<double> price = parseAmount(item.price);
+                shop.exec(QStringLiteral("INSERT INTO bestilt (ordrenr, linienr, varenr, varenavn, stk, varepris, "
+                                         "varetype, gruppe, tilbud, kundeid) VALUES (?, ?, ?, ?, 1, ?, 3, ?, '', ?)"),
+                          {orderNumber, kept + 1, item.number, item.name, price ? QVariant(*price) : QVariant(),
+                           item.group, lastCustomerId.isNull() ? QVariant(QString()) : lastCustomerId});
+            }
+        }
+
+        // The groups in the order of their first lines; each gets its heading
+        // just before its lines, so a group whose lines stood apart is brought
+        // together under its heading.
+        QSqlQuery numbered = shop.exec(
+            QStringLiteral("SELECT ID, linienr, gruppe FROM bestilt WHERE ordrenr = ? ORDER BY linienr, ID"),
+            {orderNumber});
+        QStringList groupOrder;
+        QHash<QString, QList<TidyLine>> groups;
+        while (numbered.next()) {
+            const QString group = textOf(numbered.value(2));
+            if (!groups.contains(group))
+                groupOrder.append(group);
+            groups[group].append({numbered.value(0).toLongLong(), numbered.value(1).toInt(), group});
+        }
+        int next = 1;
+        for (const QString& group : groupOrder) {
+            shop.exec(QStringLiteral("INSERT INTO bestilt (ordrenr, linienr, varetype, varenr, varenavn, kundeid, "
+                                     "tilbud, stk) VALUES (?, ?, 10, ?, ?, '1', '1', 0)"),
+                      {orderNumber, next++, group, sources.groupNames.value(group.trimmed())});
+            for (const TidyLine& line : groups.value(group)) {
+                if (line.lineNo != next)
+                    shop.exec(QStringLiteral("UPDATE bestilt SET linienr = ? WHERE ID = ?"), {next, line.id});
+                ++next;
+            }
+        }
+    });
+    return outcome;
 }
 
 QList<WebOrderLine> readWebOrderLines(Database& shop, qint64 orderNumber)

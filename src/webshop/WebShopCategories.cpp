@@ -103,66 +103,68 @@ CategorySave saveCategory(Database& shop, CategoryLevel level, const CategoryInp
         return result;
     }
 
-    Transaction transaction(shop);
-    qint64 underGr = 0;
-    if (level == CategoryLevel::Sub) {
-        const QString menu = input.menuField.trimmed();
-        if (menu.isEmpty()) {
-            underGr = noMainCategory;
-        } else {
-            const QVariant main = shop.scalar(QStringLiteral("SELECT gr_id FROM produktkategorier "
-                                                             "WHERE katnavn = ? AND under_gr = 0 "
-                                                             "ORDER BY ID LIMIT 1"),
-                                              {menu});
-            if (!main.isValid() || main.isNull() || main.toLongLong() == 0) {
-                result.outcome = CategorySave::Outcome::Refused;
-                result.message = QStringLiteral("Der er ingen menu med navnet \"%1\". Vælg en menu i "
-                                                "\"Menu felt\", eller lad feltet være tomt.")
-                                     .arg(menu);
-                return result;
+    // A refusal has written nothing: the row it finds gone took no update.
+    runTransaction(shop, [&] {
+        result = CategorySave{};
+        qint64 underGr = 0;
+        if (level == CategoryLevel::Sub) {
+            const QString menu = input.menuField.trimmed();
+            if (menu.isEmpty()) {
+                underGr = noMainCategory;
+            } else {
+                const QVariant main = shop.scalar(QStringLiteral("SELECT gr_id FROM produktkategorier "
+                                                                 "WHERE katnavn = ? AND under_gr = 0 "
+                                                                 "ORDER BY ID LIMIT 1"),
+                                                  {menu});
+                if (!main.isValid() || main.isNull() || main.toLongLong() == 0) {
+                    result.outcome = CategorySave::Outcome::Refused;
+                    result.message = QStringLiteral("Der er ingen menu med navnet \"%1\". Vælg en menu i "
+                                                    "\"Menu felt\", eller lad feltet være tomt.")
+                                         .arg(menu);
+                    return;
+                }
+                underGr = main.toLongLong();
             }
-            underGr = main.toLongLong();
         }
-    }
 
-    const QString visible = input.visible ? QStringLiteral("j") : QStringLiteral("n");
-    if (level == CategoryLevel::Main) {
-        const QVariantList values{input.katnavn, underGr, input.gruppeTekst, visible, *grId};
-        if (editId) {
-            shop.exec(QStringLiteral("UPDATE produktkategorier SET katnavn = ?, under_gr = ?, gruppe_tekst = ?, "
-                                     "vis_menu = ?, gr_id = ?, under_gr2 = 0 WHERE ID = ?"),
-                      values + QVariantList{*editId});
+        const QString visible = input.visible ? QStringLiteral("j") : QStringLiteral("n");
+        if (level == CategoryLevel::Main) {
+            const QVariantList values{input.katnavn, underGr, input.gruppeTekst, visible, *grId};
+            if (editId) {
+                shop.exec(QStringLiteral("UPDATE produktkategorier SET katnavn = ?, under_gr = ?, gruppe_tekst = ?, "
+                                         "vis_menu = ?, gr_id = ?, under_gr2 = 0 WHERE ID = ?"),
+                          values + QVariantList{*editId});
+            } else {
+                shop.exec(QStringLiteral("INSERT INTO produktkategorier (katnavn, under_gr, gruppe_tekst, vis_menu, "
+                                         "gr_id, under_gr2) VALUES (?, ?, ?, ?, ?, 0)"),
+                          values);
+            }
         } else {
-            shop.exec(QStringLiteral("INSERT INTO produktkategorier (katnavn, under_gr, gruppe_tekst, vis_menu, "
-                                     "gr_id, under_gr2) VALUES (?, ?, ?, ?, ?, 0)"),
-                      values);
+            const QVariantList values{input.katnavn, input.picture, input.gruppeTekst, visible, *grId, underGr};
+            if (editId) {
+                shop.exec(QStringLiteral("UPDATE produktkategorier SET katnavn = ?, menubillede = ?, gruppe_tekst = ?, "
+                                         "vis_menu = ?, gr_id = ?, under_gr = ?, under_gr2 = 0 WHERE ID = ?"),
+                          values + QVariantList{*editId});
+            } else {
+                shop.exec(QStringLiteral("INSERT INTO produktkategorier (katnavn, menubillede, gruppe_tekst, vis_menu, "
+                                         "gr_id, under_gr, under_gr2) VALUES (?, ?, ?, ?, ?, ?, 0)"),
+                          values);
+            }
         }
-    } else {
-        const QVariantList values{input.katnavn, input.picture, input.gruppeTekst, visible, *grId, underGr};
         if (editId) {
-            shop.exec(QStringLiteral("UPDATE produktkategorier SET katnavn = ?, menubillede = ?, gruppe_tekst = ?, "
-                                     "vis_menu = ?, gr_id = ?, under_gr = ?, under_gr2 = 0 WHERE ID = ?"),
-                      values + QVariantList{*editId});
+            // The row may have been deleted on another workstation meanwhile.
+            if (!shop.scalar(QStringLiteral("SELECT ID FROM produktkategorier WHERE ID = ?"), {*editId}).isValid()) {
+                result.outcome = CategorySave::Outcome::Refused;
+                result.message = QStringLiteral("Gruppen findes ikke længere i webshoppen; den er måske slettet "
+                                                "fra en anden arbejdsstation.");
+                return;
+            }
+            result.id = *editId;
         } else {
-            shop.exec(QStringLiteral("INSERT INTO produktkategorier (katnavn, menubillede, gruppe_tekst, vis_menu, "
-                                     "gr_id, under_gr, under_gr2) VALUES (?, ?, ?, ?, ?, ?, 0)"),
-                      values);
+            result.id = shop.lastInsertId();
         }
-    }
-    if (editId) {
-        // The row may have been deleted on another workstation meanwhile.
-        if (!shop.scalar(QStringLiteral("SELECT ID FROM produktkategorier WHERE ID = ?"), {*editId}).isValid()) {
-            result.outcome = CategorySave::Outcome::Refused;
-            result.message = QStringLiteral("Gruppen findes ikke længere i webshoppen; den er måske slettet "
-                                            "fra en anden arbejdsstation.");
-            return result;
-        }
-        result.id = *editId;
-    } else {
-        result.id = shop.lastInsertId();
-    }
-    transaction.commit();
-    result.outcome = CategorySave::Outcome::Saved;
+        result.outcome = CategorySave::Outcome::Saved;
+    });
     return result;
 }
 

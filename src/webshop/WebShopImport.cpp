@@ -100,6 +100,9 @@ StockImportCounts replaceShopFromStock(Database& main, Database& shop)
     }
 
     Database::LongJob longJob(shop);
+    // A long job, not run again after a deadlock as the short actions are:
+    // it writes the whole catalogue and so is the heavier side the server
+    // spares, and a lock wait that ran out has already taken minutes.
     Transaction transaction(shop);
     shop.exec(QStringLiteral("DELETE FROM produktkategorier WHERE under_gr <> 0"));
     insertBatched(shop,

@@ -105,10 +105,6 @@ std::variant<ProductRow, QString> checkItemUpdate(const WebShopItemUpdate& u)
 
 bool writeProductRow(Database& shop, const ProductRow& row)
 {
-    Transaction transaction(shop);
-    const QVariant id = shop.scalar(
-        QStringLiteral("SELECT ID FROM produkter WHERE varenr = ? ORDER BY ID LIMIT 1 FOR UPDATE"), {row.key});
-
     QStringList columns{QStringLiteral("varenr"),   QStringLiteral("varenavn"),      QStringLiteral("gruppe"),
                         QStringLiteral("skaf"),     QStringLiteral("kat"),           QStringLiteral("subkat1"),
                         QStringLiteral("subkat2"),  QStringLiteral("subkat3"),       QStringLiteral("subkat4"),
@@ -129,22 +125,26 @@ bool writeProductRow(Database& shop, const ProductRow& row)
         values.append(*row.refnr1);
     }
 
-    const bool inserted = !id.isValid();
-    if (inserted) {
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks.append(QStringLiteral("?"));
-        shop.exec(QStringLiteral("INSERT INTO produkter (%1) VALUES (%2)")
-                      .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                  values);
-    } else {
-        QStringList sets;
-        for (const QString& column : columns)
-            sets.append(column + QStringLiteral(" = ?"));
-        values.append(id);
-        shop.exec(QStringLiteral("UPDATE produkter SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), values);
-    }
-    transaction.commit();
+    bool inserted = false;
+    runTransaction(shop, [&] {
+        const QVariant id = shop.scalar(
+            QStringLiteral("SELECT ID FROM produkter WHERE varenr = ? ORDER BY ID LIMIT 1 FOR UPDATE"), {row.key});
+        inserted = !id.isValid();
+        if (inserted) {
+            QStringList marks;
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                marks.append(QStringLiteral("?"));
+            shop.exec(QStringLiteral("INSERT INTO produkter (%1) VALUES (%2)")
+                          .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                      values);
+        } else {
+            QStringList sets;
+            for (const QString& column : columns)
+                sets.append(column + QStringLiteral(" = ?"));
+            shop.exec(QStringLiteral("UPDATE produkter SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))),
+                      values + QVariantList{id});
+        }
+    });
     return inserted;
 }
 

@@ -90,12 +90,12 @@ void SortChanges::clear()
 
 void SortChanges::save(Database& shop)
 {
-    Transaction transaction(shop);
-    for (auto it = categories_.cbegin(); it != categories_.cend(); ++it)
-        shop.exec(QStringLiteral("UPDATE produktkategorier SET sortnr = ? WHERE ID = ?"), {it.value(), it.key()});
-    for (auto it = products_.cbegin(); it != products_.cend(); ++it)
-        shop.exec(QStringLiteral("UPDATE produkter SET sortnr = ? WHERE ID = ?"), {it.value(), it.key()});
-    transaction.commit();
+    runTransaction(shop, [&] {
+        for (auto it = categories_.cbegin(); it != categories_.cend(); ++it)
+            shop.exec(QStringLiteral("UPDATE produktkategorier SET sortnr = ? WHERE ID = ?"), {it.value(), it.key()});
+        for (auto it = products_.cbegin(); it != products_.cend(); ++it)
+            shop.exec(QStringLiteral("UPDATE produkter SET sortnr = ? WHERE ID = ?"), {it.value(), it.key()});
+    });
     clear();
 }
 

@@ -1,12 +1,14 @@
 // Two workstations on their own connections, at the same time, printing,
 // mailing, batch-invoicing and crediting overlapping orders: every invoice
 // and credit-note number that reached a printer or a mail client belongs to
-// exactly one order, and no number is given twice.
+// exactly one order, and no number is given twice; one that the server picks
+// as a deadlock's victim is numbered and made again, unseen.
 
 #include "documents/ArchiveBatchSupport.h"
 #include "documents/ArchivePrint.h"
 #include "documents/BatchPrint.h"
 #include "shell/PrintLinks.h"
+#include "support/Deadlock.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -28,13 +30,14 @@ using D = PrintDocument;
 class BusyUser final : public Prompter {
 public:
     QStringList errors;
+    QStringList told;
     bool askYesNo(const QString&, const QString& text) override
     {
         if (text == QStringLiteral("Blev e-mailen sendt?"))
             return (++mailQuestions_ % 2) == 1;
         return false;
     }
-    void information(const QString&, const QString&) override {}
+    void information(const QString&, const QString& text) override { told << text; }
     void warning(const QString&, const QString& text) override { errors << text; }
     void error(const QString&, const QString& text) override { errors << text; }
     bool confirm(const QString&, const QString&, const QString&, bool) override { return true; }
@@ -62,6 +65,7 @@ struct Reached {
     QStringList invoices;
     QStringList creditNotes;
     QStringList errors;
+    QStringList told;
 };
 
 void collectNumbers(const QString& text, Reached& reached)
@@ -80,8 +84,13 @@ protected:
     // One workstation: its own connection, state, screens, printer and mail client.
     Reached workstation(const Steps& steps)
     {
-        Reached reached;
         std::unique_ptr<Database> connection = testDb_.connect();
+        return workstation(*connection, steps);
+    }
+
+    Reached workstation(Database& connection, const Steps& steps)
+    {
+        Reached reached;
         AppState appState;
         BusyUser user;
         DocumentRecorder printer;
@@ -92,12 +101,13 @@ protected:
         QTemporaryDir mailFolder;
         DocumentMailer documentMailer{appState, user, mailAccount, mailFolder.path() + QLatin1Char('/'), noForm,
                                       mailClient};
-        steps(*connection, appState, user, printer, documentMailer);
+        steps(connection, appState, user, printer, documentMailer);
         for (const ProducedDocument& document : printer.produced)
             collectNumbers(document.title, reached);
         for (const MailDraft& draft : mailClient.drafts)
             collectNumbers(QFileInfo(draft.attachmentPaths.value(0)).fileName(), reached);
         reached.errors = user.errors;
+        reached.told = user.told;
         return reached;
     }
 
@@ -204,4 +214,28 @@ TEST_F(NumberedDocuments, TwoWorkstationsAtOnceNeverShareANumber)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(DISTINCT kreditnr) FROM mainordre WHERE status = '8'")).toInt(),
               copies);
     EXPECT_EQ(setupValue("kreditnr"), 70 + copies);
+}
+
+TEST_F(NumberedDocuments, AnInvoiceThatTheServerPicksAsADeadlocksVictimIsNumberedAndMadeAgainUnseen)
+{
+    const qint64 id = addOrder(QStringLiteral("3100"), "0", 2);
+    // The other workstation holds the number series while this one has
+    // locked the order to invoice it, and then wants that order.
+    Reached reached;
+    meetInDeadlock(testDb_,
+                   {QStringLiteral("SELECT ID FROM setup ORDER BY ID LIMIT 1 FOR UPDATE"), {},
+                    QStringLiteral("SELECT ID FROM mainordre WHERE ID = ? FOR UPDATE"), {id}},
+                   [&](Database& victim) {
+                       reached = workstation(victim, [&](Database& c, AppState& s, BusyUser& u, DocumentOutput& p,
+                                                         DocumentMailer& m) {
+                           single(c, s, u, p, m, id, PrintButton::Print);
+                       });
+                   });
+    EXPECT_TRUE(reached.errors.isEmpty()) << reached.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(reached.told.isEmpty()) << reached.told.join(QLatin1Char('\n')).toStdString();
+    // One invoice printed once, under the one number taken.
+    EXPECT_EQ(reached.invoices, QStringList{QStringLiteral("5000")});
+    EXPECT_EQ(head(id, "status"), QStringLiteral("3"));
+    EXPECT_EQ(head(id, "faknr"), QStringLiteral("5000"));
+    EXPECT_EQ(setupValue("faknr"), 5001);
 }

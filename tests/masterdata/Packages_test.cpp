@@ -3,6 +3,7 @@
 #include "masterdata/PackageMemberPicker.h"
 #include "masterdata/PackageScreens.h"
 #include "masterdata/Packages.h"
+#include "support/Deadlock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -170,6 +171,36 @@ TEST_F(PackagesTest, ARenumberMovesItsMembers)
     EXPECT_TRUE(storedMembers(db(), QStringLiteral("7")).isEmpty());
     EXPECT_EQ(storedMembers(db(), QStringLiteral("17")), QStringList{"30-1 2 3 6,00 19 0"});
     EXPECT_EQ(storedMembers(db(), QStringLiteral("9")), QStringList{"60-1 1 1 1,00 19 0"});
+}
+
+TEST_F(PackagesTest, ASaveThatTheServerPicksAsADeadlocksVictimIsMadeAgainWholeAndUnseen)
+{
+    PackageDraft d = draft("7", "Festpakke", {member("30-1", "2", "3"), member("40-1", "1", "10")});
+    ASSERT_FALSE(savePackage(db(), d));
+    const qint64 id = db().scalar("SELECT ID FROM pakkegruppe").toLongLong();
+    std::optional<PackageDraft> opened = loadPackage(db(), id);
+    ASSERT_TRUE(opened);
+    opened->navn = QStringLiteral("Stor festpakke");
+    opened->members.append(member("50-1", "4", "2,5"));
+
+    // Another workstation holds the members while this save has written
+    // the head, and then wants the head.
+    ScriptedPrompter prompter;
+    std::optional<PackageRefusal> refusal;
+    bool saved = false;
+    meetInDeadlock(testDb_,
+                   {QStringLiteral("SELECT ID FROM pakkevare WHERE gruppe = '7' FOR UPDATE"), {},
+                    QStringLiteral("SELECT ID FROM pakkegruppe WHERE ID = ? FOR UPDATE"), {id}},
+                   [&](Database& victim) {
+                       saved = runAction(prompter, [&] { refusal = savePackage(victim, *opened); });
+                   });
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(refusal);
+    EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.shown().value(0).text.toStdString();
+    EXPECT_EQ(columnOf(db(), "pakkegruppe", "navn", id).toString(), "Stor festpakke");
+    // The members once, as the save made them the second time.
+    EXPECT_EQ(storedMembers(db(), QStringLiteral("7")),
+              (QStringList{"30-1 2 3 6,00 19 0", "40-1 1 10 10,00 19 0", "50-1 4 2,5 10,00 19 0"}));
 }
 
 TEST_F(PackagesTest, AFailureBetweenHeadAndMembersKeepsTheOldPackage)

@@ -1,3 +1,4 @@
+#include "support/Deadlock.h"
 #include "support/ScriptedPrompter.h"
 #include "TcpRelay.h"
 #include "support/TestDatabase.h"
@@ -222,9 +223,9 @@ TEST_F(DatabaseLayer, StatementsAfterALossInsideTheTransactionFailUntilItEnds)
 }
 
 // Two workstations meet in a deadlock that the server resolves by rolling
-// back the lighter of the two: a transaction on `heavy` that locked row 1
-// and wrote many rows, and `victim`'s work, which locks row 2 and then waits
-// for row 1. Once it waits, `heavy` asks for row 2.
+// back the lighter of the two: a transaction that locked row 1 and wrote many
+// rows, and `victim`'s work, which locks row 2 and then waits for row 1. Once
+// it waits, the other asks for row 2.
 class Deadlock : public DatabaseLayer {
 protected:
     Deadlock()
@@ -233,35 +234,12 @@ protected:
         insert(QStringLiteral("r2"));
     }
 
-    // Runs `victimWork` on a connection and thread of its own, into the
-    // deadlock; `heavy` commits once the server has resolved it.
     void meet(const std::function<void(Database& victim)>& victimWork)
     {
-        auto heavy = testDb_.connect();
-        Transaction transaction(*heavy);
-        heavy->exec(QStringLiteral("UPDATE t SET navn = 'b' WHERE id = 1"));
-        for (int i = 0; i < 50; ++i)
-            heavy->exec(QStringLiteral("INSERT INTO t (navn) VALUES ('fyld')"));
-        std::atomic<qint64> victimId{0};
-        std::thread thread([&] {
-            auto victim = testDb_.connect();
-            victimId = victim->scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
-            victimWork(*victim);
-        });
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 10000
-               && heavy->scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                                               "WHERE ID = ? AND INFO LIKE 'UPDATE t SET navn = ''a''%'"),
-                                {victimId.load()})
-                          .toInt()
-                      == 0)
-            QThread::msleep(20);
-        // It has locked row 2 and waits for row 1.
-        QThread::msleep(100);
-        heavy->exec(QStringLiteral("UPDATE t SET navn = 'b' WHERE id = 2"));
-        transaction.commit();
-        thread.join();
+        meetInDeadlock(testDb_,
+                       {QStringLiteral("UPDATE t SET navn = 'b' WHERE id = 1"), {},
+                        QStringLiteral("SELECT id FROM t WHERE id = 2 FOR UPDATE"), {}},
+                       victimWork);
     }
 
     int named(const QString& name)
