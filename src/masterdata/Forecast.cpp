@@ -131,19 +131,53 @@ void moveForecast(Database& db, const QList<ForecastMove>& moves)
             amounts[size_t(m)] += sign * q.quantity;
         }
     }
-    // One statement changes every row once, on every day any move covers: a
-    // single statement takes its row locks in one order, where two would
-    // have to lock the rows first.
-    ItemAmounts items;
+    // A statement assigns every day its moves cover on each row it joins:
+    // the rows a move over the whole year changes (a sale, a stock change)
+    // get a statement of their own, so that the rows only reserved over a
+    // period are not rewritten on every day of the year. Each row changes
+    // once; each statement takes its row locks in item order, the period's
+    // rows first, so two saves that use an item alike (sold, or rented)
+    // still lock their shared rows in one order. Where one sells an item
+    // the other rents, the server may break a deadlock; the save is then
+    // repeated.
+    std::vector<bool> wholeYear;
+    bool anyWholeYear = false;
+    for (const ForecastMove& move : used) {
+        wholeYear.push_back(move.period.first == 1 && move.period.last == ForecastDays);
+        anyWholeYear = anyWholeYear || wholeYear.back();
+    }
+    ItemAmounts periodItems;
+    ItemAmounts yearItems;
     for (auto& [number, amounts] : perItem) {
         bool changes = false;
-        for (double amount : amounts)
-            changes = changes || amount != 0;
-        if (changes)
-            items.emplace_back(number, std::move(amounts));
+        bool year = false;
+        for (size_t m = 0; m < amounts.size(); ++m) {
+            changes = changes || amounts[m] != 0;
+            year = year || (amounts[m] != 0 && wholeYear[m]);
+        }
+        if (!changes)
+            continue;
+        if (year) {
+            yearItems.emplace_back(number, std::move(amounts));
+            continue;
+        }
+        std::vector<double> periodAmounts;
+        for (size_t m = 0; m < amounts.size(); ++m) {
+            if (!wholeYear[m])
+                periodAmounts.push_back(amounts[m]);
+        }
+        periodItems.emplace_back(number, std::move(periodAmounts));
     }
-    if (!items.empty())
-        moveItems(db, used, items);
+    if (!periodItems.empty()) {
+        QList<ForecastMove> periodMoves;
+        for (qsizetype m = 0; m < used.size(); ++m) {
+            if (!wholeYear[size_t(m)])
+                periodMoves.append(used[m]);
+        }
+        moveItems(db, anyWholeYear ? periodMoves : used, periodItems);
+    }
+    if (!yearItems.empty())
+        moveItems(db, used, yearItems);
 }
 
 namespace {

@@ -5,9 +5,12 @@
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
 
-#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
 
 namespace vardolin {
 
@@ -27,16 +30,38 @@ const QString invoiceQuestion = QStringLiteral("Er Ordren kommet hjem og talt op
 
 // The columns the lists read, in the order readOrderListRows finds them.
 // The lists show days: the date-times come as dates, which the driver takes
-// without a time-zone conversion (one per value, thousands per list).
+// without a time-zone conversion (one per value, thousands per list). The
+// total comes as the server writes the number, which reads back as the same
+// double without the driver's slower reading of every number it is sent.
 const QString listColumns = QStringLiteral(
     "ID, custnr, unr, navn, anledning, CAST(DeliveryDate AS DATE) AS DeliveryDate, "
     "CAST(UsefromDate AS DATE) AS UsefromDate, CAST(ReturnDate AS DATE) AS ReturnDate, CAST(dato AS DATE) AS dato, "
-    "medarb, weborder, status, kreditnr, faknr, CAST(fakdate AS DATE) AS fakdate, afdeling, total");
+    "medarb, weborder, status, kreditnr, faknr, CAST(fakdate AS DATE) AS fakdate, afdeling, "
+    "CAST(total AS CHAR) AS total");
 const QString orderListColumns = QStringLiteral(", retur, ikpak, pak, fak");
 
 bool isOne(const QVariant& value)
 {
     return value.toString().trimmed() == QLatin1String("1");
+}
+
+// An amount column's value: a number, or a number's text.
+double amountOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        char digits[64];
+        if (text.size() < qsizetype(sizeof digits)) {
+            const qsizetype length = text.size();
+            for (qsizetype i = 0; i < length; ++i)
+                digits[i] = char(text.at(i).unicode() < 128 ? text.at(i).unicode() : '?');
+            double number = 0;
+            const std::from_chars_result read = std::from_chars(digits, digits + length, number);
+            if (read.ec == std::errc() && read.ptr == digits + length)
+                return number;
+        }
+    }
+    return value.toDouble();
 }
 
 } // namespace
@@ -101,16 +126,26 @@ QList<OrderListRow> readOrderListRows(QSqlQuery& query, const LanguageTexts& tex
               fak = column("fak");
     const bool checks = filler == ListFiller::OrderList && fak >= 0;
 
-    QHash<QString, QString> statusTexts;
+    // A handful of status texts serve thousands of rows: each is made once.
+    struct StatusText {
+        QString status;
+        QString web;
+        bool credited = false;
+        QString text;
+    };
+    std::vector<StatusText> statusTexts;
     // The query may already stand on its first row (a caller that read it).
     if (query.at() < 0 && !query.next())
         return rows;
+    if (query.size() > 0)
+        rows.reserve(query.size() - query.at());
     do {
         OrderListRow row;
         row.id = query.value(id).toLongLong();
         row.customerNumber = query.value(custnr).toString();
         row.counter = query.value(unr).toString();
-        row.customer = row.customerNumber + QLatin1Char('-') + row.counter;
+        row.customer.reserve(row.customerNumber.size() + 1 + row.counter.size());
+        row.customer.append(row.customerNumber).append(QLatin1Char('-')).append(row.counter);
         row.name = query.value(navn).toString();
         row.occasion = query.value(anledning).toString();
         row.delivery = query.value(delivery).toDate();
@@ -118,23 +153,25 @@ QList<OrderListRow> readOrderListRows(QSqlQuery& query, const LanguageTexts& tex
         row.returnDate = query.value(returnDate).toDate();
         row.made = query.value(dato).toDate();
         row.employee = query.value(medarb).toString();
-        // A handful of status texts serve thousands of rows: each is made once.
         const QString statusValue = query.value(status).toString();
         const QString webValue = query.value(weborder).toString();
         const QString creditValue = query.value(kreditnr).toString();
-        const QString statusKey = statusValue + QChar(u'\x1f') + webValue + QChar(u'\x1f')
-            + (creditValue.trimmed().isEmpty() ? QString() : QStringLiteral("k"));
-        auto known = statusTexts.constFind(statusKey);
-        if (known == statusTexts.constEnd())
-            known = statusTexts.insert(statusKey,
-                                       documentStatusText(texts, statusValue, webValue, creditValue, filler));
-        row.status = *known;
+        const bool credited = !creditValue.trimmed().isEmpty();
+        auto known = std::find_if(statusTexts.begin(), statusTexts.end(), [&](const StatusText& entry) {
+            return entry.credited == credited && entry.status == statusValue && entry.web == webValue;
+        });
+        if (known == statusTexts.end()) {
+            statusTexts.push_back({statusValue, webValue, credited,
+                                   documentStatusText(texts, statusValue, webValue, creditValue, filler)});
+            known = statusTexts.end() - 1;
+        }
+        row.status = known->text;
         row.invoiceNumber = query.value(faknr).toString().trimmed();
         row.invoiceDate = query.value(fakdate).toDate();
         row.department = query.value(afdeling).toString();
         const QVariant amount = query.value(total);
         if (!amount.isNull())
-            row.total = formatAmount(amount.toDouble());
+            row.total = formatAmount(amountOf(amount));
         if (checks) {
             row.returned = query.value(retur).toString();
             row.notPacked = isOne(query.value(ikpak));

@@ -43,15 +43,6 @@ const QString webOrderAlreadyTaken =
     QStringLiteral("Weborderen er allerede overført af en anden arbejdsplads. Den gemmes ikke her.");
 const QString webOrderMissing = QStringLiteral("Weborderen findes ikke længere i webshoppen. Den gemmes ikke.");
 
-// The server broke a deadlock by rolling this save back: it is simply run
-// again. A deadlock over a table's auto-increment lock (which an INSERT ...
-// SELECT holds to its end) is reported as a failed auto-increment read.
-bool isDeadlock(const DbError& error)
-{
-    return error.serverCode() == 1213 || error.serverCode() == 1467;
-}
-constexpr int saveAttempts = 5;
-
 // Another workstation saved the document on screen after it was opened here.
 struct ChangedElsewhere {
     QString message;
@@ -280,24 +271,23 @@ OrderSaveOutcome OrderSave::save()
             return OrderSaveOutcome::Stopped;
     }
 
+    // The writing asks nothing and keeps nothing between tries: when the
+    // server rolls it back to break a deadlock, it simply runs again.
     qint64 number = 0;
-    for (int attempt = 1;; ++attempt) {
-        prepared.now = now_();
-        try {
+    try {
+        runTransaction(db_, [&] {
+            prepared.now = now_();
             number = write(which, prepared);
-            break;
-        } catch (const DbError& error) {
-            if (isDeadlock(error) && attempt < saveAttempts && !db_.inTransaction())
-                continue;
-            prompter_.error(databaseErrorCaption, error.userMessage());
-            return OrderSaveOutcome::Failed;
-        } catch (const ChangedElsewhere& changed) {
-            prompter_.warning(orderCaption, changed.message);
-            return OrderSaveOutcome::ChangedElsewhere;
-        } catch (const WorkLinesChanged&) {
-            prompter_.warning(orderCaption, workLinesChangedMessage);
-            return OrderSaveOutcome::WorkLinesChanged;
-        }
+        });
+    } catch (const DbError& error) {
+        prompter_.error(databaseErrorCaption, error.userMessage());
+        return OrderSaveOutcome::Failed;
+    } catch (const ChangedElsewhere& changed) {
+        prompter_.warning(orderCaption, changed.message);
+        return OrderSaveOutcome::ChangedElsewhere;
+    } catch (const WorkLinesChanged&) {
+        prompter_.warning(orderCaption, workLinesChangedMessage);
+        return OrderSaveOutcome::WorkLinesChanged;
     }
 
     if (prepared.web && !markWebOrderTaken(number)) {
@@ -320,8 +310,6 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
     const DeliveryAddress& address = entry_.deliveryAddress;
     const OrderDates& dates = entry_.dates;
     const bool edit = which == Branch::Edit;
-
-    Transaction transaction(db_);
 
     // The settings row first: the number takes it exclusively, an edit
     // shares it; either way the forecast base can't move until the commit.
@@ -638,8 +626,6 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
 
     // Stock and forecast last, in item order, after every other lock.
     moveOrderHolding(db_, before, orderHolding(base, storedStatus, delivery, returnDate, lines));
-
-    transaction.commit();
     return number;
 }
 

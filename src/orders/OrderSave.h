@@ -92,6 +92,8 @@ private:
     bool checkHead();
     void offerDrivingChargeAsPostagePrice();
     bool webOrderStillFree();
+    // The save's writes, inside the transaction the caller holds; returns
+    // the order's number.
     qint64 write(Branch branch, const Prepared& prepared);
     bool markWebOrderTaken(qint64 orderNumber);
     void finish(bool saved);

@@ -2,9 +2,13 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace vardolin {
 
@@ -18,7 +22,11 @@ QString insertThousandSeparators(const QString& text, QChar separator)
     return result;
 }
 
-QString formatTwoDecimals(double value)
+namespace {
+
+// The amount with two decimals and a decimal comma; with `groupThousands`
+// a "." before each group of three whole digits.
+QString twoDecimals(double value, bool groupThousands)
 {
     if (std::isnan(value))
         return QStringLiteral("nan");
@@ -27,61 +35,87 @@ QString formatTwoDecimals(double value)
 
     // The amount as it reads in decimals: fifteen significant digits, which a
     // double always holds, so that 2.675 (stored as 2.67499999...) is 2.675.
+    // Lists format thousands of amounts: the digits are worked on in place.
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-    // buffer: d.dddddddddddddde[+-]x
-    QByteArray digits;
-    digits.append(buffer[0]);
-    digits.append(buffer + 2, 14);
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value),
+                                                       std::chars_format::scientific, 14);
+    *written.ptr = '\0';
+    // buffer: d.dddddddddddddde[+-]x, as printf's "%.14e" writes it
+    char digits[15];
+    digits[0] = buffer[0];
+    std::memcpy(digits + 1, buffer + 2, 14);
     const int exponent = std::atoi(buffer + 17);
 
     // Integer digits and the first three decimals of digits x 10^(exponent - 14).
     const int pointAt = exponent + 1; // digits before the decimal mark
-    QByteArray whole;
-    QByteArray decimals;
+    std::string hundredths;
+    char decimals[3] = {'0', '0', '0'};
     if (pointAt <= 0) {
-        whole = "0";
-        decimals = QByteArray(-pointAt, '0') + digits;
-    } else if (pointAt >= digits.size()) {
-        whole = digits + QByteArray(pointAt - digits.size(), '0');
+        hundredths = "0";
+        for (int i = 0; i < 3; ++i) {
+            const int at = i + pointAt; // place in digits
+            if (at >= 0 && at < 15)
+                decimals[i] = digits[at];
+        }
+    } else if (pointAt >= 15) {
+        hundredths.assign(digits, 15);
+        hundredths.append(size_t(pointAt - 15), '0');
     } else {
-        whole = digits.left(pointAt);
-        decimals = digits.mid(pointAt);
+        hundredths.assign(digits, size_t(pointAt));
+        for (int i = 0; i < 3 && pointAt + i < 15; ++i)
+            decimals[i] = digits[pointAt + i];
     }
-    decimals = (decimals + "000").left(3);
 
     // Whole number of hundredths, rounded half away from zero on the decimal text.
-    QByteArray hundredths = whole + decimals.left(2);
+    hundredths.push_back(decimals[0]);
+    hundredths.push_back(decimals[1]);
     if (decimals[2] >= '5') {
-        qsizetype i = hundredths.size() - 1;
-        while (i >= 0 && hundredths[i] == '9') {
-            hundredths[i] = '0';
+        std::ptrdiff_t i = std::ptrdiff_t(hundredths.size()) - 1;
+        while (i >= 0 && hundredths[size_t(i)] == '9') {
+            hundredths[size_t(i)] = '0';
             --i;
         }
         if (i >= 0)
-            hundredths[i] = char(hundredths[i] + 1);
+            hundredths[size_t(i)] = char(hundredths[size_t(i)] + 1);
         else
-            hundredths.prepend('1');
+            hundredths.insert(hundredths.begin(), '1');
     }
-    while (hundredths.size() > 3 && hundredths.startsWith('0'))
-        hundredths.remove(0, 1);
+    const size_t firstKept = std::min(hundredths.find_first_not_of('0'), hundredths.size());
+    if (hundredths.size() > 3)
+        hundredths.erase(0, std::min(firstKept, hundredths.size() - 3));
     while (hundredths.size() < 3)
-        hundredths.prepend('0');
+        hundredths.insert(hundredths.begin(), '0');
 
-    const bool zero = hundredths.count('0') == hundredths.size();
-    QString text = QString::fromLatin1(hundredths.left(hundredths.size() - 2)) + QLatin1Char(',')
-        + QString::fromLatin1(hundredths.right(2));
-    if (value < 0 && !zero)
-        text.prepend(QLatin1Char('-'));
+    const bool zero = hundredths.find_first_not_of('0') == std::string::npos;
+    // The thousands, "." before each group of three whole digits.
+    const size_t wholeDigits = hundredths.size() - 2;
+    const size_t separators = groupThousands ? (wholeDigits - 1) / 3 : 0;
+    const bool minus = value < 0 && !zero;
+    QString text(qsizetype(hundredths.size() + 1 + separators + (minus ? 1 : 0)), Qt::Uninitialized);
+    QChar* out = text.data();
+    if (minus)
+        *out++ = QLatin1Char('-');
+    for (size_t i = 0; i < wholeDigits; ++i) {
+        if (separators > 0 && i > 0 && (wholeDigits - i) % 3 == 0)
+            *out++ = QLatin1Char('.');
+        *out++ = QLatin1Char(hundredths[i]);
+    }
+    *out++ = QLatin1Char(',');
+    *out++ = QLatin1Char(hundredths[wholeDigits]);
+    *out = QLatin1Char(hundredths[wholeDigits + 1]);
     return text;
+}
+
+} // namespace
+
+QString formatTwoDecimals(double value)
+{
+    return twoDecimals(value, false);
 }
 
 QString formatAmount(double value)
 {
-    const QString text = formatTwoDecimals(value);
-    if (value > 999.99)
-        return insertThousandSeparators(text, QLatin1Char('.'));
-    return text;
+    return twoDecimals(value, value > 999.99);
 }
 
 QString formatQuantity(double value)
