@@ -81,6 +81,7 @@ ScreenStack::ScreenStack(QWidget* parent)
 
 QWidget* ScreenStack::screenWidget(Screen screen) const
 {
+    makeIfWanted(screen);
     return pages_.at(screen);
 }
 
@@ -96,14 +97,18 @@ void ScreenStack::setScreenWidget(Screen screen, QWidget* widget)
     insertWidget(indexOf(old), widget);
     pages_[screen] = widget;
     placeholder_[screen] = false;
+    makers_.erase(screen);
     if (wasVisible)
         setCurrentWidget(widget);
     removeWidget(old);
     old->deleteLater();
+    if (madeStep_)
+        madeStep_(screen, widget);
 }
 
 void ScreenStack::showScreen(Screen screen)
 {
+    makeIfWanted(screen);
     setCurrentWidget(pages_.at(screen));
     Q_EMIT screenShown(screen);
 }
@@ -126,6 +131,28 @@ std::optional<Screen> ScreenStack::visibleScreen() const
 bool ScreenStack::isPlaceholder(Screen screen) const
 {
     return placeholder_.at(screen);
+}
+
+void ScreenStack::setScreenMaker(Screen screen, std::function<void()> make)
+{
+    if (make && placeholder_.at(screen))
+        makers_[screen] = std::move(make);
+}
+
+void ScreenStack::setScreenMadeStep(std::function<void(Screen, QWidget*)> step)
+{
+    madeStep_ = std::move(step);
+}
+
+void ScreenStack::makeIfWanted(Screen screen) const
+{
+    const auto maker = makers_.find(screen);
+    if (maker == makers_.end())
+        return;
+    // Taken out first: the maker puts the widget in place through this stack.
+    const std::function<void()> make = std::move(maker->second);
+    makers_.erase(maker);
+    make();
 }
 
 } // namespace vardolin
