@@ -114,26 +114,9 @@ OrderScreen::OrderScreen(Database& db, Prompter& prompter, const LanguageTexts& 
     layout->addWidget(head, 0);
     layout->addWidget(right, 1);
 
-    cardDialog_ = new CustomerCardDialog(db, prompter, &texts, editor.cardService(), editor.entry().card,
-                                         editor.entry().contact, this);
-    cardDialog_->setOrderEditMode([this] { return editor_.state().orderEditMode; });
-    cardDialog_->setFilterListener([this](const CustomerFilter& filter) {
-        editor_.state().listFilterColumn = filter.columnName();
-        editor_.state().listFilterText = filter.prefix;
-    });
+    // The customer card and the dates dialog are built when first wanted.
     deliveryDialog_ = new DeliveryAddressDialog(editor, prompter, this);
-    cardDialog_->setDeliveryAddressOpener([this] {
-        // "Levering" opens the address without waiting for it. Over the modal
-        // card it must be modal itself, or it could take no input.
-        if (!deliveryDialog_->isVisible())
-            deliveryDialog_->setWindowModality(QApplication::activeModalWidget() ? Qt::ApplicationModal
-                                                                                 : Qt::NonModal);
-        deliveryDialog_->show();
-        deliveryDialog_->raise();
-        deliveryDialog_->activateWindow();
-    });
     connect(deliveryDialog_, &QDialog::finished, this, [this] { refresh(); });
-    datesDialog_ = new OrderDatesDialog(editor, this);
     noteDialog_ = new PackingSlipNoteDialog(editor.entry().packingSlipNote, this);
 
     pickList_ = new PickListPanel(db, prompter, texts, editor, groupGrid_, itemGrid_, this);
@@ -428,9 +411,44 @@ void OrderScreen::openCalendar()
     calendarMenu_->popup(useDate_->mapToGlobal(QPoint(0, useDate_->height())));
 }
 
+CustomerCardDialog* OrderScreen::customerCard()
+{
+    if (cardDialog_)
+        return cardDialog_;
+    cardDialog_ = new CustomerCardDialog(db_, prompter_, &texts_, editor_.cardService(), editor_.entry().card,
+                                         editor_.entry().contact, this);
+    cardDialog_->setOrderEditMode([this] { return editor_.state().orderEditMode; });
+    cardDialog_->setFilterListener([this](const CustomerFilter& filter) {
+        editor_.state().listFilterColumn = filter.columnName();
+        editor_.state().listFilterText = filter.prefix;
+    });
+    cardDialog_->setDeliveryAddressOpener([this] {
+        // "Levering" opens the address without waiting for it. Over the modal
+        // card it must be modal itself, or it could take no input.
+        if (!deliveryDialog_->isVisible())
+            deliveryDialog_->setWindowModality(QApplication::activeModalWidget() ? Qt::ApplicationModal
+                                                                                 : Qt::NonModal);
+        deliveryDialog_->show();
+        deliveryDialog_->raise();
+        deliveryDialog_->activateWindow();
+    });
+    if (phoneLookup_)
+        cardDialog_->setPhoneLookup(phoneLookup_);
+    return cardDialog_;
+}
+
+OrderDatesDialog* OrderScreen::datesDialog()
+{
+    if (!datesDialog_)
+        datesDialog_ = new OrderDatesDialog(editor_, this);
+    return datesDialog_;
+}
+
 void OrderScreen::setPhoneLookup(std::function<void()> lookUp)
 {
-    cardDialog_->setPhoneLookup(std::move(lookUp));
+    phoneLookup_ = std::move(lookUp);
+    if (cardDialog_)
+        cardDialog_->setPhoneLookup(phoneLookup_);
 }
 
 void OrderScreen::setItemInfoHandler(std::function<void()> show)
@@ -560,14 +578,14 @@ void OrderScreen::showTotal()
 void OrderScreen::showCustomerCard()
 {
     refresh();
-    cardDialog_->exec();
+    customerCard()->exec();
     refresh();
 }
 
 void OrderScreen::showDatesDialog()
 {
     refresh();
-    datesDialog_->exec();
+    datesDialog()->exec();
     refresh();
 }
 
