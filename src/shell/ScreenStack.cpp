@@ -1,25 +1,57 @@
 #include "shell/ScreenStack.h"
 
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace vardolin {
 
+namespace {
+
+// The caption bar of a screen: its gradient and the line below it, then
+// the label's text.
+class CaptionBar final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        {
+            QPainter painter(this);
+            QLinearGradient gradient(0, 0, 0, height());
+            gradient.setColorAt(0, QColor(0xf7, 0xf9, 0xfc));
+            gradient.setColorAt(1, QColor(0xd8, 0xe0, 0xea));
+            painter.fillRect(rect(), gradient);
+            painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0x9e, 0xad, 0xc2));
+        }
+        QLabel::paintEvent(event);
+    }
+};
+
+} // namespace
+
 ScreenPanel::ScreenPanel(const QString& caption, QWidget* parent)
     : QWidget(parent)
-    , captionLabel_(new QLabel(this))
+    , captionLabel_(new CaptionBar(this))
     , body_(new QWidget(this))
 {
     captionLabel_->setObjectName(QStringLiteral("screenCaption"));
     captionLabel_->setTextFormat(Qt::AutoText);
     captionLabel_->setMinimumHeight(28);
     captionLabel_->setContentsMargins(10, 0, 10, 0);
-    captionLabel_->setStyleSheet(QStringLiteral(
-        "QLabel#screenCaption {"
-        "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7f9fc, stop:1 #d8e0ea);"
-        "  border-bottom: 1px solid #9eadc2;"
-        "  color: #15428b; font-weight: bold; font-size: 11pt; }"));
+    // Bold 11 pt in dark blue on a light blue-grey gradient with a line
+    // below, painted by the label itself: a style sheet on each of the
+    // stack's pages costs the start a style of its own per page.
+    QFont font = captionLabel_->font();
+    font.setBold(true);
+    font.setPointSize(11);
+    captionLabel_->setFont(font);
+    QPalette palette = captionLabel_->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x15, 0x42, 0x8b));
+    captionLabel_->setPalette(palette);
     body_->setObjectName(QStringLiteral("screenBody"));
 
     auto* layout = new QVBoxLayout(this);
