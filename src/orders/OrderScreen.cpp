@@ -220,14 +220,8 @@ void OrderScreen::buildHead(QWidget* head)
     calendarButton_->setText(QStringLiteral("▾"));
     calendarButton_->setAccessibleName(QStringLiteral("Kalender"));
     calendarButton_->setToolTip(QStringLiteral("Kalender"));
+    // The calendar in it is built when first opened.
     calendarMenu_ = new QMenu(calendarButton_);
-    calendar_ = new QCalendarWidget(calendarMenu_);
-    calendar_->setFirstDayOfWeek(Qt::Monday);
-    calendar_->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
-    calendar_->setAccessibleName(QStringLiteral("Brugsdato"));
-    auto* calendarAction = new QWidgetAction(calendarMenu_);
-    calendarAction->setDefaultWidget(calendar_);
-    calendarMenu_->addAction(calendarAction);
     datesButton_ = new QToolButton(head);
     datesButton_->setText(QStringLiteral("D"));
     datesButton_->setToolTip(QStringLiteral("Datoer"));
@@ -376,12 +370,6 @@ void OrderScreen::buildHead(QWidget* head)
         noteDialog_->raise();
     });
     connect(calendarButton_, &QToolButton::clicked, this, &OrderScreen::openCalendar);
-    connect(calendar_, &QCalendarWidget::clicked, this, [this](const QDate& date) {
-        calendarMenu_->close();
-        useDate_->setFocus(Qt::OtherFocusReason);
-        useDate_->setText(formatDate(date));
-        editor_.useDateEdited();
-    });
     connect(datesButton_, &QToolButton::clicked, this, [this] {
         const bool focus = useDate_->hasFocus();
         runAction(prompter_, [this, focus] { editor_.datesButtonClicked(focus); });
@@ -406,6 +394,21 @@ void OrderScreen::openCalendar()
     const QString text = editor_.useDateCalendarText();
     if (text != useDate_->text())
         useDate_->setText(text);
+    if (!calendar_) {
+        calendar_ = new QCalendarWidget(calendarMenu_);
+        calendar_->setFirstDayOfWeek(Qt::Monday);
+        calendar_->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+        calendar_->setAccessibleName(QStringLiteral("Brugsdato"));
+        auto* calendarAction = new QWidgetAction(calendarMenu_);
+        calendarAction->setDefaultWidget(calendar_);
+        calendarMenu_->addAction(calendarAction);
+        connect(calendar_, &QCalendarWidget::clicked, this, [this](const QDate& date) {
+            calendarMenu_->close();
+            useDate_->setFocus(Qt::OtherFocusReason);
+            useDate_->setText(formatDate(date));
+            editor_.useDateEdited();
+        });
+    }
     if (const std::optional<QDate> date = parseDate(text))
         calendar_->setSelectedDate(*date);
     calendarMenu_->popup(useDate_->mapToGlobal(QPoint(0, useDate_->height())));
