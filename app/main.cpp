@@ -466,7 +466,6 @@ public:
             previewDocument(layoutListReport(itemInfoReport(info.title, rows, QDateTime::currentDateTime())),
                             info.title, itemInfo_);
         });
-        orders.screen()->setItemInfoHandler([this] { showItemInfo(); });
     }
 
     // "Vare Info": the item of the pick list's row or of the selected order
@@ -517,6 +516,51 @@ private:
     SixWeekModule sixWeeks_;
     ItemInfoDialog* itemInfo_;
 };
+
+// A part of the program built when it is first used rather than at the
+// start: the first run of one of its commands or the first showing of one
+// of its screens builds it. Its own constructor then puts its screens in
+// place and sets its commands' handlers, and the command that asked runs.
+template <typename Part>
+class OnFirstUse final {
+public:
+    OnFirstUse(MainWindow& window, std::function<std::unique_ptr<Part>()> make,
+               std::initializer_list<Command> commands, std::initializer_list<Screen> screens)
+        : make_(std::move(make))
+    {
+        for (const Command command : commands)
+            window.commands().set(command, [this, &window, command] {
+                // Built already, and the part did not take this command: nothing to run.
+                if (part_)
+                    return;
+                get();
+                window.commands().run(command);
+            });
+        for (const Screen screen : screens)
+            window.screens()->setScreenMaker(screen, [this] { get(); });
+    }
+
+    Part& get()
+    {
+        if (!part_)
+            part_ = make_();
+        return *part_;
+    }
+    // The part if it has been built.
+    Part* made() const { return part_.get(); }
+
+private:
+    std::function<std::unique_ptr<Part>()> make_;
+    std::unique_ptr<Part> part_;
+};
+
+template <typename Part>
+std::unique_ptr<OnFirstUse<Part>> onFirstUse(MainWindow& window, std::function<std::unique_ptr<Part>()> make,
+                                             std::initializer_list<Command> commands,
+                                             std::initializer_list<Screen> screens)
+{
+    return std::make_unique<OnFirstUse<Part>>(window, std::move(make), commands, screens);
+}
 
 } // namespace
 
@@ -575,15 +619,17 @@ int main(int argc, char** argv)
     // The start-up's update notice asks the update server when one is configured.
     if (!outsideSettings.addresses.update.trimmed().isEmpty())
         screens.updateAvailable = [&helpMenu] { return helpMenu.updateAvailable(); };
-    // The customer register, the program settings and "Ordre Menu Setup",
-    // made with the other screens; the start-up hands them the payment terms
-    // and the departments.
-    std::unique_ptr<CustomerRegister> customers;
+    // The customer register (built when first used, taking the terms then),
+    // the program settings and "Ordre Menu Setup", made with the other
+    // screens; the start-up hands them the payment terms and the departments.
+    std::unique_ptr<OnFirstUse<CustomerRegister>> customers;
+    std::optional<QStringList> paymentTerms;
     ProgramSettingsPanel* programSettings = nullptr;
     OrderMenuSetupDialog* orderMenuSetup = nullptr;
     screens.paymentTerms = [&](const QStringList& terms, int) {
-        if (customers)
-            customers->setPaymentTerms(terms);
+        paymentTerms = terms;
+        if (CustomerRegister* made = customers ? customers->made() : nullptr)
+            made->setPaymentTerms(terms);
         if (orderMenuSetup)
             orderMenuSetup->setPaymentTerms(terms);
     };
@@ -606,7 +652,6 @@ int main(int argc, char** argv)
             , mail(db, state, prompter, settings, programFolder(), window, window.commands(), &window)
             , printOrder(db, state, prompter, texts, window, orderLists, printDialogs, mail.mailer())
             , archiveBatch(db, state, prompter, texts, window, orderLists, printDialogs, mail.mailer())
-            , exports(db, state, prompter, window, window.commands())
         {
             printDialogs.setLinks(&checkLinks, &checkLinks);
             orderLists.setPrintFollowUp(&printOrder);
@@ -632,13 +677,15 @@ int main(int argc, char** argv)
         PrintOrderLinks printOrder;
         // "Udskriv" of the invoice and credit-note lists, and "Batch udskriv".
         ArchiveBatchLinks archiveBatch;
-        // The invoice export, the rental statistics, the invoice print of a
-        // period and the bookkeeping export.
-        ExportsModule exports;
     };
     std::unique_ptr<Subsystems> subsystems;
+    // The parts below are built when first used (OnFirstUse), so that the
+    // start builds only the screens it shows and those the others reach.
+    // The invoice export, the rental statistics, the invoice print of a
+    // period and the bookkeeping export.
+    std::unique_ptr<OnFirstUse<ExportsModule>> exports;
     // Driving and return lists, calendar, stock status, six-week view and "Vare Info".
-    std::unique_ptr<LogisticsAndStockViews> logisticsViews;
+    std::unique_ptr<OnFirstUse<LogisticsAndStockViews>> logisticsViews;
     // The start-up, once made: its settings file gives the mail account.
     const StartUp* startUpMade = nullptr;
     // The waiting web orders the start-up reads go to the web-order list.
@@ -649,19 +696,21 @@ int main(int argc, char** argv)
     // Items and item groups: the browser, the group screen and the item
     // editor, whose "WebGruppe" takes the shop's menu categories the
     // start-up reads.
-    std::unique_ptr<ItemsModule> items;
+    std::unique_ptr<OnFirstUse<ItemsModule>> items;
+    std::optional<QList<WebCategoryChoice>> webCategories;
     // The web shop's administration: the "Webshop Menu" screens and "Opdater Webshop".
-    std::unique_ptr<WebShopAdminModule> webShopAdmin;
-    webShop.categoriesSink = [&items](const QList<WebCategory>& categories) {
-        if (items)
-            items->setWebCategories(webCategoryChoices(categories));
+    std::unique_ptr<OnFirstUse<WebShopAdminModule>> webShopAdmin;
+    webShop.categoriesSink = [&items, &webCategories](const QList<WebCategory>& categories) {
+        webCategories = webCategoryChoices(categories);
+        if (ItemsModule* made = items ? items->made() : nullptr)
+            made->setWebCategories(*webCategories);
     };
     // Packages: the list and the editor, whose pick list borrows the order
     // screen's add-item dialog; the small printouts and the template download.
     std::unique_ptr<PackageMemberLinks> packageLinks;
-    std::unique_ptr<PackageScreens> packages;
+    std::unique_ptr<OnFirstUse<PackageScreens>> packages;
     std::unique_ptr<SystemDocumentOutput> printoutsOutput;
-    std::unique_ptr<SmallPrintoutsModule> printouts;
+    std::unique_ptr<OnFirstUse<SmallPrintoutsModule>> printouts;
     screens.makeScreens = [&](Database& db) {
         subsystems = std::make_unique<Subsystems>(db, connections, state, prompter, texts, window,
                                                   startUpMade ? startUpMade->localSettings() : LocalSettings{});
@@ -669,23 +718,47 @@ int main(int argc, char** argv)
         OrderEditorModule* orders = &subsystems->orders;
         subsystems->registers.addDepartmentsChangedStep([orders] { orders->screen()->loadDepartments(); });
         packageLinks = std::make_unique<PackageMemberLinks>(subsystems->orders);
-        packages = std::make_unique<PackageScreens>(db, state, prompter, texts, window, window.commands());
-        packages->setMemberDialog(packageLinks.get());
         printoutsOutput = std::make_unique<SystemDocumentOutput>(&window);
-        printouts = std::make_unique<SmallPrintoutsModule>(db, state, prompter, window, window.commands(),
-                                                           loadLocalSettings(settingsFilePath(programFolder())),
-                                                           *printoutsOutput, &window);
         RegistersModule* registers = &subsystems->registers;
-        printouts->setShownEmployee([&window, registers]() -> std::optional<ShownEmployee> {
-            if (window.visibleScreen() != Screen::EmployeeEditor)
-                return std::nullopt;
-            const Employee employee = registers->employees().editor()->employee();
-            return ShownEmployee{employee.number.trimmed(), employee.name};
-        });
-        packages->setSheetPrinter([sheets = printouts.get()](const PackageDraft& package) {
-            sheets->previewPackageSheet(packageSheetOf(package));
-        });
-        logisticsViews = std::make_unique<LogisticsAndStockViews>(db, state, prompter, texts, window, *orders);
+        printouts = onFirstUse<SmallPrintoutsModule>(
+            window,
+            [&, main = &db, registers, settings = loadLocalSettings(settingsFilePath(programFolder()))] {
+                auto made = std::make_unique<SmallPrintoutsModule>(*main, state, prompter, window, window.commands(),
+                                                                   settings, *printoutsOutput, &window);
+                made->setShownEmployee([&window, registers]() -> std::optional<ShownEmployee> {
+                    if (window.visibleScreen() != Screen::EmployeeEditor)
+                        return std::nullopt;
+                    const Employee employee = registers->employees().editor()->employee();
+                    return ShownEmployee{employee.number.trimmed(), employee.name};
+                });
+                return made;
+            },
+            {Command::Printouts, Command::PrintTimeSheet, Command::DownloadTemplates}, {Screen::Printouts});
+        packages = onFirstUse<PackageScreens>(
+            window,
+            [&, main = &db] {
+                auto made = std::make_unique<PackageScreens>(*main, state, prompter, texts, window, window.commands());
+                made->setMemberDialog(packageLinks.get());
+                made->setSheetPrinter([&printouts](const PackageDraft& package) {
+                    printouts->get().previewPackageSheet(packageSheetOf(package));
+                });
+                return made;
+            },
+            {Command::PackageList, Command::NewPackage}, {Screen::PackageList, Screen::PackageEditor});
+        logisticsViews = onFirstUse<LogisticsAndStockViews>(
+            window,
+            [&, main = &db, orders] {
+                return std::make_unique<LogisticsAndStockViews>(*main, state, prompter, texts, window, *orders);
+            },
+            {Command::DrivingList, Command::ReturnList, Command::Calendar, Command::PrintCalendar,
+             Command::StockStatus, Command::SixWeekView},
+            {Screen::DrivingList, Screen::ReturnList, Screen::Calendar, Screen::StockStatus, Screen::ItemView});
+        orders->screen()->setItemInfoHandler([&logisticsViews] { logisticsViews->get().showItemInfo(); });
+        exports = onFirstUse<ExportsModule>(
+            window,
+            [&, main = &db] { return std::make_unique<ExportsModule>(*main, state, prompter, window, window.commands()); },
+            {Command::InvoiceExport, Command::RentalsInPeriod, Command::InvoicePrintout, Command::AccountingExport},
+            {Screen::InvoiceExport, Screen::RentalsInPeriod, Screen::InvoicePrintout, Screen::AccountingExport});
 
         // The ribbon's "Forcast": the rebuild, with today's day index from its new base.
         window.commands().set(Command::BuildForecast, [&window, &prompter, &state, main = &db] {
@@ -701,26 +774,46 @@ int main(int argc, char** argv)
             });
         });
 
-        items = std::make_unique<ItemsModule>(db, state, prompter, texts, window, window.commands());
-        webShopAdmin = std::make_unique<WebShopAdminModule>(db, connections, state, prompter, texts, window,
-                                                             window.commands());
-        // Deleting an item takes the shop's connection, opened when needed.
-        items->setWebShopConnection([admin = webShopAdmin.get()]() -> Database* {
-            return admin->connectedShop(webShopUnreachableText());
-        });
-        // "WebGruppe" reads the shop's categories each time the editor opens;
-        // without an open shop connection it keeps those it has.
-        items->setWebCategorySource([&connections, &prompter]() -> std::optional<QList<WebCategoryChoice>> {
-            if (!connections.webShop || !connections.webShop->isOpen())
-                return std::nullopt;
-            QList<WebCategory> categories;
-            if (!runAction(prompter, [&] { categories = menuCategories(*connections.webShop); }))
-                return std::nullopt;
-            return webCategoryChoices(categories);
-        });
-        items->setWebShopUpdateHandler([admin = webShopAdmin.get(), &prompter, main = &db](const ItemEditorValues& v) {
-            admin->updateItem(webShopItemUpdate(v, *main, prompter));
-        });
+        webShopAdmin = onFirstUse<WebShopAdminModule>(
+            window,
+            [&, main = &db] {
+                return std::make_unique<WebShopAdminModule>(*main, connections, state, prompter, texts, window,
+                                                            window.commands());
+            },
+            {Command::WebShopMenu, Command::WebShopGroups, Command::WebShopMail, Command::WebShopMisc,
+             Command::WebShopSorting, Command::WebShopFrontPage, Command::WebShopLinks, Command::WebShopNews,
+             Command::WebShopTerms, Command::WebShopAbout},
+            {Screen::WebShopMenu, Screen::WebShopGroups, Screen::WebShopSettings, Screen::WebShopFtpSettings,
+             Screen::WebShopSorting, Screen::WebShopFrontPage, Screen::WebShopLinks, Screen::WebShopNews,
+             Screen::WebShopTerms, Screen::WebShopAbout});
+        items = onFirstUse<ItemsModule>(
+            window,
+            [&, main = &db] {
+                auto made = std::make_unique<ItemsModule>(*main, state, prompter, texts, window, window.commands());
+                // Deleting an item takes the shop's connection, opened when needed.
+                made->setWebShopConnection([&webShopAdmin]() -> Database* {
+                    return webShopAdmin->get().connectedShop(webShopUnreachableText());
+                });
+                // "WebGruppe" reads the shop's categories each time the editor opens;
+                // without an open shop connection it keeps those it has.
+                made->setWebCategorySource([&connections, &prompter]() -> std::optional<QList<WebCategoryChoice>> {
+                    if (!connections.webShop || !connections.webShop->isOpen())
+                        return std::nullopt;
+                    QList<WebCategory> categories;
+                    if (!runAction(prompter, [&] { categories = menuCategories(*connections.webShop); }))
+                        return std::nullopt;
+                    return webCategoryChoices(categories);
+                });
+                made->setWebShopUpdateHandler([&webShopAdmin, &prompter, main](const ItemEditorValues& v) {
+                    webShopAdmin->get().updateItem(webShopItemUpdate(v, *main, prompter));
+                });
+                // The shop's menu categories the start-up read.
+                if (webCategories)
+                    made->setWebCategories(*webCategories);
+                return made;
+            },
+            {Command::ItemGroupList, Command::NewItem, Command::NewItemGroup},
+            {Screen::ItemList, Screen::ItemGroupEditor, Screen::ItemEditor});
         // "Udskriv" of the stock tab: the stock list in the preview, printed from there.
         window.commands().set(Command::PrintStockList, [&window, &prompter, main = &db] {
             QList<StockListRow> rows;
@@ -733,7 +826,15 @@ int main(int argc, char** argv)
         });
 
         // "Kunde liste" and "Ny Kunde".
-        customers = std::make_unique<CustomerRegister>(db, state, prompter, texts, window, window.commands());
+        customers = onFirstUse<CustomerRegister>(
+            window,
+            [&, main = &db] {
+                auto made = std::make_unique<CustomerRegister>(*main, state, prompter, texts, window, window.commands());
+                if (paymentTerms)
+                    made->setPaymentTerms(*paymentTerms);
+                return made;
+            },
+            {Command::CustomerList, Command::NewCustomer}, {Screen::CustomerList, Screen::CustomerEditor});
         // The customer card's "Søg på internettet": the phone look-up; "Brug"
         // fills the card and the order's customer number.
         OrderEditorModule* orderEditor = &subsystems->orders;

@@ -12,18 +12,17 @@ namespace vardolin {
 
 MailModule::MailModule(Database& db, AppState& state, Prompter& prompter, const LocalSettings& settings,
                        const QString& programFolder, ScreenHost& host, CommandRegistry& commands, QWidget* window)
-    : host_(host)
+    : db_(db)
+    , prompter_(prompter)
+    , programFolder_(programFolder)
+    , host_(host)
     , account_(settings.mail)
     , client_(std::make_unique<DesktopMailClient>())
     , opener_(std::make_unique<DesktopShellOpener>())
     , form_(new MailFormDialog(db, prompter, account_, programFolder, window))
     , mailer_(std::make_unique<DocumentMailer>(state, prompter, account_, programFolder, *form_, *client_))
-    , settingsScreen_(new PrintMailSettingsScreen(db, prompter, account_, settingsFilePath(programFolder)))
-    , sentMailsScreen_(new SentMailsScreen(db, prompter, *opener_, programFolder))
 {
     mailer_->setPdfReaderAddress(settings.addresses.pdfReader);
-    host.setScreenWidget(Screen::PrintMailSettings, settingsScreen_);
-    host.setScreenWidget(Screen::SentMails, sentMailsScreen_);
     commands.set(Command::PrintMailSettings, [this] { showSettings(); });
     commands.set(Command::SentMails, [this] { showSentMails(); });
 }
@@ -38,16 +37,36 @@ MailFormDialog* MailModule::mailForm() const
     return form_.data();
 }
 
+PrintMailSettingsScreen* MailModule::settingsScreen()
+{
+    if (!settingsScreen_) {
+        settingsScreen_ = new PrintMailSettingsScreen(db_, prompter_, account_, settingsFilePath(programFolder_));
+        host_.setScreenWidget(Screen::PrintMailSettings, settingsScreen_);
+    }
+    return settingsScreen_;
+}
+
+SentMailsScreen* MailModule::sentMailsScreen()
+{
+    if (!sentMailsScreen_) {
+        sentMailsScreen_ = new SentMailsScreen(db_, prompter_, *opener_, programFolder_);
+        host_.setScreenWidget(Screen::SentMails, sentMailsScreen_);
+    }
+    return sentMailsScreen_;
+}
+
 void MailModule::showSettings()
 {
+    PrintMailSettingsScreen* screen = settingsScreen();
     host_.openScreen(Screen::PrintMailSettings);
-    settingsScreen_->open();
+    screen->open();
 }
 
 void MailModule::showSentMails()
 {
+    SentMailsScreen* screen = sentMailsScreen();
     host_.openScreen(Screen::SentMails);
-    sentMailsScreen_->open();
+    screen->open();
 }
 
 } // namespace vardolin

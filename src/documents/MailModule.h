@@ -44,19 +44,23 @@ public:
     void showSettings();
     void showSentMails();
 
-    PrintMailSettingsScreen* settingsScreen() const { return settingsScreen_; }
-    SentMailsScreen* sentMailsScreen() const { return sentMailsScreen_; }
+    // Built when first wanted, and put into the screen stack then.
+    PrintMailSettingsScreen* settingsScreen();
+    SentMailsScreen* sentMailsScreen();
     MailFormDialog* mailForm() const;
 
 private:
+    Database& db_;
+    Prompter& prompter_;
+    QString programFolder_;
     ScreenHost& host_;
     MailAccountSettings account_;
     std::unique_ptr<MailClient> client_;
     std::unique_ptr<ShellOpener> opener_;
     QPointer<MailFormDialog> form_;
     std::unique_ptr<DocumentMailer> mailer_;
-    PrintMailSettingsScreen* settingsScreen_;
-    SentMailsScreen* sentMailsScreen_;
+    PrintMailSettingsScreen* settingsScreen_ = nullptr;
+    SentMailsScreen* sentMailsScreen_ = nullptr;
 };
 
 } // namespace vardolin

@@ -29,12 +29,17 @@ public:
     void setLinks(CustomerRegisterLink* customers, OrderScreenLink* orderScreen);
 
     CustomerCheck& customerCheck() { return check_; }
-    // Windows over `parent`; they go with this object (or before it, with
-    // `parent`).
-    CustomerCheckDialog& customerCheckDialog() { return *checkDialog_; }
-    PrintDialog& printDialog() { return *printDialog_; }
+    // Windows over `parent`, built when first wanted; they go with this
+    // object (or before it, with `parent`).
+    CustomerCheckDialog& customerCheckDialog();
+    PrintDialog& printDialog();
 
 private:
+    Database& db_;
+    AppState& state_;
+    Prompter& prompter_;
+    const LanguageTexts& texts_;
+    QWidget* parent_;
     CustomerCheck check_;
     QPointer<CustomerCheckDialog> checkDialog_;
     QPointer<PrintDialog> printDialog_;

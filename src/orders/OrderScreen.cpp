@@ -114,26 +114,9 @@ OrderScreen::OrderScreen(Database& db, Prompter& prompter, const LanguageTexts& 
     layout->addWidget(head, 0);
     layout->addWidget(right, 1);
 
-    cardDialog_ = new CustomerCardDialog(db, prompter, &texts, editor.cardService(), editor.entry().card,
-                                         editor.entry().contact, this);
-    cardDialog_->setOrderEditMode([this] { return editor_.state().orderEditMode; });
-    cardDialog_->setFilterListener([this](const CustomerFilter& filter) {
-        editor_.state().listFilterColumn = filter.columnName();
-        editor_.state().listFilterText = filter.prefix;
-    });
+    // The customer card and the dates dialog are built when first wanted.
     deliveryDialog_ = new DeliveryAddressDialog(editor, prompter, this);
-    cardDialog_->setDeliveryAddressOpener([this] {
-        // "Levering" opens the address without waiting for it. Over the modal
-        // card it must be modal itself, or it could take no input.
-        if (!deliveryDialog_->isVisible())
-            deliveryDialog_->setWindowModality(QApplication::activeModalWidget() ? Qt::ApplicationModal
-                                                                                 : Qt::NonModal);
-        deliveryDialog_->show();
-        deliveryDialog_->raise();
-        deliveryDialog_->activateWindow();
-    });
     connect(deliveryDialog_, &QDialog::finished, this, [this] { refresh(); });
-    datesDialog_ = new OrderDatesDialog(editor, this);
     noteDialog_ = new PackingSlipNoteDialog(editor.entry().packingSlipNote, this);
 
     pickList_ = new PickListPanel(db, prompter, texts, editor, groupGrid_, itemGrid_, this);
@@ -237,14 +220,8 @@ void OrderScreen::buildHead(QWidget* head)
     calendarButton_->setText(QStringLiteral("▾"));
     calendarButton_->setAccessibleName(QStringLiteral("Kalender"));
     calendarButton_->setToolTip(QStringLiteral("Kalender"));
+    // The calendar in it is built when first opened.
     calendarMenu_ = new QMenu(calendarButton_);
-    calendar_ = new QCalendarWidget(calendarMenu_);
-    calendar_->setFirstDayOfWeek(Qt::Monday);
-    calendar_->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
-    calendar_->setAccessibleName(QStringLiteral("Brugsdato"));
-    auto* calendarAction = new QWidgetAction(calendarMenu_);
-    calendarAction->setDefaultWidget(calendar_);
-    calendarMenu_->addAction(calendarAction);
     datesButton_ = new QToolButton(head);
     datesButton_->setText(QStringLiteral("D"));
     datesButton_->setToolTip(QStringLiteral("Datoer"));
@@ -393,12 +370,6 @@ void OrderScreen::buildHead(QWidget* head)
         noteDialog_->raise();
     });
     connect(calendarButton_, &QToolButton::clicked, this, &OrderScreen::openCalendar);
-    connect(calendar_, &QCalendarWidget::clicked, this, [this](const QDate& date) {
-        calendarMenu_->close();
-        useDate_->setFocus(Qt::OtherFocusReason);
-        useDate_->setText(formatDate(date));
-        editor_.useDateEdited();
-    });
     connect(datesButton_, &QToolButton::clicked, this, [this] {
         const bool focus = useDate_->hasFocus();
         runAction(prompter_, [this, focus] { editor_.datesButtonClicked(focus); });
@@ -423,14 +394,64 @@ void OrderScreen::openCalendar()
     const QString text = editor_.useDateCalendarText();
     if (text != useDate_->text())
         useDate_->setText(text);
+    if (!calendar_) {
+        calendar_ = new QCalendarWidget(calendarMenu_);
+        calendar_->setFirstDayOfWeek(Qt::Monday);
+        calendar_->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+        calendar_->setAccessibleName(QStringLiteral("Brugsdato"));
+        auto* calendarAction = new QWidgetAction(calendarMenu_);
+        calendarAction->setDefaultWidget(calendar_);
+        calendarMenu_->addAction(calendarAction);
+        connect(calendar_, &QCalendarWidget::clicked, this, [this](const QDate& date) {
+            calendarMenu_->close();
+            useDate_->setFocus(Qt::OtherFocusReason);
+            useDate_->setText(formatDate(date));
+            editor_.useDateEdited();
+        });
+    }
     if (const std::optional<QDate> date = parseDate(text))
         calendar_->setSelectedDate(*date);
     calendarMenu_->popup(useDate_->mapToGlobal(QPoint(0, useDate_->height())));
 }
 
+CustomerCardDialog* OrderScreen::customerCard()
+{
+    if (cardDialog_)
+        return cardDialog_;
+    cardDialog_ = new CustomerCardDialog(db_, prompter_, &texts_, editor_.cardService(), editor_.entry().card,
+                                         editor_.entry().contact, this);
+    cardDialog_->setOrderEditMode([this] { return editor_.state().orderEditMode; });
+    cardDialog_->setFilterListener([this](const CustomerFilter& filter) {
+        editor_.state().listFilterColumn = filter.columnName();
+        editor_.state().listFilterText = filter.prefix;
+    });
+    cardDialog_->setDeliveryAddressOpener([this] {
+        // "Levering" opens the address without waiting for it. Over the modal
+        // card it must be modal itself, or it could take no input.
+        if (!deliveryDialog_->isVisible())
+            deliveryDialog_->setWindowModality(QApplication::activeModalWidget() ? Qt::ApplicationModal
+                                                                                 : Qt::NonModal);
+        deliveryDialog_->show();
+        deliveryDialog_->raise();
+        deliveryDialog_->activateWindow();
+    });
+    if (phoneLookup_)
+        cardDialog_->setPhoneLookup(phoneLookup_);
+    return cardDialog_;
+}
+
+OrderDatesDialog* OrderScreen::datesDialog()
+{
+    if (!datesDialog_)
+        datesDialog_ = new OrderDatesDialog(editor_, this);
+    return datesDialog_;
+}
+
 void OrderScreen::setPhoneLookup(std::function<void()> lookUp)
 {
-    cardDialog_->setPhoneLookup(std::move(lookUp));
+    phoneLookup_ = std::move(lookUp);
+    if (cardDialog_)
+        cardDialog_->setPhoneLookup(phoneLookup_);
 }
 
 void OrderScreen::setItemInfoHandler(std::function<void()> show)
@@ -560,14 +581,14 @@ void OrderScreen::showTotal()
 void OrderScreen::showCustomerCard()
 {
     refresh();
-    cardDialog_->exec();
+    customerCard()->exec();
     refresh();
 }
 
 void OrderScreen::showDatesDialog()
 {
     refresh();
-    datesDialog_->exec();
+    datesDialog()->exec();
     refresh();
 }
 

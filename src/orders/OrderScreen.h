@@ -70,9 +70,10 @@ public:
     // OrderLinesView: the line list.
     void fillOrderLinesView() override;
 
-    CustomerCardDialog* customerCard() const { return cardDialog_; }
+    // Built when first wanted.
+    CustomerCardDialog* customerCard();
     DeliveryAddressDialog* deliveryAddressDialog() const { return deliveryDialog_; }
-    OrderDatesDialog* datesDialog() const { return datesDialog_; }
+    OrderDatesDialog* datesDialog();
     PackingSlipNoteDialog* packingSlipNoteDialog() const { return noteDialog_; }
     PickListPanel* pickList() const { return pickList_; }
     LineListPanel* lineListPanel() const { return lineListPanel_; }
@@ -140,6 +141,7 @@ private:
     CustomerCardDialog* cardDialog_ = nullptr;
     DeliveryAddressDialog* deliveryDialog_ = nullptr;
     OrderDatesDialog* datesDialog_ = nullptr;
+    std::function<void()> phoneLookup_;
     PackingSlipNoteDialog* noteDialog_ = nullptr;
     PickListPanel* pickList_ = nullptr;
     LineListPanel* lineListPanel_ = nullptr;

@@ -46,6 +46,8 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     upgradeLog_->setAccessibleName(QStringLiteral("Opdateringslog"));
     upgradeLog_->setMinimumHeight(220);
     upgradeLog_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // One line per entry: the list measures one, not each of its hundreds.
+    upgradeLog_->setUniformItemSizes(true);
     upgradeLog_->hide();
     layout->addWidget(upgradeLog_);
     setCentralWidget(client);
@@ -143,13 +145,17 @@ void MainWindow::setUpgradeLog(const QStringList& lines)
     upgradeLog_->addItems(lines);
     if (upgradeLog_->count() > 0) {
         upgradeLog_->setCurrentRow(upgradeLog_->count() - 1);
-        upgradeLog_->scrollToBottom();
+        // A hidden log scrolls to its end when it is shown.
+        if (!upgradeLog_->isHidden())
+            upgradeLog_->scrollToBottom();
     }
 }
 
 void MainWindow::setUpgradeLogVisible(bool visible)
 {
     upgradeLog_->setVisible(visible);
+    if (visible)
+        upgradeLog_->scrollToBottom();
 }
 
 bool MainWindow::isUpgradeLogVisible() const

@@ -1,25 +1,57 @@
 #include "shell/ScreenStack.h"
 
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace vardolin {
 
+namespace {
+
+// The caption bar of a screen: its gradient and the line below it, then
+// the label's text.
+class CaptionBar final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        {
+            QPainter painter(this);
+            QLinearGradient gradient(0, 0, 0, height());
+            gradient.setColorAt(0, QColor(0xf7, 0xf9, 0xfc));
+            gradient.setColorAt(1, QColor(0xd8, 0xe0, 0xea));
+            painter.fillRect(rect(), gradient);
+            painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0x9e, 0xad, 0xc2));
+        }
+        QLabel::paintEvent(event);
+    }
+};
+
+} // namespace
+
 ScreenPanel::ScreenPanel(const QString& caption, QWidget* parent)
     : QWidget(parent)
-    , captionLabel_(new QLabel(this))
+    , captionLabel_(new CaptionBar(this))
     , body_(new QWidget(this))
 {
     captionLabel_->setObjectName(QStringLiteral("screenCaption"));
     captionLabel_->setTextFormat(Qt::AutoText);
     captionLabel_->setMinimumHeight(28);
     captionLabel_->setContentsMargins(10, 0, 10, 0);
-    captionLabel_->setStyleSheet(QStringLiteral(
-        "QLabel#screenCaption {"
-        "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7f9fc, stop:1 #d8e0ea);"
-        "  border-bottom: 1px solid #9eadc2;"
-        "  color: #15428b; font-weight: bold; font-size: 11pt; }"));
+    // Bold 11 pt in dark blue on a light blue-grey gradient with a line
+    // below, painted by the label itself: a style sheet on each of the
+    // stack's pages costs the start a style of its own per page.
+    QFont font = captionLabel_->font();
+    font.setBold(true);
+    font.setPointSize(11);
+    captionLabel_->setFont(font);
+    QPalette palette = captionLabel_->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x15, 0x42, 0x8b));
+    captionLabel_->setPalette(palette);
     body_->setObjectName(QStringLiteral("screenBody"));
 
     auto* layout = new QVBoxLayout(this);
@@ -81,6 +113,7 @@ ScreenStack::ScreenStack(QWidget* parent)
 
 QWidget* ScreenStack::screenWidget(Screen screen) const
 {
+    makeIfWanted(screen);
     return pages_.at(screen);
 }
 
@@ -96,14 +129,18 @@ void ScreenStack::setScreenWidget(Screen screen, QWidget* widget)
     insertWidget(indexOf(old), widget);
     pages_[screen] = widget;
     placeholder_[screen] = false;
+    makers_.erase(screen);
     if (wasVisible)
         setCurrentWidget(widget);
     removeWidget(old);
     old->deleteLater();
+    if (madeStep_)
+        madeStep_(screen, widget);
 }
 
 void ScreenStack::showScreen(Screen screen)
 {
+    makeIfWanted(screen);
     setCurrentWidget(pages_.at(screen));
     Q_EMIT screenShown(screen);
 }
@@ -126,6 +163,28 @@ std::optional<Screen> ScreenStack::visibleScreen() const
 bool ScreenStack::isPlaceholder(Screen screen) const
 {
     return placeholder_.at(screen);
+}
+
+void ScreenStack::setScreenMaker(Screen screen, std::function<void()> make)
+{
+    if (make && placeholder_.at(screen))
+        makers_[screen] = std::move(make);
+}
+
+void ScreenStack::setScreenMadeStep(std::function<void(Screen, QWidget*)> step)
+{
+    madeStep_ = std::move(step);
+}
+
+void ScreenStack::makeIfWanted(Screen screen) const
+{
+    const auto maker = makers_.find(screen);
+    if (maker == makers_.end())
+        return;
+    // Taken out first: the maker puts the widget in place through this stack.
+    const std::function<void()> make = std::move(maker->second);
+    makers_.erase(maker);
+    make();
 }
 
 } // namespace vardolin

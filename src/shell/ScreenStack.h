@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -59,13 +60,24 @@ public:
     // True while the screen's page is still the placeholder.
     bool isPlaceholder(Screen screen) const;
 
+    // A screen built when it is first wanted: the first showScreen or
+    // screenWidget of it runs `make`, which puts its widget in place.
+    void setScreenMaker(Screen screen, std::function<void()> make);
+    // Runs for every widget put in place from now on, so that a screen
+    // built after the start's translation is translated as well.
+    void setScreenMadeStep(std::function<void(Screen, QWidget*)> step);
+
 Q_SIGNALS:
     void screenShown(vardolin::Screen screen);
 
 private:
+    void makeIfWanted(Screen screen) const;
+
     QWidget* blank_;
     std::map<Screen, QWidget*> pages_;
     std::map<Screen, bool> placeholder_;
+    mutable std::map<Screen, std::function<void()>> makers_;
+    std::function<void(Screen, QWidget*)> madeStep_;
 };
 
 } // namespace vardolin

@@ -45,6 +45,19 @@ const NumberedCaption numberedCaptions[] = {
      }},
 };
 
+// A screen built after the start's translation: its controls translated and
+// its numbered caption set, as the translation at the start does for the
+// screens that are there by then.
+void translateScreen(const LanguageTexts& texts, Screen screen, QWidget* widget)
+{
+    texts.translateComponents(widget);
+    auto* panel = qobject_cast<ScreenPanel*>(widget);
+    for (const NumberedCaption& numbered : numberedCaptions) {
+        if (panel && numbered.screen == screen)
+            panel->setCaption(numbered.caption(texts));
+    }
+}
+
 } // namespace
 
 QString webShopUnreachableText()
@@ -281,6 +294,9 @@ void StartUp::translateCaptions()
         if (auto* panel = qobject_cast<ScreenPanel*>(window_.screenWidget(numbered.screen)))
             panel->setCaption(numbered.caption(texts_));
     }
+    // The screens the subsystems make from here on, now or when first shown.
+    window_.screens()->setScreenMadeStep(
+        [&texts = std::as_const(texts_)](Screen screen, QWidget* widget) { translateScreen(texts, screen, widget); });
 }
 
 void StartUp::connectWebShop()

@@ -2,6 +2,7 @@
 
 #include "shell/SetupRow.h"
 
+#include <QHash>
 #include <QSqlRecord>
 #include <QTimeZone>
 
@@ -29,51 +30,72 @@ bool hasBlank(const QString& text)
     return false;
 }
 
-QString textOf(const QSqlQuery& query, const QSqlRecord& record, const char* column)
+// The positions of a result's columns by name, each looked up once per
+// result rather than once per row (the names are the callers' literals).
+class ColumnPositions {
+public:
+    explicit ColumnPositions(const QSqlRecord& record) : record_(record) {}
+
+    int operator[](const char* column) const
+    {
+        const auto found = positions_.constFind(column);
+        if (found != positions_.constEnd())
+            return *found;
+        const int position = record_.indexOf(QLatin1String(column));
+        positions_.insert(column, position);
+        return position;
+    }
+
+private:
+    QSqlRecord record_;
+    mutable QHash<const char*, int> positions_;
+};
+
+QString textOf(const QSqlQuery& query, const ColumnPositions& columns, const char* column)
 {
-    const int i = record.indexOf(QLatin1String(column));
+    const int i = columns[column];
     if (i < 0)
         return {};
     const QVariant v = query.value(i);
     return v.isNull() ? QString() : v.toString();
 }
 
-QVariant valueOf(const QSqlQuery& query, const QSqlRecord& record, const char* column)
+QVariant valueOf(const QSqlQuery& query, const ColumnPositions& columns, const char* column)
 {
-    const int i = record.indexOf(QLatin1String(column));
+    const int i = columns[column];
     return i < 0 ? QVariant() : query.value(i);
 }
 
-WebOrder webOrderOfRow(const QSqlQuery& query, const QSqlRecord& record)
+WebOrder webOrderOfRow(const QSqlQuery& query, const ColumnPositions& columns)
 {
     WebOrder order;
-    order.ordrenr = valueOf(query, record, "ordrenr").toLongLong();
-    order.tlf = textOf(query, record, "tlf");
-    order.navn = textOf(query, record, "navn");
-    order.att = textOf(query, record, "att");
-    order.adresse = textOf(query, record, "adresse");
-    order.postnr = textOf(query, record, "postnr");
-    order.city = textOf(query, record, "city");
-    order.email = textOf(query, record, "email");
-    order.ean = textOf(query, record, "ean");
-    order.rekvisition = textOf(query, record, "rekvisition");
-    order.tlf_lev = textOf(query, record, "tlf_lev");
-    order.navn_lev = textOf(query, record, "navn_lev");
-    order.adresse_lev = textOf(query, record, "adresse_lev");
-    order.postnr_lev = textOf(query, record, "postnr_lev");
-    order.city_lev = textOf(query, record, "city_lev");
-    order.levering = textOf(query, record, "levering");
-    const QVariant dato = valueOf(query, record, "dato");
+    order.ordrenr = valueOf(query, columns, "ordrenr").toLongLong();
+    order.tlf = textOf(query, columns, "tlf");
+    order.navn = textOf(query, columns, "navn");
+    order.att = textOf(query, columns, "att");
+    order.adresse = textOf(query, columns, "adresse");
+    order.postnr = textOf(query, columns, "postnr");
+    order.city = textOf(query, columns, "city");
+    order.email = textOf(query, columns, "email");
+    order.ean = textOf(query, columns, "ean");
+    order.rekvisition = textOf(query, columns, "rekvisition");
+    order.tlf_lev = textOf(query, columns, "tlf_lev");
+    order.navn_lev = textOf(query, columns, "navn_lev");
+    order.adresse_lev = textOf(query, columns, "adresse_lev");
+    order.postnr_lev = textOf(query, columns, "postnr_lev");
+    order.city_lev = textOf(query, columns, "city_lev");
+    order.levering = textOf(query, columns, "levering");
+    const QVariant dato = valueOf(query, columns, "dato");
     if (!dato.isNull() && dato.isValid())
         order.dato = QDateTime::fromSecsSinceEpoch(dato.toLongLong(), QTimeZone::utc());
-    order.brugsdato = valueOf(query, record, "brugsdato").toDate();
-    order.levdato = valueOf(query, record, "levdato").toDate();
-    order.returdato = valueOf(query, record, "returdato").toDate();
-    order.samletpris = valueOf(query, record, "samletpris").toDouble();
-    order.besked = textOf(query, record, "besked");
-    order.godkendt = textOf(query, record, "godkendt");
-    order.overfort = textOf(query, record, "overfort");
-    order.slettet = textOf(query, record, "slettet");
+    order.brugsdato = valueOf(query, columns, "brugsdato").toDate();
+    order.levdato = valueOf(query, columns, "levdato").toDate();
+    order.returdato = valueOf(query, columns, "returdato").toDate();
+    order.samletpris = valueOf(query, columns, "samletpris").toDouble();
+    order.besked = textOf(query, columns, "besked");
+    order.godkendt = textOf(query, columns, "godkendt");
+    order.overfort = textOf(query, columns, "overfort");
+    order.slettet = textOf(query, columns, "slettet");
     return order;
 }
 
@@ -180,10 +202,10 @@ QList<WebOrder> waitingWebOrders(Database& shop, const WebOrderFilter& filter)
     }
     sql += QStringLiteral(" ORDER BY ordrenr");
     QSqlQuery query = shop.exec(sql, values);
-    const QSqlRecord record = query.record();
+    const ColumnPositions columns(query.record());
     QList<WebOrder> orders;
     while (query.next())
-        orders.append(webOrderOfRow(query, record));
+        orders.append(webOrderOfRow(query, columns));
     return orders;
 }
 
@@ -192,7 +214,7 @@ std::optional<WebOrder> readWebOrder(Database& shop, qint64 orderNumber)
     QSqlQuery query = shop.exec(QStringLiteral("SELECT * FROM ordre WHERE ordrenr = ?"), {orderNumber});
     if (!query.next())
         return std::nullopt;
-    return webOrderOfRow(query, query.record());
+    return webOrderOfRow(query, ColumnPositions(query.record()));
 }
 
 } // namespace vardolin

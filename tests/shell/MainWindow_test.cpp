@@ -286,6 +286,48 @@ TEST(ScreenStack, OnePagePerScreenAndASubsystemReplacesItsPage)
     EXPECT_TRUE(placeholder.isNull());
 }
 
+TEST(ScreenStack, AScreenIsBuiltOnceWhenFirstWanted)
+{
+    ScreenStack stack;
+    QList<std::pair<Screen, QWidget*>> made;
+    stack.setScreenMadeStep([&](Screen screen, QWidget* widget) { made.append({screen, widget}); });
+    int builds = 0;
+    QWidget* own = nullptr;
+    const auto build = [&] {
+        ++builds;
+        own = new QLabel(QStringLiteral("Kunder"));
+        stack.setScreenWidget(Screen::CustomerList, own);
+    };
+    stack.setScreenMaker(Screen::CustomerList, build);
+    stack.setScreenMaker(Screen::ItemList, [&] { ++builds; });
+    EXPECT_EQ(builds, 0);
+    EXPECT_TRUE(stack.isPlaceholder(Screen::CustomerList));
+
+    // Shown first: built, and its own widget is the one on screen.
+    stack.showScreen(Screen::CustomerList);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(stack.visibleScreen(), Screen::CustomerList);
+    EXPECT_EQ(stack.currentWidget(), own);
+    EXPECT_EQ(made, (QList<std::pair<Screen, QWidget*>>{{Screen::CustomerList, own}}));
+
+    // Never again, however it is reached.
+    stack.hideAll();
+    stack.showScreen(Screen::CustomerList);
+    EXPECT_EQ(stack.screenWidget(Screen::CustomerList), own);
+    EXPECT_EQ(builds, 1);
+
+    // Asked for its widget first: built as well.
+    stack.screenWidget(Screen::ItemList);
+    EXPECT_EQ(builds, 2);
+    stack.showScreen(Screen::ItemList);
+    EXPECT_EQ(builds, 2);
+
+    // A screen that is there already takes no maker.
+    stack.setScreenMaker(Screen::CustomerList, build);
+    stack.showScreen(Screen::CustomerList);
+    EXPECT_EQ(builds, 2);
+}
+
 TEST(ScreenPanel, CaptionMarkupAndAccessibleName)
 {
     ScreenPanel panel;

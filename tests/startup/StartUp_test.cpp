@@ -280,6 +280,28 @@ TEST_F(StartUpTest, TheScreensAreMadeOnTheOpenDatabaseBeforeTheWebShopFillsThem)
     EXPECT_EQ(webOrders_.size(), 1);
 }
 
+TEST_F(StartUpTest, AScreenBuiltAfterTheStartIsTranslatedAsTheStartTranslatesTheOthers)
+{
+    ASSERT_EQ(start(), StartUp::Result::Started);
+
+    // Built when first shown, long after the start's translation: its
+    // numbered caption and its numbered texts as the language file has them.
+    auto* panel = new ScreenPanel(QStringLiteral("Kunde liste"));
+    auto* label = new QLabel(QStringLiteral("%357"), panel->body());
+    window_->screens()->setScreenMaker(Screen::CustomerList,
+                                       [&] { window_->setScreenWidget(Screen::CustomerList, panel); });
+    window_->openScreen(Screen::CustomerList);
+
+    EXPECT_EQ(window_->screenWidget(Screen::CustomerList), panel);
+    EXPECT_EQ(panel->caption(), ScreenPanel::centred(QStringLiteral("Kundeliste")));
+    EXPECT_EQ(label->text(), QStringLiteral("Kundeliste"));
+
+    // A screen without a numbered caption keeps its own.
+    auto* drivingList = new ScreenPanel(QStringLiteral("Køre Liste"));
+    window_->setScreenWidget(Screen::DrivingList, drivingList);
+    EXPECT_EQ(drivingList->caption(), QStringLiteral("Køre Liste"));
+}
+
 TEST_F(StartUpTest, UnreachableWebShopSaysSoOnceAndStartsOnTheOrderList)
 {
     setSetup(QStringLiteral("shopserver"), QStringLiteral("127.0.0.1:%1").arg(closedPort()));
