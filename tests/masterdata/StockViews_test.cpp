@@ -81,16 +81,26 @@ TEST_F(StockViewsTest, StockStatusShowsTheDayColumnOfTheGroupsItems)
         EXPECT_EQ(stockStatusDay(base, dayDate(c.day)).has_value(), c.inside) << c.day;
 }
 
-TEST_F(StockViewsTest, StockStatusScreenRefusesADateOutsideTheForecast)
-{
-    addItemGroup(db(), "10", "Bestik");
-    addItem(db(), {.vnr = "10-100", .name = "Kniv", .stock = 50, .group = "10"});
-    addForecastRow(db(), "10-100", 50, {{5, 44}});
+// "Lager Status" opened on day 5 over one item of group 10, with 44 of its
+// 50 free that day.
+class StockStatusTest : public StockViewsTest {
+protected:
+    StockStatusTest()
+    {
+        addItemGroup(db(), "10", "Bestik");
+        addItem(db(), {.vnr = "10-100", .name = "Kniv", .stock = 50, .group = "10"});
+        addForecastRow(db(), "10-100", 50, {{5, 44}});
+        module.setToday([this] { return dayDate(5); });
+    }
+
     AppState state;
     ScriptedPrompter prompter;
     MainWindow window{state, prompter};
-    StockStatusModule module(db(), prompter, window, window.commands());
-    module.setToday([this] { return dayDate(5); });
+    StockStatusModule module{db(), prompter, window, window.commands()};
+};
+
+TEST_F(StockStatusTest, RefusesADateOutsideTheForecast)
+{
     ASSERT_TRUE(window.commands().run(Command::StockStatus));
     EXPECT_EQ(window.visibleScreen(), Screen::StockStatus);
     StockStatusScreen* screen = module.screen();
@@ -112,16 +122,8 @@ TEST_F(StockViewsTest, StockStatusScreenRefusesADateOutsideTheForecast)
     EXPECT_EQ(prompter.shown().last().text, "Mangler dato");
 }
 
-TEST_F(StockViewsTest, StockStatusEmptiesTheListWhenTheDateIsRefused)
+TEST_F(StockStatusTest, EmptiesTheListWhenTheDateIsRefused)
 {
-    addItemGroup(db(), "10", "Bestik");
-    addItem(db(), {.vnr = "10-100", .name = "Kniv", .stock = 50, .group = "10"});
-    addForecastRow(db(), "10-100", 50, {{5, 44}});
-    AppState state;
-    ScriptedPrompter prompter;
-    MainWindow window{state, prompter};
-    StockStatusModule module(db(), prompter, window, window.commands());
-    module.setToday([this] { return dayDate(5); });
     ASSERT_TRUE(window.commands().run(Command::StockStatus));
     StockStatusScreen* screen = module.screen();
     screen->groupList()->selectRow(0);
