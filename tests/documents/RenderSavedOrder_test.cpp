@@ -22,6 +22,20 @@ using namespace vardolin::test;
 
 namespace {
 
+// Writes the rendered pages to `path`, and keeps a copy for review beside the
+// screens' pictures when scripts/screens runs.
+void writeReviewedPdf(const RenderResult& result, const QString& path)
+{
+    QString why;
+    EXPECT_TRUE(writePdf(result.pages, path, result.title, &why)) << why.toStdString();
+    const QString review = qEnvironmentVariable("VARDOLIN_SCREENSHOT_DIR");
+    if (!review.isEmpty()) {
+        const QString copy = review + QLatin1Char('/') + QFileInfo(path).fileName();
+        QFile::remove(copy);
+        QFile::copy(path, copy);
+    }
+}
+
 class RenderSavedOrder : public DatabaseTest {
 protected:
     void SetUp() override
@@ -76,14 +90,7 @@ protected:
     QString toPdfText(const RenderResult& result, const QString& name)
     {
         const QString path = dir_.filePath(name);
-        QString why;
-        EXPECT_TRUE(writePdf(result.pages, path, result.title, &why)) << why.toStdString();
-        // Kept for review beside the screens' pictures when scripts/screens runs.
-        const QString review = qEnvironmentVariable("VARDOLIN_SCREENSHOT_DIR");
-        if (!review.isEmpty()) {
-            QFile::remove(review + QLatin1Char('/') + name);
-            QFile::copy(path, review + QLatin1Char('/') + name);
-        }
+        writeReviewedPdf(result, path);
         return pdfText(path);
     }
 
@@ -303,13 +310,7 @@ protected:
         const RenderResult result = renderSavedOrder(db(), danishTexts(), cache_, request);
         EXPECT_TRUE(result.errorText.isEmpty()) << result.errorText.toStdString();
         const QString path = dir_.filePath(name);
-        QString why;
-        EXPECT_TRUE(writePdf(result.pages, path, result.title, &why)) << why.toStdString();
-        const QString review = qEnvironmentVariable("VARDOLIN_SCREENSHOT_DIR");
-        if (!review.isEmpty()) {
-            QFile::remove(review + QLatin1Char('/') + name);
-            QFile::copy(path, review + QLatin1Char('/') + name);
-        }
+        writeReviewedPdf(result, path);
         return path;
     }
 
