@@ -127,6 +127,14 @@ QIcon launcherIcon()
     return QIcon(pixmap);
 }
 
+void setObjectEnabled(QObject* object, bool enabled)
+{
+    if (auto* button = qobject_cast<QToolButton*>(object))
+        button->setEnabled(enabled);
+    else if (auto* action = qobject_cast<QAction*>(object))
+        action->setEnabled(enabled);
+}
+
 } // namespace
 
 Ribbon::Ribbon(QWidget* parent)
@@ -144,16 +152,18 @@ Ribbon::Ribbon(QWidget* parent)
     tabs_->setUsesScrollButtons(true);
     tabs_->setCornerWidget(buildCornerBar(), Qt::TopLeftCorner);
 
-    for (const RibbonTabDef& tab : ribbonLayout()) {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("ribbonTab%1").arg(static_cast<int>(tab.id)));
-        page->setAttribute(Qt::WA_TranslucentBackground);
-        auto* row = new QHBoxLayout(page);
-        row->setContentsMargins(3, 3, 3, 1);
-        row->setSpacing(0);
-        for (const RibbonGroupDef& group : tab.groups)
-            row->addWidget(buildGroup(group));
-        row->addStretch(1);
+    const QList<RibbonTabDef>& layoutDefs = ribbonLayout();
+    for (int index = 0; index < layoutDefs.size(); ++index) {
+        const RibbonTabDef& tab = layoutDefs.at(index);
+        for (const RibbonGroupDef& group : tab.groups) {
+            groupTab_[group.id] = index;
+            for (const RibbonButtonDef& button : group.buttons) {
+                if (button.command)
+                    commandTabs_.emplace(*button.command, index);
+            }
+            if (group.captionButton)
+                commandTabs_.emplace(*group.captionButton, index);
+        }
         // A window narrower than the tab's groups cuts them off at the right
         // instead of squeezing their buttons.
         auto* clip = new QScrollArea;
@@ -162,12 +172,13 @@ Ribbon::Ribbon(QWidget* parent)
         clip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         clip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         clip->setWidgetResizable(true);
-        clip->setWidget(page);
         clip->viewport()->setAutoFillBackground(false);
-        clip->setMinimumHeight(page->sizeHint().height());
+        clips_.append(clip);
+        built_.append(false);
         tabs_->addTab(clip, tab.caption);
         tabs_->setTabToolTip(tabs_->count() - 1, QString());
     }
+    buildTab(tabs_->currentIndex());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 3, 4, 3);
@@ -176,9 +187,49 @@ Ribbon::Ribbon(QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index >= 0)
-            Q_EMIT tabActivated(static_cast<RibbonTab>(index));
+        if (index < 0)
+            return;
+        buildTab(index);
+        Q_EMIT tabActivated(static_cast<RibbonTab>(index));
     });
+}
+
+void Ribbon::buildTab(int index)
+{
+    if (index < 0 || index >= built_.size() || built_.at(index))
+        return;
+    built_[index] = true;
+    const RibbonTabDef& tab = ribbonLayout().at(index);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("ribbonTab%1").arg(static_cast<int>(tab.id)));
+    page->setAttribute(Qt::WA_TranslucentBackground);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(3, 3, 3, 1);
+    row->setSpacing(0);
+    for (const RibbonGroupDef& group : tab.groups) {
+        QWidget* frame = buildGroup(group);
+        if (const auto visible = groupVisible_.find(group.id); visible != groupVisible_.end())
+            frame->setVisible(visible->second);
+        row->addWidget(frame);
+    }
+    row->addStretch(1);
+    auto* clip = static_cast<QScrollArea*>(clips_.at(index));
+    clip->setWidget(page);
+    clip->setMinimumHeight(page->sizeHint().height());
+    if (tabBuiltStep_)
+        tabBuiltStep_(page);
+}
+
+void Ribbon::buildAllTabs()
+{
+    for (int index = 0; index < built_.size(); ++index)
+        buildTab(index);
+}
+
+QList<QToolButton*> Ribbon::buttons()
+{
+    buildAllTabs();
+    return buttons_;
 }
 
 QWidget* Ribbon::buildCornerBar()
@@ -310,14 +361,13 @@ void Ribbon::bind(QObject* object, std::optional<Command> command)
 {
     if (!command) {
         // A button without a handler does nothing: show it as such.
-        if (auto* button = qobject_cast<QToolButton*>(object))
-            button->setEnabled(false);
-        else if (auto* action = qobject_cast<QAction*>(object))
-            action->setEnabled(false);
+        setObjectEnabled(object, false);
         return;
     }
     object->setProperty(commandProperty, static_cast<int>(*command));
     byCommand_.emplace(*command, object);
+    if (const auto kept = commandEnabled_.find(*command); kept != commandEnabled_.end())
+        setObjectEnabled(object, kept->second);
     const Command id = *command;
     if (auto* button = qobject_cast<QToolButton*>(object)) {
         connect(button, &QToolButton::clicked, this, [this, id] { Q_EMIT commandTriggered(id); });
@@ -347,17 +397,21 @@ void Ribbon::setCurrentTab(RibbonTab tab)
 
 void Ribbon::setCommandEnabled(Command command, bool enabled)
 {
+    commandEnabled_[command] = enabled;
     const auto [first, last] = byCommand_.equal_range(command);
-    for (auto it = first; it != last; ++it) {
-        if (auto* button = qobject_cast<QToolButton*>(it->second))
-            button->setEnabled(enabled);
-        else if (auto* action = qobject_cast<QAction*>(it->second))
-            action->setEnabled(enabled);
-    }
+    for (auto it = first; it != last; ++it)
+        setObjectEnabled(it->second, enabled);
 }
 
 bool Ribbon::isCommandEnabled(Command command) const
 {
+    // A button not built yet shows what was set for its command.
+    for (auto [tab, end] = commandTabs_.equal_range(command); tab != end; ++tab) {
+        if (!built_.at(tab->second)) {
+            const auto kept = commandEnabled_.find(command);
+            return kept == commandEnabled_.end() || kept->second;
+        }
+    }
     const auto [first, last] = byCommand_.equal_range(command);
     for (auto it = first; it != last; ++it) {
         if (auto* button = qobject_cast<QToolButton*>(it->second); button && button->isEnabled())
@@ -370,16 +424,22 @@ bool Ribbon::isCommandEnabled(Command command) const
 
 void Ribbon::setGroupVisible(RibbonGroup group, bool visible)
 {
-    groups_.at(group)->setVisible(visible);
+    groupVisible_[group] = visible;
+    if (const auto built = groups_.find(group); built != groups_.end())
+        built->second->setVisible(visible);
 }
 
 bool Ribbon::isGroupVisible(RibbonGroup group) const
 {
-    return !groups_.at(group)->isHidden();
+    if (const auto built = groups_.find(group); built != groups_.end())
+        return !built->second->isHidden();
+    const auto kept = groupVisible_.find(group);
+    return kept == groupVisible_.end() || kept->second;
 }
 
-QWidget* Ribbon::groupWidget(RibbonGroup group) const
+QWidget* Ribbon::groupWidget(RibbonGroup group)
 {
+    buildTab(groupTab_.at(group));
     return groups_.at(group);
 }
 

@@ -297,6 +297,9 @@ void StartUp::translateCaptions()
     // The screens the subsystems make from here on, now or when first shown.
     window_.screens()->setScreenMadeStep(
         [&texts = std::as_const(texts_)](Screen screen, QWidget* widget) { translateScreen(texts, screen, widget); });
+    // Likewise the ribbon's tabs, built when first shown.
+    window_.ribbon()->setTabBuiltStep(
+        [&texts = std::as_const(texts_)](QWidget* page) { texts.translateComponents(page); });
 }
 
 void StartUp::connectWebShop()

@@ -24,8 +24,9 @@ namespace {
 
 // The ribbon as the user sees it: tab caption, then per group its caption
 // and its buttons' captions, in order.
-QStringList shownRibbon(const Ribbon& ribbon)
+QStringList shownRibbon(Ribbon& ribbon)
 {
+    ribbon.buildAllTabs();
     QStringList lines;
     QTabWidget* tabs = ribbon.tabs();
     for (int i = 0; i < tabs->count(); ++i) {
@@ -192,6 +193,45 @@ TEST(Ribbon, CommandsAndGroupsCanBeSwitchedOff)
     EXPECT_FALSE(ribbon.isGroupVisible(RibbonGroup::WebShop));
     ribbon.setGroupVisible(RibbonGroup::WebShop, true);
     EXPECT_TRUE(ribbon.isGroupVisible(RibbonGroup::WebShop));
+}
+
+TEST(Ribbon, ATabShownLaterHasItsButtonsAsSetBeforeItWasBuilt)
+{
+    Ribbon ribbon;
+    ASSERT_EQ(ribbon.currentTab(), RibbonTab::Orders);
+    QWidget* setupPage = ribbon.tabs()->widget(static_cast<int>(RibbonTab::Setup));
+    EXPECT_TRUE(setupPage->findChildren<QToolButton*>().isEmpty());
+
+    // Set while the setup tab is not built yet.
+    ribbon.setCommandEnabled(Command::Departments, false);
+    ribbon.setGroupVisible(RibbonGroup::WebShopMenu, false);
+    EXPECT_FALSE(ribbon.isCommandEnabled(Command::Departments));
+    EXPECT_TRUE(ribbon.isCommandEnabled(Command::ProgramSettings));
+    EXPECT_FALSE(ribbon.isGroupVisible(RibbonGroup::WebShopMenu));
+
+    QList<RibbonTab> activated;
+    QObject::connect(&ribbon, &Ribbon::tabActivated, [&](RibbonTab tab) { activated << tab; });
+    ribbon.setCurrentTab(RibbonTab::Setup);
+    EXPECT_EQ(activated, QList<RibbonTab>{RibbonTab::Setup});
+
+    int departments = 0;
+    for (QToolButton* button : setupPage->findChildren<QToolButton*>()) {
+        if (Ribbon::commandOf(button) == Command::Departments) {
+            ++departments;
+            EXPECT_FALSE(button->isEnabled());
+        }
+        if (Ribbon::commandOf(button) == Command::ProgramSettings)
+            EXPECT_TRUE(button->isEnabled());
+    }
+    EXPECT_EQ(departments, 1);
+    EXPECT_TRUE(ribbon.groupWidget(RibbonGroup::WebShopMenu)->isHidden());
+    EXPECT_FALSE(ribbon.isCommandEnabled(Command::Departments));
+
+    // Once built, the buttons follow their command as the others do.
+    ribbon.setCommandEnabled(Command::Departments, true);
+    EXPECT_TRUE(ribbon.isCommandEnabled(Command::Departments));
+    ribbon.setGroupVisible(RibbonGroup::WebShopMenu, true);
+    EXPECT_TRUE(ribbon.isGroupVisible(RibbonGroup::WebShopMenu));
 }
 
 TEST(Ribbon, CommandsWithoutAHandlerDoNothing)
