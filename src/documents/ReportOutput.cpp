@@ -11,6 +11,8 @@
 
 #include <cups/cups.h>
 
+#include "platform/SharedLibrary.h"
+
 namespace vardolin {
 
 namespace {
@@ -67,32 +69,60 @@ bool writePdf(const LaidOutDocument& document, const QString& path, const QStrin
     return true;
 }
 
+namespace {
+
+// The print system's functions, taken from libcups when the first print
+// needs them.
+#define VARDOLIN_CUPS_FUNCTION(name) decltype(&::name) name = library.function<decltype(&::name)>(#name)
+struct LibCups {
+    SharedLibrary library{"libcups.so.2"};
+    VARDOLIN_CUPS_FUNCTION(cupsGetNamedDest);
+    VARDOLIN_CUPS_FUNCTION(cupsGetOption);
+    VARDOLIN_CUPS_FUNCTION(cupsFreeDests);
+    VARDOLIN_CUPS_FUNCTION(cupsGetDefault2);
+    VARDOLIN_CUPS_FUNCTION(cupsPrintFile2);
+    VARDOLIN_CUPS_FUNCTION(cupsLastErrorString);
+};
+#undef VARDOLIN_CUPS_FUNCTION
+
+LibCups& libcups()
+{
+    static LibCups functions;
+    return functions;
+}
+
+} // namespace
+
 QString printQueueProblem(const QString& printerName)
 {
+    LibCups& cups = libcups();
+    if (!cups.library.isComplete())
+        return QStringLiteral("Der kan ikke udskrives: ") + cups.library.errorText();
     const QByteArray name = printerName.toUtf8();
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.isEmpty() ? nullptr : name.constData(), nullptr);
+    cups_dest_t* dest = cups.cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.isEmpty() ? nullptr : name.constData(), nullptr);
     if (!dest)
         return printerName.isEmpty() ? QStringLiteral("Der er ingen printer valgt på denne computer.")
                                      : QStringLiteral("Printeren %1 findes ikke.").arg(printerName);
     const QString shownName = QString::fromUtf8(dest->name);
-    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    const char* reason = cupsGetOption("printer-state-message", dest->num_options, dest->options);
+    const char* accepting = cups.cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char* reason = cups.cupsGetOption("printer-state-message", dest->num_options, dest->options);
     QString problem;
     if (accepting && QByteArray(accepting) == "false") {
         problem = QStringLiteral("Printeren %1 tager ikke imod udskrifter.").arg(shownName);
         if (reason && *reason)
             problem += QLatin1Char(' ') + QString::fromUtf8(reason);
     }
-    cupsFreeDests(1, dest);
+    cups.cupsFreeDests(1, dest);
     return problem;
 }
 
 bool printDocument(const LaidOutDocument& document, const QString& printerName, const QString& documentName,
                    QString* errorText)
 {
+    LibCups& cups = libcups();
     QString printer = printerName;
-    if (printer.isEmpty()) {
-        const char* defaultName = cupsGetDefault2(CUPS_HTTP_DEFAULT);
+    if (printer.isEmpty() && cups.library.isComplete()) {
+        const char* defaultName = cups.cupsGetDefault2(CUPS_HTTP_DEFAULT);
         printer = defaultName ? QString::fromUtf8(defaultName) : QString();
     }
     const auto fail = [&](const QString& why) {
@@ -101,6 +131,8 @@ bool printDocument(const LaidOutDocument& document, const QString& printerName, 
                              .arg(printer.isEmpty() ? QStringLiteral("(ingen printer valgt)") : printer, why);
         return false;
     };
+    if (!cups.library.isComplete())
+        return fail(cups.library.errorText());
     if (printer.isEmpty())
         return fail(QStringLiteral("der er ingen printer valgt på denne computer."));
     QTemporaryDir folder;
@@ -111,10 +143,10 @@ bool printDocument(const LaidOutDocument& document, const QString& printerName, 
     if (!writePdf(document, path, documentName, &writeError))
         return fail(writeError);
     // The print system's answer: a job number, or why it refused the job.
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), QFile::encodeName(path).constData(),
+    const int job = cups.cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), QFile::encodeName(path).constData(),
                                    documentName.toUtf8().constData(), 0, nullptr);
     if (job <= 0)
-        return fail(QString::fromUtf8(cupsLastErrorString()));
+        return fail(QString::fromUtf8(cups.cupsLastErrorString()));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Network.h"
 
+#include "platform/SharedLibrary.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -18,19 +20,66 @@ namespace vardolin {
 
 namespace {
 
-void initialiseCurl()
+// libcurl's functions, taken from the library when the first transfer
+// needs it.
+#define VARDOLIN_CURL_FUNCTION(name) \
+    decltype(&::curl_##name) name = library.function<decltype(&::curl_##name)>("curl_" #name)
+struct LibCurl {
+    SharedLibrary library{"libcurl.so.4"};
+    VARDOLIN_CURL_FUNCTION(global_init);
+    VARDOLIN_CURL_FUNCTION(easy_init);
+    VARDOLIN_CURL_FUNCTION(easy_cleanup);
+    VARDOLIN_CURL_FUNCTION(easy_reset);
+    VARDOLIN_CURL_FUNCTION(easy_setopt);
+    VARDOLIN_CURL_FUNCTION(easy_perform);
+    VARDOLIN_CURL_FUNCTION(easy_getinfo);
+    VARDOLIN_CURL_FUNCTION(easy_strerror);
+    VARDOLIN_CURL_FUNCTION(slist_append);
+    VARDOLIN_CURL_FUNCTION(slist_free_all);
+    VARDOLIN_CURL_FUNCTION(mime_init);
+    VARDOLIN_CURL_FUNCTION(mime_free);
+    VARDOLIN_CURL_FUNCTION(mime_addpart);
+    VARDOLIN_CURL_FUNCTION(mime_data);
+    VARDOLIN_CURL_FUNCTION(mime_filedata);
+    VARDOLIN_CURL_FUNCTION(mime_filename);
+    VARDOLIN_CURL_FUNCTION(mime_type);
+    VARDOLIN_CURL_FUNCTION(mime_encoder);
+    VARDOLIN_CURL_FUNCTION(mime_headers);
+};
+#undef VARDOLIN_CURL_FUNCTION
+
+LibCurl& libcurl()
 {
+    static LibCurl functions;
+    return functions;
+}
+
+// Opens libcurl and initialises it once; whether it can be used.
+bool initialiseCurl()
+{
+    LibCurl& curl = libcurl();
+    if (!curl.library.isComplete())
+        return false;
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [&curl] { curl.global_init(CURL_GLOBAL_DEFAULT); });
+    return true;
+}
+
+// Why a transfer could not begin.
+QString networkLibraryProblem()
+{
+    const QString reason = libcurl().library.errorText();
+    return QStringLiteral("Netværksbiblioteket kunne ikke startes")
+        + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
 }
 
 // An easy handle freed with its scope.
 struct Easy {
-    Easy() : handle(curl_easy_init()) {}
+    Easy() : handle(initialiseCurl() ? libcurl().easy_init() : nullptr) {}
     ~Easy()
     {
         if (handle)
-            curl_easy_cleanup(handle);
+            libcurl().easy_cleanup(handle);
     }
     Easy(const Easy&) = delete;
     Easy& operator=(const Easy&) = delete;
@@ -39,8 +88,8 @@ struct Easy {
 };
 
 struct Slist {
-    ~Slist() { curl_slist_free_all(list); }
-    void append(const QString& text) { list = curl_slist_append(list, text.toUtf8().constData()); }
+    ~Slist() { libcurl().slist_free_all(list); }
+    void append(const QString& text) { list = libcurl().slist_append(list, text.toUtf8().constData()); }
     curl_slist* list = nullptr;
 };
 
@@ -118,14 +167,14 @@ size_t readFromDevice(char* data, size_t size, size_t count, void* device)
 QString curlReason(CURLcode code, const char* buffer)
 {
     const QString detail = QString::fromLocal8Bit(buffer).trimmed();
-    return detail.isEmpty() ? QString::fromLocal8Bit(curl_easy_strerror(code)) : detail;
+    return detail.isEmpty() ? QString::fromLocal8Bit(libcurl().easy_strerror(code)) : detail;
 }
 
 void setTimeouts(CURL* curl, const NetworkTimeouts& timeouts)
 {
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(timeouts.connectMs));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(timeouts.totalMs));
+    libcurl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    libcurl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(timeouts.connectMs));
+    libcurl().easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(timeouts.totalMs));
 }
 
 // "host" or "host:port" with a default port; an IPv6 address in brackets.
@@ -333,25 +382,24 @@ QString mailFailureText(CURLcode code, const char* buffer, const QString& server
 
 HttpResult httpGet(const QString& url, const NetworkTimeouts& timeouts, const HttpLimits& limits)
 {
-    initialiseCurl();
     HttpResult result;
     Easy easy;
     if (!easy.handle) {
-        result.errorText = QStringLiteral("Netværksbiblioteket kunne ikke startes");
+        result.errorText = networkLibraryProblem();
         return result;
     }
     CURL* curl = easy.handle;
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    libcurl().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     // Redirects are followed here, one at a time, so that each new address
     // is checked before anything is asked of it.
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, easy.error);
+    libcurl().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    libcurl().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    libcurl().easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    libcurl().easy_setopt(curl, CURLOPT_ERRORBUFFER, easy.error);
     CappedBuffer buffer{&result.body, limits.maxBytes};
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendCapped);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &buffer);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
+    libcurl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendCapped);
+    libcurl().easy_setopt(curl, CURLOPT_WRITEDATA, &buffer);
+    libcurl().easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
     setTimeouts(curl, timeouts);
 
     const auto fail = [&](const QString& why) {
@@ -363,17 +411,17 @@ HttpResult httpGet(const QString& url, const NetworkTimeouts& timeouts, const Ht
     for (int hop = 0;; ++hop) {
         result.body.clear();
         easy.error[0] = 0;
-        curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-        const CURLcode code = curl_easy_perform(curl);
+        libcurl().easy_setopt(curl, CURLOPT_URL, address.constData());
+        const CURLcode code = libcurl().easy_perform(curl);
         result.status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+        libcurl().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
         if (buffer.exceeded || code == CURLE_FILESIZE_EXCEEDED)
             return fail(QStringLiteral("svaret er større end de tilladte %1.").arg(byteCountText(limits.maxBytes)));
         if (code != CURLE_OK)
             return fail(curlReason(code, easy.error));
         if (result.status >= 300 && result.status < 400) {
             const char* location = nullptr;
-            curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+            libcurl().easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
             if (location && *location) {
                 const QUrl next = QUrl::fromEncoded(QByteArray(location));
                 const QString scheme = next.scheme().toLower();
@@ -424,7 +472,6 @@ std::optional<QString> mailAddressProblem(const QString& address)
 MailSendResult sendMail(const SmtpAccount& account, const MailMessage& message, const MailStatusSink& status,
                         const NetworkTimeouts& timeouts)
 {
-    initialiseCurl();
     MailSendResult result;
     QStringList recipients;
     for (const QStringList* list : {&message.to, &message.cc})
@@ -456,34 +503,34 @@ MailSendResult sendMail(const SmtpAccount& account, const MailMessage& message, 
 
     Easy easy;
     if (!easy.handle) {
-        result.errorText = QStringLiteral("Netværksbiblioteket kunne ikke startes");
+        result.errorText = networkLibraryProblem();
         return result;
     }
     CURL* curl = easy.handle;
     const QString server = hostAndPort(account.server, 25);
     const QByteArray url = ("smtp://" + server).toUtf8();
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, easy.error);
+    libcurl().easy_setopt(curl, CURLOPT_URL, url.constData());
+    libcurl().easy_setopt(curl, CURLOPT_ERRORBUFFER, easy.error);
     // STARTTLS whenever the server offers it, with verified certificates; a
     // password goes over a plain connection only to this machine.
     const bool tlsRequired = account.login && !isLoopbackHost(hostOf(account.server));
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    libcurl().easy_setopt(curl, CURLOPT_USE_SSL, long(tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    libcurl().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    libcurl().easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     setTimeouts(curl, timeouts);
     const QByteArray user = account.user.toUtf8();
     const QByteArray password = account.password.toUtf8();
     if (account.login) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-        curl_easy_setopt(curl, CURLOPT_LOGIN_OPTIONS, "AUTH=LOGIN");
+        libcurl().easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        libcurl().easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        libcurl().easy_setopt(curl, CURLOPT_LOGIN_OPTIONS, "AUTH=LOGIN");
     }
     const QByteArray from = "<" + message.fromAddress.trimmed().toUtf8() + ">";
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
+    libcurl().easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
     Slist rcpt;
     for (const QString& address : recipients)
         rcpt.append(QLatin1Char('<') + address + QLatin1Char('>'));
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt.list);
+    libcurl().easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt.list);
 
     Slist headers;
     const QDateTime now = QDateTime::currentDateTime();
@@ -506,39 +553,39 @@ MailSendResult sendMail(const SmtpAccount& account, const MailMessage& message, 
     headers.append(QStringLiteral("Message-ID: <%1@%2>")
                        .arg(QUuid::createUuid().toString(QUuid::WithoutBraces),
                             domain.isEmpty() ? QStringLiteral("vardolin") : domain));
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+    libcurl().easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
 
-    curl_mime* mime = curl_mime_init(curl);
+    curl_mime* mime = libcurl().mime_init(curl);
     const QByteArray body = crlfLines(message.body);
-    curl_mimepart* text = curl_mime_addpart(mime);
-    curl_mime_data(text, body.constData(), size_t(body.size()));
-    curl_mime_type(text, "text/plain; charset=UTF-8");
-    curl_mime_encoder(text, "quoted-printable");
+    curl_mimepart* text = libcurl().mime_addpart(mime);
+    libcurl().mime_data(text, body.constData(), size_t(body.size()));
+    libcurl().mime_type(text, "text/plain; charset=UTF-8");
+    libcurl().mime_encoder(text, "quoted-printable");
     QList<QByteArray> keep; // the texts libcurl reads while sending
     for (const MailAttachment& attachment : message.attachments) {
-        curl_mimepart* part = curl_mime_addpart(mime);
+        curl_mimepart* part = libcurl().mime_addpart(mime);
         keep.append(QFile::encodeName(attachment.filePath));
-        curl_mime_filedata(part, keep.last().constData());
-        curl_mime_filename(part, nullptr); // the part's own header below names it
+        libcurl().mime_filedata(part, keep.last().constData());
+        libcurl().mime_filename(part, nullptr); // the part's own header below names it
         const QString name = attachment.fileName.isEmpty() ? QFileInfo(attachment.filePath).fileName()
                                                            : attachment.fileName;
-        curl_slist* partHeaders = curl_slist_append(nullptr, attachmentDisposition(name).constData());
-        curl_mime_headers(part, partHeaders, 1);
+        curl_slist* partHeaders = libcurl().slist_append(nullptr, attachmentDisposition(name).constData());
+        libcurl().mime_headers(part, partHeaders, 1);
         keep.append(attachmentType(attachment).toLatin1());
-        curl_mime_type(part, keep.last().constData());
-        curl_mime_encoder(part, "base64");
+        libcurl().mime_type(part, keep.last().constData());
+        libcurl().mime_encoder(part, "base64");
     }
-    curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+    libcurl().easy_setopt(curl, CURLOPT_MIMEPOST, mime);
 
     MailProgress progress{&status, {}, {}, false};
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, reportServerLines);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &progress);
+    libcurl().easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    libcurl().easy_setopt(curl, CURLOPT_DEBUGFUNCTION, reportServerLines);
+    libcurl().easy_setopt(curl, CURLOPT_DEBUGDATA, &progress);
     if (status)
         status(QStringLiteral("Forbinder til %1").arg(server));
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_mime_free(mime);
+    const CURLcode code = libcurl().easy_perform(curl);
+    libcurl().mime_free(mime);
     if (code != CURLE_OK) {
         result.errorText = mailFailureText(code, easy.error, server, account.user, progress);
         return result;
@@ -570,26 +617,26 @@ struct FtpSession::Impl {
     void prepare(const QByteArray& address)
     {
         CURL* curl = easy->handle;
-        curl_easy_reset(curl);
+        libcurl().easy_reset(curl);
         easy->error[0] = 0;
-        curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, easy->error);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-        curl_easy_setopt(curl, CURLOPT_IPRESOLVE, long(CURL_IPRESOLVE_V4));
+        libcurl().easy_setopt(curl, CURLOPT_URL, address.constData());
+        libcurl().easy_setopt(curl, CURLOPT_ERRORBUFFER, easy->error);
+        libcurl().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+        libcurl().easy_setopt(curl, CURLOPT_IPRESOLVE, long(CURL_IPRESOLVE_V4));
         // Passive mode (PASV), the data connection to the control connection's host.
-        curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);
-        curl_easy_setopt(curl, CURLOPT_FTP_SKIP_PASV_IP, 1L);
-        curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
+        libcurl().easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);
+        libcurl().easy_setopt(curl, CURLOPT_FTP_SKIP_PASV_IP, 1L);
+        libcurl().easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
         userName = account.user.toUtf8();
         password = account.password.toUtf8();
-        curl_easy_setopt(curl, CURLOPT_USERNAME, userName.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        libcurl().easy_setopt(curl, CURLOPT_USERNAME, userName.constData());
+        libcurl().easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
         setTimeouts(curl, account.timeouts);
     }
 
     bool perform(const QString& what)
     {
-        const CURLcode code = curl_easy_perform(easy->handle);
+        const CURLcode code = libcurl().easy_perform(easy->handle);
         if (code == CURLE_OK)
             return true;
         if (code == CURLE_LOGIN_DENIED)
@@ -603,9 +650,9 @@ struct FtpSession::Impl {
     {
         QByteArray buffer;
         prepare(url());
-        curl_easy_setopt(easy->handle, CURLOPT_DIRLISTONLY, 1L);
-        curl_easy_setopt(easy->handle, CURLOPT_WRITEFUNCTION, appendToBuffer);
-        curl_easy_setopt(easy->handle, CURLOPT_WRITEDATA, &buffer);
+        libcurl().easy_setopt(easy->handle, CURLOPT_DIRLISTONLY, 1L);
+        libcurl().easy_setopt(easy->handle, CURLOPT_WRITEFUNCTION, appendToBuffer);
+        libcurl().easy_setopt(easy->handle, CURLOPT_WRITEDATA, &buffer);
         const QString folder = folders.isEmpty() ? QStringLiteral("/") : folders.join(QLatin1Char('/'));
         if (!perform(QStringLiteral("Mappen %1 på FTP-serveren kunne ikke læses").arg(folder)))
             return std::nullopt;
@@ -625,7 +672,6 @@ struct FtpSession::Impl {
 
 FtpSession::FtpSession(FtpAccount account) : impl_(std::make_unique<Impl>())
 {
-    initialiseCurl();
     impl_->account = std::move(account);
     impl_->server = hostAndPort(impl_->account.host, 21);
 }
@@ -635,7 +681,7 @@ FtpSession::~FtpSession() = default;
 bool FtpSession::connect()
 {
     if (!impl_->easy->handle) {
-        impl_->error = QStringLiteral("Netværksbiblioteket kunne ikke startes");
+        impl_->error = networkLibraryProblem();
         return false;
     }
     if (impl_->account.host.trimmed().isEmpty()) {
@@ -689,10 +735,10 @@ bool FtpSession::upload(const QString& localPath, const QString& remoteName)
         return false;
     impl_->prepare(impl_->url(remoteName));
     CURL* curl = impl_->easy->handle;
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readFromDevice);
-    curl_easy_setopt(curl, CURLOPT_READDATA, static_cast<QIODevice*>(&file));
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    libcurl().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    libcurl().easy_setopt(curl, CURLOPT_READFUNCTION, readFromDevice);
+    libcurl().easy_setopt(curl, CURLOPT_READDATA, static_cast<QIODevice*>(&file));
+    libcurl().easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
     return impl_->perform(QStringLiteral("%1 kunne ikke sendes").arg(remoteName));
 }
 
@@ -715,10 +761,10 @@ bool FtpSession::upload(const QByteArray& bytes, const QString& remoteName)
             return size_t(n);
         }
     } reader{&copy};
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, Reader::read);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &reader);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(copy.size()));
+    libcurl().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    libcurl().easy_setopt(curl, CURLOPT_READFUNCTION, Reader::read);
+    libcurl().easy_setopt(curl, CURLOPT_READDATA, &reader);
+    libcurl().easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(copy.size()));
     return impl_->perform(QStringLiteral("%1 kunne ikke sendes").arg(remoteName));
 }
 
@@ -733,8 +779,8 @@ bool FtpSession::download(const QString& remoteName, const QString& localPath)
     }
     impl_->prepare(impl_->url(remoteName));
     CURL* curl = impl_->easy->handle;
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToDevice);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, static_cast<QIODevice*>(&file));
+    libcurl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToDevice);
+    libcurl().easy_setopt(curl, CURLOPT_WRITEDATA, static_cast<QIODevice*>(&file));
     if (!impl_->perform(QStringLiteral("%1 kunne ikke hentes").arg(remoteName))) {
         file.cancelWriting();
         return false;
