@@ -58,11 +58,6 @@ OrderListModule::OrderListModule(Database& db, AppState& state, Prompter& prompt
     connect(screen_, &OrderListScreen::columnClicked, this,
             [this](int column) { state_.lastColumnIndex = column; });
 
-    // The earlier-orders windows belong to the order screen.
-    earlierDialog_ = new EarlierOrdersDialog(orders.screen());
-    previewDialog_ = new OrderPreviewDialog(texts, orders.screen());
-    connect(earlierDialog_, &EarlierOrdersDialog::previewRequested, this, &OrderListModule::previewEarlierOrder);
-    connect(previewDialog_, &OrderPreviewDialog::takeOverClicked, this, &OrderListModule::takeOverPreview);
     orders.screen()->setEarlierOrdersHandler([this] { showEarlierOrders(); });
 }
 
@@ -258,12 +253,31 @@ void OrderListModule::printCreditNote()
 // ---------------------------------------------------------------------------
 // Earlier orders
 
+// The earlier-orders windows belong to the order screen.
+EarlierOrdersDialog* OrderListModule::earlierOrdersDialog()
+{
+    if (!earlierDialog_) {
+        earlierDialog_ = new EarlierOrdersDialog(orders_.screen());
+        connect(earlierDialog_, &EarlierOrdersDialog::previewRequested, this, &OrderListModule::previewEarlierOrder);
+    }
+    return earlierDialog_;
+}
+
+OrderPreviewDialog* OrderListModule::previewDialog()
+{
+    if (!previewDialog_) {
+        previewDialog_ = new OrderPreviewDialog(texts_, orders_.screen());
+        connect(previewDialog_, &OrderPreviewDialog::takeOverClicked, this, &OrderListModule::takeOverPreview);
+    }
+    return previewDialog_;
+}
+
 void OrderListModule::showEarlierOrders()
 {
     std::optional<EarlierOrders> list;
     runAction(prompter_, [&] { list = earlier_.listFor(orders_.entry().head.customer.number); });
     if (list)
-        earlierDialog_->showList(*list);
+        earlierOrdersDialog()->showList(*list);
 }
 
 void OrderListModule::previewEarlierOrder(qint64 id)
@@ -272,7 +286,7 @@ void OrderListModule::previewEarlierOrder(qint64 id)
     if (!runAction(prompter_, [&] { preview = earlier_.preview(id); }) || !preview)
         return;
     preview_ = std::move(preview);
-    previewDialog_->showPreview(*preview_);
+    previewDialog()->showPreview(*preview_);
 }
 
 void OrderListModule::takeOverPreview()
@@ -288,8 +302,10 @@ void OrderListModule::takeOverPreview()
         editor.updateTotal();
     });
     orders_.screen()->refresh();
-    previewDialog_->close();
-    earlierDialog_->close();
+    if (previewDialog_)
+        previewDialog_->close();
+    if (earlierDialog_)
+        earlierDialog_->close();
 }
 
 } // namespace vardolin

@@ -95,8 +95,9 @@ public:
     EarlierOrdersService& earlierOrders() { return earlier_; }
     // Owned by the screen stack.
     OrderListScreen* screen() const { return screen_; }
-    EarlierOrdersDialog* earlierOrdersDialog() const { return earlierDialog_; }
-    OrderPreviewDialog* previewDialog() const { return previewDialog_; }
+    // The earlier-orders windows, built when first needed.
+    EarlierOrdersDialog* earlierOrdersDialog();
+    OrderPreviewDialog* previewDialog();
 
 private:
     void fill(OrderListKind kind);
@@ -112,8 +113,8 @@ private:
     OrderLists lists_;
     EarlierOrdersService earlier_;
     OrderListScreen* screen_;
-    EarlierOrdersDialog* earlierDialog_;
-    OrderPreviewDialog* previewDialog_;
+    EarlierOrdersDialog* earlierDialog_ = nullptr;
+    OrderPreviewDialog* previewDialog_ = nullptr;
     std::optional<OrderPreview> preview_;
     std::function<void(qint64)> open_;
     OrderSaveFollowUp* print_ = nullptr;
