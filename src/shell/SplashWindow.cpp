@@ -5,6 +5,10 @@
 #include "shell/RibbonIcons.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QImage>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -12,7 +16,9 @@
 #include <QPaintEvent>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QSaveFile>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace vardolin {
@@ -87,15 +93,52 @@ void SplashWindow::paintEvent(QPaintEvent* event)
 {
     // The picture is drawn once; a step of the bar paints its part of it.
     const qreal ratio = devicePixelRatioF();
-    if (picture_.isNull() || picture_.size() != size() * ratio) {
-        picture_ = QPixmap(size() * ratio);
-        picture_.setDevicePixelRatio(ratio);
-        QPainter p(&picture_);
-        paintPicture(p);
-    }
+    if (picture_.isNull() || picture_.size() != size() * ratio)
+        picture_ = picture(size() * ratio, ratio);
     QPainter p(this);
     p.drawPixmap(QRectF(event->rect()), picture_,
                  QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio));
+}
+
+QPixmap SplashWindow::picture(QSize pixels, qreal ratio)
+{
+    // Named for everything the picture is drawn from: another version, size
+    // or font draws it anew.
+    const QString key = QStringLiteral("%1|%2x%3|%4|%5|1")
+                            .arg(fileVersionText())
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(ratio)
+                            .arg(font().key());
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/vardolin");
+    const QString path = folder + QStringLiteral("/splash-")
+        + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16))
+        + QStringLiteral(".argb");
+    // The file holds the pixels as drawn, uncompressed: reading it back
+    // must cost a fraction of drawing them.
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    const qint64 bytes = image.sizeInBytes();
+    QFile cached(path);
+    if (cached.open(QIODevice::ReadOnly) && cached.size() == bytes
+        && cached.read(reinterpret_cast<char*>(image.bits()), bytes) == bytes) {
+        image.setDevicePixelRatio(ratio);
+        return QPixmap::fromImage(std::move(image));
+    }
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(ratio);
+    {
+        QPainter p(&image);
+        paintPicture(p);
+    }
+    // Kept for the next start; without a cache folder each start draws it.
+    if (QDir().mkpath(folder)) {
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly)
+            && file.write(reinterpret_cast<const char*>(image.constBits()), bytes) == bytes)
+            file.commit();
+    }
+    return QPixmap::fromImage(std::move(image));
 }
 
 void SplashWindow::paintPicture(QPainter& p)

@@ -12,7 +12,9 @@ namespace vardolin {
 
 // The window shown while the program starts: borderless, on top, centred on
 // the screen, a picture filling it, the program's version and a progress bar
-// that the start-up advances step by step.
+// that the start-up advances step by step. Drawing the picture is a
+// noticeable part of a start, so the first start keeps it in the user's
+// cache folder ("vardolin/" below $XDG_CACHE_HOME) for the next ones.
 class SplashWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +36,9 @@ protected:
 
 private:
     void paintPicture(QPainter& p);
+    // The picture at this size: read from the cache folder when an earlier
+    // start drew it, else drawn and kept there.
+    QPixmap picture(QSize pixels, qreal ratio);
 
     QLabel* versionLabel_;
     QProgressBar* progressBar_;

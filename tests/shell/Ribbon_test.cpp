@@ -7,6 +7,12 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -220,8 +226,9 @@ TEST(Ribbon, ATabShownLaterHasItsButtonsAsSetBeforeItWasBuilt)
             ++departments;
             EXPECT_FALSE(button->isEnabled());
         }
-        if (Ribbon::commandOf(button) == Command::ProgramSettings)
+        if (Ribbon::commandOf(button) == Command::ProgramSettings) {
             EXPECT_TRUE(button->isEnabled());
+        }
     }
     EXPECT_EQ(departments, 1);
     EXPECT_TRUE(ribbon.groupWidget(RibbonGroup::WebShopMenu)->isHidden());
@@ -259,6 +266,47 @@ TEST(SplashWindow, BorderlessOnTopWithVersionAndProgress)
     for (int i = 0; i < 50; ++i)
         splash.advance();
     EXPECT_EQ(splash.progress(), 24);
+}
+
+TEST(SplashWindow, ThePictureDrawnAtTheFirstStartIsReadBackByTheNext)
+{
+    QTemporaryDir cache;
+    ASSERT_TRUE(cache.isValid());
+    const QByteArray before = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    const auto shown = [] {
+        SplashWindow splash;
+        splash.showAndPaint();
+        return splash.grab().toImage();
+    };
+    const auto kept = [&] {
+        return QDir(cache.filePath(QStringLiteral("vardolin"))).entryInfoList(QDir::Files);
+    };
+
+    const QImage drawn = shown();
+    ASSERT_EQ(kept().size(), 1);
+    const QFileInfo file = kept().first();
+    const QDateTime written = file.lastModified();
+    EXPECT_EQ(shown(), drawn);
+    EXPECT_EQ(QFileInfo(file.filePath()).lastModified(), written);
+
+    // A file that is not a whole picture is drawn anew and replaced.
+    {
+        QFile cut(file.filePath());
+        ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+        cut.resize(cut.size() / 2);
+    }
+    EXPECT_EQ(shown(), drawn);
+    EXPECT_EQ(QFileInfo(file.filePath()).size(), file.size());
+
+    // Without a cache folder the picture is still drawn.
+    qputenv("XDG_CACHE_HOME", QByteArray("/proc/ingen-mappe"));
+    EXPECT_EQ(shown(), drawn);
+
+    if (before.isEmpty())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", before);
 }
 
 } // namespace
