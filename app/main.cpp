@@ -753,7 +753,7 @@ int main(int argc, char** argv)
             {Command::DrivingList, Command::ReturnList, Command::Calendar, Command::PrintCalendar,
              Command::StockStatus, Command::SixWeekView},
             {Screen::DrivingList, Screen::ReturnList, Screen::Calendar, Screen::StockStatus, Screen::ItemView});
-        orders->screen()->setItemInfoHandler([&logisticsViews] { logisticsViews->get().showItemInfo(); });
+        orders->setItemInfoHandler([&logisticsViews] { logisticsViews->get().showItemInfo(); });
         exports = onFirstUse<ExportsModule>(
             window,
             [&, main = &db] { return std::make_unique<ExportsModule>(*main, state, prompter, window, window.commands()); },

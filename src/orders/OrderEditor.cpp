@@ -146,10 +146,24 @@ std::pair<int, int> OrderEditor::forecastPeriod(const QDate& delivery, const QDa
     return orderForecastPeriod(db_, delivery, returnDate);
 }
 
+OrderLinesView* OrderEditor::linesView()
+{
+    if (!linesView_ && viewMaker_)
+        viewMaker_();
+    return linesView_;
+}
+
+OrderDialogs* OrderEditor::dialogs()
+{
+    if (!dialogs_ && viewMaker_)
+        viewMaker_();
+    return dialogs_;
+}
+
 void OrderEditor::refreshLinesView()
 {
-    if (linesView_)
-        linesView_->fillOrderLinesView();
+    if (OrderLinesView* view = linesView())
+        view->fillOrderLinesView();
 }
 
 std::optional<QString> OrderEditor::calcOrderTotal()
@@ -314,12 +328,13 @@ void OrderEditor::setRentalDates(const QDate& use, const QDate& delivery, const 
 
 void OrderEditor::showDatesDialog()
 {
-    if (dialogs_)
-        dialogs_->showDatesDialog();
+    if (OrderDialogs* shown = dialogs())
+        shown->showDatesDialog();
 }
 
 void OrderEditor::notifyEntryReloaded()
 {
+    linesView();
     if (entryReloaded_)
         entryReloaded_();
 }
@@ -397,8 +412,8 @@ void OrderEditor::customerNumberLeft()
         const QList<CustomerRow> rows = customersByNumber(db_, customer.number);
         if (rows.isEmpty()) {
             cardService_->prepareForNewCustomer(customer.number);
-            if (dialogs_)
-                dialogs_->showCustomerCard();
+            if (OrderDialogs* shown = dialogs())
+                shown->showCustomerCard();
             // The name of the customer the card ended on, if it ended on one.
             std::optional<CustomerRow> shown;
             if (entry_.card.loadedId)
@@ -432,7 +447,7 @@ void OrderEditor::customerNumberLeft()
         updateTotal();
         state_.lastOrderField = OrderField::CustomerNumber;
     }
-    if (entry_.card.customerType.trimmed().isEmpty() && dialogs_)
+    if (entry_.card.customerType.trimmed().isEmpty() && dialogs())
         dialogs_->showCustomerCard();
     entry_.customerButtonPressed = false;
 }
@@ -476,8 +491,8 @@ void OrderEditor::customerButtonClicked()
             contact.showMailAndPhone(people.isEmpty() ? nullptr : &people.back());
         }
     }
-    if (dialogs_)
-        dialogs_->showCustomerCard();
+    if (OrderDialogs* shown = dialogs())
+        shown->showCustomerCard();
 }
 
 void OrderEditor::addCustomerInfo(const QString& info)
@@ -551,8 +566,8 @@ void OrderEditor::deliveryAddressButtonClicked()
 {
     entry_.head.separateAddress = true;
     entry_.deliveryAddress.caption = QStringLiteral("Opret ny lev adresse");
-    if (dialogs_)
-        dialogs_->showDeliveryAddress();
+    if (OrderDialogs* shown = dialogs())
+        shown->showDeliveryAddress();
     if (entry_.deliveryAddress.isEmpty())
         entry_.head.separateAddress = false;
 }
@@ -689,8 +704,8 @@ void OrderEditor::useDateLeft()
         completeUseDate();
         state_.lastOrderField = OrderField::UseDate;
         entry_.useDateOnEntry = head.useDate;
-        if (dialogs_)
-            dialogs_->showDatesDialog();
+        if (OrderDialogs* shown = dialogs())
+            shown->showDatesDialog();
     }
     entry_.useDateModified = false;
 }
@@ -706,7 +721,7 @@ void OrderEditor::datesButtonClicked(bool useDateHasFocus)
         datesEditor_->setUse(*use);
     if (!state_.orderDatesChanged)
         useDateLeft();
-    if (!head.useDate.trimmed().isEmpty() && dialogs_)
+    if (!head.useDate.trimmed().isEmpty() && dialogs())
         dialogs_->showDatesDialog();
 }
 

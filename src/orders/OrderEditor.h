@@ -72,6 +72,10 @@ public:
     // Called whenever a command has filled the entry anew (a document opened,
     // copied or imported), so that the screen shows it.
     void setEntryReloaded(std::function<void()> reloaded) { entryReloaded_ = std::move(reloaded); }
+    // Builds the screen that sets the lines view, the dialogs and the
+    // reload step, when it is built on first use: run before the editor
+    // first needs one of them.
+    void setViewMaker(std::function<void()> make) { viewMaker_ = std::move(make); }
     // Today, for the use date (tests fix it).
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
 
@@ -211,12 +215,16 @@ private:
     const LanguageTexts& texts_;
     OrderEntry& entry_;
     OrderLinesView* linesView_ = nullptr;
+    // The screen's parts, once the screen is built.
+    OrderLinesView* linesView();
+    OrderDialogs* dialogs();
     OrderListControl defaultLists_;
     OrderListControl* lists_;
     OrderDialogs* dialogs_ = nullptr;
     ScreenHost* host_ = nullptr;
     std::function<QDate()> today_;
     std::function<void()> entryReloaded_;
+    std::function<void()> viewMaker_;
     std::unique_ptr<CustomerCardService> cardService_;
     std::unique_ptr<OrderDatesEditor> datesEditor_;
 };

@@ -36,14 +36,27 @@ public:
     // cannot be reached), and what follows a save: the list and the print.
     void setWebShop(std::function<Database*()> webShop) { save_.setWebShop(std::move(webShop)); }
     void setSaveFollowUp(OrderSaveFollowUp* followUp) { save_.setFollowUp(followUp); }
-    // Owned by the screen stack.
-    OrderScreen* screen() const { return screen_; }
+    // The order screen, owned by the screen stack. It is built when first
+    // needed: by this call, by the editor when it first shows an order, or
+    // when the screen stack first shows it.
+    OrderScreen* screen();
+    // The handlers of the order screen's "Vare Info" and earlier-orders
+    // buttons, kept for the screen until it is built.
+    void setItemInfoHandler(std::function<void()> show);
+    void setEarlierOrdersHandler(std::function<void()> show);
 
 private:
+    Database& db_;
+    Prompter& prompter_;
+    const LanguageTexts& texts_;
+    ScreenHost& host_;
     OrderEntry entry_;
     OrderEditor editor_;
     OrderSave save_;
-    OrderScreen* screen_;
+    OrderScreen* screen_ = nullptr;
+    std::function<void()> phoneLookup_;
+    std::function<void()> itemInfo_;
+    std::function<void()> earlierOrders_;
 };
 
 } // namespace vardolin

@@ -58,7 +58,7 @@ OrderListModule::OrderListModule(Database& db, AppState& state, Prompter& prompt
     connect(screen_, &OrderListScreen::columnClicked, this,
             [this](int column) { state_.lastColumnIndex = column; });
 
-    orders.screen()->setEarlierOrdersHandler([this] { showEarlierOrders(); });
+    orders.setEarlierOrdersHandler([this] { showEarlierOrders(); });
 }
 
 OrderListModule::~OrderListModule()

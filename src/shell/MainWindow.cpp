@@ -133,6 +133,11 @@ void MainWindow::setScreenWidget(Screen screen, QWidget* widget)
     screens_->setScreenWidget(screen, widget);
 }
 
+void MainWindow::setScreenMaker(Screen screen, std::function<void()> make)
+{
+    screens_->setScreenMaker(screen, std::move(make));
+}
+
 void MainWindow::addHideAllPanelsStep(std::function<void()> step)
 {
     if (step)

@@ -57,6 +57,7 @@ public:
     QWidget* screenWidget(Screen screen) const override;
     void setScreenWidget(Screen screen, QWidget* widget) override;
     void addHideAllPanelsStep(std::function<void()> step) override;
+    void setScreenMaker(Screen screen, std::function<void()> make) override;
 
     // The schema upgrade's log list below the screens: hidden until the
     // upgrade fails, then shown with its error block.

@@ -93,6 +93,10 @@ public:
     // Adds a step that hideAllPanels runs after its own resets, for state
     // that lives on a screen (the order screen's save button).
     virtual void addHideAllPanelsStep(std::function<void()> step) = 0;
+    // A screen built when it is first shown: the first showScreen or
+    // screenWidget of it runs `make`, which puts its widget in place. A host
+    // without such screens builds nothing.
+    virtual void setScreenMaker(Screen /*screen*/, std::function<void()> /*make*/) {}
 
     // What a screen command does first and last: hide all, show its own.
     void openScreen(Screen screen)

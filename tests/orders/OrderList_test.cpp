@@ -5,14 +5,20 @@
 #include "OrderTestSupport.h"
 #include "WidgetTestSupport.h"
 
+#include "orders/EarlierOrdersDialog.h"
 #include "orders/OrderEditorModule.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListModule.h"
 #include "orders/OrderListScreen.h"
+#include "orders/OrderScreen.h"
 #include "shell/MainWindow.h"
 #include "support/Fixtures.h"
 
 #include <QApplication>
+#include <QTreeWidget>
+#include <QToolButton>
+#include <QPushButton>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QTableView>
 
@@ -411,6 +417,32 @@ TEST_F(OrderListScreenTest, ADoubleClickOpensTheRowsDocument)
     Q_EMIT view->doubleClicked(index);
 
     EXPECT_EQ(opened, jensen);
+}
+
+TEST_F(OrderListScreenTest, TheOrderScreenIsBuiltWhenAnOrderIsFirstOpenedAndShowsIt)
+{
+    // Nothing has needed the order screen yet.
+    EXPECT_TRUE(window.screens()->isPlaceholder(Screen::OrderEditor));
+    int itemInfoShown = 0;
+    orders.setItemInfoHandler([&] { ++itemInfoShown; });
+
+    window.runCommand(Command::OrderList);
+    OrderListModel* model = module.screen()->model();
+    Q_EMIT module.screen()->view()->doubleClicked(model->index(model->rowOf(jensen), 2));
+
+    EXPECT_EQ(window.visibleScreen(), Screen::OrderEditor);
+    OrderScreen* screen = orders.screen();
+    EXPECT_EQ(window.screenWidget(Screen::OrderEditor), screen);
+    EXPECT_EQ(byName<QLineEdit>(screen, QStringLiteral("Kunde Nr."))->text(), "30");
+    EXPECT_EQ(screen->lineList()->topLevelItemCount(), 1);
+    EXPECT_EQ(screen->lineList()->topLevelItem(0)->text(1), "10-1");
+
+    // The handlers given before the screen was built are its buttons'.
+    byName<QPushButton>(screen, QStringLiteral("Vare Info"))->click();
+    EXPECT_EQ(itemInfoShown, 1);
+    byName<QToolButton>(screen, QStringLiteral("se gamle ordre"))->click();
+    EXPECT_TRUE(module.earlierOrdersDialog()->isVisible());
+    module.earlierOrdersDialog()->close();
 }
 
 TEST_F(OrderListScreenTest, ADoubleClickEditsTheDocumentAndKopiOrdreCopiesIt)
