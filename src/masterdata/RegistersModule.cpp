@@ -22,10 +22,11 @@ constexpr int settingsCaptionText = 1010;
 
 RegistersModule::RegistersModule(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
                                  ScreenHost& host, CommandRegistry& commands)
-    : host_(host)
-    , suppliers_(std::make_unique<SupplierScreens>(db, state, prompter, texts, host))
-    , employees_(std::make_unique<EmployeeScreens>(db, state, prompter, host))
-    , departments_(std::make_unique<DepartmentScreens>(db, prompter, host))
+    : db_(db)
+    , state_(state)
+    , prompter_(prompter)
+    , texts_(texts)
+    , host_(host)
     , settings_(new ScreenPanel(ScreenPanel::blueCentred(texts.textById(settingsCaptionText))))
     , postage_(new PostagePricesPanel(db, prompter, texts, settings_->body()))
 {
@@ -38,23 +39,64 @@ RegistersModule::RegistersModule(Database& db, AppState& state, Prompter& prompt
     layout->addWidget(postage_, 1);
     host.setScreenWidget(Screen::ProgramSettings, settings_);
 
-    commands.set(Command::SupplierList, [this] { suppliers_->showList(); });
-    commands.set(Command::NewSupplier, [this] { suppliers_->newSupplier(); });
-    commands.set(Command::EmployeeList, [this] { employees_->showList(); });
-    commands.set(Command::Departments, [this] { departments_->show(); });
+    commands.set(Command::SupplierList, [this] { suppliers().showList(); });
+    commands.set(Command::NewSupplier, [this] { suppliers().newSupplier(); });
+    commands.set(Command::EmployeeList, [this] { employees().showList(); });
+    commands.set(Command::Departments, [this] { departments().show(); });
     commands.set(Command::ProgramSettings, [this] { showProgramSettings(); });
+    for (const Screen screen : {Screen::SupplierList, Screen::SupplierEditor})
+        host.setScreenMaker(screen, [this] { suppliers(); });
+    for (const Screen screen : {Screen::EmployeeList, Screen::EmployeeEditor})
+        host.setScreenMaker(screen, [this] { employees(); });
+    host.setScreenMaker(Screen::Departments, [this] { departments(); });
 }
 
 RegistersModule::~RegistersModule() = default;
 
+SupplierScreens& RegistersModule::suppliers()
+{
+    if (!suppliers_)
+        suppliers_ = std::make_unique<SupplierScreens>(db_, state_, prompter_, texts_, host_);
+    return *suppliers_;
+}
+
+EmployeeScreens& RegistersModule::employees()
+{
+    if (!employees_)
+        employees_ = std::make_unique<EmployeeScreens>(db_, state_, prompter_, host_);
+    return *employees_;
+}
+
+DepartmentScreens& RegistersModule::departments()
+{
+    if (!departments_) {
+        departments_ = std::make_unique<DepartmentScreens>(db_, prompter_, host_);
+        for (const QPointer<QComboBox>& box : std::as_const(departmentBoxes_)) {
+            if (box)
+                departments_->addDepartmentBox(box);
+        }
+        for (std::function<void()>& step : departmentsChangedSteps_)
+            departments_->addDepartmentsChangedStep(std::move(step));
+        departmentBoxes_.clear();
+        departmentsChangedSteps_.clear();
+    }
+    return *departments_;
+}
+
 void RegistersModule::addDepartmentBox(QComboBox* box)
 {
-    departments_->addDepartmentBox(box);
+    if (departments_)
+        departments_->addDepartmentBox(box);
+    else
+        departmentBoxes_.append(box);
 }
 
 void RegistersModule::addDepartmentsChangedStep(std::function<void()> step)
 {
-    departments_->addDepartmentsChangedStep(std::move(step));
+    if (departments_)
+        departments_->addDepartmentsChangedStep(std::move(step));
+    else
+        departmentsChangedSteps_.push_back(std::move(step));
 }
 
 void RegistersModule::showProgramSettings()

@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
-class QComboBox;
+#include <QList>
+#include <QPointer>
+#include <QComboBox>
 
 namespace vardolin {
 
@@ -36,9 +39,10 @@ public:
     // A screen that refills its own department box when a department is added.
     void addDepartmentsChangedStep(std::function<void()> step);
 
-    SupplierScreens& suppliers() { return *suppliers_; }
-    EmployeeScreens& employees() { return *employees_; }
-    DepartmentScreens& departments() { return *departments_; }
+    // Each register's screens, built when first used.
+    SupplierScreens& suppliers();
+    EmployeeScreens& employees();
+    DepartmentScreens& departments();
     // The program-settings screen (owned by the screen stack) and its postage prices.
     ScreenPanel* settingsScreen() const { return settings_; }
     PostagePricesPanel* postagePrices() const { return postage_; }
@@ -47,7 +51,14 @@ public:
     void showProgramSettings();
 
 private:
+    Database& db_;
+    AppState& state_;
+    Prompter& prompter_;
+    const LanguageTexts& texts_;
     ScreenHost& host_;
+    // Kept for the department screen until it is built.
+    QList<QPointer<QComboBox>> departmentBoxes_;
+    std::vector<std::function<void()>> departmentsChangedSteps_;
     std::unique_ptr<SupplierScreens> suppliers_;
     std::unique_ptr<EmployeeScreens> employees_;
     std::unique_ptr<DepartmentScreens> departments_;
