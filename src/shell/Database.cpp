@@ -292,19 +292,27 @@ QString Database::connectOptions() const
         .arg(readTimeoutSeconds_);
 }
 
+// The lock wait as an assignment of SET. The number is the program's own,
+// written into the statement so that setting it takes one round trip.
+QString Database::lockWaitAssignment() const
+{
+    return QStringLiteral("SESSION innodb_lock_wait_timeout = LEAST(@@GLOBAL.innodb_lock_wait_timeout, %1)")
+        .arg(lockWaitSeconds(readTimeoutSeconds_));
+}
+
 void Database::configureSession()
 {
-    exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_swedish_ci"));
-    exec(QStringLiteral("SET SESSION sql_mode = 'STRICT_ALL_TABLES,NO_ZERO_IN_DATE,NO_ZERO_DATE,"
-                        "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'"));
-    applyLockWait();
+    // One statement for all of it: every connection sets it, and the start
+    // opens three.
+    exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_swedish_ci, "
+                        "SESSION sql_mode = 'STRICT_ALL_TABLES,NO_ZERO_IN_DATE,NO_ZERO_DATE,"
+                        "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION', ")
+         + lockWaitAssignment());
 }
 
 void Database::applyLockWait()
 {
-    exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = "
-                        "LEAST(@@GLOBAL.innodb_lock_wait_timeout, ?)"),
-         {lockWaitSeconds(readTimeoutSeconds_)});
+    exec(QStringLiteral("SET ") + lockWaitAssignment());
 }
 
 void Database::setReadTimeout(int seconds)

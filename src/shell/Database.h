@@ -146,6 +146,7 @@ private:
     void rollback() noexcept;
     void configureSession();
     QString connectOptions() const;
+    QString lockWaitAssignment() const;
     void applyLockWait();
     [[noreturn]] void failWithoutAnswer(const QSqlError& error, const QString& sql);
     enum class Stage { Prepare, Execute };

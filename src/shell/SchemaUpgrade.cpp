@@ -292,7 +292,7 @@ public:
     explicit UpgradeLock(Database& db) : db_(db)
     {
         try {
-            held_ = db_.scalar(QStringLiteral("SELECT GET_LOCK(%1, ?)").arg(nameExpr), {waitSeconds})
+            held_ = db_.scalar(QStringLiteral("SELECT GET_LOCK(%1, %2)").arg(nameExpr).arg(waitSeconds))
                         .toInt()
                     == 1;
         } catch (const DbError&) {

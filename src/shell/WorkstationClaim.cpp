@@ -22,7 +22,8 @@ QString WorkstationClaim::claim(const QString& id)
 {
     if (!db_.isOpen())
         db_.open();
-    db_.exec(QStringLiteral("SET SESSION wait_timeout = ?"), {holdSeconds});
+    // The program's own number, in the statement: one round trip.
+    db_.exec(QStringLiteral("SET SESSION wait_timeout = %1").arg(holdSeconds));
     for (int n = 1; n <= maxPrograms; ++n) {
         const QString candidate = n == 1 ? id : QStringLiteral("%1-%2").arg(id).arg(n);
         // Lock names are the server's, not the database's: the database's

@@ -340,8 +340,9 @@ TEST(DocumentTotals, TheInvoiceAndTheCreditNoteCarryTheDueDateOfTheirPaymentTerm
         const bool shown = *c.due != 0;
         EXPECT_EQ(visible(bound.components, QStringLiteral("DueDate")), shown);
         EXPECT_EQ(visible(bound.components, QStringLiteral("DueDateCaption")), shown);
-        if (shown)
+        if (shown) {
             EXPECT_EQ(text(bound, QStringLiteral("DueDate")), QString::fromLatin1(c.due));
+        }
         // On the row below the rule under the totals, wherever the discount rows put it.
         const double rule = *bound.components.value(QStringLiteral("ppLine4")).top;
         EXPECT_DOUBLE_EQ(*bound.components.value(QStringLiteral("DueDate")).top, rule + 1.0);
