@@ -65,7 +65,7 @@ void bindDueDate(const DocumentInput& input, ComponentStates& c)
     const auto due = dated ? dueDateOfTerm(input.order.text(QStringLiteral("betaling")), documentDateOf(input))
                            : std::nullopt;
     const double top = c.value(QStringLiteral("ppLine4")).top.value_or(5.0) + 1.0;
-    for (const QString name : {QStringLiteral("DueDateCaption"), QStringLiteral("DueDate")}) {
+    for (const QString& name : {QStringLiteral("DueDateCaption"), QStringLiteral("DueDate")}) {
         setVisible(c, name, due.has_value());
         c[name].top = top;
     }

@@ -1,11 +1,11 @@
 #include "platform/Network.h"
 
+#include "platform/IpAddress.h"
 #include "platform/SharedLibrary.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QLocale>
 #include <QSaveFile>
 #include <QUrl>
@@ -127,15 +127,13 @@ QString byteCountText(qint64 bytes)
     return QStringLiteral("%1 byte").arg(bytes);
 }
 
-bool isLoopbackHost(const QString& host)
+// The host of a server setting, "[::1]" included, is this machine.
+bool isLoopbackServerHost(const QString& host)
 {
     QString name = host.trimmed();
     if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
         name = name.mid(1, name.size() - 2);
-    if (name.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(name);
-    return !address.isNull() && address.isLoopback();
+    return isLoopbackHost(name);
 }
 
 // The host of "host", "host:port", "[v6]:port" or a bare IPv6 address.
@@ -513,7 +511,7 @@ MailSendResult sendMail(const SmtpAccount& account, const MailMessage& message, 
     libcurl().easy_setopt(curl, CURLOPT_ERRORBUFFER, easy.error);
     // STARTTLS whenever the server offers it, with verified certificates; a
     // password goes over a plain connection only to this machine.
-    const bool tlsRequired = account.login && !isLoopbackHost(hostOf(account.server));
+    const bool tlsRequired = account.login && !isLoopbackServerHost(hostOf(account.server));
     libcurl().easy_setopt(curl, CURLOPT_USE_SSL, long(tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     libcurl().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     libcurl().easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);

@@ -1,18 +1,17 @@
 #include "platform/Workstation.h"
 
+#include "platform/IpAddress.h"
+
 #include <QFile>
-#include <QHostInfo>
-#include <QNetworkInterface>
 #include <QSysInfo>
 
 namespace vardolin {
 
 namespace {
 
-bool isUsableIPv4(const QHostAddress& address)
+bool isUsableIPv4(const QString& address)
 {
-    return address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()
-        && !address.isNull();
+    return ipFamilyOf(address) == IpFamily::V4 && !isLoopbackHost(address);
 }
 
 bool isHexDigit(QChar c)
@@ -55,30 +54,22 @@ QString volumeSerialText(const QStringList& files)
     return QStringLiteral("00000000");
 }
 
-QString chooseLocalIPAddress(const QList<QHostAddress>& hostNameAddresses,
-                             const QList<QHostAddress>& interfaceAddresses)
+QString chooseLocalIPAddress(const QStringList& hostNameAddresses, const QStringList& interfaceAddresses)
 {
     for (auto it = hostNameAddresses.crbegin(); it != hostNameAddresses.crend(); ++it) {
         if (isUsableIPv4(*it))
-            return it->toString();
+            return it->trimmed();
     }
-    for (const QHostAddress& address : interfaceAddresses) {
+    for (const QString& address : interfaceAddresses) {
         if (isUsableIPv4(address))
-            return address.toString();
+            return address.trimmed();
     }
     return {};
 }
 
 QString localIPAddress()
 {
-    QList<QHostAddress> hostAddresses;
-    const QString name = QHostInfo::localHostName();
-    if (!name.isEmpty()) {
-        const QHostInfo info = QHostInfo::fromName(name);
-        if (info.error() == QHostInfo::NoError)
-            hostAddresses = info.addresses();
-    }
-    return chooseLocalIPAddress(hostAddresses, QNetworkInterface::allAddresses());
+    return chooseLocalIPAddress(hostNameAddresses(), interfaceAddresses());
 }
 
 QString computerName()

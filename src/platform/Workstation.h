@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHostAddress>
+#include <QString>
+#include <QStringList>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,8 +27,7 @@ QString serialFromMachineIdText(const QString& text);
 // name that is not a loopback address (Debian maps the host name to
 // 127.0.1.1), else the first non-loopback IPv4 address of the machine's
 // interfaces; empty when there is none.
-QString chooseLocalIPAddress(const QList<QHostAddress>& hostNameAddresses,
-                             const QList<QHostAddress>& interfaceAddresses);
+QString chooseLocalIPAddress(const QStringList& hostNameAddresses, const QStringList& interfaceAddresses);
 
 // chooseLocalIPAddress over the resolved host name and the interfaces of
 // this machine. Resolving the name may block for a moment.

@@ -1,10 +1,11 @@
 #include "shell/Update.h"
 
+#include "platform/IpAddress.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 
 #include <cstdio>
 
@@ -17,14 +18,6 @@ const NetworkTimeouts checkTimeouts{3000, 10000};
 const NetworkTimeouts fileTimeouts{3000, 600000};
 // The largest file an update may bring.
 constexpr qint64 updateMaxBytes = 512LL * 1024 * 1024;
-
-bool isLoopback(const QString& host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
 
 QString temporaryNameOf(const QString& target)
 {
@@ -110,7 +103,7 @@ bool isAllowedUpdateAddress(const QUrl& url)
     if (!url.isValid() || url.host().isEmpty())
         return false;
     const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopback(url.host()));
+    return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(url.host()));
 }
 
 bool isSafeUpdatePath(const QString& path)

@@ -19,11 +19,11 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
-QList<QHostAddress> addresses(std::initializer_list<const char*> texts)
+QStringList addresses(std::initializer_list<const char*> texts)
 {
-    QList<QHostAddress> list;
+    QStringList list;
     for (const char* t : texts)
-        list.append(QHostAddress(QString::fromLatin1(t)));
+        list.append(QString::fromLatin1(t));
     return list;
 }
 
@@ -60,8 +60,8 @@ TEST(Workstation, AddressIsTheLastNonLoopbackIPv4OfTheHostName)
 {
     struct Case {
         const char* what;
-        QList<QHostAddress> hostName;
-        QList<QHostAddress> interfaces;
+        QStringList hostName;
+        QStringList interfaces;
         const char* expected;
     };
     const Case cases[] = {
