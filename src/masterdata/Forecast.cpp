@@ -5,6 +5,8 @@
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -42,8 +44,7 @@ struct ItemNumberLess {
     }
 };
 
-// Items per statement: each takes one value per move and its number, well
-// within the server's limit of bound values.
+// Items per statement: a few tens of bytes each in the one value bound.
 constexpr int itemsPerStatement = 2000;
 
 void checkPeriod(const ForecastPeriod& period)
@@ -74,35 +75,31 @@ void moveItems(Database& db, const QList<ForecastMove>& moves, const ItemAmounts
         }
     }
     QStringList sums;
-    QStringList firstColumns{QStringLiteral("CAST(? AS CHAR) AS vnr")};
-    QStringList otherColumns{QStringLiteral("?")};
+    QStringList columns{QStringLiteral("vnr VARCHAR(255) PATH '$[0]'")};
     for (qsizetype m = 0; m < moves.size(); ++m) {
         sums << QStringLiteral("SUM(d%1) AS d%1").arg(m);
-        firstColumns << QStringLiteral("CAST(? AS DOUBLE) AS d%1").arg(m);
-        otherColumns << QStringLiteral("CAST(? AS DOUBLE)");
+        columns << QStringLiteral("d%1 DOUBLE PATH '$[%2]'").arg(m).arg(m + 1);
     }
-    const QString firstRow = QStringLiteral("SELECT ") + firstColumns.join(QStringLiteral(", "));
-    const QString otherRow = QStringLiteral(" UNION ALL SELECT ") + otherColumns.join(QStringLiteral(", "));
+    const QString sql =
+        QStringLiteral("UPDATE (SELECT vnr, %1 FROM JSON_TABLE(?, '$[*]' COLUMNS (%2)) v "
+                       "GROUP BY vnr ORDER BY vnr) x STRAIGHT_JOIN forcast f ON f.vnr = x.vnr SET %3")
+            .arg(sums.join(QStringLiteral(", ")), columns.join(QStringLiteral(", ")),
+                 assignments.join(QStringLiteral(", ")));
 
-    // The items' amounts as a table, numbers the server takes as equal
-    // summed into one row, joined to the forecast rows in item order, so
-    // that saves touching the same items take their row locks in the same
-    // order.
+    // The items' amounts as one bound value, a table of [number, amount, ...]
+    // rows that the server reads as a table: numbers it takes as equal are
+    // summed into one row, joined to the forecast rows in item order, so that
+    // saves touching the same items take their row locks in the same order.
     for (size_t from = 0; from < items.size(); from += itemsPerStatement) {
         const size_t to = std::min(items.size(), from + itemsPerStatement);
-        QString rows = firstRow;
-        QVariantList values;
+        QJsonArray rows;
         for (size_t i = from; i < to; ++i) {
-            if (i > from)
-                rows += otherRow;
-            values << items[i].first;
+            QJsonArray row{items[i].first};
             for (double amount : items[i].second)
-                values << amount;
+                row.append(amount);
+            rows.append(row);
         }
-        db.exec(QStringLiteral("UPDATE (SELECT vnr, %1 FROM (%2) v GROUP BY vnr ORDER BY vnr) x "
-                               "STRAIGHT_JOIN forcast f ON f.vnr = x.vnr SET %3")
-                    .arg(sums.join(QStringLiteral(", ")), rows, assignments.join(QStringLiteral(", "))),
-                values);
+        db.exec(sql, {QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))});
     }
 }
 
