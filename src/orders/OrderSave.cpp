@@ -90,13 +90,18 @@ struct Row {
             .arg(table, columns.join(QStringLiteral(", ")),
                  QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     }
+    // "column = ?" for each column.
+    QStringList assignments() const
+    {
+        QStringList list;
+        for (const QString& column : columns)
+            list << column + QStringLiteral(" = ?");
+        return list;
+    }
     QString updateById(const QString& table, const QString& key) const
     {
-        QStringList assignments;
-        for (const QString& column : columns)
-            assignments << column + QStringLiteral(" = ?");
         return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-            .arg(table, assignments.join(QStringLiteral(", ")), key);
+            .arg(table, assignments().join(QStringLiteral(", ")), key);
     }
 };
 
@@ -327,7 +332,49 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
     // The customer: the row the order was filled from, while it still has
     // the card's number; else the first with the number; else a new row.
     const QString customerNumber = card.number.trimmed();
+    // What the order writes to the customer's row: a web order updates the
+    // customer it matches with what the shop sent, and only where the shop
+    // sent something (what the shop has no field for, mobile, fax, terms,
+    // discount, price list, stays stored); a new customer gets every field.
+    const auto customerRow = [&](bool matched) {
+        Row row;
+        if (prepared.web && matched) {
+            const std::pair<const char*, QString> supplied[] = {
+                {"postnr", card.postCode}, {"postby", card.town}, {"navn", card.name},   {"tlf", card.phone},
+                {"email", card.email},     {"adresse", card.address}, {"ean", card.ean}};
+            for (const auto& [column, value] : supplied)
+                if (!value.trimmed().isEmpty())
+                    row.text(column, value);
+            return row;
+        }
+        row.text("info", head.customerInfo);
+        row.text("custnr", customerNumber);
+        row.text("postnr", card.postCode);
+        row.text("postby", card.town);
+        row.text("navn", card.name);
+        row.text("fax", card.fax);
+        row.text("tlf", card.phone);
+        row.text("mobil", card.mobile);
+        row.text("email", card.email);
+        row.text("adresse", card.address);
+        row.text("ean", card.ean);
+        row.text("fakmail", card.invoiceEmail);
+        row.text("co", card.co);
+        row.text("betaling", QString::number(customer.paymentTerm));
+        row.text("rt", customer.discount);
+        row.text("Price1", customer.priceList);
+        return row;
+    };
+    const Row matchedRow = customerRow(true);
+    const auto updateMatched = [&](qint64 id) {
+        if (matchedRow.values.isEmpty())
+            return;
+        QVariantList values = matchedRow.values;
+        values << id;
+        db_.exec(matchedRow.updateById(QStringLiteral("cust"), QStringLiteral("id")), values);
+    };
     std::optional<qint64> customerId;
+    std::optional<qint64> counter = edit ? std::optional<qint64>(0) : std::nullopt;
     for (const std::optional<qint64>& candidate :
          {[&]() -> std::optional<qint64> {
               bool ok = false;
@@ -335,58 +382,38 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
               return ok ? std::optional<qint64>(id) : std::nullopt;
           }(),
           card.loadedId}) {
-        if (candidate
-            && db_.scalar(QStringLiteral("SELECT id FROM cust WHERE id = ? AND custnr = ? FOR UPDATE"),
-                          {*candidate, customerNumber})
-                   .isValid()) {
+        if (!candidate)
+            continue;
+        if (!edit) {
+            // The row's fields and its order counter in one statement.
+            counter = takeCustomerOrderCounterWith(db_, *candidate, customerNumber, matchedRow.assignments(),
+                                                   matchedRow.values);
+            if (counter) {
+                customerId = candidate;
+                break;
+            }
+        } else if (db_.scalar(QStringLiteral("SELECT id FROM cust WHERE id = ? AND custnr = ? FOR UPDATE"),
+                              {*candidate, customerNumber})
+                       .isValid()) {
             customerId = candidate;
+            updateMatched(*customerId);
             break;
         }
     }
     if (!customerId) {
         const QVariant first = db_.scalar(
             QStringLiteral("SELECT id FROM cust WHERE custnr = ? ORDER BY id LIMIT 1 FOR UPDATE"), {customerNumber});
-        if (first.isValid())
+        if (first.isValid()) {
             customerId = first.toLongLong();
+            updateMatched(*customerId);
+        } else {
+            const Row newRow = customerRow(false);
+            db_.exec(newRow.insertInto(QStringLiteral("cust")), newRow.values);
+            customerId = db_.lastInsertId();
+        }
     }
-    Row customerRow;
-    if (prepared.web && customerId) {
-        // A web order updates the customer it matches with what the shop
-        // sent, and only where the shop sent something: what the shop has no
-        // field for (mobile, fax, terms, discount, price list) stays stored.
-        const std::pair<const char*, QString> supplied[] = {
-            {"postnr", card.postCode}, {"postby", card.town}, {"navn", card.name},   {"tlf", card.phone},
-            {"email", card.email},     {"adresse", card.address}, {"ean", card.ean}};
-        for (const auto& [column, value] : supplied)
-            if (!value.trimmed().isEmpty())
-                customerRow.text(column, value);
-    } else {
-        customerRow.text("info", head.customerInfo);
-        customerRow.text("custnr", customerNumber);
-        customerRow.text("postnr", card.postCode);
-        customerRow.text("postby", card.town);
-        customerRow.text("navn", card.name);
-        customerRow.text("fax", card.fax);
-        customerRow.text("tlf", card.phone);
-        customerRow.text("mobil", card.mobile);
-        customerRow.text("email", card.email);
-        customerRow.text("adresse", card.address);
-        customerRow.text("ean", card.ean);
-        customerRow.text("fakmail", card.invoiceEmail);
-        customerRow.text("co", card.co);
-        customerRow.text("betaling", QString::number(customer.paymentTerm));
-        customerRow.text("rt", customer.discount);
-        customerRow.text("Price1", customer.priceList);
-    }
-    if (!customerId) {
-        db_.exec(customerRow.insertInto(QStringLiteral("cust")), customerRow.values);
-        customerId = db_.lastInsertId();
-    } else if (!customerRow.values.isEmpty()) {
-        QVariantList values = customerRow.values;
-        values << *customerId;
-        db_.exec(customerRow.updateById(QStringLiteral("cust"), QStringLiteral("id")), values);
-    }
-    const qint64 counter = edit ? 0 : takeCustomerOrderCounter(db_, *customerId);
+    if (!counter)
+        counter = takeCustomerOrderCounter(db_, *customerId);
 
     // The head.
     const QDateTime delivery = atMidnight(dates.delivery);
@@ -448,7 +475,7 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
     if (!edit) {
         headRow.text("weborder", prepared.web ? QStringLiteral("1") : QStringLiteral("0"));
         headRow.text("status", status);
-        headRow.set("unr", counter);
+        headRow.set("unr", *counter);
     }
     if (!head.separateAddress) {
         headRow.text("postnr", card.postCode);
