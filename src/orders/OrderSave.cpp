@@ -595,23 +595,29 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
             return QStringList(ids.size(), QStringLiteral("?")).join(QStringLiteral(", "));
         };
         if (!moved.isEmpty()) {
+            // The keys as one value, a list the server reads as a table.
+            QStringList movedKeys;
+            for (const QVariant& id : moved)
+                movedKeys << QString::number(id.toLongLong());
             QVariantList values{orderNumber, lineCustomer, prepared.now};
             if (linesDated)
                 values << lineDates;
-            values << moved;
+            values << QStringLiteral("[%1]").arg(movedKeys.join(QLatin1Char(',')));
             db_.exec(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, dato, %1vnr, vnavn, antal, status, export, "
                                     "Price1, Price2, Price3, Price4, Price5, kuvert, finansnr, varelok, otekstshow, "
                                     "ftekstshow, gruppe, norabat, moms, refnr1, rt, varetype, linienr) "
                                     "SELECT ?, ?, ?, %2vnr, vnavn, antal, status, 0, price1, price2, price3, price4, "
                                     "price5, kuvert, finansnr, varelok, otekstshow, ftekstshow, gruppe, norabat, "
-                                    "moms, refnr1, rt, varetype, %3 FROM gemvare WHERE ID IN (%4) ORDER BY %5")
+                                    "moms, refnr1, rt, varetype, %3 "
+                                    "FROM JSON_TABLE(?, '$[*]' COLUMNS (movedKey INT PATH '$')) m "
+                                    "STRAIGHT_JOIN gemvare ON gemvare.ID = m.movedKey ORDER BY %4")
                          .arg(linesDated ? QStringLiteral("UseTil, Usefrom, DeliveryD, ReturnD, ") : QString(),
                               linesDated ? QStringLiteral("?, ?, ?, ?, ") : QString(),
                               groupedLineNumberSql(workOrder,
                                                    edit ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY %1)")
                                                               .arg(workOrder)
                                                         : QStringLiteral("linienr")),
-                              keys(moved), workOrder),
+                              workOrder),
                      values);
         }
         // The lines moved are the ones on screen: another program window on
