@@ -58,7 +58,9 @@ using ItemAmounts = std::vector<std::pair<QString, std::vector<double>>>;
 
 // The items' amounts, one per move: one statement (per few thousand items)
 // changes each of their rows once.
-void moveItems(Database& db, const QList<ForecastMove>& moves, const ItemAmounts& items)
+// `kept`: the statement reads the same each time, and the connection keeps it
+// prepared (see Database::execKept).
+void moveItems(Database& db, const QList<ForecastMove>& moves, const ItemAmounts& items, bool kept)
 {
     // Every day a move covers: "a10 = a10 + x.d0 + x.d1", the moves' amounts
     // added in their order.
@@ -99,7 +101,11 @@ void moveItems(Database& db, const QList<ForecastMove>& moves, const ItemAmounts
                 row.append(amount);
             rows.append(row);
         }
-        db.exec(sql, {QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))});
+        const QVariantList values{QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))};
+        if (kept)
+            db.execKept(sql, values);
+        else
+            db.exec(sql, values);
     }
 }
 
@@ -129,52 +135,44 @@ void moveForecast(Database& db, const QList<ForecastMove>& moves)
         }
     }
     // A statement assigns every day its moves cover on each row it joins:
-    // the rows a move over the whole year changes (a sale, a stock change)
-    // get a statement of their own, so that the rows only reserved over a
-    // period are not rewritten on every day of the year. Each row changes
-    // once; each statement takes its row locks in item order, the period's
-    // rows first, so two saves that use an item alike (sold, or rented)
-    // still lock their shared rows in one order. Where one sells an item
-    // the other rents, the server may break a deadlock; the save is then
+    // the moves over a period change their rows on those days in one
+    // statement, the moves over the whole year (a sale, a stock change)
+    // theirs on every day in another, so that rows only reserved over a
+    // period are not rewritten on every day of the year, and the year's
+    // statement reads the same for every period (the connection keeps it
+    // prepared). A row that both take changes by the period's moves first.
+    // Each statement takes its row locks in item order, the period's rows
+    // first, so two saves that use an item alike (sold, or rented) still
+    // lock their shared rows in one order. Where one sells an item the
+    // other rents, the server may break a deadlock; the save is then
     // repeated.
+    QList<ForecastMove> periodMoves;
+    QList<ForecastMove> yearMoves;
     std::vector<bool> wholeYear;
-    bool anyWholeYear = false;
     for (const ForecastMove& move : used) {
         wholeYear.push_back(move.period.first == 1 && move.period.last == ForecastDays);
-        anyWholeYear = anyWholeYear || wholeYear.back();
+        (wholeYear.back() ? yearMoves : periodMoves).append(move);
     }
     ItemAmounts periodItems;
     ItemAmounts yearItems;
-    for (auto& [number, amounts] : perItem) {
-        bool changes = false;
-        bool year = false;
+    for (const auto& [number, amounts] : perItem) {
+        std::vector<double> period;
+        std::vector<double> year;
+        bool periodChanges = false;
+        bool yearChanges = false;
         for (size_t m = 0; m < amounts.size(); ++m) {
-            changes = changes || amounts[m] != 0;
-            year = year || (amounts[m] != 0 && wholeYear[m]);
+            (wholeYear[m] ? year : period).push_back(amounts[m]);
+            (wholeYear[m] ? yearChanges : periodChanges) |= amounts[m] != 0;
         }
-        if (!changes)
-            continue;
-        if (year) {
-            yearItems.emplace_back(number, std::move(amounts));
-            continue;
-        }
-        std::vector<double> periodAmounts;
-        for (size_t m = 0; m < amounts.size(); ++m) {
-            if (!wholeYear[m])
-                periodAmounts.push_back(amounts[m]);
-        }
-        periodItems.emplace_back(number, std::move(periodAmounts));
+        if (periodChanges)
+            periodItems.emplace_back(number, std::move(period));
+        if (yearChanges)
+            yearItems.emplace_back(number, std::move(year));
     }
-    if (!periodItems.empty()) {
-        QList<ForecastMove> periodMoves;
-        for (qsizetype m = 0; m < used.size(); ++m) {
-            if (!wholeYear[size_t(m)])
-                periodMoves.append(used[m]);
-        }
-        moveItems(db, anyWholeYear ? periodMoves : used, periodItems);
-    }
+    if (!periodItems.empty())
+        moveItems(db, periodMoves, periodItems, false);
     if (!yearItems.empty())
-        moveItems(db, used, yearItems);
+        moveItems(db, yearMoves, yearItems, true);
 }
 
 namespace {

@@ -65,7 +65,7 @@ void insertGroupHeadings(Database& db, const QString& orderNumber)
     if (orderNumber.trimmed().isEmpty())
         return;
     // The heading stands right before its group's first line.
-    db.exec(headingColumns + headingRows(QStringLiteral("MIN(linienr) - 1")), {orderNumber});
+    db.execKept(headingColumns + headingRows(QStringLiteral("MIN(linienr) - 1")), {orderNumber});
 }
 
 } // namespace vardolin

@@ -528,7 +528,7 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
     } else {
         headRow.set("dato", prepared.now);
         headRow.text("export", QStringLiteral("0"));
-        db_.exec(headRow.insertInto(QStringLiteral("mainordre")), headRow.values);
+        db_.execKept(headRow.insertInto(QStringLiteral("mainordre")), headRow.values);
     }
 
     // The lines. Credit notes carry no dates on their lines.
@@ -578,7 +578,7 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
         // workstations' lines.
         const QString workOrder =
             state_.workLinesByLineNumber ? QStringLiteral("linienr, ID") : QStringLiteral("vnr, ID");
-        QSqlQuery work = db_.exec(
+        QSqlQuery work = db_.execKept(
             QStringLiteral("SELECT ID, vnr, antal, varetype FROM gemvare WHERE pcnr = ? ORDER BY ID"),
             {state_.workstationId});
         QVariantList all;
@@ -603,7 +603,7 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
             if (linesDated)
                 values << lineDates;
             values << QStringLiteral("[%1]").arg(movedKeys.join(QLatin1Char(',')));
-            db_.exec(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, dato, %1vnr, vnavn, antal, status, export, "
+            db_.execKept(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, dato, %1vnr, vnavn, antal, status, export, "
                                     "Price1, Price2, Price3, Price4, Price5, kuvert, finansnr, varelok, otekstshow, "
                                     "ftekstshow, gruppe, norabat, moms, refnr1, rt, varetype, linienr) "
                                     "SELECT ?, ?, ?, %2vnr, vnavn, antal, status, 0, price1, price2, price3, price4, "
@@ -641,7 +641,7 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
     if (customer.delivers) {
         const QString town =
             (address.postCode.trimmed().isEmpty() ? card.town : address.town).trimmed();
-        db_.exec(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, Price1, Price2, "
+        db_.execKept(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, Price1, Price2, "
                                 "Price3, Price4, Price5, kuvert, export, gruppe, refnr1, moms, linienr, rt, "
                                 "norabat, varetype) VALUES (?, ?, ?, ?, '1', ?, ?, '0', '0', '0', '0', '0', 0, ?, "
                                 "'0', ?, ?, '0', '1', '9')"),

@@ -66,7 +66,7 @@ std::optional<qint64> takeCustomerOrderCounterWith(Database& db, qint64 customer
     runTransaction(db, [&] {
         number.reset();
         // The counter changes whenever the row is there: one row changed.
-        if (db.execAffected(update, all) == 1)
+        if (db.execKept(update, all).numRowsAffected() == 1)
             number = db.lastInsertId();
     });
     return number;
