@@ -64,16 +64,19 @@ void moveItems(Database& db, const QList<ForecastMove>& moves, const ItemAmounts
 {
     // Every day a move covers: "a10 = a10 + x.d0 + x.d1", the moves' amounts
     // added in their order.
+    QStringList moveTerms;
+    for (qsizetype m = 0; m < moves.size(); ++m)
+        moveTerms << QStringLiteral(" + x.d") + QString::number(m);
     QStringList assignments;
     for (int day = 1; day <= ForecastDays; ++day) {
         QString terms;
         for (qsizetype m = 0; m < moves.size(); ++m) {
             if (day >= moves[m].period.first && day <= moves[m].period.last)
-                terms += QStringLiteral(" + x.d%1").arg(m);
+                terms += moveTerms[m];
         }
         if (!terms.isEmpty()) {
             const QString column = forecastDayColumn(day);
-            assignments << QStringLiteral("f.%1 = f.%1%2").arg(column, terms);
+            assignments << QStringLiteral("f.") + column + QStringLiteral(" = f.") + column + terms;
         }
     }
     QStringList sums;
@@ -231,7 +234,7 @@ QString forecastDayColumn(int day)
 {
     if (day < 1 || day > ForecastDays)
         throw std::out_of_range("forecast day outside 1 ... 365");
-    return QStringLiteral("a%1").arg(day);
+    return QLatin1Char('a') + QString::number(day);
 }
 
 bool statusOccupiesForecast(int status)

@@ -537,6 +537,19 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
                                  dateOrNull(dates.delivery), dateOrNull(dates.returnDate)};
     const QString lineCustomer = customer.number.trimmed();
     QList<HoldingLine> lines;
+    // The driving line follows the order's lines.
+    const auto insertDrivingLine = [&] {
+        if (!customer.delivers)
+            return;
+        const QString town = (address.postCode.trimmed().isEmpty() ? card.town : address.town).trimmed();
+        db_.execKept(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, Price1, Price2, "
+                                    "Price3, Price4, Price5, kuvert, export, gruppe, refnr1, moms, linienr, rt, "
+                                    "norabat, varetype) VALUES (?, ?, ?, ?, '1', ?, ?, '0', '0', '0', '0', '0', 0, "
+                                    "?, '0', ?, ?, '0', '1', '9')"),
+                     {orderNumber, lineCustomer, drivingLineNumber, QStringLiteral("Kørsel til og fra ") + town,
+                      prepared.now, textValue(customer.drivingCharge), drivingLineNumber, standardVatRate,
+                      drivingLineNo});
+    };
     if (prepared.web) {
         QStringList tuples;
         QVariantList values;
@@ -571,6 +584,9 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
             while (saved.next())
                 lines.append({saved.value(0).toString(), saved.value(1).toString(), saved.value(2).toString()});
         }
+        insertDrivingLine();
+        // The lines are numbered here.
+        insertGroupHeaderLines(db_, orderNumber);
     } else {
         // This workstation's work lines. Only this workstation changes them,
         // so a plain read finds them; they are then moved and deleted by
@@ -594,32 +610,39 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
         const auto keys = [](const QVariantList& ids) {
             return QStringList(ids.size(), QStringLiteral("?")).join(QStringLiteral(", "));
         };
+        // The keys of the lines moved as one value, a list the server reads
+        // as a table.
+        QStringList movedKeys;
+        for (const QVariant& id : moved)
+            movedKeys << QString::number(id.toLongLong());
+        const QString movedList = QStringLiteral("[%1]").arg(movedKeys.join(QLatin1Char(',')));
         if (!moved.isEmpty()) {
-            // The keys as one value, a list the server reads as a table.
-            QStringList movedKeys;
-            for (const QVariant& id : moved)
-                movedKeys << QString::number(id.toLongLong());
             QVariantList values{orderNumber, lineCustomer, prepared.now};
             if (linesDated)
                 values << lineDates;
-            values << QStringLiteral("[%1]").arg(movedKeys.join(QLatin1Char(',')));
-            db_.execKept(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, dato, %1vnr, vnavn, antal, status, export, "
-                                    "Price1, Price2, Price3, Price4, Price5, kuvert, finansnr, varelok, otekstshow, "
-                                    "ftekstshow, gruppe, norabat, moms, refnr1, rt, varetype, linienr) "
-                                    "SELECT ?, ?, ?, %2vnr, vnavn, antal, status, 0, price1, price2, price3, price4, "
-                                    "price5, kuvert, finansnr, varelok, otekstshow, ftekstshow, gruppe, norabat, "
-                                    "moms, refnr1, rt, varetype, %3 "
-                                    "FROM JSON_TABLE(?, '$[*]' COLUMNS (movedKey INT PATH '$')) m "
-                                    "STRAIGHT_JOIN gemvare ON gemvare.ID = m.movedKey ORDER BY %4")
-                         .arg(linesDated ? QStringLiteral("UseTil, Usefrom, DeliveryD, ReturnD, ") : QString(),
-                              linesDated ? QStringLiteral("?, ?, ?, ?, ") : QString(),
-                              groupedLineNumberSql(workOrder,
-                                                   edit ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY %1)")
-                                                              .arg(workOrder)
-                                                        : QStringLiteral("linienr")),
-                              workOrder),
-                     values);
+            values << movedList;
+            db_.execKept(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, dato, %1vnr, vnavn, antal, status, "
+                                        "export, Price1, Price2, Price3, Price4, Price5, kuvert, finansnr, varelok, "
+                                        "otekstshow, ftekstshow, gruppe, norabat, moms, refnr1, rt, varetype, linienr) "
+                                        "SELECT ?, ?, ?, %2vnr, vnavn, antal, status, 0, price1, price2, price3, "
+                                        "price4, price5, kuvert, finansnr, varelok, otekstshow, ftekstshow, gruppe, "
+                                        "norabat, moms, refnr1, rt, varetype, %3 "
+                                        "FROM JSON_TABLE(?, '$[*]' COLUMNS (movedKey INT PATH '$')) m "
+                                        "STRAIGHT_JOIN gemvare ON gemvare.ID = m.movedKey ORDER BY %4")
+                             .arg(linesDated ? QStringLiteral("UseTil, Usefrom, DeliveryD, ReturnD, ") : QString(),
+                                  linesDated ? QStringLiteral("?, ?, ?, ?, ") : QString(),
+                                  groupedLineNumberSql(workOrder,
+                                                       edit ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY %1)")
+                                                                  .arg(workOrder)
+                                                            : QStringLiteral("linienr")),
+                                  workOrder),
+                         values);
         }
+        insertDrivingLine();
+        // The lines were written with their final numbers; their headings
+        // are counted from the work lines, before these go.
+        if (!moved.isEmpty())
+            insertGroupHeadings(db_, orderNumber, movedList);
         // The lines moved are the ones on screen: another program window on
         // this workstation id may have added or deleted some meanwhile.
         if (state_.shownWorkLineIds) {
@@ -637,25 +660,6 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
                 != all.size())
             throw WorkLinesChanged{};
     }
-
-    if (customer.delivers) {
-        const QString town =
-            (address.postCode.trimmed().isEmpty() ? card.town : address.town).trimmed();
-        db_.execKept(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, Price1, Price2, "
-                                "Price3, Price4, Price5, kuvert, export, gruppe, refnr1, moms, linienr, rt, "
-                                "norabat, varetype) VALUES (?, ?, ?, ?, '1', ?, ?, '0', '0', '0', '0', '0', 0, ?, "
-                                "'0', ?, ?, '0', '1', '9')"),
-                 {orderNumber, lineCustomer, drivingLineNumber, QStringLiteral("Kørsel til og fra ") + town,
-                  prepared.now, textValue(customer.drivingCharge), drivingLineNumber, standardVatRate,
-                  drivingLineNo});
-    }
-
-    // The work lines were written with their final numbers; a web order's
-    // lines are numbered here.
-    if (prepared.web)
-        insertGroupHeaderLines(db_, orderNumber);
-    else
-        insertGroupHeadings(db_, orderNumber);
 
     // Stock and forecast last, in item order, after every other lock.
     moveOrderHolding(db_, before, orderHolding(base, storedStatus, delivery, returnDate, lines));
