@@ -5,6 +5,8 @@
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -42,8 +44,7 @@ struct ItemNumberLess {
     }
 };
 
-// Items per statement: each takes one value per move and its number, well
-// within the server's limit of bound values.
+// Items per statement: a few tens of bytes each in the one value bound.
 constexpr int itemsPerStatement = 2000;
 
 void checkPeriod(const ForecastPeriod& period)
@@ -57,52 +58,57 @@ using ItemAmounts = std::vector<std::pair<QString, std::vector<double>>>;
 
 // The items' amounts, one per move: one statement (per few thousand items)
 // changes each of their rows once.
-void moveItems(Database& db, const QList<ForecastMove>& moves, const ItemAmounts& items)
+// `kept`: the statement reads the same each time, and the connection keeps it
+// prepared (see Database::execKept).
+void moveItems(Database& db, const QList<ForecastMove>& moves, const ItemAmounts& items, bool kept)
 {
     // Every day a move covers: "a10 = a10 + x.d0 + x.d1", the moves' amounts
     // added in their order.
+    QStringList moveTerms;
+    for (qsizetype m = 0; m < moves.size(); ++m)
+        moveTerms << QStringLiteral(" + x.d") + QString::number(m);
     QStringList assignments;
     for (int day = 1; day <= ForecastDays; ++day) {
         QString terms;
         for (qsizetype m = 0; m < moves.size(); ++m) {
             if (day >= moves[m].period.first && day <= moves[m].period.last)
-                terms += QStringLiteral(" + x.d%1").arg(m);
+                terms += moveTerms[m];
         }
         if (!terms.isEmpty()) {
             const QString column = forecastDayColumn(day);
-            assignments << QStringLiteral("f.%1 = f.%1%2").arg(column, terms);
+            assignments << QStringLiteral("f.") + column + QStringLiteral(" = f.") + column + terms;
         }
     }
     QStringList sums;
-    QStringList firstColumns{QStringLiteral("CAST(? AS CHAR) AS vnr")};
-    QStringList otherColumns{QStringLiteral("?")};
+    QStringList columns{QStringLiteral("vnr VARCHAR(255) PATH '$[0]'")};
     for (qsizetype m = 0; m < moves.size(); ++m) {
         sums << QStringLiteral("SUM(d%1) AS d%1").arg(m);
-        firstColumns << QStringLiteral("CAST(? AS DOUBLE) AS d%1").arg(m);
-        otherColumns << QStringLiteral("CAST(? AS DOUBLE)");
+        columns << QStringLiteral("d%1 DOUBLE PATH '$[%2]'").arg(m).arg(m + 1);
     }
-    const QString firstRow = QStringLiteral("SELECT ") + firstColumns.join(QStringLiteral(", "));
-    const QString otherRow = QStringLiteral(" UNION ALL SELECT ") + otherColumns.join(QStringLiteral(", "));
+    const QString sql =
+        QStringLiteral("UPDATE (SELECT vnr, %1 FROM JSON_TABLE(?, '$[*]' COLUMNS (%2)) v "
+                       "GROUP BY vnr ORDER BY vnr) x STRAIGHT_JOIN forcast f ON f.vnr = x.vnr SET %3")
+            .arg(sums.join(QStringLiteral(", ")), columns.join(QStringLiteral(", ")),
+                 assignments.join(QStringLiteral(", ")));
 
-    // The items' amounts as a table, numbers the server takes as equal
-    // summed into one row, joined to the forecast rows in item order, so
-    // that saves touching the same items take their row locks in the same
-    // order.
+    // The items' amounts as one bound value, a table of [number, amount, ...]
+    // rows that the server reads as a table: numbers it takes as equal are
+    // summed into one row, joined to the forecast rows in item order, so that
+    // saves touching the same items take their row locks in the same order.
     for (size_t from = 0; from < items.size(); from += itemsPerStatement) {
         const size_t to = std::min(items.size(), from + itemsPerStatement);
-        QString rows = firstRow;
-        QVariantList values;
+        QJsonArray rows;
         for (size_t i = from; i < to; ++i) {
-            if (i > from)
-                rows += otherRow;
-            values << items[i].first;
+            QJsonArray row{items[i].first};
             for (double amount : items[i].second)
-                values << amount;
+                row.append(amount);
+            rows.append(row);
         }
-        db.exec(QStringLiteral("UPDATE (SELECT vnr, %1 FROM (%2) v GROUP BY vnr ORDER BY vnr) x "
-                               "STRAIGHT_JOIN forcast f ON f.vnr = x.vnr SET %3")
-                    .arg(sums.join(QStringLiteral(", ")), rows, assignments.join(QStringLiteral(", "))),
-                values);
+        const QVariantList values{QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))};
+        if (kept)
+            db.execKept(sql, values);
+        else
+            db.exec(sql, values);
     }
 }
 
@@ -132,52 +138,44 @@ void moveForecast(Database& db, const QList<ForecastMove>& moves)
         }
     }
     // A statement assigns every day its moves cover on each row it joins:
-    // the rows a move over the whole year changes (a sale, a stock change)
-    // get a statement of their own, so that the rows only reserved over a
-    // period are not rewritten on every day of the year. Each row changes
-    // once; each statement takes its row locks in item order, the period's
-    // rows first, so two saves that use an item alike (sold, or rented)
-    // still lock their shared rows in one order. Where one sells an item
-    // the other rents, the server may break a deadlock; the save is then
+    // the moves over a period change their rows on those days in one
+    // statement, the moves over the whole year (a sale, a stock change)
+    // theirs on every day in another, so that rows only reserved over a
+    // period are not rewritten on every day of the year, and the year's
+    // statement reads the same for every period (the connection keeps it
+    // prepared). A row that both take changes by the period's moves first.
+    // Each statement takes its row locks in item order, the period's rows
+    // first, so two saves that use an item alike (sold, or rented) still
+    // lock their shared rows in one order. Where one sells an item the
+    // other rents, the server may break a deadlock; the save is then
     // repeated.
+    QList<ForecastMove> periodMoves;
+    QList<ForecastMove> yearMoves;
     std::vector<bool> wholeYear;
-    bool anyWholeYear = false;
     for (const ForecastMove& move : used) {
         wholeYear.push_back(move.period.first == 1 && move.period.last == ForecastDays);
-        anyWholeYear = anyWholeYear || wholeYear.back();
+        (wholeYear.back() ? yearMoves : periodMoves).append(move);
     }
     ItemAmounts periodItems;
     ItemAmounts yearItems;
-    for (auto& [number, amounts] : perItem) {
-        bool changes = false;
-        bool year = false;
+    for (const auto& [number, amounts] : perItem) {
+        std::vector<double> period;
+        std::vector<double> year;
+        bool periodChanges = false;
+        bool yearChanges = false;
         for (size_t m = 0; m < amounts.size(); ++m) {
-            changes = changes || amounts[m] != 0;
-            year = year || (amounts[m] != 0 && wholeYear[m]);
+            (wholeYear[m] ? year : period).push_back(amounts[m]);
+            (wholeYear[m] ? yearChanges : periodChanges) |= amounts[m] != 0;
         }
-        if (!changes)
-            continue;
-        if (year) {
-            yearItems.emplace_back(number, std::move(amounts));
-            continue;
-        }
-        std::vector<double> periodAmounts;
-        for (size_t m = 0; m < amounts.size(); ++m) {
-            if (!wholeYear[m])
-                periodAmounts.push_back(amounts[m]);
-        }
-        periodItems.emplace_back(number, std::move(periodAmounts));
+        if (periodChanges)
+            periodItems.emplace_back(number, std::move(period));
+        if (yearChanges)
+            yearItems.emplace_back(number, std::move(year));
     }
-    if (!periodItems.empty()) {
-        QList<ForecastMove> periodMoves;
-        for (qsizetype m = 0; m < used.size(); ++m) {
-            if (!wholeYear[size_t(m)])
-                periodMoves.append(used[m]);
-        }
-        moveItems(db, anyWholeYear ? periodMoves : used, periodItems);
-    }
+    if (!periodItems.empty())
+        moveItems(db, periodMoves, periodItems, false);
     if (!yearItems.empty())
-        moveItems(db, used, yearItems);
+        moveItems(db, yearMoves, yearItems, true);
 }
 
 namespace {
@@ -236,7 +234,7 @@ QString forecastDayColumn(int day)
 {
     if (day < 1 || day > ForecastDays)
         throw std::out_of_range("forecast day outside 1 ... 365");
-    return QStringLiteral("a%1").arg(day);
+    return QLatin1Char('a') + QString::number(day);
 }
 
 bool statusOccupiesForecast(int status)

@@ -134,11 +134,12 @@ struct ForecastMove {
     ForecastDirection direction = ForecastDirection::Reserve;
 };
 
-// Several changes at once: one statement for the rows a move over the whole
-// year changes and one for the rest (a very large number of items takes one
-// statement per few thousand): each forecast row is changed once, on each
-// day by what every move covering that day gives it, in the moves' order.
-// The rules of reserveForecast hold for each move.
+// Several changes at once: one statement for the moves over a period and one
+// for the moves over the whole year (a very large number of items takes one
+// statement per few thousand): each forecast row changes on each day by what
+// every move covering that day gives it, the period's moves in their order
+// first, then the whole year's. The rules of reserveForecast hold for each
+// move.
 void moveForecast(Database& db, const QList<ForecastMove>& moves);
 
 // An item's stock (`vare.antal`) changed by `delta` (new stock less old):

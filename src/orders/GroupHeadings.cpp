@@ -11,16 +11,19 @@ namespace {
 const QString groupedLine = QStringLiteral(
     "TRIM(COALESCE(varetype, '')) NOT IN ('9', '10') AND TRIM(COALESCE(gruppe, '')) <> ''");
 
+// A heading's text: its group's name.
+const QString groupName =
+    QStringLiteral("COALESCE((SELECT navn FROM gruppe WHERE nr = g.gruppe ORDER BY ID LIMIT 1), '')");
+
 // The heading rows of the order's groups, numbered by `number` (an
 // expression over the group's lines).
 QString headingRows(const QString& number)
 {
-    return QStringLiteral("SELECT g.ordrenr, g.nr, '10', g.gruppe, g.gruppe, "
-                          "COALESCE((SELECT navn FROM gruppe WHERE nr = g.gruppe ORDER BY ID LIMIT 1), ''), "
+    return QStringLiteral("SELECT g.ordrenr, g.nr, '10', g.gruppe, g.gruppe, %3, "
                           "'0', '0', '0', '0', '0', '0', '0', '0', '', '0', '1' "
                           "FROM (SELECT MIN(ordrenr) AS ordrenr, MIN(gruppe) AS gruppe, %1 AS nr FROM ordre "
                           "WHERE ordrenr = ? AND %2 GROUP BY gruppe) g")
-        .arg(number, groupedLine);
+        .arg(number, groupedLine, groupName);
 }
 
 const QString headingColumns = QStringLiteral(
@@ -60,12 +63,22 @@ QString groupedLineNumberSql(const QString& tieOrder, const QString& ungroupedNu
         .arg(isGrouped, tieOrder, ungroupedNumber);
 }
 
-void insertGroupHeadings(Database& db, const QString& orderNumber)
+void insertGroupHeadings(Database& db, const QString& orderNumber, const QString& workLineKeys)
 {
     if (orderNumber.trimmed().isEmpty())
         return;
-    // The heading stands right before its group's first line.
-    db.exec(headingColumns + headingRows(QStringLiteral("MIN(linienr) - 1")), {orderNumber});
+    // The heading stands right before its group's first line: with P lines
+    // in the groups before the k-th, that line has P + 1 + 2k.
+    db.execKept(headingColumns
+                    + QStringLiteral("SELECT ?, g.nr, '10', g.gruppe, g.gruppe, %1, '0', '0', '0', '0', '0', '0', "
+                                     "'0', '0', '', '0', '1' "
+                                     "FROM (SELECT MIN(gruppe) AS gruppe, SUM(COUNT(*)) OVER (ORDER BY MIN(gruppe)) "
+                                     "- COUNT(*) + 2 * ROW_NUMBER() OVER (ORDER BY MIN(gruppe)) AS nr "
+                                     "FROM JSON_TABLE(?, '$[*]' COLUMNS (workLineKey INT PATH '$')) k "
+                                     "STRAIGHT_JOIN gemvare ON gemvare.ID = k.workLineKey WHERE %2 "
+                                     "GROUP BY gruppe) g")
+                          .arg(groupName, groupedLine),
+                {orderNumber, workLineKeys});
 }
 
 } // namespace vardolin

@@ -25,10 +25,11 @@ void insertGroupHeaderLines(Database& db, const QString& orderNumber);
 QString groupedLineNumberSql(const QString& tieOrder, const QString& ungroupedNumber);
 
 // The headings of an order whose lines were all written with
-// groupedLineNumberSql's numbers and that has no headings yet: each is
-// inserted with the number before its group's first line; no line changes.
-// Gives the lines insertGroupHeaderLines would. Run inside the save's
-// transaction.
-void insertGroupHeadings(Database& db, const QString& orderNumber);
+// groupedLineNumberSql's numbers from the work lines (`gemvare`) with the keys
+// in `workLineKeys` (a JSON list, "[12,13]"), read before those work lines
+// go, and that has no headings yet: each is inserted with the number before
+// its group's first line; no line changes. Gives the lines
+// insertGroupHeaderLines would. Run inside the save's transaction.
+void insertGroupHeadings(Database& db, const QString& orderNumber, const QString& workLineKeys);
 
 } // namespace vardolin

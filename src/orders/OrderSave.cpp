@@ -90,13 +90,18 @@ struct Row {
             .arg(table, columns.join(QStringLiteral(", ")),
                  QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     }
+    // "column = ?" for each column.
+    QStringList assignments() const
+    {
+        QStringList list;
+        for (const QString& column : columns)
+            list << column + QStringLiteral(" = ?");
+        return list;
+    }
     QString updateById(const QString& table, const QString& key) const
     {
-        QStringList assignments;
-        for (const QString& column : columns)
-            assignments << column + QStringLiteral(" = ?");
         return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-            .arg(table, assignments.join(QStringLiteral(", ")), key);
+            .arg(table, assignments().join(QStringLiteral(", ")), key);
     }
 };
 
@@ -327,7 +332,49 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
     // The customer: the row the order was filled from, while it still has
     // the card's number; else the first with the number; else a new row.
     const QString customerNumber = card.number.trimmed();
+    // What the order writes to the customer's row: a web order updates the
+    // customer it matches with what the shop sent, and only where the shop
+    // sent something (what the shop has no field for, mobile, fax, terms,
+    // discount, price list, stays stored); a new customer gets every field.
+    const auto customerRow = [&](bool matched) {
+        Row row;
+        if (prepared.web && matched) {
+            const std::pair<const char*, QString> supplied[] = {
+                {"postnr", card.postCode}, {"postby", card.town}, {"navn", card.name},   {"tlf", card.phone},
+                {"email", card.email},     {"adresse", card.address}, {"ean", card.ean}};
+            for (const auto& [column, value] : supplied)
+                if (!value.trimmed().isEmpty())
+                    row.text(column, value);
+            return row;
+        }
+        row.text("info", head.customerInfo);
+        row.text("custnr", customerNumber);
+        row.text("postnr", card.postCode);
+        row.text("postby", card.town);
+        row.text("navn", card.name);
+        row.text("fax", card.fax);
+        row.text("tlf", card.phone);
+        row.text("mobil", card.mobile);
+        row.text("email", card.email);
+        row.text("adresse", card.address);
+        row.text("ean", card.ean);
+        row.text("fakmail", card.invoiceEmail);
+        row.text("co", card.co);
+        row.text("betaling", QString::number(customer.paymentTerm));
+        row.text("rt", customer.discount);
+        row.text("Price1", customer.priceList);
+        return row;
+    };
+    const Row matchedRow = customerRow(true);
+    const auto updateMatched = [&](qint64 id) {
+        if (matchedRow.values.isEmpty())
+            return;
+        QVariantList values = matchedRow.values;
+        values << id;
+        db_.exec(matchedRow.updateById(QStringLiteral("cust"), QStringLiteral("id")), values);
+    };
     std::optional<qint64> customerId;
+    std::optional<qint64> counter = edit ? std::optional<qint64>(0) : std::nullopt;
     for (const std::optional<qint64>& candidate :
          {[&]() -> std::optional<qint64> {
               bool ok = false;
@@ -335,58 +382,38 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
               return ok ? std::optional<qint64>(id) : std::nullopt;
           }(),
           card.loadedId}) {
-        if (candidate
-            && db_.scalar(QStringLiteral("SELECT id FROM cust WHERE id = ? AND custnr = ? FOR UPDATE"),
-                          {*candidate, customerNumber})
-                   .isValid()) {
+        if (!candidate)
+            continue;
+        if (!edit) {
+            // The row's fields and its order counter in one statement.
+            counter = takeCustomerOrderCounterWith(db_, *candidate, customerNumber, matchedRow.assignments(),
+                                                   matchedRow.values);
+            if (counter) {
+                customerId = candidate;
+                break;
+            }
+        } else if (db_.scalar(QStringLiteral("SELECT id FROM cust WHERE id = ? AND custnr = ? FOR UPDATE"),
+                              {*candidate, customerNumber})
+                       .isValid()) {
             customerId = candidate;
+            updateMatched(*customerId);
             break;
         }
     }
     if (!customerId) {
         const QVariant first = db_.scalar(
             QStringLiteral("SELECT id FROM cust WHERE custnr = ? ORDER BY id LIMIT 1 FOR UPDATE"), {customerNumber});
-        if (first.isValid())
+        if (first.isValid()) {
             customerId = first.toLongLong();
+            updateMatched(*customerId);
+        } else {
+            const Row newRow = customerRow(false);
+            db_.exec(newRow.insertInto(QStringLiteral("cust")), newRow.values);
+            customerId = db_.lastInsertId();
+        }
     }
-    Row customerRow;
-    if (prepared.web && customerId) {
-        // A web order updates the customer it matches with what the shop
-        // sent, and only where the shop sent something: what the shop has no
-        // field for (mobile, fax, terms, discount, price list) stays stored.
-        const std::pair<const char*, QString> supplied[] = {
-            {"postnr", card.postCode}, {"postby", card.town}, {"navn", card.name},   {"tlf", card.phone},
-            {"email", card.email},     {"adresse", card.address}, {"ean", card.ean}};
-        for (const auto& [column, value] : supplied)
-            if (!value.trimmed().isEmpty())
-                customerRow.text(column, value);
-    } else {
-        customerRow.text("info", head.customerInfo);
-        customerRow.text("custnr", customerNumber);
-        customerRow.text("postnr", card.postCode);
-        customerRow.text("postby", card.town);
-        customerRow.text("navn", card.name);
-        customerRow.text("fax", card.fax);
-        customerRow.text("tlf", card.phone);
-        customerRow.text("mobil", card.mobile);
-        customerRow.text("email", card.email);
-        customerRow.text("adresse", card.address);
-        customerRow.text("ean", card.ean);
-        customerRow.text("fakmail", card.invoiceEmail);
-        customerRow.text("co", card.co);
-        customerRow.text("betaling", QString::number(customer.paymentTerm));
-        customerRow.text("rt", customer.discount);
-        customerRow.text("Price1", customer.priceList);
-    }
-    if (!customerId) {
-        db_.exec(customerRow.insertInto(QStringLiteral("cust")), customerRow.values);
-        customerId = db_.lastInsertId();
-    } else if (!customerRow.values.isEmpty()) {
-        QVariantList values = customerRow.values;
-        values << *customerId;
-        db_.exec(customerRow.updateById(QStringLiteral("cust"), QStringLiteral("id")), values);
-    }
-    const qint64 counter = edit ? 0 : takeCustomerOrderCounter(db_, *customerId);
+    if (!counter)
+        counter = takeCustomerOrderCounter(db_, *customerId);
 
     // The head.
     const QDateTime delivery = atMidnight(dates.delivery);
@@ -448,7 +475,7 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
     if (!edit) {
         headRow.text("weborder", prepared.web ? QStringLiteral("1") : QStringLiteral("0"));
         headRow.text("status", status);
-        headRow.set("unr", counter);
+        headRow.set("unr", *counter);
     }
     if (!head.separateAddress) {
         headRow.text("postnr", card.postCode);
@@ -501,7 +528,7 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
     } else {
         headRow.set("dato", prepared.now);
         headRow.text("export", QStringLiteral("0"));
-        db_.exec(headRow.insertInto(QStringLiteral("mainordre")), headRow.values);
+        db_.execKept(headRow.insertInto(QStringLiteral("mainordre")), headRow.values);
     }
 
     // The lines. Credit notes carry no dates on their lines.
@@ -510,6 +537,19 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
                                  dateOrNull(dates.delivery), dateOrNull(dates.returnDate)};
     const QString lineCustomer = customer.number.trimmed();
     QList<HoldingLine> lines;
+    // The driving line follows the order's lines.
+    const auto insertDrivingLine = [&] {
+        if (!customer.delivers)
+            return;
+        const QString town = (address.postCode.trimmed().isEmpty() ? card.town : address.town).trimmed();
+        db_.execKept(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, Price1, Price2, "
+                                    "Price3, Price4, Price5, kuvert, export, gruppe, refnr1, moms, linienr, rt, "
+                                    "norabat, varetype) VALUES (?, ?, ?, ?, '1', ?, ?, '0', '0', '0', '0', '0', 0, "
+                                    "?, '0', ?, ?, '0', '1', '9')"),
+                     {orderNumber, lineCustomer, drivingLineNumber, QStringLiteral("Kørsel til og fra ") + town,
+                      prepared.now, textValue(customer.drivingCharge), drivingLineNumber, standardVatRate,
+                      drivingLineNo});
+    };
     if (prepared.web) {
         QStringList tuples;
         QVariantList values;
@@ -544,6 +584,9 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
             while (saved.next())
                 lines.append({saved.value(0).toString(), saved.value(1).toString(), saved.value(2).toString()});
         }
+        insertDrivingLine();
+        // The lines are numbered here.
+        insertGroupHeaderLines(db_, orderNumber);
     } else {
         // This workstation's work lines. Only this workstation changes them,
         // so a plain read finds them; they are then moved and deleted by
@@ -551,7 +594,7 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
         // workstations' lines.
         const QString workOrder =
             state_.workLinesByLineNumber ? QStringLiteral("linienr, ID") : QStringLiteral("vnr, ID");
-        QSqlQuery work = db_.exec(
+        QSqlQuery work = db_.execKept(
             QStringLiteral("SELECT ID, vnr, antal, varetype FROM gemvare WHERE pcnr = ? ORDER BY ID"),
             {state_.workstationId});
         QVariantList all;
@@ -567,26 +610,39 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
         const auto keys = [](const QVariantList& ids) {
             return QStringList(ids.size(), QStringLiteral("?")).join(QStringLiteral(", "));
         };
+        // The keys of the lines moved as one value, a list the server reads
+        // as a table.
+        QStringList movedKeys;
+        for (const QVariant& id : moved)
+            movedKeys << QString::number(id.toLongLong());
+        const QString movedList = QStringLiteral("[%1]").arg(movedKeys.join(QLatin1Char(',')));
         if (!moved.isEmpty()) {
             QVariantList values{orderNumber, lineCustomer, prepared.now};
             if (linesDated)
                 values << lineDates;
-            values << moved;
-            db_.exec(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, dato, %1vnr, vnavn, antal, status, export, "
-                                    "Price1, Price2, Price3, Price4, Price5, kuvert, finansnr, varelok, otekstshow, "
-                                    "ftekstshow, gruppe, norabat, moms, refnr1, rt, varetype, linienr) "
-                                    "SELECT ?, ?, ?, %2vnr, vnavn, antal, status, 0, price1, price2, price3, price4, "
-                                    "price5, kuvert, finansnr, varelok, otekstshow, ftekstshow, gruppe, norabat, "
-                                    "moms, refnr1, rt, varetype, %3 FROM gemvare WHERE ID IN (%4) ORDER BY %5")
-                         .arg(linesDated ? QStringLiteral("UseTil, Usefrom, DeliveryD, ReturnD, ") : QString(),
-                              linesDated ? QStringLiteral("?, ?, ?, ?, ") : QString(),
-                              groupedLineNumberSql(workOrder,
-                                                   edit ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY %1)")
-                                                              .arg(workOrder)
-                                                        : QStringLiteral("linienr")),
-                              keys(moved), workOrder),
-                     values);
+            values << movedList;
+            db_.execKept(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, dato, %1vnr, vnavn, antal, status, "
+                                        "export, Price1, Price2, Price3, Price4, Price5, kuvert, finansnr, varelok, "
+                                        "otekstshow, ftekstshow, gruppe, norabat, moms, refnr1, rt, varetype, linienr) "
+                                        "SELECT ?, ?, ?, %2vnr, vnavn, antal, status, 0, price1, price2, price3, "
+                                        "price4, price5, kuvert, finansnr, varelok, otekstshow, ftekstshow, gruppe, "
+                                        "norabat, moms, refnr1, rt, varetype, %3 "
+                                        "FROM JSON_TABLE(?, '$[*]' COLUMNS (movedKey INT PATH '$')) m "
+                                        "STRAIGHT_JOIN gemvare ON gemvare.ID = m.movedKey ORDER BY %4")
+                             .arg(linesDated ? QStringLiteral("UseTil, Usefrom, DeliveryD, ReturnD, ") : QString(),
+                                  linesDated ? QStringLiteral("?, ?, ?, ?, ") : QString(),
+                                  groupedLineNumberSql(workOrder,
+                                                       edit ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY %1)")
+                                                                  .arg(workOrder)
+                                                            : QStringLiteral("linienr")),
+                                  workOrder),
+                         values);
         }
+        insertDrivingLine();
+        // The lines were written with their final numbers; their headings
+        // are counted from the work lines, before these go.
+        if (!moved.isEmpty())
+            insertGroupHeadings(db_, orderNumber, movedList);
         // The lines moved are the ones on screen: another program window on
         // this workstation id may have added or deleted some meanwhile.
         if (state_.shownWorkLineIds) {
@@ -604,25 +660,6 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
                 != all.size())
             throw WorkLinesChanged{};
     }
-
-    if (customer.delivers) {
-        const QString town =
-            (address.postCode.trimmed().isEmpty() ? card.town : address.town).trimmed();
-        db_.exec(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, Price1, Price2, "
-                                "Price3, Price4, Price5, kuvert, export, gruppe, refnr1, moms, linienr, rt, "
-                                "norabat, varetype) VALUES (?, ?, ?, ?, '1', ?, ?, '0', '0', '0', '0', '0', 0, ?, "
-                                "'0', ?, ?, '0', '1', '9')"),
-                 {orderNumber, lineCustomer, drivingLineNumber, QStringLiteral("Kørsel til og fra ") + town,
-                  prepared.now, textValue(customer.drivingCharge), drivingLineNumber, standardVatRate,
-                  drivingLineNo});
-    }
-
-    // The work lines were written with their final numbers; a web order's
-    // lines are numbered here.
-    if (prepared.web)
-        insertGroupHeaderLines(db_, orderNumber);
-    else
-        insertGroupHeadings(db_, orderNumber);
 
     // Stock and forecast last, in item order, after every other lock.
     moveOrderHolding(db_, before, orderHolding(base, storedStatus, delivery, returnDate, lines));

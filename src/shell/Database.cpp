@@ -355,6 +355,7 @@ bool Database::isOpen() const
 
 void Database::close()
 {
+    forgetKept();
     if (db_.isOpen())
         db_.close();
     transactionDepth_ = 0;
@@ -385,6 +386,7 @@ bool Database::tryExec(QSqlQuery& query, const QString& sql, const QVariantList&
 
 bool Database::reopen()
 {
+    forgetKept();
     db_.close();
     if (!db_.open())
         return false;
@@ -509,6 +511,44 @@ QSqlQuery Database::retryAfterLoss(const QSqlError& error, Stage stage, const QS
         fail(again, sql);
     }
     return retry;
+}
+
+QSqlQuery Database::execKept(const QString& sql, const QVariantList& values)
+{
+    // Outside a transaction a change passes the prepare step each time (see
+    // tryExec); a statement without values is not prepared at all.
+    if (!inTransaction() || values.isEmpty() || lostInTransaction_ || abortedByServer_)
+        return exec(sql, values);
+    const auto found = std::find_if(kept_.begin(), kept_.end(), [&](const auto& entry) { return entry.first == sql; });
+    if (found == kept_.end()) {
+        QSqlQuery query = execOnce(sql, values);
+        // A few statements are kept: an action's own, a handful.
+        constexpr size_t keptLimit = 16;
+        if (kept_.size() >= keptLimit)
+            kept_.erase(kept_.begin());
+        kept_.emplace_back(sql, query);
+        return query;
+    }
+    QSqlQuery query = found->second;
+    QElapsedTimer waited;
+    waited.start();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(int(i), values[i]);
+    if (query.exec())
+        return query;
+    // A statement that failed is prepared afresh next time, whatever broke.
+    kept_.erase(found);
+    const QSqlError error = query.lastError().isValid() ? query.lastError() : db_.lastError();
+    if ((db_.isOpen() && !isConnectionLost(nativeCode(error))) || reopening_)
+        fail(error, sql);
+    if (waited.elapsed() >= qint64(readTimeoutSeconds_) * 1000 - 100)
+        failWithoutAnswer(error, sql);
+    return retryAfterLoss(error, Stage::Execute, sql, values);
+}
+
+void Database::forgetKept() noexcept
+{
+    kept_.clear();
 }
 
 int Database::execAffected(const QString& sql, const QVariantList& values)

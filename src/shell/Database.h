@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace vardolin {
 
@@ -122,6 +124,13 @@ public:
     QSqlQuery exec(const QString& sql, const QVariantList& values = {});
     // Rows changed by a statement.
     int execAffected(const QString& sql, const QVariantList& values = {});
+    // As exec(), for a statement with values that an action runs again and
+    // again with other values (its text the same each time): inside a
+    // transaction the connection keeps it prepared after its first run, and
+    // a later run skips the server's prepare step. Outside a transaction it
+    // runs as exec() runs it. The rows of a kept statement's result are read
+    // before the statement runs again.
+    QSqlQuery execKept(const QString& sql, const QVariantList& values);
     // First column of the first row; an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
     // The key given by the last INSERT (or LAST_INSERT_ID(expr)) on this
@@ -156,6 +165,8 @@ private:
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
     QSqlQuery execOnce(const QString& sql, const QVariantList& values);
     bool reopen();
+    // Ends the kept statements; before the connection closes.
+    void forgetKept() noexcept;
 
     DbConfig config_;
     int readTimeoutSeconds_;
@@ -172,6 +183,8 @@ private:
     bool reopening_ = false;
     // Counts the times the connection was opened; see lastInsertId().
     quint64 generation_ = 0;
+    // execKept's prepared statements by their text, the oldest first.
+    std::vector<std::pair<QString, QSqlQuery>> kept_;
 };
 
 // Groups writes that belong together: BEGIN on construction, ROLLBACK on

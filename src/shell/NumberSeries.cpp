@@ -22,6 +22,8 @@ qint64 take(Database& db, const QString& update, const QVariantList& values, con
     return number;
 }
 
+const QString customerCounterAssignment = QStringLiteral("unr = LAST_INSERT_ID(COALESCE(unr, 0) + 1)");
+
 } // namespace
 
 qint64 takeNumber(Database& db, SetupSeries series)
@@ -47,8 +49,27 @@ qint64 takeNumber(Database& db, SetupSeries series)
 
 qint64 takeCustomerOrderCounter(Database& db, qint64 customerId)
 {
-    return take(db, QStringLiteral("UPDATE cust SET unr = LAST_INSERT_ID(COALESCE(unr, 0) + 1) WHERE id = ?"),
+    return take(db, QStringLiteral("UPDATE cust SET %1 WHERE id = ?").arg(customerCounterAssignment),
                 {customerId}, QStringLiteral("Kunden findes ikke længere (id %1).").arg(customerId));
+}
+
+std::optional<qint64> takeCustomerOrderCounterWith(Database& db, qint64 customerId, const QString& customerNumber,
+                                                   const QStringList& assignments, const QVariantList& values)
+{
+    QStringList set = assignments;
+    set << customerCounterAssignment;
+    QVariantList all = values;
+    all << customerId << customerNumber;
+    const QString update =
+        QStringLiteral("UPDATE cust SET %1 WHERE id = ? AND custnr = ?").arg(set.join(QStringLiteral(", ")));
+    std::optional<qint64> number;
+    runTransaction(db, [&] {
+        number.reset();
+        // The counter changes whenever the row is there: one row changed.
+        if (db.execKept(update, all).numRowsAffected() == 1)
+            number = db.lastInsertId();
+    });
+    return number;
 }
 
 } // namespace vardolin

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QStringList>
+#include <QVariantList>
 #include <QtGlobal>
+
+#include <optional>
 
 namespace vardolin {
 
@@ -26,5 +30,12 @@ qint64 takeNumber(Database& db, SetupSeries series);
 // Atomic and transactional like takeNumber; throws DbError when there is no
 // such customer.
 qint64 takeCustomerOrderCounter(Database& db, qint64 customerId);
+
+// The same take, in one statement with other changes to the customer's row
+// (`assignments` "column = ?" with their `values`), made only while the row
+// still holds customer number `customerNumber`: otherwise nothing changes and
+// nothing is returned.
+std::optional<qint64> takeCustomerOrderCounterWith(Database& db, qint64 customerId, const QString& customerNumber,
+                                                   const QStringList& assignments, const QVariantList& values);
 
 } // namespace vardolin

@@ -197,6 +197,21 @@ TEST_F(ForecastRowChanges, MovesAtOnceEqualMovesOneAfterTheOther)
                  std::invalid_argument);
 }
 
+// Item numbers reach the server as they are spelt, whatever characters they
+// hold, and amounts keep every digit.
+TEST_F(ForecastRowChanges, ItemNumbersAndAmountsArriveUnchanged)
+{
+    const QString odd = QStringLiteral("Ø\"1\\2 [x]\t\u00e6");
+    db().exec(QStringLiteral("INSERT INTO forcast (vnr, a50) VALUES (?, 10)"), {odd});
+    const QList<ForecastMove> moves{
+        {{50, 50}, {{odd, 0.1}, {QStringLiteral("A"), 1e-7}}, ForecastDirection::Reserve},
+        {{1, ForecastDays}, {{odd, 1.0 / 3}}, ForecastDirection::GiveBack}};
+    moveForecast(db(), moves);
+    EXPECT_EQ(row(odd)[49], 10 - 0.1 + 1.0 / 3);
+    EXPECT_EQ(row(odd)[0], 1.0 / 3);
+    EXPECT_EQ(row(QStringLiteral("A"))[49], -1e-7);
+}
+
 TEST_F(ForecastRowChanges, ARefusedChangeFailsWithTheServersTextAndRollsBack)
 {
     db().exec(QStringLiteral("ALTER TABLE forcast ADD CONSTRAINT forcast_test_floor CHECK (a11 > -100)"));

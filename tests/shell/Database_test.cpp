@@ -211,6 +211,50 @@ TEST_F(DatabaseLayer, CommitCutOffWhileRunningIsReportedAsUncertainNotAsRolledBa
     EXPECT_EQ(viaRelay.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
 }
 
+// A statement an action runs again and again is prepared once per connection
+// inside transactions, runs with each run's values, and is prepared afresh on
+// a connection opened again after a loss.
+TEST_F(DatabaseLayer, AKeptStatementIsPreparedOnceAndRunsWithEachRunsValues)
+{
+    const auto prepares = [&] {
+        QSqlQuery status = db().exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_stmt_prepare'"));
+        return status.next() ? status.value(1).toInt() : -1;
+    };
+    const QString add = QStringLiteral("INSERT INTO t (navn) VALUES (?)");
+    const QString find = QStringLiteral("SELECT navn FROM t WHERE navn LIKE ? ORDER BY id");
+    const auto action = [&](const QString& name) {
+        runTransaction(db(), [&] {
+            db().execKept(add, {name});
+            db().execKept(add, {name + QStringLiteral("2")});
+            QSqlQuery found = db().execKept(find, {name + QLatin1Char('%')});
+            QStringList names;
+            while (found.next())
+                names << found.value(0).toString();
+            EXPECT_EQ(names, QStringList({name, name + QStringLiteral("2")}));
+        });
+    };
+    action(QStringLiteral("a"));
+    const int afterFirst = prepares();
+    action(QStringLiteral("b"));
+    EXPECT_EQ(prepares(), afterFirst) << "the second action prepares nothing";
+    EXPECT_EQ(rows(), 4);
+
+    // Outside a transaction a change is prepared each time, as exec() does it.
+    db().execKept(add, {QStringLiteral("c")});
+    EXPECT_EQ(prepares(), afterFirst + 1);
+
+    // After a loss the connection is new: its statements are prepared again.
+    const bool ok = runAction(prompter, [&] {
+        Transaction broken(db());
+        killMainConnection();
+        db().execKept(add, {QStringLiteral("d")});
+        broken.commit();
+    });
+    EXPECT_FALSE(ok);
+    action(QStringLiteral("e"));
+    EXPECT_EQ(rows(), 7);
+}
+
 TEST_F(DatabaseLayer, StatementsAfterALossInsideTheTransactionFailUntilItEnds)
 {
     Transaction action(db());
