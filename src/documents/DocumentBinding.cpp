@@ -7,6 +7,7 @@
 #include "shell/Texts.h"
 
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <cmath>
@@ -82,6 +83,17 @@ QStringList firstTwoLines(const QString& text)
     return lines.mid(0, 2);
 }
 
+// A column's key: its name in lower case. The names the program spells are
+// mostly lower case already and are taken as they are.
+QString columnKey(const QString& column)
+{
+    for (const QChar c : column) {
+        if (c.unicode() >= 128 || (c.unicode() >= 'A' && c.unicode() <= 'Z'))
+            return column.toLower();
+    }
+    return column;
+}
+
 } // namespace
 
 DataRow::DataRow(std::initializer_list<std::pair<QString, QVariant>> values)
@@ -93,29 +105,47 @@ DataRow::DataRow(std::initializer_list<std::pair<QString, QVariant>> values)
 DataRow DataRow::fromRecord(const QSqlRecord& record)
 {
     DataRow row;
+    row.values_.reserve(record.count());
     for (int i = 0; i < record.count(); ++i)
         row.values_.insert(record.fieldName(i).toLower(), record.value(i));
     return row;
 }
 
+QList<DataRow> DataRow::remainingRows(QSqlQuery& query)
+{
+    QList<DataRow> rows;
+    QStringList keys;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        keys << record.fieldName(i).toLower();
+    while (query.next()) {
+        DataRow row;
+        row.values_.reserve(keys.size());
+        for (int i = 0; i < keys.size(); ++i)
+            row.values_.insert(keys.at(i), query.value(i));
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
 void DataRow::set(const QString& column, const QVariant& value)
 {
-    values_.insert(column.toLower(), value);
+    values_.insert(columnKey(column), value);
 }
 
 bool DataRow::has(const QString& column) const
 {
-    return values_.contains(column.toLower());
+    return values_.contains(columnKey(column));
 }
 
 QVariant DataRow::value(const QString& column) const
 {
-    return values_.value(column.toLower());
+    return values_.value(columnKey(column));
 }
 
 QString DataRow::text(const QString& column) const
 {
-    const QVariant value = values_.value(column.toLower());
+    const QVariant value = values_.value(columnKey(column));
     if (value.isNull() || !value.isValid())
         return {};
     if (value.typeId() == QMetaType::Double)
@@ -125,7 +155,7 @@ QString DataRow::text(const QString& column) const
 
 QDate DataRow::date(const QString& column) const
 {
-    const QVariant value = values_.value(column.toLower());
+    const QVariant value = values_.value(columnKey(column));
     if (value.isNull() || !value.isValid())
         return {};
     if (value.typeId() == QMetaType::QDateTime)

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QSqlQuery;
 class QSqlRecord;
 
 namespace vardolin {
@@ -22,6 +23,9 @@ public:
     DataRow() = default;
     DataRow(std::initializer_list<std::pair<QString, QVariant>> values);
     static DataRow fromRecord(const QSqlRecord& record);
+    // The rows of a query from its next row to its end; the column names
+    // are found once for all of them.
+    static QList<DataRow> remainingRows(QSqlQuery& query);
 
     void set(const QString& column, const QVariant& value);
     bool has(const QString& column) const;
