@@ -284,8 +284,8 @@ private:
         }
         const QString statusValue = values.text(StatusField);
         const QString webValue = values.text(WebField);
-        statusTexts_.push_back(
-            {statusValue, webValue, credited, documentStatusText(texts_, statusValue, webValue, values.text(CreditField), filler_)});
+        statusTexts_.push_back({statusValue, webValue, credited,
+                                documentStatusText(texts_, statusValue, webValue, values.text(CreditField), filler_)});
         return statusTexts_.back().text;
     }
 
