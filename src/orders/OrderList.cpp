@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vardolin {
@@ -116,6 +119,7 @@ public:
     QVariant value(Field field) const { return has(field) ? query_.value(index_[field]) : QVariant(); }
     qint64 id() const { return value(IdField).toLongLong(); }
     QString text(Field field) const { return value(field).toString(); }
+    QString recurringText(Field field) const { return text(field); }
     QString key(Field field) const { return text(field); }
     bool hasText(Field field) const { return !text(field).trimmed().isEmpty(); }
     QDate date(Field field) const { return value(field).toDate(); }
@@ -145,13 +149,39 @@ bool sameText(const QString& known, const Bytes& bytes)
     return sameText(known, bytes.view());
 }
 
+// The texts of columns that hold a few values on many rows (counters,
+// employees, departments, occasions), each made once for a list and shared
+// by its rows. Free text that keeps changing is made row by row once the
+// few are known.
+class RecurringTexts {
+public:
+    QString text(std::string_view bytes)
+    {
+        if (const auto found = known_.find(bytes); found != known_.end())
+            return found->second;
+        QString made = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        if (known_.size() < limit)
+            known_.emplace(std::string(bytes), made);
+        return made;
+    }
+
+private:
+    static constexpr size_t limit = 256;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> known_;
+};
+
 // A row's values read through the client library, by position.
 class NativeValues {
 public:
     using Kind = forecastdetail::ResultRow::Kind;
 
-    explicit NativeValues(const forecastdetail::ResultRow& row)
+    NativeValues(const forecastdetail::ResultRow& row, RecurringTexts& recurring)
         : row_(row)
+        , recurring_(recurring)
     {
     }
     bool has(Field field) const { return field < row_.size(); }
@@ -175,6 +205,20 @@ public:
             return date(field).toString(Qt::ISODate);
         const std::string_view value = *row_.text(field);
         return QString::fromUtf8(value.data(), qsizetype(value.size()));
+    }
+    // As text(), made once for the list.
+    QString recurringText(Field field) const
+    {
+        if (!has(field))
+            return {};
+        if (row_.kind(field) == Kind::Integer) {
+            char digits[24];
+            const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, row_.integer(field));
+            return recurring_.text(std::string_view(digits, size_t(written.ptr - digits)));
+        }
+        if (row_.kind(field) == Kind::Text && !row_.isNull(field))
+            return recurring_.text(*row_.text(field));
+        return text(field);
     }
     // A text column's bytes; any other column as its text.
     Bytes key(Field field) const
@@ -224,6 +268,7 @@ public:
 
 private:
     const forecastdetail::ResultRow& row_;
+    RecurringTexts& recurring_;
 };
 
 // Makes the rows of a list from their values, whichever road they came by.
@@ -242,24 +287,24 @@ public:
         OrderListRow row;
         row.id = values.id();
         row.customerNumber = values.text(CustomerNumberField);
-        row.counter = values.text(CounterField);
+        row.counter = values.recurringText(CounterField);
         row.customer.reserve(row.customerNumber.size() + 1 + row.counter.size());
         row.customer.append(row.customerNumber).append(QLatin1Char('-')).append(row.counter);
         row.name = values.text(NameField);
-        row.occasion = values.text(OccasionField);
+        row.occasion = values.recurringText(OccasionField);
         row.delivery = values.date(DeliveryField);
         row.useFrom = values.date(UseFromField);
         row.returnDate = values.date(ReturnDateField);
         row.made = values.date(MadeField);
-        row.employee = values.text(EmployeeField);
+        row.employee = values.recurringText(EmployeeField);
         row.status = statusText(values);
         row.invoiceNumber = values.text(InvoiceNumberField).trimmed();
         row.invoiceDate = values.date(InvoiceDateField);
-        row.department = values.text(DepartmentField);
+        row.department = values.recurringText(DepartmentField);
         if (const std::optional<double> amount = values.amount(TotalField))
             row.total = formatAmount(*amount);
         if (checks) {
-            row.returned = values.text(ReturnedField);
+            row.returned = values.recurringText(ReturnedField);
             row.notPacked = values.isOne(NotPackedField);
             row.packed = values.isOne(PackedField);
             row.invoiceReady = values.isOne(InvoiceReadyField);
@@ -453,12 +498,17 @@ QList<OrderListRow> OrderLists::readList(const QString& sql, const QVariantList&
         waited.start();
         try {
             QList<OrderListRow> rows;
+            // Room for as many rows as the last list had, and a few more:
+            // the rows are not counted before they come.
+            rows.reserve(lastRowCount_ + lastRowCount_ / 16);
             RowMaker maker(texts_, filler);
+            RecurringTexts recurring;
             forecastdetail::BoundValues bound(values);
             forecastdetail::NativeStatement(connection, sql)
                 .fetchEachRow(bound.binds(), [&](const forecastdetail::ResultRow& row) {
-                    rows.append(maker.make(NativeValues(row)));
+                    rows.append(maker.make(NativeValues(row, recurring)));
                 });
+            lastRowCount_ = rows.size();
             return rows;
         } catch (const DbError&) {
             if (waited.elapsed() >= qint64(db_.readTimeoutSeconds()) * 1000 - 100)

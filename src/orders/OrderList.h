@@ -153,6 +153,8 @@ private:
     Prompter& prompter_;
     const LanguageTexts& texts_;
     std::function<QDate()> today_;
+    // How many rows the last list read had.
+    qsizetype lastRowCount_ = 0;
 };
 
 } // namespace vardolin
