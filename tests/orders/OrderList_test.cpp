@@ -74,6 +74,30 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"NoWebOrderFlag", "1", "", "", orderList, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(OrderListModelSort, TheTotalColumnSortsByTheAmountABlankOneAsNought)
+{
+    QList<OrderListRow> rows;
+    for (const char* total : {"1.234,00", "", "999,99", "12,50", "-5,00"}) {
+        OrderListRow row;
+        row.id = rows.size() + 1;
+        row.total = QString::fromLatin1(total);
+        rows << row;
+    }
+    OrderListModel model;
+    model.setRows(rows, QString(), QString());
+    const auto totals = [&model] {
+        QStringList shown;
+        for (int i = 0; i < model.rowCount(); ++i)
+            shown << model.rowAt(i).total;
+        return shown;
+    };
+
+    model.sort(OrderListModel::Total, Qt::AscendingOrder);
+    EXPECT_EQ(totals(), (QStringList{"-5,00", "", "12,50", "999,99", "1.234,00"}));
+    model.sort(OrderListModel::Total, Qt::DescendingOrder);
+    EXPECT_EQ(totals(), (QStringList{"1.234,00", "999,99", "12,50", "", "-5,00"}));
+}
+
 // ---------------------------------------------------------------------------
 // What the lists hold
 
