@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 class QSqlQuery;
@@ -38,7 +39,11 @@ public:
     bool isEmpty() const { return values_.isEmpty(); }
 
 private:
-    QHash<QString, QVariant> values_;
+    using Columns = QHash<QString, int>;
+    // The position of each column's value by its lower-case name, shared by
+    // the rows of one read.
+    std::shared_ptr<Columns> columns_;
+    QList<QVariant> values_;
 };
 
 // The order documents made from a layout file.
