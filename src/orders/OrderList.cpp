@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <cctype>
@@ -288,8 +289,7 @@ public:
         row.id = values.id();
         row.customerNumber = values.text(CustomerNumberField);
         row.counter = values.recurringText(CounterField);
-        row.customer.reserve(row.customerNumber.size() + 1 + row.counter.size());
-        row.customer.append(row.customerNumber).append(QLatin1Char('-')).append(row.counter);
+        row.customer = row.customerNumber % QLatin1Char('-') % row.counter;
         row.name = values.text(NameField);
         row.occasion = values.recurringText(OccasionField);
         row.delivery = values.date(DeliveryField);
