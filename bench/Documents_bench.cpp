@@ -1,18 +1,29 @@
-// Documents: the layout of a long document into pages, an invoice written
-// as PDF, and a run of invoices bound, laid out and written as PDF one after
-// the other, as a batch print does. The lines are made in memory; reading
-// them is the order lists' and the line reads' business.
+// Documents: the invoice of a saved order of 500 (and 200) lines on the bench
+// database from reading the order to the PDF file written, as the user waits
+// for it, against its floor measured in the same run; the layout of a long
+// document into pages, an invoice written as PDF, and a run of invoices
+// bound, laid out and written as PDF one after the other, as a batch print
+// does, of lines made in memory.
 #include "documents/DocumentBinding.h"
+#include "documents/DocumentRender.h"
 #include "documents/ReportLayout.h"
 #include "documents/ReportOutput.h"
 #include "documents/ReportTemplate.h"
+#include "masterdata/NativeStatement.h"
 #include "shell/Texts.h"
+#include "support/BenchDatabase.h"
 #include "support/BenchMain.h"
 #include "support/BenchShared.h"
+#include "support/FloorRatio.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -64,6 +75,163 @@ DocumentInput invoice(int count, int number)
     }
     return input;
 }
+
+// A saved order of `count` lines as invoice() makes them, for the bench
+// database's first customer.
+void addSavedOrder(Database& db, const QString& ordrenr, int count)
+{
+    const QString customer = db.scalar(QStringLiteral("SELECT custnr FROM cust ORDER BY id LIMIT 1")).toString();
+    const DocumentInput made = invoice(count, 1);
+    db.exec(QStringLiteral("INSERT INTO mainordre (ordrenr, status, custnr, unr, navn, Oadresse, levering, rt, "
+                           "betaling, DeliveryDate, UsefromDate, ReturnDate, dato) VALUES (?, '0', ?, 4, 'Åge Ærø', "
+                           "'Søndergade 5', '1', '-5%', '1', '2024-06-14 08:00', '2024-06-14 08:00', "
+                           "'2024-06-17 08:00', '2024-06-01 10:00')"),
+            {ordrenr, customer});
+    QStringList rows;
+    QVariantList values;
+    for (int i = 0; i < made.lines.size(); ++i) {
+        const DataRow& line = made.lines[i];
+        rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        values << ordrenr << i + 1;
+        for (const char* column : {"vnr", "vnavn", "antal", "varetype", "price1", "rt", "norabat", "moms"})
+            values << line.text(QLatin1String(column));
+    }
+    db.exec(QStringLiteral("INSERT INTO ordre (ordrenr, linienr, vnr, vnavn, antal, varetype, Price1, rt, norabat, "
+                           "moms) VALUES %1")
+                .arg(rows.join(QStringLiteral(", "))),
+            values);
+}
+
+void removeSavedOrder(Database& db, const QString& ordrenr)
+{
+    db.exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ?"), {ordrenr});
+    db.exec(QStringLiteral("DELETE FROM mainordre WHERE ordrenr = ?"), {ordrenr});
+}
+
+// The texts of a page for the floor: each text run with its font and where
+// its line's baseline starts.
+struct TextRun {
+    QFont font;
+    QPointF at;
+    QString text;
+};
+
+QList<QList<TextRun>> textRunsOf(const LaidOutDocument& document)
+{
+    QList<QList<TextRun>> pages;
+    for (const LaidOutPage& page : document.pages) {
+        QList<TextRun> runs;
+        for (const DrawOperation& op : page.operations) {
+            if (op.kind != DrawOperation::Kind::Text && op.kind != DrawOperation::Kind::RichText)
+                continue;
+            QString text = op.text;
+            if (op.kind == DrawOperation::Kind::RichText) {
+                QTextDocument html;
+                html.setHtml(op.text);
+                text = html.toPlainText();
+            }
+            runs.append({op.font, op.rect.topLeft() + QPointF(0, QFontMetricsF(op.font).ascent()), text});
+        }
+        pages.append(runs);
+    }
+    return pages;
+}
+
+// The invoice of a saved order, nothing written to the database: its order,
+// customer, settings and lines read, bound to the shipped layout, laid out
+// and written to a PDF file, as "Udskriv" to a PDF file or vardolin-render
+// does it. The floor, measured in the same run: the same lines read with one
+// SELECT streamed through the client library, and the same pages' text runs
+// drawn with QPainter straight into a QPdfWriter file.
+void InvoiceOfSavedOrderToPdf(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    std::unique_ptr<Database> db = bench::connectBench();
+    const QString ordrenr = QStringLiteral("DR%1").arg(count);
+    removeSavedOrder(*db, ordrenr);
+    addSavedOrder(*db, ordrenr, count);
+    MYSQL* connection = forecastdetail::nativeConnection(*db);
+    if (!connection) {
+        state.SkipWithError("no client-library connection");
+        return;
+    }
+    const QByteArray lines = QStringLiteral("SELECT * FROM ordre WHERE ordrenr = '%1' AND varetype <> '31' "
+                                            "AND varetype <> '19' ORDER BY linienr, ID")
+                                 .arg(ordrenr)
+                                 .toUtf8();
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("faktura.pdf"));
+    const QString floorPath = folder.filePath(QStringLiteral("floor.pdf"));
+    RenderRequest request;
+    request.ordrenr = ordrenr;
+    request.kind = RenderedKind::Invoice;
+    request.dataFolder = QStringLiteral(VARDOLIN_SOURCE_DIR "/data/");
+    request.device = OutputDevice::Pdf;
+    request.today = QDate(2024, 6, 20);
+    ReportTemplateCache cache;
+    const auto invoiceToPdf = [&] {
+        const RenderResult result = renderSavedOrder(*db, danishTexts(), cache, request);
+        if (!result.errorText.isEmpty() || !writePdf(result.pages, path, result.title))
+            return RenderResult();
+        return result;
+    };
+    // Once before the timing: the layout read and kept, the fonts found.
+    const RenderResult first = invoiceToPdf();
+    const QList<QList<TextRun>> pages = textRunsOf(first.pages);
+    qsizetype runs = 0;
+    for (const QList<TextRun>& page : pages)
+        runs += page.size();
+
+    bench::FloorRatio figures;
+    qsizetype streamed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        figures.timeFloor([&] {
+            streamed = 0;
+            if (mysql_real_query(connection, lines.constData(), static_cast<unsigned long>(lines.size())) == 0) {
+                if (MYSQL_RES* result = mysql_use_result(connection)) {
+                    while (mysql_fetch_row(result)) {
+                        mysql_fetch_lengths(result);
+                        ++streamed;
+                    }
+                    mysql_free_result(result);
+                }
+            }
+            QFile file(floorPath);
+            if (!file.open(QIODevice::WriteOnly))
+                return;
+            QPdfWriter writer(&file);
+            writer.setResolution(int(referenceDpi));
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+            QPainter painter(&writer);
+            for (qsizetype page = 0; page < pages.size(); ++page) {
+                if (page > 0)
+                    writer.newPage();
+                for (const TextRun& run : pages[page]) {
+                    painter.setFont(run.font);
+                    painter.drawText(run.at, run.text);
+                }
+            }
+        });
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        const RenderResult result = invoiceToPdf();
+        figures.addAction(timer.nsecsElapsed() / 1e6);
+        if (result.pages.pages.size() != pages.size() || streamed != count)
+            state.SkipWithError("fakturaen blev ikke skrevet");
+    }
+    removeSavedOrder(*db, ordrenr);
+    figures.report(state, "pdf");
+    const double median = state.counters["pdf_ms"];
+    state.counters["pages"] = double(pages.size());
+    state.counters["text_runs"] = double(runs);
+    state.counters["pages/s"] = median > 0 ? pages.size() * 1000.0 / median : 0;
+    state.counters["floor_pages/s"] =
+        state.counters["floor_ms"] > 0 ? pages.size() * 1000.0 / state.counters["floor_ms"] : 0;
+}
+BENCHMARK(InvoiceOfSavedOrderToPdf)->Arg(500)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void LayoutOf500Lines(benchmark::State& state)
 {

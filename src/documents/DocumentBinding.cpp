@@ -7,6 +7,7 @@
 #include "shell/Texts.h"
 
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <cmath>
@@ -82,6 +83,17 @@ QStringList firstTwoLines(const QString& text)
     return lines.mid(0, 2);
 }
 
+// A column's key: its name in lower case. The names the program spells are
+// mostly lower case already and are taken as they are.
+QString columnKey(const QString& column)
+{
+    for (const QChar c : column) {
+        if (c.unicode() >= 128 || (c.unicode() >= 'A' && c.unicode() <= 'Z'))
+            return column.toLower();
+    }
+    return column;
+}
+
 } // namespace
 
 DataRow::DataRow(std::initializer_list<std::pair<QString, QVariant>> values)
@@ -93,29 +105,70 @@ DataRow::DataRow(std::initializer_list<std::pair<QString, QVariant>> values)
 DataRow DataRow::fromRecord(const QSqlRecord& record)
 {
     DataRow row;
-    for (int i = 0; i < record.count(); ++i)
-        row.values_.insert(record.fieldName(i).toLower(), record.value(i));
+    row.columns_ = std::make_shared<Columns>();
+    row.values_.reserve(record.count());
+    // A name that comes twice stands for its last column.
+    for (int i = 0; i < record.count(); ++i) {
+        row.columns_->insert(record.fieldName(i).toLower(), i);
+        row.values_.append(record.value(i));
+    }
     return row;
+}
+
+QList<DataRow> DataRow::remainingRows(QSqlQuery& query)
+{
+    QList<DataRow> rows;
+    const QSqlRecord record = query.record();
+    const auto columns = std::make_shared<Columns>();
+    for (int i = 0; i < record.count(); ++i)
+        columns->insert(record.fieldName(i).toLower(), i);
+    const int count = record.count();
+    while (query.next()) {
+        DataRow row;
+        row.columns_ = columns;
+        row.values_.reserve(count);
+        for (int i = 0; i < count; ++i)
+            row.values_.append(query.value(i));
+        rows.append(std::move(row));
+    }
+    return rows;
 }
 
 void DataRow::set(const QString& column, const QVariant& value)
 {
-    values_.insert(column.toLower(), value);
+    const QString key = columnKey(column);
+    if (columns_) {
+        if (const auto found = columns_->constFind(key); found != columns_->constEnd()) {
+            values_[found.value()] = value;
+            return;
+        }
+    }
+    // A new column: names shared with other rows are copied, to be this
+    // row's own from now on.
+    if (!columns_)
+        columns_ = std::make_shared<Columns>();
+    else if (columns_.use_count() > 1)
+        columns_ = std::make_shared<Columns>(*columns_);
+    columns_->insert(key, int(values_.size()));
+    values_.append(value);
 }
 
 bool DataRow::has(const QString& column) const
 {
-    return values_.contains(column.toLower());
+    return columns_ && columns_->contains(columnKey(column));
 }
 
 QVariant DataRow::value(const QString& column) const
 {
-    return values_.value(column.toLower());
+    if (!columns_)
+        return {};
+    const auto found = columns_->constFind(columnKey(column));
+    return found != columns_->constEnd() ? values_.at(found.value()) : QVariant();
 }
 
 QString DataRow::text(const QString& column) const
 {
-    const QVariant value = values_.value(column.toLower());
+    const QVariant value = this->value(column);
     if (value.isNull() || !value.isValid())
         return {};
     if (value.typeId() == QMetaType::Double)
@@ -125,7 +178,7 @@ QString DataRow::text(const QString& column) const
 
 QDate DataRow::date(const QString& column) const
 {
-    const QVariant value = values_.value(column.toLower());
+    const QVariant value = this->value(column);
     if (value.isNull() || !value.isValid())
         return {};
     if (value.typeId() == QMetaType::QDateTime)

@@ -8,8 +8,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
+class QSqlQuery;
 class QSqlRecord;
 
 namespace vardolin {
@@ -22,6 +24,9 @@ public:
     DataRow() = default;
     DataRow(std::initializer_list<std::pair<QString, QVariant>> values);
     static DataRow fromRecord(const QSqlRecord& record);
+    // The rows of a query from its next row to its end; the column names
+    // are found once for all of them.
+    static QList<DataRow> remainingRows(QSqlQuery& query);
 
     void set(const QString& column, const QVariant& value);
     bool has(const QString& column) const;
@@ -34,7 +39,11 @@ public:
     bool isEmpty() const { return values_.isEmpty(); }
 
 private:
-    QHash<QString, QVariant> values_;
+    using Columns = QHash<QString, int>;
+    // The position of each column's value by its lower-case name, shared by
+    // the rows of one read.
+    std::shared_ptr<Columns> columns_;
+    QList<QVariant> values_;
 };
 
 // The order documents made from a layout file.

@@ -46,8 +46,7 @@ std::optional<OrderDocumentData> readOrderDocument(Database& db, const QString& 
         QSqlQuery query = db.exec(QStringLiteral("SELECT * FROM ordre WHERE ordrenr = ?") + filter
                                       + QStringLiteral(" ORDER BY linienr, ID"),
                                   {ordrenr});
-        while (query.next())
-            data.lines.append(DataRow::fromRecord(query.record()));
+        data.lines = DataRow::remainingRows(query);
     }
     data.pickupText = data.setup.text(QStringLiteral("afhent"));
     if (data.setup.text(QStringLiteral("afdeling")).trimmed() == QLatin1String("1")) {

@@ -3,6 +3,7 @@
 #include "shell/Database.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QSqlDriver>
 #include <QVariant>
 
@@ -162,6 +163,71 @@ MYSQL* nativeConnection(Database& db)
     return *static_cast<MYSQL* const*>(handle.constData());
 }
 
+BoundValues::BoundValues(const QVariantList& values)
+    : values_(static_cast<size_t>(values.size()))
+    , binds_(static_cast<size_t>(values.size()))
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant& value = values.at(i);
+        Value& v = values_[static_cast<size_t>(i)];
+        MYSQL_BIND& bind = binds_[static_cast<size_t>(i)];
+        bind.is_null = &v.isNull;
+        if (value.isNull()) {
+            v.isNull = 1;
+            bind.buffer_type = MYSQL_TYPE_NULL;
+            continue;
+        }
+        const auto time = [&](const QDate& date, const QTime& clock, enum_mysql_timestamp_type type) {
+            v.time.year = static_cast<unsigned int>(date.year());
+            v.time.month = static_cast<unsigned int>(date.month());
+            v.time.day = static_cast<unsigned int>(date.day());
+            v.time.hour = static_cast<unsigned int>(clock.hour());
+            v.time.minute = static_cast<unsigned int>(clock.minute());
+            v.time.second = static_cast<unsigned int>(clock.second());
+            v.time.second_part = static_cast<unsigned long>(clock.msec()) * 1000;
+            v.time.time_type = type;
+            bind.buffer = &v.time;
+            bind.buffer_length = sizeof v.time;
+        };
+        switch (value.typeId()) {
+        case QMetaType::QDateTime: {
+            const QDateTime dateTime = value.toDateTime();
+            bind.buffer_type = MYSQL_TYPE_DATETIME;
+            time(dateTime.date(), dateTime.time(), MYSQL_TIMESTAMP_DATETIME);
+            break;
+        }
+        case QMetaType::QDate:
+            bind.buffer_type = MYSQL_TYPE_DATE;
+            time(value.toDate(), QTime(0, 0), MYSQL_TIMESTAMP_DATE);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+        case QMetaType::Bool:
+            v.integer = value.toLongLong();
+            bind.buffer_type = MYSQL_TYPE_LONGLONG;
+            bind.buffer = &v.integer;
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            v.number = value.toDouble();
+            bind.buffer_type = MYSQL_TYPE_DOUBLE;
+            bind.buffer = &v.number;
+            break;
+        default:
+            v.text = value.toString().toUtf8();
+            v.length = static_cast<unsigned long>(v.text.size());
+            bind.buffer_type = MYSQL_TYPE_STRING;
+            bind.buffer = v.text.data();
+            bind.buffer_length = v.length;
+            bind.length = &v.length;
+            break;
+        }
+    }
+}
+
 NativeStatement::NativeStatement(MYSQL* connection, const QString& sql)
     : sql_(sql)
     , connection_(connection)
@@ -209,6 +275,99 @@ void NativeStatement::fetchEach(MYSQL_BIND* binds, MYSQL_BIND* results,
         if (fetched != 0)
             fail();
         row();
+    }
+}
+
+void NativeStatement::fetchEachRow(MYSQL_BIND* binds, const std::function<void(const ResultRow&)>& row)
+{
+    if ((binds && mysql_stmt_bind_param(statement_, binds)) || mysql_stmt_execute(statement_))
+        fail();
+    struct FreeResult {
+        MYSQL_STMT* statement;
+        ~FreeResult() { mysql_stmt_free_result(statement); }
+    } freeResult{statement_};
+    // Numbers and dates are taken as the server sends them; each text
+    // column's buffer holds its longest value as the server declares it (a
+    // longer one is read again whole, and its buffer grows).
+    ResultRow result;
+    std::vector<MYSQL_BIND> binding(mysql_stmt_field_count(statement_));
+    result.columns_.resize(binding.size());
+    if (MYSQL_RES* metadata = mysql_stmt_result_metadata(statement_)) {
+        for (unsigned int i = 0; i < binding.size(); ++i) {
+            const MYSQL_FIELD* field = mysql_fetch_field_direct(metadata, i);
+            ResultRow::Column& column = result.columns_[i];
+            switch (field->type) {
+            case MYSQL_TYPE_TINY:
+            case MYSQL_TYPE_SHORT:
+            case MYSQL_TYPE_INT24:
+            case MYSQL_TYPE_LONG:
+            case MYSQL_TYPE_LONGLONG:
+                column.kind = (field->flags & UNSIGNED_FLAG) && field->type == MYSQL_TYPE_LONGLONG
+                                  ? ResultRow::Kind::Text
+                                  : ResultRow::Kind::Integer;
+                break;
+            case MYSQL_TYPE_DATE:
+            case MYSQL_TYPE_NEWDATE:
+            case MYSQL_TYPE_DATETIME:
+            case MYSQL_TYPE_TIMESTAMP:
+                column.kind = ResultRow::Kind::Time;
+                break;
+            default:
+                break;
+            }
+            if (column.kind == ResultRow::Kind::Text)
+                column.buffer.resize(std::clamp<unsigned long>(field->length, 32, 4096) + 1);
+        }
+        mysql_free_result(metadata);
+    }
+    const auto bindColumn = [&](unsigned int i) {
+        ResultRow::Column& column = result.columns_[i];
+        MYSQL_BIND& bind = binding[i];
+        bind = MYSQL_BIND{};
+        bind.is_null = &column.isNull;
+        bind.error = &column.error;
+        switch (column.kind) {
+        case ResultRow::Kind::Integer:
+            bind.buffer_type = MYSQL_TYPE_LONGLONG;
+            bind.buffer = &column.integer;
+            break;
+        case ResultRow::Kind::Time:
+            bind.buffer_type = MYSQL_TYPE_DATETIME;
+            bind.buffer = &column.time;
+            bind.buffer_length = sizeof column.time;
+            break;
+        case ResultRow::Kind::Text:
+            bind.buffer_type = MYSQL_TYPE_STRING;
+            bind.buffer = column.buffer.data();
+            bind.buffer_length = static_cast<unsigned long>(column.buffer.size());
+            bind.length = &column.length;
+            break;
+        }
+    };
+    for (unsigned int i = 0; i < binding.size(); ++i)
+        bindColumn(i);
+    if (mysql_stmt_bind_result(statement_, binding.data()))
+        fail();
+    for (;;) {
+        const int fetched = mysql_stmt_fetch(statement_);
+        if (fetched == MYSQL_NO_DATA)
+            return;
+        if (fetched != 0 && fetched != MYSQL_DATA_TRUNCATED)
+            fail();
+        bool grown = false;
+        for (unsigned int i = 0; i < binding.size(); ++i) {
+            ResultRow::Column& column = result.columns_[i];
+            if (column.kind != ResultRow::Kind::Text || column.isNull || column.length < column.buffer.size())
+                continue;
+            column.buffer.resize(column.length + 1);
+            bindColumn(i);
+            if (mysql_stmt_fetch_column(statement_, &binding[i], i, 0))
+                fail();
+            grown = true;
+        }
+        if (grown && mysql_stmt_bind_result(statement_, binding.data()))
+            fail();
+        row(result);
     }
 }
 

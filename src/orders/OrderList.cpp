@@ -1,15 +1,22 @@
 #include "orders/OrderList.h"
 
+#include "masterdata/NativeStatement.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringBuilder>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vardolin {
@@ -40,9 +47,46 @@ const QString listColumns = QStringLiteral(
     "CAST(total AS CHAR) AS total");
 const QString orderListColumns = QStringLiteral(", retur, ikpak, pak, fak");
 
-bool isOne(const QVariant& value)
+// The columns of a list in the order of listColumns and orderListColumns.
+enum Field {
+    IdField, CustomerNumberField, CounterField, NameField, OccasionField, DeliveryField, UseFromField,
+    ReturnDateField, MadeField, EmployeeField, WebField, StatusField, CreditField, InvoiceNumberField,
+    InvoiceDateField, DepartmentField, TotalField, ReturnedField, NotPackedField, PackedField, InvoiceReadyField,
+    FieldCount
+};
+
+const char* const fieldNames[FieldCount] = {
+    "ID",       "custnr", "unr",      "navn",  "anledning", "DeliveryDate", "UsefromDate",
+    "ReturnDate", "dato", "medarb",   "weborder", "status", "kreditnr",     "faknr",
+    "fakdate",  "afdeling", "total",  "retur", "ikpak",     "pak",          "fak",
+};
+
+bool isOne(QStringView text)
 {
-    return value.toString().trimmed() == QLatin1String("1");
+    return text.trimmed() == QLatin1String("1");
+}
+
+bool sameText(const QString& known, const QString& text)
+{
+    return known == text;
+}
+
+bool sameText(const QString& known, std::string_view utf8)
+{
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) < 128; });
+    if (ascii)
+        return known == QLatin1String(utf8.data(), qsizetype(utf8.size()));
+    return known == QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+// An amount as a number's text.
+std::optional<double> numberOf(std::string_view text)
+{
+    double number = 0;
+    const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (read.ec == std::errc() && read.ptr == text.data() + text.size())
+        return number;
+    return std::nullopt;
 }
 
 // An amount column's value: a number, or a number's text.
@@ -55,14 +99,251 @@ double amountOf(const QVariant& value)
             const qsizetype length = text.size();
             for (qsizetype i = 0; i < length; ++i)
                 digits[i] = char(text.at(i).unicode() < 128 ? text.at(i).unicode() : '?');
-            double number = 0;
-            const std::from_chars_result read = std::from_chars(digits, digits + length, number);
-            if (read.ec == std::errc() && read.ptr == digits + length)
-                return number;
+            if (const std::optional<double> number = numberOf(std::string_view(digits, size_t(length))))
+                return *number;
         }
     }
     return value.toDouble();
 }
+
+// A row's values as Qt's driver gives them, found by column name.
+class QueryValues {
+public:
+    explicit QueryValues(QSqlQuery& query)
+        : query_(query)
+    {
+        const QSqlRecord record = query.record();
+        for (int field = 0; field < FieldCount; ++field)
+            index_[field] = record.indexOf(QLatin1String(fieldNames[field]));
+    }
+    bool has(Field field) const { return index_[field] >= 0; }
+    QVariant value(Field field) const { return has(field) ? query_.value(index_[field]) : QVariant(); }
+    qint64 id() const { return value(IdField).toLongLong(); }
+    QString text(Field field) const { return value(field).toString(); }
+    QString recurringText(Field field) const { return text(field); }
+    QString key(Field field) const { return text(field); }
+    bool hasText(Field field) const { return !text(field).trimmed().isEmpty(); }
+    QDate date(Field field) const { return value(field).toDate(); }
+    bool isOne(Field field) const { return ::vardolin::isOne(text(field)); }
+    std::optional<double> amount(Field field) const
+    {
+        const QVariant amount = value(field);
+        if (amount.isNull())
+            return std::nullopt;
+        return amountOf(amount);
+    }
+
+private:
+    QSqlQuery& query_;
+    int index_[FieldCount];
+};
+
+// A value's bytes: in the row read, or made for it.
+struct Bytes {
+    std::string_view read;
+    std::string made;
+    std::string_view view() const { return made.empty() ? read : std::string_view(made); }
+};
+
+bool sameText(const QString& known, const Bytes& bytes)
+{
+    return sameText(known, bytes.view());
+}
+
+// The texts of columns that hold a few values on many rows (counters,
+// employees, departments, occasions), each made once for a list and shared
+// by its rows. Free text that keeps changing is made row by row once the
+// few are known.
+class RecurringTexts {
+public:
+    QString text(std::string_view bytes)
+    {
+        if (const auto found = known_.find(bytes); found != known_.end())
+            return found->second;
+        QString made = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        if (known_.size() < limit)
+            known_.emplace(std::string(bytes), made);
+        return made;
+    }
+
+private:
+    static constexpr size_t limit = 256;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> known_;
+};
+
+// A row's values read through the client library, by position.
+class NativeValues {
+public:
+    using Kind = forecastdetail::ResultRow::Kind;
+
+    NativeValues(const forecastdetail::ResultRow& row, RecurringTexts& recurring)
+        : row_(row)
+        , recurring_(recurring)
+    {
+    }
+    bool has(Field field) const { return field < row_.size(); }
+    qint64 id() const
+    {
+        if (row_.kind(IdField) == Kind::Integer)
+            return row_.integer(IdField);
+        return text(IdField).toLongLong();
+    }
+    // As Qt's driver gives the value as text: a number in digits (NULL as
+    // 0), a date "yyyy-MM-dd".
+    QString text(Field field) const
+    {
+        if (!has(field))
+            return {};
+        if (row_.kind(field) == Kind::Integer)
+            return QString::number(row_.integer(field));
+        if (row_.isNull(field))
+            return {};
+        if (row_.kind(field) == Kind::Time)
+            return date(field).toString(Qt::ISODate);
+        const std::string_view value = *row_.text(field);
+        return QString::fromUtf8(value.data(), qsizetype(value.size()));
+    }
+    // As text(), made once for the list.
+    QString recurringText(Field field) const
+    {
+        if (!has(field))
+            return {};
+        if (row_.kind(field) == Kind::Integer) {
+            char digits[24];
+            const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, row_.integer(field));
+            return recurring_.text(std::string_view(digits, size_t(written.ptr - digits)));
+        }
+        if (row_.kind(field) == Kind::Text && !row_.isNull(field))
+            return recurring_.text(*row_.text(field));
+        return text(field);
+    }
+    // A text column's bytes; any other column as its text.
+    Bytes key(Field field) const
+    {
+        if (has(field) && row_.kind(field) == Kind::Text)
+            return {row_.text(field).value_or(std::string_view()), {}};
+        return {{}, text(field).toStdString()};
+    }
+    bool hasText(Field field) const
+    {
+        const Bytes bytes = key(field);
+        const std::string_view value = bytes.view();
+        return std::any_of(value.begin(), value.end(), [](char c) { return !std::isspace(uchar(c)); });
+    }
+    // A zero date is no date, as Qt's driver reads it.
+    QDate date(Field field) const
+    {
+        if (!has(field) || row_.isNull(field))
+            return {};
+        if (row_.kind(field) != Kind::Time)
+            return QDate::fromString(text(field).left(10), Qt::ISODate);
+        const MYSQL_TIME time = row_.time(field);
+        return QDate(int(time.year), int(time.month), int(time.day));
+    }
+    bool isOne(Field field) const
+    {
+        if (has(field) && row_.kind(field) == Kind::Integer)
+            return !row_.isNull(field) && row_.integer(field) == 1;
+        const Bytes bytes = key(field);
+        std::string_view value = bytes.view();
+        while (!value.empty() && std::isspace(uchar(value.front())))
+            value.remove_prefix(1);
+        while (!value.empty() && std::isspace(uchar(value.back())))
+            value.remove_suffix(1);
+        return value == "1";
+    }
+    std::optional<double> amount(Field field) const
+    {
+        if (!has(field) || row_.isNull(field))
+            return std::nullopt;
+        if (row_.kind(field) == Kind::Integer)
+            return double(row_.integer(field));
+        if (const std::optional<double> number = numberOf(key(field).view()))
+            return number;
+        return text(field).toDouble();
+    }
+
+private:
+    const forecastdetail::ResultRow& row_;
+    RecurringTexts& recurring_;
+};
+
+// Makes the rows of a list from their values, whichever road they came by.
+class RowMaker {
+public:
+    RowMaker(const LanguageTexts& texts, ListFiller filler)
+        : texts_(texts)
+        , filler_(filler)
+    {
+    }
+
+    template <typename Values>
+    OrderListRow make(const Values& values)
+    {
+        const bool checks = filler_ == ListFiller::OrderList && values.has(InvoiceReadyField);
+        OrderListRow row;
+        row.id = values.id();
+        row.customerNumber = values.text(CustomerNumberField);
+        row.counter = values.recurringText(CounterField);
+        row.customer = row.customerNumber % QLatin1Char('-') % row.counter;
+        row.name = values.text(NameField);
+        row.occasion = values.recurringText(OccasionField);
+        row.delivery = values.date(DeliveryField);
+        row.useFrom = values.date(UseFromField);
+        row.returnDate = values.date(ReturnDateField);
+        row.made = values.date(MadeField);
+        row.employee = values.recurringText(EmployeeField);
+        row.status = statusText(values);
+        row.invoiceNumber = values.text(InvoiceNumberField).trimmed();
+        row.invoiceDate = values.date(InvoiceDateField);
+        row.department = values.recurringText(DepartmentField);
+        if (const std::optional<double> amount = values.amount(TotalField))
+            row.total = formatAmount(*amount);
+        if (checks) {
+            row.returned = values.recurringText(ReturnedField);
+            row.notPacked = values.isOne(NotPackedField);
+            row.packed = values.isOne(PackedField);
+            row.invoiceReady = values.isOne(InvoiceReadyField);
+        } else if (values.has(ReturnedField)) {
+            // The full invoice list's hidden "Retur": "1" or "0".
+            row.returned = values.isOne(ReturnedField) ? QStringLiteral("1") : QStringLiteral("0");
+        }
+        return row;
+    }
+
+private:
+    // A handful of status texts serve thousands of rows: each is made once.
+    template <typename Values>
+    QString statusText(const Values& values)
+    {
+        const auto status = values.key(StatusField);
+        const auto web = values.key(WebField);
+        const bool credited = values.hasText(CreditField);
+        for (const StatusText& entry : statusTexts_) {
+            if (entry.credited == credited && sameText(entry.status, status) && sameText(entry.web, web))
+                return entry.text;
+        }
+        const QString statusValue = values.text(StatusField);
+        const QString webValue = values.text(WebField);
+        statusTexts_.push_back({statusValue, webValue, credited,
+                                documentStatusText(texts_, statusValue, webValue, values.text(CreditField), filler_)});
+        return statusTexts_.back().text;
+    }
+
+    struct StatusText {
+        QString status;
+        QString web;
+        bool credited = false;
+        QString text;
+    };
+    const LanguageTexts& texts_;
+    ListFiller filler_;
+    std::vector<StatusText> statusTexts_;
+};
 
 } // namespace
 
@@ -115,74 +396,16 @@ QList<OrderListRow> readOrderListRows(QSqlQuery& query, const LanguageTexts& tex
     QList<OrderListRow> rows;
     if (!query.isActive())
         return rows;
-    const QSqlRecord record = query.record();
-    auto column = [&record](const char* name) { return record.indexOf(QLatin1String(name)); };
-    const int id = column("ID"), custnr = column("custnr"), unr = column("unr"), navn = column("navn"),
-              anledning = column("anledning"), delivery = column("DeliveryDate"), useFrom = column("UsefromDate"),
-              returnDate = column("ReturnDate"), dato = column("dato"), medarb = column("medarb"),
-              weborder = column("weborder"), status = column("status"), kreditnr = column("kreditnr"),
-              faknr = column("faknr"), fakdate = column("fakdate"), afdeling = column("afdeling"),
-              total = column("total"), retur = column("retur"), ikpak = column("ikpak"), pak = column("pak"),
-              fak = column("fak");
-    const bool checks = filler == ListFiller::OrderList && fak >= 0;
-
-    // A handful of status texts serve thousands of rows: each is made once.
-    struct StatusText {
-        QString status;
-        QString web;
-        bool credited = false;
-        QString text;
-    };
-    std::vector<StatusText> statusTexts;
+    const QueryValues values(query);
+    RowMaker maker(texts, filler);
     // The query may already stand on its first row (a caller that read it).
     if (query.at() < 0 && !query.next())
         return rows;
     if (query.size() > 0)
         rows.reserve(query.size() - query.at());
-    do {
-        OrderListRow row;
-        row.id = query.value(id).toLongLong();
-        row.customerNumber = query.value(custnr).toString();
-        row.counter = query.value(unr).toString();
-        row.customer.reserve(row.customerNumber.size() + 1 + row.counter.size());
-        row.customer.append(row.customerNumber).append(QLatin1Char('-')).append(row.counter);
-        row.name = query.value(navn).toString();
-        row.occasion = query.value(anledning).toString();
-        row.delivery = query.value(delivery).toDate();
-        row.useFrom = query.value(useFrom).toDate();
-        row.returnDate = query.value(returnDate).toDate();
-        row.made = query.value(dato).toDate();
-        row.employee = query.value(medarb).toString();
-        const QString statusValue = query.value(status).toString();
-        const QString webValue = query.value(weborder).toString();
-        const QString creditValue = query.value(kreditnr).toString();
-        const bool credited = !creditValue.trimmed().isEmpty();
-        auto known = std::find_if(statusTexts.begin(), statusTexts.end(), [&](const StatusText& entry) {
-            return entry.credited == credited && entry.status == statusValue && entry.web == webValue;
-        });
-        if (known == statusTexts.end()) {
-            statusTexts.push_back({statusValue, webValue, credited,
-                                   documentStatusText(texts, statusValue, webValue, creditValue, filler)});
-            known = statusTexts.end() - 1;
-        }
-        row.status = known->text;
-        row.invoiceNumber = query.value(faknr).toString().trimmed();
-        row.invoiceDate = query.value(fakdate).toDate();
-        row.department = query.value(afdeling).toString();
-        const QVariant amount = query.value(total);
-        if (!amount.isNull())
-            row.total = formatAmount(amountOf(amount));
-        if (checks) {
-            row.returned = query.value(retur).toString();
-            row.notPacked = isOne(query.value(ikpak));
-            row.packed = isOne(query.value(pak));
-            row.invoiceReady = isOne(query.value(fak));
-        } else if (retur >= 0) {
-            // The full invoice list's hidden "Retur": "1" or "0".
-            row.returned = isOne(query.value(retur)) ? QStringLiteral("1") : QStringLiteral("0");
-        }
-        rows.append(std::move(row));
-    } while (query.next());
+    do
+        rows.append(maker.make(values));
+    while (query.next());
     return rows;
 }
 
@@ -263,19 +486,51 @@ std::pair<QString, QVariantList> OrderLists::orderListStatement()
             list.values};
 }
 
+QList<OrderListRow> OrderLists::readList(const QString& sql, const QVariantList& values, ListFiller filler)
+{
+    // Read as the server sends the rows, each made into its row at once,
+    // while the server sends the next. Should that fail, the statement runs
+    // the usual way, which opens a lost connection again and reports the
+    // server's error as every other statement does; a server that gave no
+    // answer within the read timeout is not waited for twice.
+    if (MYSQL* connection = forecastdetail::nativeConnection(db_); connection && !db_.inTransaction()) {
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            QList<OrderListRow> rows;
+            // Room for as many rows as the last list had, and a few more:
+            // the rows are not counted before they come.
+            rows.reserve(lastRowCount_ + lastRowCount_ / 16);
+            RowMaker maker(texts_, filler);
+            RecurringTexts recurring;
+            forecastdetail::BoundValues bound(values);
+            forecastdetail::NativeStatement(connection, sql)
+                .fetchEachRow(bound.binds(), [&](const forecastdetail::ResultRow& row) {
+                    rows.append(maker.make(NativeValues(row, recurring)));
+                });
+            lastRowCount_ = rows.size();
+            return rows;
+        } catch (const DbError&) {
+            if (waited.elapsed() >= qint64(db_.readTimeoutSeconds()) * 1000 - 100)
+                throw;
+        }
+    }
+    QSqlQuery query = db_.exec(sql, values);
+    return readOrderListRows(query, texts_, filler);
+}
+
 QList<OrderListRow> OrderLists::orderList()
 {
     const auto [sql, values] = orderListStatement();
-    QSqlQuery query = db_.exec(sql, values);
-    return readOrderListRows(query, texts_, ListFiller::OrderList);
+    return readList(sql, values, ListFiller::OrderList);
 }
 
 QList<OrderListRow> OrderLists::quoteList()
 {
     const ListQuery list = listQuery(OrderListKind::Quotes);
-    QSqlQuery query = db_.exec(QStringLiteral("SELECT %1 FROM mainordre WHERE %2 ORDER BY %3")
-                                   .arg(list.columns, list.where, list.order.join(QStringLiteral(", "))));
-    return readOrderListRows(query, texts_, list.filler);
+    return readList(QStringLiteral("SELECT %1 FROM mainordre WHERE %2 ORDER BY %3")
+                        .arg(list.columns, list.where, list.order.join(QStringLiteral(", "))),
+                    list.values, list.filler);
 }
 
 std::optional<OrderListRow> OrderLists::listedRow(OrderListKind kind, const QString& orderNumber)

@@ -146,11 +146,18 @@ private:
         ListFiller filler = ListFiller::General;
     };
     ListQuery listQuery(OrderListKind kind);
+    // The rows of a statement on the columns of the order or quote list.
+    QList<OrderListRow> readList(const QString& sql, const QVariantList& values, ListFiller filler);
 
     Database& db_;
     Prompter& prompter_;
     const LanguageTexts& texts_;
     std::function<QDate()> today_;
+    // How many rows the last list read had.
+    qsizetype lastRowCount_ = 0;
 };
 
 } // namespace vardolin
+
+// Texts, dates, numbers and flags: a list's rows move in memory as bytes.
+Q_DECLARE_TYPEINFO(vardolin::OrderListRow, Q_RELOCATABLE_TYPE);

@@ -81,6 +81,12 @@ QString textOf(const OrderListRow& row, int column)
     }
 }
 
+// What the total column sorts by: the amount, a blank one as 0.
+double sortedAmount(const OrderListRow& row)
+{
+    return parseAmount(row.total).value_or(0);
+}
+
 // Whether row a goes before row b when the list is sorted by `column`.
 bool sortsBefore(const OrderListRow& a, const OrderListRow& b, int column)
 {
@@ -96,7 +102,7 @@ bool sortsBefore(const OrderListRow& a, const OrderListRow& b, int column)
     case OrderListModel::InvoiceDate:
         return a.invoiceDate < b.invoiceDate;
     case OrderListModel::Total:
-        return parseAmount(a.total).value_or(0) < parseAmount(b.total).value_or(0);
+        return sortedAmount(a) < sortedAmount(b);
     case OrderListModel::Id:
         return a.id < b.id;
     default:
@@ -313,10 +319,21 @@ void OrderListModel::sort(int column, Qt::SortOrder order)
     sorted_ = true;
     const QModelIndexList before = persistentIndexList();
     std::vector<int> oldShown = shown_;
-    std::stable_sort(shown_.begin(), shown_.end(), [&](int a, int b) {
-        return order == Qt::AscendingOrder ? sortsBefore(rows_.at(a), rows_.at(b), column)
-                                           : sortsBefore(rows_.at(b), rows_.at(a), column);
-    });
+    if (column == Total) {
+        // Each amount read once, not at every comparison.
+        std::vector<double> amounts(size_t(rows_.size()));
+        for (int index : shown_)
+            amounts[size_t(index)] = sortedAmount(rows_.at(index));
+        std::stable_sort(shown_.begin(), shown_.end(), [&](int a, int b) {
+            return order == Qt::AscendingOrder ? amounts[size_t(a)] < amounts[size_t(b)]
+                                               : amounts[size_t(b)] < amounts[size_t(a)];
+        });
+    } else {
+        std::stable_sort(shown_.begin(), shown_.end(), [&](int a, int b) {
+            return order == Qt::AscendingOrder ? sortsBefore(rows_.at(a), rows_.at(b), column)
+                                               : sortsBefore(rows_.at(b), rows_.at(a), column);
+        });
+    }
     QModelIndexList after;
     for (const QModelIndex& index : before) {
         const int source = oldShown.at(static_cast<size_t>(index.row()));

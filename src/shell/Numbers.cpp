@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace vardolin {
 
@@ -162,7 +163,35 @@ std::optional<double> parseAmount(const QString& text)
     QString sign;
     QString whole;
     QString decimals;
-    if (auto m = commaDecimal.match(input); m.hasMatch()) {
+    // Most amounts ("12,50", "3", "-7") have no thousands separator: read by
+    // hand as the patterns below read them, without their cost per call.
+    // Anything else (a ".", a digit other than 0-9) takes the patterns.
+    const auto plain = [&input]() -> std::optional<std::pair<qsizetype, qsizetype>> {
+        qsizetype at = input.startsWith(QLatin1Char('+')) || input.startsWith(QLatin1Char('-')) ? 1 : 0;
+        const qsizetype wholeFrom = at;
+        const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+        while (at < input.size() && isDigit(input.at(at)))
+            ++at;
+        const qsizetype comma = at;
+        if (at == input.size())
+            return std::pair(wholeFrom, comma);
+        if (input.at(at) != QLatin1Char(','))
+            return std::nullopt;
+        ++at;
+        if (at == input.size())
+            return std::nullopt;
+        while (at < input.size() && isDigit(input.at(at)))
+            ++at;
+        if (at != input.size())
+            return std::nullopt;
+        return std::pair(wholeFrom, comma);
+    }();
+    if (plain) {
+        const auto [wholeFrom, comma] = *plain;
+        sign = input.left(wholeFrom);
+        whole = input.mid(wholeFrom, comma - wholeFrom);
+        decimals = comma < input.size() ? input.mid(comma + 1) : QString();
+    } else if (auto m = commaDecimal.match(input); m.hasMatch()) {
         sign = m.captured(1);
         whole = m.captured(2);
         decimals = m.captured(3);

@@ -80,6 +80,30 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"NoWebOrderFlag", "1", "", "", orderList, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(OrderListModelSort, TheTotalColumnSortsByTheAmountABlankOneAsNought)
+{
+    QList<OrderListRow> rows;
+    for (const char* total : {"1.234,00", "", "999,99", "12,50", "-5,00"}) {
+        OrderListRow row;
+        row.id = rows.size() + 1;
+        row.total = QString::fromLatin1(total);
+        rows << row;
+    }
+    OrderListModel model;
+    model.setRows(rows, QString(), QString());
+    const auto totals = [&model] {
+        QStringList shown;
+        for (int i = 0; i < model.rowCount(); ++i)
+            shown << model.rowAt(i).total;
+        return shown;
+    };
+
+    model.sort(OrderListModel::Total, Qt::AscendingOrder);
+    EXPECT_EQ(totals(), (QStringList{"-5,00", "", "12,50", "999,99", "1.234,00"}));
+    model.sort(OrderListModel::Total, Qt::DescendingOrder);
+    EXPECT_EQ(totals(), (QStringList{"1.234,00", "999,99", "12,50", "", "-5,00"}));
+}
+
 // ---------------------------------------------------------------------------
 // What the lists hold
 
@@ -207,6 +231,79 @@ TEST_F(OrderListTest, ADocumentWithoutDatesShowsNoDates)
     EXPECT_FALSE(rows.first().delivery.isValid());
     EXPECT_FALSE(rows.first().returnDate.isValid());
     EXPECT_TRUE(rows.first().invoiceNumber.isEmpty());
+}
+
+// The whole list is read as the server sends it, the saved row's refresh by
+// the usual road: both make the same row of the same document.
+TEST_F(OrderListTest, TheWholeListAndOneRowReadAgainShowADocumentAlike)
+{
+    const QDateTime returned(QDate(2024, 3, 20), QTime(0, 0));
+    addOrderHead(db(), {.ordrenr = "1", .custnr = "10", .name = "Ane", .status = "0"});
+    addOrderHead(db(), {.ordrenr = "2", .custnr = "11", .name = QString(150, QChar(0x00C6)), .status = "1",
+                        .delivery = returned.addDays(-2), .returned = returned, .unr = 12, .total = 1234567.125,
+                        .weborder = "1"});
+    addOrderHead(db(), {.ordrenr = "3", .custnr = " 12", .name = "Østergård", .status = "3",
+                        .delivery = returned.addDays(-1), .returned = returned, .faknr = " 77 ",
+                        .fakdate = QDate(2024, 3, 21), .kreditnr = "5", .total = -0.005});
+    addOrderHead(db(), {.ordrenr = "4", .custnr = "13", .name = "Bo", .status = "4", .weborder = "2"});
+    addOrderHead(db(), {.ordrenr = "5", .custnr = "", .name = "", .status = "1", .total = 0.1});
+    db().exec(QStringLiteral("UPDATE mainordre SET anledning = ?, medarb = 'KJ', afdeling = 'Å', retur = 3, "
+                             "ikpak = '1', pak = ' ', fak = NULL WHERE ordrenr = '2'"),
+              {QString(250, QChar(0x00F8))});
+    db().exec(QStringLiteral("UPDATE mainordre SET total = NULL, unr = NULL, ikpak = '0', "
+                             "fak = '1' WHERE ordrenr = '5'"));
+
+    const QList<OrderListRow> rows = lists.orderList();
+
+    ASSERT_EQ(rows.size(), 5);
+    for (const OrderListRow& row : rows) {
+        const QString number =
+            db().scalar(QStringLiteral("SELECT ordrenr FROM mainordre WHERE ID = ?"), {row.id}).toString();
+        SCOPED_TRACE(number.toStdString());
+        const std::optional<OrderListRow> again = lists.listedRow(OrderListKind::Orders, number);
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(row.id, again->id);
+        EXPECT_EQ(row.customerNumber, again->customerNumber);
+        EXPECT_EQ(row.counter, again->counter);
+        EXPECT_EQ(row.customer, again->customer);
+        EXPECT_EQ(row.name, again->name);
+        EXPECT_EQ(row.occasion, again->occasion);
+        EXPECT_EQ(row.delivery, again->delivery);
+        EXPECT_EQ(row.useFrom, again->useFrom);
+        EXPECT_EQ(row.returnDate, again->returnDate);
+        EXPECT_EQ(row.made, again->made);
+        EXPECT_EQ(row.employee, again->employee);
+        EXPECT_EQ(row.status, again->status);
+        EXPECT_EQ(row.invoiceNumber, again->invoiceNumber);
+        EXPECT_EQ(row.invoiceDate, again->invoiceDate);
+        EXPECT_EQ(row.department, again->department);
+        EXPECT_EQ(row.total, again->total);
+        EXPECT_EQ(row.returned, again->returned);
+        EXPECT_EQ(row.notPacked, again->notPacked);
+        EXPECT_EQ(row.packed, again->packed);
+        EXPECT_EQ(row.invoiceReady, again->invoiceReady);
+    }
+    const auto second = std::find_if(rows.begin(), rows.end(), [](const OrderListRow& row) {
+        return row.customerNumber == QLatin1String("11");
+    });
+    ASSERT_NE(second, rows.end());
+    EXPECT_EQ(second->name, QString(150, QChar(0x00C6)));
+    EXPECT_EQ(second->occasion, QString(250, QChar(0x00F8)));
+    EXPECT_EQ(second->status, QString::fromUtf8("Web Bekræftet"));
+    EXPECT_EQ(second->total, "1.234.567,13");
+    EXPECT_EQ(second->returned, "3");
+    EXPECT_TRUE(second->notPacked);
+    EXPECT_FALSE(second->invoiceReady);
+}
+
+TEST_F(OrderListTest, TheListIsReadOnAConnectionLostSinceTheLastStatement)
+{
+    addHead(QStringLiteral("1"), QStringLiteral("0"), QDateTime(QDate(2024, 3, 20), QTime(0, 0)));
+    const qint64 id = db().scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+    testDb_.connect()->exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+
+    EXPECT_EQ(numbersOf(lists.orderList()), QStringList{"20456789-1"});
+    EXPECT_EQ(numbersOf(lists.quoteList()), QStringList());
 }
 
 TEST_F(OrderListTest, TheFakBoxAsksWhetherTheOrderIsHomeAndCountedAndWritesOnlyItsRow)
