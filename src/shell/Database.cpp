@@ -526,10 +526,18 @@ QSqlQuery Database::execKept(const QString& sql, const QVariantList& values)
         constexpr size_t keptLimit = 16;
         if (kept_.size() >= keptLimit)
             kept_.erase(kept_.begin());
+        // A query is a shared handle: the kept one and the caller's are the
+        // same prepared statement, which is the point of keeping it.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
         kept_.emplace_back(sql, query);
+        QT_WARNING_POP
         return query;
     }
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     QSqlQuery query = found->second;
+    QT_WARNING_POP
     QElapsedTimer waited;
     waited.start();
     for (qsizetype i = 0; i < values.size(); ++i)
