@@ -157,11 +157,25 @@ enum class ColumnStatus { Added = 0, Existed = 2, Failed = 4 };
 // another workstation added meanwhile is still found.
 class KnownColumns {
 public:
+    // Only the columns the steps name are read, and each table's first
+    // column so that every table is seen: the forecast's day columns alone
+    // are hundreds.
     explicit KnownColumns(Database& db)
     {
+        QVariantList names;
+        for (const SchemaSection& section : schemaSections()) {
+            for (const SchemaStep& step : section.steps) {
+                if (step.kind == SchemaStep::Kind::Column && !names.contains(step.column))
+                    names.append(step.column);
+            }
+        }
+        const QStringList marks(names.size(), QStringLiteral("?"));
         try {
             QSqlQuery query = db.exec(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS "
-                                                     "WHERE TABLE_SCHEMA = DATABASE()"));
+                                                     "WHERE TABLE_SCHEMA = DATABASE() "
+                                                     "AND (ORDINAL_POSITION = 1 OR COLUMN_NAME IN (%1))")
+                                          .arg(marks.join(QStringLiteral(", "))),
+                                      names);
             while (query.next()) {
                 const QString table = query.value(0).toString().toLower();
                 tables_.insert(table);
