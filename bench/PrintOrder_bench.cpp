@@ -2,7 +2,10 @@
 // row locked, the number taken, the status written), the four paper
 // documents of a 50-line order written on the printer's PDF format, and the
 // credit copy of a 200-line invoice. The rows it adds carry order numbers
-// starting with "PB" and are removed at the end.
+// starting with "PB" and are removed at the end. Invoicing and the credit
+// copy are measured beside their floors in the same run (see
+// support/NumberingFloors.h): the same rows written through the client
+// library in one transaction with the fewest statements.
 #include "documents/OrderNumbering.h"
 #include "documents/PrintOrder.h"
 #include "shell/AppState.h"
@@ -12,6 +15,8 @@
 #include "support/BenchMain.h"
 #include "support/BenchShared.h"
 #include "support/BenchPrompter.h"
+#include "support/FloorRatio.h"
+#include "support/NumberingFloors.h"
 
 #include <QTemporaryDir>
 
@@ -35,14 +40,27 @@ void InvoiceOneOrder(benchmark::State& state)
 {
     auto db = bench::connectBench();
     removeBenchRows(*db);
+    const bench::InvoicingFloor floor(*db);
+    const qint64 floorOrder = bench::addNumberedOrder(*db, QStringLiteral("PBF1"), QStringLiteral("0"), 0);
+    bench::FloorRatio figures;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        figures.timeFloor([&] {
+            if (!floor.run({floorOrder}, QDate(2024, 6, 20), QStringLiteral("AB"), QStringLiteral("1")))
+                state.SkipWithError("floor not written");
+        });
+        db->exec(QStringLiteral("UPDATE mainordre SET status = '0', faknr = NULL, fakdate = NULL WHERE ID = ?"),
+                 {floorOrder});
         const qint64 id = bench::addNumberedOrder(*db, QStringLiteral("PBI%1").arg(++n), QStringLiteral("0"), 0);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(invoiceOrder(*db, id, QDate(2024, 6, 20), QStringLiteral("AB"), QStringLiteral("1")));
+        figures.timeAction([&] {
+            benchmark::DoNotOptimize(
+                invoiceOrder(*db, id, QDate(2024, 6, 20), QStringLiteral("AB"), QStringLiteral("1")));
+        });
     }
     removeBenchRows(*db);
+    figures.report(state, "invoice");
 }
 BENCHMARK(InvoiceOneOrder)->Unit(benchmark::kMillisecond);
 
@@ -83,11 +101,25 @@ void CreditCopyOf200Lines(benchmark::State& state)
     removeBenchRows(*db);
     const qint64 id = bench::addNumberedOrder(*db, QStringLiteral("PBC1"), QStringLiteral("3"), 200,
                                               bench::LineHeadings::EveryTwentyFifthLine);
+    const qint64 floorInvoice = bench::addNumberedOrder(*db, QStringLiteral("PBC2"), QStringLiteral("3"), 200,
+                                                        bench::LineHeadings::EveryTwentyFifthLine);
+    const bench::CreditCopyFloor floor(*db, "PBF");
+    bench::FloorRatio figures;
     QList<CreditCopy> copies;
-    for (auto _ : state)
-        copies << makeCreditCopy(*db, id, QDate(2024, 6, 20));
+    for (auto _ : state) {
+        state.PauseTiming();
+        figures.timeFloor([&] {
+            if (!floor.run(floorInvoice, QStringLiteral("PBC2")))
+                state.SkipWithError("floor not written");
+        });
+        // The invoice as not yet credited, so that each copy is a first one.
+        db->exec(QStringLiteral("UPDATE mainordre SET kreditnr = NULL WHERE ID = ?"), {id});
+        state.ResumeTiming();
+        figures.timeAction([&] { copies << makeCreditCopy(*db, id, QDate(2024, 6, 20)); });
+    }
     bench::removeCreditCopies(*db, copies);
     removeBenchRows(*db);
+    figures.report(state, "copy");
 }
 BENCHMARK(CreditCopyOf200Lines)->Unit(benchmark::kMillisecond)->Iterations(20);
 

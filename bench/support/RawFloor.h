@@ -94,7 +94,7 @@ inline qint64 rawStream(MYSQL* connection, const QString& sql)
 }
 
 // A table of counters (id, n) in the bench database, named after this
-// process and filled from `rows` (a SELECT of id and starting value), dropped
+// process and its number in it and filled from `rows` (a SELECT of id and starting value), dropped
 // again when it goes. take() is the least a number take can be: one
 // counting UPDATE in its own transaction (autocommit), the number read from
 // the server's reply.
@@ -102,7 +102,7 @@ class ScratchCounters {
 public:
     explicit ScratchCounters(Database& db, const QString& rows = QStringLiteral("SELECT 1, 1000"))
         : connection_(forecastdetail::nativeConnection(db)),
-          table_(QStringLiteral("floor_counters_%1").arg(QCoreApplication::applicationPid()))
+          table_(QStringLiteral("floor_counters_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made()))
     {
         if (!connection_)
             return;
@@ -146,6 +146,12 @@ public:
     }
 
 private:
+    static int& made()
+    {
+        static int count = 0;
+        return count;
+    }
+
     MYSQL* connection_ = nullptr;
     QString table_;
     bool ok_ = false;
