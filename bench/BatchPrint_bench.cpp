@@ -2,6 +2,7 @@
 // printer with every invoice written as a PDF, the numbering writes of 200
 // invoices alone, and the credit copy of a 200-line invoice. The rows it
 // adds carry order numbers starting with "BP" and are removed at the end.
+// Each is measured beside its floor in the same run.
 #include "documents/BatchPrint.h"
 #include "documents/OrderNumbering.h"
 #include "documents/ReportOutput.h"
@@ -11,6 +12,8 @@
 #include "support/BenchMain.h"
 #include "support/BenchShared.h"
 #include "support/BenchPrompter.h"
+#include "support/FloorRatio.h"
+#include "support/NumberingFloors.h"
 
 #include <QTemporaryDir>
 
@@ -107,14 +110,28 @@ void NumberingOf200Invoices(benchmark::State& state)
     auto db = bench::connectBench();
     removeBenchRows(*db);
     const QList<qint64> ids = addOrders(*db, QStringLiteral("BPN"), 200, 0);
+    // The floor: 200 other orders invoiced at once, their 200 numbers taken
+    // in one counting UPDATE and the heads written by one UPDATE, in one
+    // transaction (see support/NumberingFloors.h).
+    const QList<qint64> floorIds = addOrders(*db, QStringLiteral("BPF"), 200, 0);
+    const bench::InvoicingFloor floor(*db);
+    bench::FloorRatio figures;
     for (auto _ : state) {
         state.PauseTiming();
+        reopen(*db, QStringLiteral("BPF"));
+        figures.timeFloor([&] {
+            if (!floor.run(floorIds, QDate(2024, 6, 20), QString(), QStringLiteral("1")))
+                state.SkipWithError("floor not written");
+        });
         reopen(*db, QStringLiteral("BPN"));
         state.ResumeTiming();
-        for (const qint64 id : ids)
-            benchmark::DoNotOptimize(invoiceOrder(*db, id, QDate(2024, 6, 20), QString(), QStringLiteral("1")));
+        figures.timeAction([&] {
+            for (const qint64 id : ids)
+                benchmark::DoNotOptimize(invoiceOrder(*db, id, QDate(2024, 6, 20), QString(), QStringLiteral("1")));
+        });
     }
     removeBenchRows(*db);
+    figures.report(state, "numbering");
 }
 BENCHMARK(NumberingOf200Invoices)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -123,11 +140,26 @@ void CreditCopyOf200LineInvoice(benchmark::State& state)
     auto db = bench::connectBench();
     removeBenchRows(*db);
     const qint64 id = bench::addNumberedOrder(*db, QStringLiteral("BPC1"), QStringLiteral("3"), 200);
+    // The floor: numbers taken and head and lines copied on the server (see
+    // support/NumberingFloors.h), from an invoice of its own.
+    const qint64 floorInvoice = bench::addNumberedOrder(*db, QStringLiteral("BPC2"), QStringLiteral("3"), 200);
+    const bench::CreditCopyFloor floor(*db, "BPF");
+    bench::FloorRatio figures;
     QList<CreditCopy> copies;
-    for (auto _ : state)
-        copies << makeCreditCopy(*db, id, QDate(2024, 6, 20));
+    for (auto _ : state) {
+        state.PauseTiming();
+        figures.timeFloor([&] {
+            if (!floor.run(floorInvoice, QStringLiteral("BPC2")))
+                state.SkipWithError("floor not written");
+        });
+        // The invoice as not yet credited, so that each copy is a first one.
+        db->exec(QStringLiteral("UPDATE mainordre SET kreditnr = NULL WHERE ID = ?"), {id});
+        state.ResumeTiming();
+        figures.timeAction([&] { copies << makeCreditCopy(*db, id, QDate(2024, 6, 20)); });
+    }
     bench::removeCreditCopies(*db, copies);
     removeBenchRows(*db);
+    figures.report(state, "copy");
 }
 BENCHMARK(CreditCopyOf200LineInvoice)->Unit(benchmark::kMillisecond)->Iterations(10);
 
