@@ -15,6 +15,8 @@
 #include "support/BenchMain.h"
 #include "support/BenchShared.h"
 #include "support/BenchPrompter.h"
+#include "support/FloorRatio.h"
+#include "support/RawFloor.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,10 +185,35 @@ void SentMailsOf10000(benchmark::State& state)
     bench::BenchPrompter prompter;
     RecordingShellOpener opener;
     SentMailsScreen screen(*db, prompter, opener, QStringLiteral("/tmp/"));
-    for (auto _ : state)
-        screen.open();
-    if (screen.model()->rowCount() < loggedMails)
+    // The floor: the list's SELECT and the first mail's SELECT, both streamed
+    // through the client library (the rows read, nothing kept).
+    MYSQL* connection = forecastdetail::nativeConnection(*db);
+    if (!connection) {
+        state.SkipWithError("no client-library connection");
+        return;
+    }
+    bench::FloorRatio figures;
+    qint64 listed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        figures.timeFloor([&] {
+            QByteArray first;
+            listed = bench::rawStream(connection, QByteArrayLiteral("SELECT ID, dato, konto, til, emne FROM mail "
+                                                                    "ORDER BY ID"),
+                                      [&](MYSQL_ROW row, const unsigned long* lengths, unsigned int) {
+                                          if (first.isEmpty())
+                                              first = QByteArray(row[0], qsizetype(lengths[0]));
+                                      });
+            bench::rawStream(connection, "SELECT ID, dato, tid, modtagernavn, konto, til, emne, body, atc, ordrenr, "
+                                         "faknr FROM mail WHERE ID = "
+                                             + first);
+        });
+        state.ResumeTiming();
+        figures.timeAction([&] { screen.open(); });
+    }
+    if (screen.model()->rowCount() < loggedMails || listed < loggedMails)
         state.SkipWithError("too few logged mails");
+    figures.report(state, "open");
 }
 BENCHMARK(SentMailsOf10000)->Unit(benchmark::kMillisecond);
 
