@@ -5,7 +5,9 @@
 // starting with "PB" and are removed at the end. Invoicing and the credit
 // copy are measured beside their floors in the same run (see
 // support/NumberingFloors.h): the same rows written through the client
-// library in one transaction with the fewest statements.
+// library in one transaction with the fewest statements; the four documents
+// beside the order's head and lines streamed, the invoicing floor and the
+// same pages' text drawn into four PDF files (support/PdfFloor.h).
 #include "documents/OrderNumbering.h"
 #include "documents/PrintOrder.h"
 #include "shell/AppState.h"
@@ -17,6 +19,7 @@
 #include "support/BenchPrompter.h"
 #include "support/FloorRatio.h"
 #include "support/NumberingFloors.h"
+#include "support/PdfFloor.h"
 
 #include <QTemporaryDir>
 
@@ -70,9 +73,19 @@ void FourPaperDocumentsOf50Lines(benchmark::State& state)
     removeBenchRows(*db);
     const qint64 id = bench::addNumberedOrder(*db, QStringLiteral("PBD1"), QStringLiteral("0"), 50,
                                               bench::LineHeadings::EveryTwentyFifthLine);
+    const qint64 floorOrder = bench::addNumberedOrder(*db, QStringLiteral("PBF2"), QStringLiteral("0"), 50,
+                                                      bench::LineHeadings::EveryTwentyFifthLine);
+    const bench::InvoicingFloor invoicing(*db);
+    MYSQL* connection = forecastdetail::nativeConnection(*db);
+    if (!connection || !invoicing.ok()) {
+        state.SkipWithError("no client-library connection");
+        return;
+    }
     QTemporaryDir folder;
-    SystemDocumentOutput output(nullptr);
-    output.setPdfFolder(folder.path());
+    QTemporaryDir floorFolder;
+    SystemDocumentOutput printer(nullptr);
+    printer.setPdfFolder(folder.path());
+    bench::TextRunRecorder output(&printer);
     bench::OrderListPrintLinks links;
     links.selected = id;
     links.choice.button = PrintButton::Print;
@@ -85,13 +98,35 @@ void FourPaperDocumentsOf50Lines(benchmark::State& state)
     bench::BenchPrompter prompter;
     PrintOrderAction action(*db, appState, prompter, danishTexts(), QStringLiteral(VARDOLIN_SOURCE_DIR "/"),
                             {&links, &links, &links, nullptr, &output});
+    bench::FloorRatio figures;
     for (auto _ : state) {
         state.PauseTiming();
         db->exec(QStringLiteral("UPDATE mainordre SET status = '0' WHERE ID = ?"), {id});
+        output.clear();
         state.ResumeTiming();
-        action.run();
+        figures.timeAction([&] { action.run(); });
+        state.PauseTiming();
+        // The floor, after the action whose pages it draws.
+        figures.timeFloor([&] {
+            bool ok = bench::rawStream(connection, "SELECT * FROM mainordre WHERE ID = " + QByteArray::number(floorOrder))
+                          == 1
+                      && bench::rawStream(connection, QByteArrayLiteral("SELECT * FROM ordre WHERE ordrenr = 'PBF2' "
+                                                                        "ORDER BY linienr, ID"))
+                             == 50
+                      && invoicing.run({floorOrder}, QDate(2024, 6, 20), QStringLiteral("AB"), QStringLiteral("1"));
+            for (qsizetype i = 0; i < output.documents().size(); ++i)
+                ok = ok && bench::drawPdfTextRuns(output.documents()[i], floorFolder.filePath(QStringLiteral("%1.pdf").arg(i)));
+            if (!ok)
+                state.SkipWithError("floor not written");
+        });
+        db->exec(QStringLiteral("UPDATE mainordre SET status = '0', faknr = NULL, fakdate = NULL WHERE ID = ?"),
+                 {floorOrder});
+        if (output.documents().size() != 4)
+            state.SkipWithError("not four documents");
+        state.ResumeTiming();
     }
     removeBenchRows(*db);
+    figures.report(state, "documents");
 }
 BENCHMARK(FourPaperDocumentsOf50Lines)->Unit(benchmark::kMillisecond)->Iterations(10);
 
