@@ -14,6 +14,7 @@
 #include "support/BenchPrompter.h"
 #include "support/FloorRatio.h"
 #include "support/NumberingFloors.h"
+#include "support/PdfFloor.h"
 
 #include <QTemporaryDir>
 
@@ -87,21 +88,51 @@ void Invoice200OrdersOnThePrinterAsPdf(benchmark::State& state)
     links.choice.invoice = DocumentBox{true, true, 1};
     AppState appState;
     bench::BenchPrompter prompter;
+    // The floor, after the action whose pages it draws: 200 orders of its
+    // own with their lines read by two streamed SELECTs, invoiced at once
+    // (support/NumberingFloors.h) and the action's pages' text drawn into 200
+    // PDF files (support/PdfFloor.h).
+    const QList<qint64> floorIds = addOrders(*db, QStringLiteral("BPP"), 200, 10);
+    const bench::InvoicingFloor invoicing(*db);
+    MYSQL* connection = forecastdetail::nativeConnection(*db);
+    if (!connection || !invoicing.ok()) {
+        state.SkipWithError("no client-library connection");
+        return;
+    }
+    bench::FloorRatio figures;
     for (auto _ : state) {
         state.PauseTiming();
         reopen(*db, QStringLiteral("BPA"));
+        reopen(*db, QStringLiteral("BPP"));
         QTemporaryDir folder;
-        PdfRecorder output(folder.path());
+        PdfRecorder pdfs(folder.path());
+        bench::TextRunRecorder output(&pdfs);
         BatchPrintAction action(*db, appState, prompter, danishTexts(), QStringLiteral(VARDOLIN_SOURCE_DIR "/"),
                                 {&links, &links, &output, nullptr});
         state.ResumeTiming();
-        action.run();
+        figures.timeAction([&] { action.run(); });
         state.PauseTiming();
-        if (output.files() != 200)
+        if (pdfs.files() != 200)
             state.SkipWithError("not every invoice was written");
+        QTemporaryDir floorFolder;
+        figures.timeFloor([&] {
+            bool ok = bench::rawStream(connection, QByteArrayLiteral("SELECT * FROM mainordre WHERE ordrenr LIKE 'BPP%'"))
+                          == 200
+                      && bench::rawStream(connection, QByteArrayLiteral("SELECT * FROM ordre WHERE ordrenr LIKE 'BPP%' "
+                                                                        "ORDER BY ordrenr, linienr, ID"))
+                             == 2000
+                      && invoicing.run(floorIds, QDate(2024, 6, 20), QString(), QStringLiteral("1"));
+            for (qsizetype i = 0; i < output.documents().size(); ++i)
+                ok = ok
+                     && bench::drawPdfTextRuns(output.documents()[i],
+                                               floorFolder.filePath(QStringLiteral("%1.pdf").arg(i)));
+            if (!ok)
+                state.SkipWithError("floor not written");
+        });
         state.ResumeTiming();
     }
     removeBenchRows(*db);
+    figures.report(state, "batch");
 }
 BENCHMARK(Invoice200OrdersOnThePrinterAsPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
