@@ -2,7 +2,8 @@
 // a customer and 10,000 logged mails): a 50-line invoice mailed through the
 // own mail form (number taken, PDF written, sent over SMTP to a local
 // aiosmtpd sink, logged, the order invoiced), and "Sendte mails" opened on
-// the 10,000 logged mails.
+// the 10,000 logged mails. Each beside its floor, measured in the same run.
+#include "documents/DocumentRender.h"
 #include "documents/MailDocument.h"
 #include "documents/PrintOrder.h"
 #include "documents/SentMailsScreen.h"
@@ -16,6 +17,8 @@
 #include "support/BenchShared.h"
 #include "support/BenchPrompter.h"
 #include "support/FloorRatio.h"
+#include "support/NumberingFloors.h"
+#include "support/PdfFloor.h"
 #include "support/RawFloor.h"
 
 #include <QDir>
@@ -92,6 +95,50 @@ private:
     int port_ = 0;
 };
 
+// The floor's mail: one message with `pdf` attached, sent to `server`
+// ("host:port") by a plain SMTP dialogue, each reply awaited; false when a
+// reply is not the one expected.
+bool sendRawMail(const QString& server, const QByteArray& pdf)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(server.section(QLatin1Char(':'), 1).toUInt()));
+    if (!socket.waitForConnected(3000))
+        return false;
+    QByteArray pending;
+    // Reads up to the reply's last line ("250 ..." after "250-..." lines).
+    const auto reply = [&](const char* code) {
+        for (;;) {
+            const qsizetype end = pending.indexOf("\r\n");
+            if (end >= 0) {
+                const QByteArray line = pending.left(end);
+                pending.remove(0, end + 2);
+                if (line.size() >= 4 && line[3] == ' ')
+                    return line.startsWith(code);
+                continue;
+            }
+            if (!socket.waitForReadyRead(3000))
+                return false;
+            pending += socket.readAll();
+        }
+    };
+    const auto say = [&](const QByteArray& line, const char* code) {
+        socket.write(line);
+        return reply(code);
+    };
+    QByteArray message = "From: post@udlejning.dk\r\nTo: kunde@example.dk\r\nSubject: Faktura\r\n"
+                         "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+                         "--b\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nHermed fakturaen\r\n"
+                         "--b\r\nContent-Type: application/pdf; name=\"faktura.pdf\"\r\n"
+                         "Content-Transfer-Encoding: base64\r\n\r\n";
+    const QByteArray encoded = pdf.toBase64();
+    for (qsizetype at = 0; at < encoded.size(); at += 76)
+        message += encoded.mid(at, 76) + "\r\n";
+    message += "--b--\r\n.\r\n";
+    return reply("220") && say("EHLO floor\r\n", "250") && say("MAIL FROM:<post@udlejning.dk>\r\n", "250")
+           && say("RCPT TO:<kunde@example.dk>\r\n", "250") && say("DATA\r\n", "354") && say(message, "250")
+           && say("QUIT\r\n", "221");
+}
+
 // The own mail form as a user who presses "Send Mail" at once.
 class PressSend final : public MailFormLink {
 public:
@@ -128,18 +175,25 @@ public:
 void MailInvoiceOf50LinesOverSmtp(benchmark::State& state)
 {
     auto db = bench::connectTo(mailDatabase());
-    db->exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = 'MB1'"));
-    db->exec(QStringLiteral("DELETE FROM mainordre WHERE ordrenr = 'MB1'"));
-    db->exec(QStringLiteral("INSERT INTO mainordre (ordrenr, status, custnr, unr, navn, Oadresse, levering, "
-                            "DeliveryDate, ReturnDate, Oemail, anledning) VALUES ('MB1', '0', '20456789', 4, "
-                            "'Åge Ærø', 'Søndergade 5', '1', '2024-06-14 08:00', '2024-06-17 08:00', "
-                            "'kunde@example.dk', 'Bryllup på Ærø')"));
-    const qint64 id = db->lastInsertId();
-    for (int i = 1; i <= 50; ++i)
-        db->exec(QStringLiteral("INSERT INTO ordre (ordrenr, linienr, vnr, vnavn, antal, varetype, Price1, rt, moms, "
-                                "norabat) VALUES ('MB1', ?, ?, ?, ?, '0', '12,50', '0', '25', '0')"),
-                 {i, QStringLiteral("10-%1").arg(100 + i), QStringLiteral("Vare nummer %1").arg(i),
-                  QString::number(1 + i % 20)});
+    // The mailed order, and the floor's own copy of it.
+    const auto addOrder = [&](const QString& ordrenr) {
+        db->exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ?"), {ordrenr});
+        db->exec(QStringLiteral("DELETE FROM mainordre WHERE ordrenr = ?"), {ordrenr});
+        db->exec(QStringLiteral("INSERT INTO mainordre (ordrenr, status, custnr, unr, navn, Oadresse, levering, "
+                                "DeliveryDate, ReturnDate, Oemail, anledning) VALUES (?, '0', '20456789', 4, "
+                                "'Åge Ærø', 'Søndergade 5', '1', '2024-06-14 08:00', '2024-06-17 08:00', "
+                                "'kunde@example.dk', 'Bryllup på Ærø')"),
+                 {ordrenr});
+        const qint64 added = db->lastInsertId();
+        for (int i = 1; i <= 50; ++i)
+            db->exec(QStringLiteral("INSERT INTO ordre (ordrenr, linienr, vnr, vnavn, antal, varetype, Price1, rt, "
+                                    "moms, norabat) VALUES (?, ?, ?, ?, ?, '0', '12,50', '0', '25', '0')"),
+                     {ordrenr, i, QStringLiteral("10-%1").arg(100 + i), QStringLiteral("Vare nummer %1").arg(i),
+                      QString::number(1 + i % 20)});
+        return added;
+    };
+    const qint64 id = addOrder(QStringLiteral("MB1"));
+    const qint64 floorOrder = addOrder(QStringLiteral("MBF1"));
 
     SmtpSink sink;
     QTemporaryDir program;
@@ -165,17 +219,63 @@ void MailInvoiceOf50LinesOverSmtp(benchmark::State& state)
     links.choice.invoice = DocumentBox{true, true, 1};
     PrintOrderAction action(*db, appState, prompter, danishTexts(), folder,
                             {&links, &links, &links, nullptr, &output, &mailer});
+
+    // The floor: the floor's order head and lines read by two streamed
+    // SELECTs, invoiced (support/NumberingFloors.h), the invoice's pages'
+    // text drawn into a PDF file (support/PdfFloor.h), that file sent as a
+    // base64 attachment by a plain SMTP dialogue to the same sink, and the
+    // mail logged by one INSERT.
+    const bench::InvoicingFloor invoicing(*db);
+    MYSQL* connection = forecastdetail::nativeConnection(*db);
+    RenderRequest render;
+    render.ordrenr = QStringLiteral("MBF1");
+    render.kind = RenderedKind::Invoice;
+    render.dataFolder = QStringLiteral(VARDOLIN_SOURCE_DIR "/data/");
+    render.device = OutputDevice::Pdf;
+    render.today = QDate(2024, 6, 20);
+    ReportTemplateCache cache;
+    const RenderResult rendered = renderSavedOrder(*db, danishTexts(), cache, render);
+    if (!connection || !invoicing.ok() || !rendered.errorText.isEmpty()) {
+        state.SkipWithError("no floor");
+        return;
+    }
+    const bench::PdfTextPages pages = bench::pdfTextRunsOf(rendered.pages);
+    const QString floorPdf = program.filePath(QStringLiteral("floor.pdf"));
+    const QByteArray logRow = "INSERT INTO mail (dato, tid, navn, pcnavn, konto, til, cc, emne, body, atc, ordrenr, "
+                              "faknr) VALUES ('2024-06-20', '09:00', 'Udlejning', 'pc1', 'post@udlejning.dk', "
+                              "'kunde@example.dk', '', 'Faktura', 'Hermed fakturaen', "
+                              + bench::rawQuoted(connection, floorPdf) + ", 'MBF1', '1')";
+    bench::FloorRatio figures;
     for (auto _ : state) {
         state.PauseTiming();
         db->exec(QStringLiteral("UPDATE mainordre SET status = '0', faknr = NULL WHERE ID = ?"), {id});
+        db->exec(QStringLiteral("UPDATE mainordre SET status = '0', faknr = NULL, fakdate = NULL WHERE ID = ?"),
+                 {floorOrder});
+        figures.timeFloor([&] {
+            bool ok = bench::rawStream(connection, "SELECT * FROM mainordre WHERE ID = " + QByteArray::number(floorOrder))
+                          == 1
+                      && bench::rawStream(connection, QByteArrayLiteral("SELECT * FROM ordre WHERE ordrenr = 'MBF1' "
+                                                                        "ORDER BY linienr, ID"))
+                             == 50
+                      && invoicing.run({floorOrder}, QDate(2024, 6, 20), QString(), QString())
+                      && bench::drawPdfTextRuns(pages, floorPdf);
+            QFile pdf(floorPdf);
+            ok = ok && pdf.open(QIODevice::ReadOnly) && sendRawMail(sink.server(), pdf.readAll())
+                 && bench::rawExec(connection, logRow);
+            if (!ok)
+                state.SkipWithError("floor not sent");
+        });
         state.ResumeTiming();
-        action.run();
+        figures.timeAction([&] { action.run(); });
     }
     if (!prompter.firstMessage.isEmpty() || !form.error.isEmpty())
         state.SkipWithError((prompter.firstMessage + QLatin1Char(' ') + form.error).toStdString().c_str());
-    db->exec(QStringLiteral("DELETE FROM mail WHERE ordrenr = 'MB1'"));
-    db->exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = 'MB1'"));
-    db->exec(QStringLiteral("DELETE FROM mainordre WHERE ordrenr = 'MB1'"));
+    figures.report(state, "mail");
+    for (const char* ordrenr : {"MB1", "MBF1"}) {
+        db->exec(QStringLiteral("DELETE FROM mail WHERE ordrenr = ?"), {QString::fromLatin1(ordrenr)});
+        db->exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ?"), {QString::fromLatin1(ordrenr)});
+        db->exec(QStringLiteral("DELETE FROM mainordre WHERE ordrenr = ?"), {QString::fromLatin1(ordrenr)});
+    }
 }
 BENCHMARK(MailInvoiceOf50LinesOverSmtp)->Unit(benchmark::kMillisecond)->Iterations(10);
 

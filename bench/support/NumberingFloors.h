@@ -28,8 +28,8 @@ inline QByteArray columnsToCopy(MYSQL* connection, const char* table)
 }
 
 // Invoices orders: their invoice numbers taken in one counting UPDATE, their
-// status, number, date, initials and version written by one UPDATE, in one
-// transaction.
+// status, number, date, initials and version (a null one left as it is)
+// written by one UPDATE, in one transaction.
 class InvoicingFloor {
 public:
     explicit InvoicingFloor(Database& db) : counters_(db) {}
@@ -52,10 +52,10 @@ public:
         numbers += " END";
         ok = ok
              && rawExec(connection, "UPDATE mainordre SET status = '3', faknr = " + numbers + ", fakdate = '"
-                                        + date.toString(Qt::ISODate).toLatin1()
-                                        + "', fakaf = " + rawQuoted(connection, initials)
-                                        + ", ver = " + rawQuoted(connection, version) + " WHERE ID IN ("
-                                        + keys.join(", ") + ")");
+                                        + date.toString(Qt::ISODate).toLatin1() + "'"
+                                        + (initials.isNull() ? QByteArray() : ", fakaf = " + rawQuoted(connection, initials))
+                                        + (version.isNull() ? QByteArray() : ", ver = " + rawQuoted(connection, version))
+                                        + " WHERE ID IN (" + keys.join(", ") + ")");
         if (!ok) {
             rawExec(connection, QByteArrayLiteral("ROLLBACK"));
             return false;
