@@ -47,7 +47,8 @@ void CustomerList50000(benchmark::State& state)
         screen.setLines(customerListLines(*db));
         screen.view()->viewport()->repaint();
         figures.addAction(timer.nsecsElapsed() / 1e6);
-        if (screen.model()->rowCount() < bench::BenchSizes::customers || streamed != screen.model()->rowCount())
+        const int listed = screen.model()->rowCount();
+        if (listed < bench::BenchSizes::customers || streamed != listed)
             state.SkipWithError("for få kunder i listen");
     }
     state.counters["customers"] = screen.model()->rowCount();
