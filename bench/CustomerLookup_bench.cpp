@@ -1,13 +1,18 @@
 // Leaving the customer number on the order screen, on the bench database's
 // 50,000 customers and 100,000 contacts: the look-up of the customer, its
-// contacts, its contact person and the driving charge of its post code.
+// contacts, its contact person and the driving charge of its post code;
+// each against its floor measured in the same run.
 #include "orders/OrderEditor.h"
 #include "shell/AppState.h"
 #include "shell/Texts.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchPrompter.h"
+#include "support/ClientFloor.h"
+#include "support/FloorRatio.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
 
 #include <memory>
 
@@ -39,35 +44,106 @@ QString customerNumber(int id)
     return QStringLiteral("%1%2").arg(id % 5 == 0 ? '3' : '2').arg(id, 7, 10, QLatin1Char('0'));
 }
 
+// The floor of a look-up: what the order needs of the customer, each SELECT
+// streamed through the client library with every row fetched: the
+// customer's row by its number, its contacts (the contact person is one of
+// them) and, by the row's post code, the post code's driving charge.
+class LookUpFloor {
+public:
+    explicit LookUpFloor(MYSQL* connection) : connection_(connection) {}
+
+    // Whether the customer was found.
+    bool run(const QString& number)
+    {
+        const QByteArray literal = bench::sqlLiteral(connection_, number);
+        QByteArray postCode;
+        const qsizetype customers = bench::streamRows(
+            connection_,
+            "SELECT id, custnr, cvr, ktype, kat, navn, co, adresse, postnr, postby, tlf, fax, mobil, email, "
+            "fakmail, ean, attnr, rt, Price1, betaling, info, procent FROM cust WHERE custnr = "
+                + literal + " ORDER BY id",
+            [&](MYSQL_ROW fields, const unsigned long* lengths) {
+                if (postCode.isEmpty() && fields[8])
+                    postCode = QByteArray(fields[8], qsizetype(lengths[8]));
+            });
+        if (customers <= 0)
+            return false;
+        bench::streamRows(connection_,
+                          "SELECT ID, custnr, navn, email, tlf FROM att WHERE custnr = " + literal + " ORDER BY ID");
+        if (!postCode.isEmpty())
+            bench::streamRows(connection_, "SELECT postnr, Byen, pris FROM postnr WHERE postnr = "
+                                               + bench::sqlLiteral(connection_, QString::fromUtf8(postCode))
+                                               + " ORDER BY postnr LIMIT 1");
+        return true;
+    }
+
+private:
+    MYSQL* connection_;
+};
+
 void LeaveCustomerNumber(benchmark::State& state)
 {
     NewOrderEditor setUp;
     OrderEntry& entry = setUp.entry;
     OrderEditor& editor = setUp.editor;
+    MYSQL* connection = forecastdetail::nativeConnection(*setUp.db);
+    if (!connection) {
+        state.SkipWithError("no client-library connection");
+        return;
+    }
+    LookUpFloor floor(connection);
+    bench::FloorRatio figures;
     int id = 1;
     for (auto _ : state) {
+        state.PauseTiming();
+        const QString number = customerNumber(id);
+        bool floorFound = false;
+        figures.timeFloor([&] { floorFound = floor.run(number); });
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         entry = OrderEntry{};
-        entry.head.customer.number = customerNumber(id);
+        entry.head.customer.number = number;
         editor.customerNumberLeft();
-        if (entry.head.customer.name.isEmpty())
+        figures.addAction(timer.nsecsElapsed() / 1e6);
+        if (entry.head.customer.name.isEmpty() || !floorFound)
             state.SkipWithError("kunden blev ikke fundet");
         id = 1 + (id + 7919) % bench::BenchSizes::customers;
     }
+    figures.report(state, "lookup");
 }
 BENCHMARK(LeaveCustomerNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A number that is no customer yet (the card would open for a new customer).
+// The floor: the customer SELECT by number streamed, finding no row.
 void LeaveUnknownCustomerNumber(benchmark::State& state)
 {
     NewOrderEditor setUp;
     OrderEntry& entry = setUp.entry;
     OrderEditor& editor = setUp.editor;
+    MYSQL* connection = forecastdetail::nativeConnection(*setUp.db);
+    if (!connection) {
+        state.SkipWithError("no client-library connection");
+        return;
+    }
+    LookUpFloor floor(connection);
+    bench::FloorRatio figures;
     for (auto _ : state) {
+        state.PauseTiming();
+        bool floorFound = true;
+        figures.timeFloor([&] { floorFound = floor.run(QStringLiteral("99999999")); });
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         entry = OrderEntry{};
         entry.card.customerType = QStringLiteral("Privatkunde");
         entry.head.customer.number = QStringLiteral("99999999");
         editor.customerNumberLeft();
+        figures.addAction(timer.nsecsElapsed() / 1e6);
+        if (floorFound)
+            state.SkipWithError("nummeret er en kunde");
     }
+    figures.report(state, "lookup");
 }
 BENCHMARK(LeaveUnknownCustomerNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,12 +1,17 @@
 // The customer register on the bench database's 50,000 customers: "Kunde
 // liste" read and put on its screen; and the phone look-up's reading of a
-// directory page of realistic size.
+// directory page of realistic size; each against its floor measured in the
+// same run.
 #include "masterdata/CustomerEditor.h"
 #include "masterdata/CustomerList.h"
 #include "masterdata/PhoneLookup.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchMain.h"
+#include "support/ClientFloor.h"
+#include "support/FloorRatio.h"
 
+#include <QByteArrayView>
+#include <QElapsedTimer>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
@@ -17,18 +22,37 @@ namespace {
 
 const bench::NeedsWidgets needsWidgets;
 
+// The floor: the list's SELECT streamed through the client library, every
+// row fetched.
 void CustomerList50000(benchmark::State& state)
 {
     std::unique_ptr<Database> db = bench::connectBench();
+    MYSQL* connection = forecastdetail::nativeConnection(*db);
+    if (!connection) {
+        state.SkipWithError("no client-library connection");
+        return;
+    }
     CustomerListScreen screen;
     screen.resize(1100, 700);
+    bench::FloorRatio figures;
     for (auto _ : state) {
+        state.PauseTiming();
+        qsizetype streamed = 0;
+        figures.timeFloor([&] {
+            streamed = bench::streamRows(connection, "SELECT id, custnr, navn, adresse FROM cust ORDER BY navn, id");
+        });
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         screen.setLines(customerListLines(*db));
         screen.view()->viewport()->repaint();
-        if (screen.model()->rowCount() < bench::BenchSizes::customers)
+        figures.addAction(timer.nsecsElapsed() / 1e6);
+        const int listed = screen.model()->rowCount();
+        if (listed < bench::BenchSizes::customers || streamed != listed)
             state.SkipWithError("for få kunder i listen");
     }
     state.counters["customers"] = screen.model()->rowCount();
+    figures.report(state, "list");
 }
 BENCHMARK(CustomerList50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -55,16 +79,36 @@ QByteArray directoryPage(int hits)
     return page;
 }
 
+// The floor of reading a page: every byte of it looked at once, as a search
+// for `marker` through the whole page does; no reader can do less.
+qsizetype markersIn(const QByteArray& page, QByteArrayView marker)
+{
+    qsizetype count = 0;
+    for (qsizetype at = page.indexOf(marker); at >= 0; at = page.indexOf(marker, at + marker.size()))
+        ++count;
+    return count;
+}
+
 void ReadPersonPage(benchmark::State& state)
 {
     const QByteArray page = directoryPage(25);
+    bench::FloorRatio figures;
     for (auto _ : state) {
+        state.PauseTiming();
+        qsizetype hits = 0;
+        figures.timeFloor([&] { hits = markersIn(page, "class=\"hit-"); });
+        benchmark::DoNotOptimize(hits);
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         const QStringList lines = readPersonPage(page);
+        figures.addAction(timer.nsecsElapsed() / 1e6);
         if (lines.size() != 28)
             state.SkipWithError("siden blev ikke læst");
         benchmark::DoNotOptimize(lines);
     }
     state.counters["page_kB"] = double(page.size()) / 1024;
+    figures.report(state, "read");
 }
 BENCHMARK(ReadPersonPage)->Unit(benchmark::kMillisecond);
 
@@ -72,8 +116,19 @@ void ReadCompanyPageWithoutHits(benchmark::State& state)
 {
     // The person page's worst case: no company search text anywhere.
     const QByteArray page = directoryPage(25);
-    for (auto _ : state)
+    bench::FloorRatio figures;
+    for (auto _ : state) {
+        state.PauseTiming();
+        qsizetype hits = 0;
+        figures.timeFloor([&] { hits = markersIn(page, "<img class=\"hit-logotype\" alt=\""); });
+        benchmark::DoNotOptimize(hits);
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         benchmark::DoNotOptimize(readCompanyPage(page));
+        figures.addAction(timer.nsecsElapsed() / 1e6);
+    }
+    figures.report(state, "read");
 }
 BENCHMARK(ReadCompanyPageWithoutHits)->Unit(benchmark::kMillisecond);
 

@@ -1,15 +1,18 @@
 // The driving list of a week with 300 orders of 40 lines each, among orders
 // of other weeks, quotes and credit notes: the statements it sends (the
 // server's Questions count, budget 2) and the time until the rows and their
-// totals are ready.
+// totals are ready, against its floor measured in the same run.
 #include "orders/DrivingList.h"
 #include "shell/Database.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchMain.h"
 #include "support/BenchShared.h"
+#include "support/ClientFloor.h"
+#include "support/FloorRatio.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 
 using namespace vardolin;
 
@@ -60,15 +63,45 @@ std::unique_ptr<Database> connect()
     return bench::connectTo(config);
 }
 
+// The floor: the list's two SELECTs (every line of the week's orders, then
+// their heads) streamed through the client library, every row fetched; the
+// totals' sums over the fetched texts are left out of it.
 void DrivingListOfAWeek(benchmark::State& state)
 {
     std::unique_ptr<Database> db = connect();
+    MYSQL* connection = forecastdetail::nativeConnection(*db);
+    if (!connection) {
+        state.SkipWithError("no client-library connection");
+        return;
+    }
+    const QByteArray where = "m.status NOT IN ('2', '5', '6', '8') AND m.DeliveryDate >= '"
+        + weekStart.toString(Qt::ISODate).toLatin1() + " 00:00:00' AND m.DeliveryDate < '"
+        + weekStart.addDays(8).toString(Qt::ISODate).toLatin1() + " 00:00:00'";
+    const QByteArray linesSql = "SELECT o.ordrenr, o.antal, o.Price1, o.varetype, o.norabat, o.rt "
+                                "FROM ordre o JOIN mainordre m ON m.ordrenr = o.ordrenr WHERE "
+        + where;
+    const QByteArray headsSql = "SELECT m.ID, m.ordrenr, m.custnr, m.unr, m.navn, m.adresse, m.postnr, m.postby, "
+                                "m.DeliveryDate, m.dato, m.afdeling, m.rt FROM mainordre m WHERE "
+        + where + " ORDER BY m.postnr, m.ID";
+    bench::FloorRatio figures;
     qint64 statements = 0;
     qsizetype rows = 0;
     for (auto _ : state) {
-        const qint64 before = bench::questionsAsked(*db);
-        const QList<DrivingListRow> list = drivingList(*db, weekStart, weekStart.addDays(7));
         state.PauseTiming();
+        qsizetype heads = 0;
+        figures.timeFloor([&] {
+            bench::streamRows(connection, linesSql);
+            heads = bench::streamRows(connection, headsSql);
+        });
+        state.ResumeTiming();
+        const qint64 before = bench::questionsAsked(*db);
+        QElapsedTimer timer;
+        timer.start();
+        const QList<DrivingListRow> list = drivingList(*db, weekStart, weekStart.addDays(7));
+        figures.addAction(timer.nsecsElapsed() / 1e6);
+        state.PauseTiming();
+        if (heads != weekOrders)
+            state.SkipWithError("gulvet fandt ikke de 300 ordrer");
         statements = bench::questionsAsked(*db) - before - 1; // the SHOW counts once
         rows = list.size();
         if (rows != weekOrders || list.first().total.isEmpty())
@@ -80,6 +113,7 @@ void DrivingListOfAWeek(benchmark::State& state)
     state.counters["budget"] = 2;
     if (statements > 2)
         state.SkipWithError("flere end 2 sætninger");
+    figures.report(state, "list");
 }
 BENCHMARK(DrivingListOfAWeek)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -2,14 +2,17 @@
 // (items with prices and discounts, cover-count and reference lines,
 // headings, text lines, package heads and their hidden members) made into
 // rows and shown in the list view. The rows come from work lines already
-// read, so no database is needed.
+// read, so no database is needed. Measured against its floor in the same
+// run.
 #include "orders/LineListPanel.h"
 #include "orders/OrderLines.h"
 #include "support/BenchMain.h"
+#include "support/FloorRatio.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTreeWidget>
 
 using namespace vardolin;
@@ -60,6 +63,10 @@ QList<WorkLine> largeOrder()
     return lines;
 }
 
+// The floor: the same rows' texts, made beforehand, put as plain items into
+// a list view set up alike, the four number columns right-aligned, and
+// painted there and then (the floor's paint must not be left pending for
+// the action's event loop); any list of these rows on screen costs that much.
 void BuildAndFillLineList(benchmark::State& state)
 {
     const QList<WorkLine> lines = largeOrder();
@@ -68,14 +75,42 @@ void BuildAndFillLineList(benchmark::State& state)
     setUpLineList(&list);
     list.resize(800, 500);
     list.show();
+    QList<QStringList> texts;
+    for (const LineListRow& row : buildLineList(lines, tally).rows)
+        texts.append({QStringLiteral(" "), row.number, row.name, row.quantity, row.price, row.discount, row.total});
+    QTreeWidget floorList;
+    setUpLineList(&floorList);
+    floorList.resize(800, 500);
+    floorList.show();
+    bench::FloorRatio figures;
     for (auto _ : state) {
+        state.PauseTiming();
+        figures.timeFloor([&] {
+            floorList.clear();
+            QList<QTreeWidgetItem*> items;
+            items.reserve(texts.size());
+            for (const QStringList& row : texts) {
+                auto* item = new QTreeWidgetItem(row);
+                for (int column = 3; column < 7; ++column)
+                    item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+                items.append(item);
+            }
+            floorList.addTopLevelItems(items);
+            QApplication::processEvents();
+            floorList.viewport()->repaint();
+        });
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         const LineList built = buildLineList(lines, tally);
         fillLineList(&list, built.rows);
         // Laid out and painted as on screen.
         QApplication::processEvents();
-        if (list.topLevelItemCount() != built.rows.size())
+        figures.addAction(timer.nsecsElapsed() / 1e6);
+        if (list.topLevelItemCount() != built.rows.size() || floorList.topLevelItemCount() != texts.size())
             state.SkipWithError("listen blev ikke fyldt");
     }
+    figures.report(state, "list");
 }
 BENCHMARK(BuildAndFillLineList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
