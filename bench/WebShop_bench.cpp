@@ -3,10 +3,14 @@
 // bench server, so that the shared bench data stays as it is), a
 // 12-megapixel picture scaled to the thumbnail and the large copy, and
 // 1,000 pictures uploaded under one log-in to a local FTP server
-// (/usr/bin/python3 with pyftpdlib).
+// (/usr/bin/python3 with pyftpdlib); each against its floor measured in the
+// same run.
 #include "platform/Jpeg.h"
+#include "shell/RichText.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchMain.h"
+#include "support/FloorRatio.h"
+#include "support/StreamedRows.h"
 #include "webshop/WebShopImport.h"
 #include "webshop/WebShopPictures.h"
 
@@ -16,9 +20,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -63,6 +69,77 @@ void fillStock(Database& db)
     transaction.commit();
 }
 
+// A text as a quoted SQL literal, escaped for the connection.
+QString quoted(MYSQL* connection, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    QByteArray escaped(bytes.size() * 2 + 1, '\0');
+    escaped.resize(qsizetype(mysql_real_escape_string(connection, escaped.data(), bytes.constData(),
+                                                      static_cast<unsigned long>(bytes.size()))));
+    return QLatin1Char('\'') + QString::fromUtf8(escaped) + QLatin1Char('\'');
+}
+
+// The floor of the import: the groups and the shown items read with the same
+// two SELECTs streamed through the client library, then one transaction on
+// the shop, rolled back, that clears the categories and the products with
+// one DELETE each and writes the same rows back with one INSERT each.
+class ImportFloor {
+public:
+    ImportFloor(Database& main, Database& shop)
+        : main_(forecastdetail::nativeConnection(main)), shop_(forecastdetail::nativeConnection(shop))
+    {
+        QStringList groups;
+        QSqlQuery groupRows = main.exec(QStringLiteral("SELECT nr, navn FROM gruppe ORDER BY nr"));
+        while (groupRows.next())
+            groups << QStringLiteral("(%1, %2, 99999999, 0, 'j')")
+                          .arg(quoted(shop_, groupRows.value(1).toString()), groupRows.value(0).toString());
+        QStringList products;
+        QSqlQuery items = main.exec(QStringLiteral("SELECT vnr, vnavn, gruppe, tekst, price1, foto, picnavn FROM vare "
+                                                   "WHERE webvis = '1' ORDER BY gruppe"));
+        while (items.next()) {
+            const QString name = quoted(shop_, items.value(1).toString());
+            const QString group = quoted(shop_, items.value(2).toString());
+            const QString price = items.value(4).toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+            products << QStringLiteral("(%1, %2, %3, %3, %4, %2, %5, 0, %6, '0', '0', '0', '0', 0)")
+                            .arg(quoted(shop_, items.value(0).toString()), name, group,
+                                 quoted(shop_, htmlBodyFragment(items.value(3).toString())),
+                                 price.isEmpty() ? QStringLiteral("NULL") : price,
+                                 items.value(5).toString().trimmed() == QLatin1String("1")
+                                     ? quoted(shop_, items.value(6).toString())
+                                     : QStringLiteral("NULL"));
+        }
+        writes_ = {QStringLiteral("START TRANSACTION"),
+                   QStringLiteral("DELETE FROM produktkategorier WHERE under_gr <> 0"),
+                   QStringLiteral("INSERT INTO produktkategorier (katnavn, gr_id, under_gr, under_gr2, vis_menu) "
+                                  "VALUES %1")
+                       .arg(groups.join(QLatin1Char(','))),
+                   QStringLiteral("DELETE FROM produkter WHERE varenr <> '0'"),
+                   QStringLiteral("INSERT INTO produkter (varenr, varenavn, gruppe, kat, varebeskrivelse, korttekst, "
+                                  "pris, bonus_id, billede, subkat1, subkat2, subkat3, subkat4, gram) VALUES %1")
+                       .arg(products.join(QLatin1Char(',')))};
+    }
+
+    // False when a statement failed; the shop is left as it was either way.
+    bool run(bench::FloorRatio& figures)
+    {
+        bool done = true;
+        figures.timeFloor([&] {
+            done = bench::streamRows(main_, QByteArray("SELECT nr, navn FROM gruppe ORDER BY nr")) >= 0;
+            done = bench::streamRows(main_, QByteArray("SELECT vnr, vnavn, gruppe, tekst, price1, foto, picnavn "
+                                                       "FROM vare WHERE webvis = '1' ORDER BY gruppe")) == itemCount
+                && done;
+            for (const QString& sql : writes_)
+                done = bench::runStatement(shop_, sql) && done;
+        });
+        return bench::runStatement(shop_, QStringLiteral("ROLLBACK")) && done;
+    }
+
+private:
+    MYSQL* main_;
+    MYSQL* shop_;
+    QStringList writes_;
+};
+
 void ImportDatabasePart(benchmark::State& state)
 {
     const auto main = bench::connectTo(bench::benchDatabaseMadeOnce(
@@ -74,17 +151,24 @@ void ImportDatabasePart(benchmark::State& state)
             db.exec(QStringLiteral("INSERT INTO produktkategorier (gr_id, katnavn, under_gr, under_gr2, vis_menu) "
                                    "VALUES (1, 'Borde og stole', 0, 0, 'j'), (2, 'Service', 0, 0, 'j')"));
         }));
+    ImportFloor floor(*main, *shop);
+    bench::FloorRatio figures;
     StockImportCounts counts;
     for (auto _ : state) {
         try {
-            counts = replaceShopFromStock(*main, *shop);
+            figures.timeAction([&] { counts = replaceShopFromStock(*main, *shop); });
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
             return;
         }
+        state.PauseTiming();
+        if (!floor.run(figures))
+            state.SkipWithError("gulvet kunne ikke måles");
+        state.ResumeTiming();
     }
     state.counters["products"] = counts.products;
     state.counters["subgroups"] = counts.subGroups;
+    figures.report(state, "import");
 }
 BENCHMARK(ImportDatabasePart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -108,14 +192,39 @@ void ScaleTwelveMegapixelPicture(benchmark::State& state)
         return;
     }
     file.close();
+    // The floor: the picture read once, straight at the large copy's size
+    // (Qt's JPEG reader lets libjpeg decode at a reduced scale), the
+    // thumbnail scaled from that, both encoded and written.
+    const QSize large = scaledToHeight(image.size(), largePictureHeight);
+    const auto writeCopy = [&](const QImage& copy, const QString& name) {
+        QFile target(dir.filePath(name));
+        return target.open(QIODevice::WriteOnly) && target.write(encodeJpeg(copy)) > 0;
+    };
+    bench::FloorRatio figures;
     for (auto _ : state) {
         QString error;
-        if (!writeScaledCopy(original, dir.filePath(QStringLiteral("thumb.jpg")), thumbnailHeight, &error)
-            || !writeScaledCopy(original, dir.filePath(QStringLiteral("large.jpg")), largePictureHeight, &error)) {
+        bool written = false;
+        figures.timeAction([&] {
+            written = writeScaledCopy(original, dir.filePath(QStringLiteral("thumb.jpg")), thumbnailHeight, &error)
+                && writeScaledCopy(original, dir.filePath(QStringLiteral("large.jpg")), largePictureHeight, &error);
+        });
+        if (!written) {
             state.SkipWithError(qPrintable(error));
             return;
         }
+        state.PauseTiming();
+        figures.timeFloor([&] {
+            QImageReader reader(original);
+            reader.setScaledSize(large);
+            const QImage copy = reader.read();
+            written = writeCopy(copy, QStringLiteral("floor-large.jpg"))
+                && writeCopy(scaleToHeight(copy, thumbnailHeight), QStringLiteral("floor-thumb.jpg"));
+        });
+        if (!written)
+            state.SkipWithError("gulvets billeder blev ikke skrevet");
+        state.ResumeTiming();
     }
+    figures.report(state, "scale");
 }
 BENCHMARK(ScaleTwelveMegapixelPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
