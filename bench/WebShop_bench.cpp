@@ -24,7 +24,9 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -266,6 +268,72 @@ FTPHandler.authorizer = authorizer
 FTPServer(('127.0.0.1', int(sys.argv[2])), FTPHandler).serve_forever()
 )";
 
+// The floor of the upload: the least FTP a client must speak for the same
+// files under one log-in, on plain sockets: the log-in, binary mode, one
+// folder change, then per file one PASV, one STOR and its bytes.
+class PlainFtp {
+public:
+    bool logIn(int port, const QString& user, const QString& password, const QString& folder)
+    {
+        control_.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+        return control_.waitForConnected(5000) && reply() == 220
+            && command("USER " + user.toUtf8()) == 331 && command("PASS " + password.toUtf8()) == 230
+            && command("TYPE I") == 200 && command("CWD " + folder.toUtf8()) == 250;
+    }
+
+    bool store(const QString& name, const QByteArray& bytes)
+    {
+        if (command("PASV") != 227)
+            return false;
+        const QRegularExpressionMatch address =
+            QRegularExpression(QStringLiteral("(\\d+),(\\d+),(\\d+),(\\d+),(\\d+),(\\d+)")).match(QString::fromLatin1(last_));
+        if (!address.hasMatch())
+            return false;
+        QTcpSocket data;
+        data.connectToHost(QStringLiteral("127.0.0.1"), quint16(address.captured(5).toInt() * 256 + address.captured(6).toInt()));
+        // 125 or 150: the transfer starts.
+        if (!data.waitForConnected(5000) || command("STOR " + name.toUtf8()) / 100 != 1)
+            return false;
+        data.write(bytes);
+        while (data.bytesToWrite() > 0 && data.waitForBytesWritten(5000)) {
+        }
+        data.disconnectFromHost();
+        if (data.state() != QAbstractSocket::UnconnectedState)
+            data.waitForDisconnected(5000);
+        return reply() == 226;
+    }
+
+    void quit()
+    {
+        command("QUIT");
+        control_.disconnectFromHost();
+    }
+
+private:
+    int command(const QByteArray& line)
+    {
+        control_.write(line + "\r\n");
+        return reply();
+    }
+
+    // The code of the server's next reply (its last line).
+    int reply()
+    {
+        for (;;) {
+            while (!control_.canReadLine()) {
+                if (!control_.waitForReadyRead(5000))
+                    return 0;
+            }
+            last_ = control_.readLine();
+            if (last_.size() >= 4 && last_[3] == ' ')
+                return last_.left(3).toInt();
+        }
+    }
+
+    QTcpSocket control_;
+    QByteArray last_;
+};
+
 void UploadThousandPicturesUnderOneLogin(benchmark::State& state)
 {
     QTemporaryDir root, program;
@@ -306,16 +374,40 @@ void UploadThousandPicturesUnderOneLogin(benchmark::State& state)
     config.user = QStringLiteral("Festudlejning");
     config.password = QStringLiteral("tesmuq2741");
     config.pauseMs = 0;
+    QDir().mkpath(root.filePath(QStringLiteral("floor")));
+    const QStringList names = QDir(program.filePath(QStringLiteral("pic/vare"))).entryList(QDir::Files, QDir::Name);
+    bench::FloorRatio figures;
     int sent = 0;
+    int floorSent = 0;
     for (auto _ : state) {
-        const StockUpload upload = uploadStockPictures(config, program.path());
+        StockUpload upload;
+        figures.timeAction([&] { upload = uploadStockPictures(config, program.path()); });
         if (!upload.fatal.isEmpty() || !upload.messages.isEmpty()) {
             state.SkipWithError(qPrintable(upload.fatal + upload.messages.join(QLatin1Char('\n'))));
             break;
         }
         sent = upload.sent;
+        state.PauseTiming();
+        // The floor's files go to a folder of their own; each is read from
+        // the disk as the upload reads it.
+        figures.timeFloor([&] {
+            PlainFtp ftp;
+            if (!ftp.logIn(port, config.user, config.password, QStringLiteral("floor")))
+                return;
+            for (const QString& name : names) {
+                QFile file(program.filePath(QStringLiteral("pic/vare/") + name));
+                if (!file.open(QIODevice::ReadOnly) || !ftp.store(name, file.readAll()))
+                    return;
+                ++floorSent;
+            }
+            ftp.quit();
+        });
+        state.ResumeTiming();
     }
     state.counters["files"] = sent;
+    figures.report(state, "upload");
+    if (floorSent != sent)
+        state.SkipWithError("gulvet sendte ikke de samme filer");
     server.kill();
     server.waitForFinished();
 }
