@@ -233,54 +233,127 @@ void InvoiceOfSavedOrderToPdf(benchmark::State& state)
 }
 BENCHMARK(InvoiceOfSavedOrderToPdf)->Arg(500)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The pages' text runs drawn with QPainter straight into a QPdfWriter file:
+// the least a PDF of the same text must cost.
+bool drawTextRunsToPdf(const QList<QList<TextRun>>& pages, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QPdfWriter writer(&file);
+    writer.setResolution(int(referenceDpi));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&writer);
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        if (page > 0)
+            writer.newPage();
+        for (const TextRun& run : pages[page]) {
+            painter.setFont(run.font);
+            painter.drawText(run.at, run.text);
+        }
+    }
+    return true;
+}
+
+// The floor of a layout: every text run of the laid-out pages measured once
+// in its font, which no layout that breaks lines and pages can skip; the
+// placing itself is taken as free.
 void LayoutOf500Lines(benchmark::State& state)
 {
     const auto layout = invoiceLayout();
     const BoundDocument bound = bindDocument(invoice(500, 1), danishTexts());
+    const QList<QList<TextRun>> runs =
+        textRunsOf(layoutDocument(*layout, bound, bound.title, QDate(2024, 6, 20)));
+    bench::FloorRatio figures;
     int pages = 0;
     for (auto _ : state) {
-        const LaidOutDocument doc = layoutDocument(*layout, bound, bound.title, QDate(2024, 6, 20));
-        pages = int(doc.pages.size());
+        figures.timeAction([&] {
+            const LaidOutDocument doc = layoutDocument(*layout, bound, bound.title, QDate(2024, 6, 20));
+            pages = int(doc.pages.size());
+        });
         benchmark::DoNotOptimize(pages);
+        state.PauseTiming();
+        figures.timeFloor([&] {
+            qreal width = 0;
+            for (const QList<TextRun>& page : runs) {
+                for (const TextRun& run : page)
+                    width += QFontMetricsF(run.font).horizontalAdvance(run.text);
+            }
+            benchmark::DoNotOptimize(width);
+        });
+        state.ResumeTiming();
     }
     state.counters["pages"] = pages;
+    figures.report(state, "layout");
 }
 BENCHMARK(LayoutOf500Lines)->Unit(benchmark::kMillisecond);
 
+// Floor: the same pages' text runs drawn straight into a QPdfWriter file.
 void InvoiceOf200LinesToPdf(benchmark::State& state)
 {
     const auto layout = invoiceLayout();
     const DocumentInput input = invoice(200, 1);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("faktura.pdf"));
+    const QString floorPath = dir.filePath(QStringLiteral("floor.pdf"));
+    const BoundDocument once = bindDocument(input, danishTexts());
+    const QList<QList<TextRun>> runs = textRunsOf(layoutDocument(*layout, once, once.title, QDate(2024, 6, 20)));
+    bench::FloorRatio figures;
     for (auto _ : state) {
-        const BoundDocument bound = bindDocument(input, danishTexts());
-        const LaidOutDocument doc = layoutDocument(*layout, bound, bound.title, QDate(2024, 6, 20));
-        if (!writePdf(doc, path, bound.title))
+        bool written = false;
+        figures.timeAction([&] {
+            const BoundDocument bound = bindDocument(input, danishTexts());
+            const LaidOutDocument doc = layoutDocument(*layout, bound, bound.title, QDate(2024, 6, 20));
+            written = writePdf(doc, path, bound.title);
+        });
+        if (!written)
             state.SkipWithError("PDF not written");
+        state.PauseTiming();
+        figures.timeFloor([&] { drawTextRunsToPdf(runs, floorPath); });
+        state.ResumeTiming();
     }
+    state.counters["pages"] = double(runs.size());
+    figures.report(state, "pdf");
 }
 BENCHMARK(InvoiceOf200LinesToPdf)->Unit(benchmark::kMillisecond);
 
-// 100 invoices of 5 to 60 lines, each bound, laid out and written to its own file.
+// 100 invoices of 5 to 60 lines, each bound, laid out and written to its own
+// file. Floor: the same pages' text runs drawn straight into 100 QPdfWriter
+// files.
 void HundredInvoicesToPdf(benchmark::State& state)
 {
     const auto layout = invoiceLayout();
     QList<DocumentInput> inputs;
-    for (int i = 0; i < 100; ++i)
+    QList<QList<QList<TextRun>>> runs;
+    for (int i = 0; i < 100; ++i) {
         inputs.append(invoice(5 + (i * 7) % 56, 5000 + i));
+        const BoundDocument bound = bindDocument(inputs.last(), danishTexts());
+        runs.append(textRunsOf(layoutDocument(*layout, bound, bound.title, QDate(2024, 6, 20))));
+    }
     QTemporaryDir dir;
+    bench::FloorRatio figures;
     qint64 pages = 0;
     for (auto _ : state) {
-        for (int i = 0; i < inputs.size(); ++i) {
-            const BoundDocument bound = bindDocument(inputs[i], danishTexts());
-            const LaidOutDocument doc = layoutDocument(*layout, bound, bound.title, QDate(2024, 6, 20));
-            pages += doc.pages.size();
-            if (!writePdf(doc, dir.filePath(QStringLiteral("f%1.pdf").arg(i)), bound.title))
-                state.SkipWithError("PDF not written");
-        }
+        bool written = true;
+        figures.timeAction([&] {
+            for (int i = 0; i < inputs.size(); ++i) {
+                const BoundDocument bound = bindDocument(inputs[i], danishTexts());
+                const LaidOutDocument doc = layoutDocument(*layout, bound, bound.title, QDate(2024, 6, 20));
+                pages += doc.pages.size();
+                written = writePdf(doc, dir.filePath(QStringLiteral("f%1.pdf").arg(i)), bound.title) && written;
+            }
+        });
+        if (!written)
+            state.SkipWithError("PDF not written");
+        state.PauseTiming();
+        figures.timeFloor([&] {
+            for (int i = 0; i < runs.size(); ++i)
+                drawTextRunsToPdf(runs[i], dir.filePath(QStringLiteral("floor%1.pdf").arg(i)));
+        });
+        state.ResumeTiming();
     }
     state.counters["pages/s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    figures.report(state, "pdf");
 }
 BENCHMARK(HundredInvoicesToPdf)->Unit(benchmark::kMillisecond);
 

@@ -4,13 +4,18 @@
 // statistics of every item over the bench database's 1,000,000 order lines,
 // cold: a new connection and one run each time, beside its floor measured in
 // the same run (the invoiced lines it reads, streamed on one connection).
+// The two exports print their floors too: the same SELECTs streamed and the
+// same files' bytes written.
 #include "documents/AccountingExport.h"
 #include "documents/InvoiceExport.h"
 #include "documents/RentalStatistics.h"
 #include "masterdata/NativeStatement.h"
 #include "support/BenchDatabase.h"
 #include "support/FloorRatio.h"
+#include "support/StreamedRows.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -62,38 +67,141 @@ const DbConfig& exportsDatabase()
     return config;
 }
 
-// Read, totalled and written as FAKexport.csv and FAKvare.csv.
+// The files an export wrote into `folder`, by name, read back.
+QList<std::pair<QString, QByteArray>> filesIn(const QString& folder)
+{
+    QList<std::pair<QString, QByteArray>> files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            files.append({name, file.readAll()});
+    }
+    return files;
+}
+
+// The floor's files: the same bytes written anew into `folder`.
+void writeFiles(const QString& folder, const QList<std::pair<QString, QByteArray>>& files)
+{
+    for (const auto& [name, bytes] : files) {
+        QFile file(QDir(folder).filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+}
+
+QString dateValue(const QDate& date)
+{
+    return date.toString(QStringLiteral("''yyyy-MM-dd 00:00:00''"));
+}
+
+// Read, totalled and written as FAKexport.csv and FAKvare.csv. The floor,
+// measured in the same run after each export: its two SELECTs (the lines,
+// the heads) streamed through the client library and the same two files'
+// bytes written.
 void InvoiceExport10000Invoices200000Lines(benchmark::State& state)
 {
     const std::unique_ptr<Database> db = bench::connectTo(exportsDatabase());
     QTemporaryDir folder;
+    QTemporaryDir floorFolder;
+    const QString range = QStringLiteral("status IN ('3', '8') AND fakdate >= %1 AND fakdate < %2")
+                              .arg(dateValue(QDate(2024, 1, 1)), dateValue(QDate(2025, 1, 1)));
+    const QStringList floorSql{
+        QStringLiteral("SELECT ordrenr, antal, Price1, moms, linienr, varetype, norabat, rt, finansnr, ID "
+                       "FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE %1) "
+                       "ORDER BY ordrenr, linienr, ID")
+            .arg(range),
+        QStringLiteral("SELECT ID, ordrenr, faknr, kreditnr, custnr, fakdate, navn, adresse, postnr, postby, "
+                       "tlf, betaling, status, rt FROM mainordre WHERE %1 ORDER BY fakdate, ID")
+            .arg(range)};
+    MYSQL* connection = forecastdetail::nativeConnection(*db);
+    bench::FloorRatio figures;
+    qsizetype streamed = 0;
     for (auto _ : state) {
-        const InvoiceExportFiles files = readInvoiceExport(*db, QDate(2024, 1, 1), QDate(2024, 12, 31));
-        QString error;
-        if (files.invoiceCount != Invoices || files.lineCount != 20 * Invoices
-            || !writeInvoiceExport(folder.path(), files, &error))
+        bool exported = false;
+        figures.timeAction([&] {
+            const InvoiceExportFiles files = readInvoiceExport(*db, QDate(2024, 1, 1), QDate(2024, 12, 31));
+            QString error;
+            exported = files.invoiceCount == Invoices && files.lineCount == 20 * Invoices
+                && writeInvoiceExport(folder.path(), files, &error);
+        });
+        if (!exported)
             state.SkipWithError("eksporten gav ikke alle fakturaer");
+        state.PauseTiming();
+        const auto written = filesIn(folder.path());
+        figures.timeFloor([&] {
+            streamed = 0;
+            for (const QString& sql : floorSql)
+                streamed += bench::streamRows(connection, sql);
+            writeFiles(floorFolder.path(), written);
+        });
+        state.ResumeTiming();
     }
+    figures.report(state, "export");
+    if (streamed != 21 * Invoices)
+        state.SkipWithError("gulvet læste ikke de samme rækker");
 }
 BENCHMARK(InvoiceExport10000Invoices200000Lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The invoices selected and locked, a block of voucher numbers, both files
 // written and the invoices flagged; the flags are taken back between runs.
+// The floor, measured in the same run after the flags are taken back: one
+// transaction, rolled back, with the heads' SELECT ... FOR UPDATE and the
+// lines' SELECT streamed through the client library, the voucher block
+// taken with one UPDATE, the same two files' bytes written and the invoices
+// flagged with one UPDATE.
 void AccountingExport10000Invoices100000Lines(benchmark::State& state)
 {
     const std::unique_ptr<Database> db = bench::connectTo(exportsDatabase());
     QTemporaryDir folder;
+    QTemporaryDir floorFolder;
     const int expected = Invoices - Invoices / 50; // credit notes are not exported
+    const QString selection = QStringLiteral("status = '3' AND (export IS NULL OR export <> '1') "
+                                             "AND dato >= %1 AND dato < %2")
+                                  .arg(dateValue(QDate(2023, 1, 1)), dateValue(QDate(2024, 1, 1)));
+    const QString heads =
+        QStringLiteral("SELECT ID, ordrenr, custnr, webordertekst, navn, tlf, Oadresse, Opostnr, Opostby, Oean, "
+                       "Orek, adresse, postnr, postby, DeliveryDate, ReturnDate, faknr, fakdate, betaling, rt "
+                       "FROM mainordre WHERE %1 ORDER BY ID FOR UPDATE")
+            .arg(selection);
+    const QString lines =
+        QStringLiteral("SELECT ordrenr, custnr, finansnr, Price1, antal, vnavn, vnr, moms, rt, norabat, varetype "
+                       "FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE %1) "
+                       "AND (varetype IS NULL OR TRIM(varetype) NOT IN ('10', '30', '31')) "
+                       "ORDER BY ordrenr, linienr, ID")
+            .arg(selection);
+    const QString vouchers = QStringLiteral("UPDATE setup SET bilagsnr = bilagsnr + %1").arg(expected);
+    const QString flags = QStringLiteral("UPDATE mainordre SET export = '1' WHERE %1").arg(selection);
+    MYSQL* connection = forecastdetail::nativeConnection(*db);
+    bench::FloorRatio figures;
+    qsizetype streamed = 0;
     for (auto _ : state) {
-        const AccountingExportResult result = runAccountingExport(
-            *db, {.folder = folder.path(), .from = QDate(2023, 1, 1), .to = QDate(2023, 12, 31), .overwrite = true});
+        AccountingExportResult result;
+        figures.timeAction([&] {
+            result = runAccountingExport(*db, {.folder = folder.path(), .from = QDate(2023, 1, 1),
+                                               .to = QDate(2023, 12, 31), .overwrite = true});
+        });
         if (!result.written || result.invoices != expected)
             state.SkipWithError("eksporten gav ikke alle fakturaer");
         state.PauseTiming();
         db->exec(QStringLiteral("UPDATE mainordre SET export = '0' WHERE ordrenr LIKE 'K%'"));
         db->exec(QStringLiteral("UPDATE setup SET bilagsnr = 1"));
+        const auto written = filesIn(folder.path());
+        bool done = true;
+        figures.timeFloor([&] {
+            done = bench::runStatement(connection, QStringLiteral("START TRANSACTION"));
+            streamed = bench::streamRows(connection, heads);
+            done = bench::streamRows(connection, lines) >= 0 && done;
+            done = bench::runStatement(connection, vouchers) && done;
+            writeFiles(floorFolder.path(), written);
+            done = bench::runStatement(connection, flags) && done;
+        });
+        done = bench::runStatement(connection, QStringLiteral("ROLLBACK")) && done;
+        if (!done || streamed != expected)
+            state.SkipWithError("gulvet kunne ikke måles");
         state.ResumeTiming();
     }
+    figures.report(state, "export");
 }
 BENCHMARK(AccountingExport10000Invoices100000Lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -2,7 +2,8 @@
 // list's model and shown by its view, against its floor measured in the same
 // run: the same SELECT streamed through the client library, every row
 // fetched; and the delete of an order of 200
-// lines: archive, forecast and stock given back, head and lines gone.
+// lines: archive, forecast and stock given back, head and lines gone,
+// against one transaction that does the same with one statement each.
 #include "masterdata/Forecast.h"
 #include "masterdata/NativeStatement.h"
 #include "orders/OrderArchive.h"
@@ -14,6 +15,7 @@
 #include "support/BenchMain.h"
 #include "support/BenchPrompter.h"
 #include "support/FloorRatio.h"
+#include "support/StreamedRows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -139,20 +141,106 @@ qint64 addLargeOrder(Database& db)
     return id;
 }
 
+// The floor, measured in the same run on the same order before its delete:
+// one transaction, rolled back, that archives the head and the lines with
+// one INSERT ... SELECT each, gives the rental lines' quantities back on the
+// order's days of the forecast and the sale lines' to the stock with one
+// UPDATE each, and deletes the lines and the head.
+// The columns the archive keeps, as the delete copies them.
+const QString headTargets = QStringLiteral(
+    "ordrenr, navn, navn2, custnr, art, dato, gruppe, indpris, price1, price2, price3, price4, price5, levnr, "
+    "arb, medarb, bidrag, pcnr, UseTillDate, UseFromDate, DeliveryDate, ReturnDate, attmail, atttlf, att, "
+    "faknr, kreditnr, coverno, weborder, webordertekst, betaling, fakdate, rt, Anledning, status, unr, postnr, "
+    "postby, tlf, mobil, email, fakmail, adresse, Oadresse, Otlf, Omobil, Ofax, Oemail, Oean, Orek, attnr, "
+    "Opostnr, Opostby, slettet");
+const QString headSources = QStringLiteral(
+    "ordrenr, navn, navn2, custnr, art, dato, gruppe, indpris, Price1, price2, price3, price4, price5, levnr, "
+    "arb, medarb, bidrag, pcnr, UseTillDate, UsefromDate, DeliveryDate, ReturnDate, attmail, atttlf, att, "
+    "faknr, kreditnr, CoverNo, weborder, webordertekst, betaling, fakdate, rt, LEFT(anledning, 150), status, "
+    "unr, postnr, postby, tlf, mobil, email, fakmail, adresse, Oadresse, Otlf, Omobil, Ofax, Oemail, Oean, "
+    "Orek, attnr, Opostnr, Opostby, '1'");
+
+const QString lineTargets = QStringLiteral(
+    "ordrenr, vnr, vnavn, antal, navn, custnr, gruppe, indpris, dato, price1, price2, price3, price4, price5, "
+    "kuvert, levnr, linienr, varetype, refnr1, moms, rt, slettet");
+const QString lineSources = QStringLiteral(
+    "ordrenr, vnr, vnavn, antal, navn, custnr, gruppe, indpris, dato, Price1, Price2, Price3, Price4, Price5, "
+    "kuvert, levnr, linienr, varetype, refnr1, moms, rt, '1'");
+
+class DeleteFloor {
+public:
+    explicit DeleteFloor(Database& db) : db_(db), connection_(forecastdetail::nativeConnection(db)) {}
+
+    bool run(qint64 id)
+    {
+        const std::optional<QDateTime> base = loadForecastBase(db_);
+        const QDateTime delivery(QDate::currentDate().addDays(20), QTime(8, 0));
+        const std::optional<ForecastPeriod> period =
+            base ? reservedPeriod(*base, delivery, delivery.addDays(7)) : std::nullopt;
+        if (!connection_ || !period)
+            return false;
+        QStringList rented;
+        QStringList sold;
+        for (int i = 0; i < deleteItems; ++i) {
+            const QString row = QStringLiteral("SELECT 'D%1' AS vnr, %2 AS antal")
+                                    .arg(i, 3, 10, QLatin1Char('0'))
+                                    .arg(1 + i % 5);
+            (i % 10 == 0 ? sold : rented) << row;
+        }
+        QStringList days;
+        for (int day = period->first; day <= period->last; ++day)
+            days << QStringLiteral("f.%1 = f.%1 + t.antal").arg(forecastDayColumn(day));
+        const QString archiveHead = QStringLiteral("INSERT INTO akivmain (%1) SELECT %2 FROM mainordre WHERE ID = %3")
+                                        .arg(headTargets, headSources)
+                                        .arg(id);
+        const QString archiveLines =
+            QStringLiteral("INSERT INTO akivordre (%1) SELECT %2 FROM ordre WHERE ordrenr = '900001' ORDER BY ID")
+                .arg(lineTargets, lineSources);
+        const QString forecast = QStringLiteral("UPDATE forcast f JOIN (%1) t ON f.vnr = t.vnr SET %2")
+                                     .arg(rented.join(QStringLiteral(" UNION ALL ")), days.join(QStringLiteral(", ")));
+        const QString stock = QStringLiteral("UPDATE vare v JOIN (%1) t ON v.vnr = t.vnr SET v.antal = v.antal + t.antal")
+                                  .arg(sold.join(QStringLiteral(" UNION ALL ")));
+        QElapsedTimer timer;
+        timer.start();
+        bool done = bench::runStatement(connection_, QStringLiteral("START TRANSACTION"));
+        for (const QString& sql : {archiveHead, archiveLines, forecast, stock,
+                                   QStringLiteral("DELETE FROM ordre WHERE ordrenr = '900001'"),
+                                   QStringLiteral("DELETE FROM mainordre WHERE ID = %1").arg(id)})
+            done = done && bench::runStatement(connection_, sql);
+        ms = timer.nsecsElapsed() / 1e6;
+        return bench::runStatement(connection_, QStringLiteral("ROLLBACK")) && done;
+    }
+
+    double ms = 0;
+
+private:
+    Database& db_;
+    MYSQL* connection_;
+};
+
 void DeleteLargeOrder(benchmark::State& state)
 {
     std::unique_ptr<Database> db = bench::connectTo(bench::benchDatabaseMadeOnce(
         deleteDatabase, QStringLiteral("sql/main.sql"), QStringLiteral("delete-1"), fillDelete));
+    DeleteFloor floor(*db);
+    bench::FloorRatio figures;
     for (auto _ : state) {
         state.PauseTiming();
         const qint64 id = addLargeOrder(*db);
+        if (!floor.run(id))
+            state.SkipWithError("gulvet kunne ikke måles");
+        figures.addFloor(floor.ms);
         state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         if (archiveAndDeleteDocument(*db, id) != ArchiveOutcome::Deleted)
             state.SkipWithError("ordren blev ikke slettet");
+        figures.addAction(timer.nsecsElapsed() / 1e6);
     }
     // The archive of the runs is not kept.
     db->exec(QStringLiteral("DELETE FROM akivmain"));
     db->exec(QStringLiteral("DELETE FROM akivordre"));
+    figures.report(state, "delete");
 }
 BENCHMARK(DeleteLargeOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
 

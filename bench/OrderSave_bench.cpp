@@ -14,7 +14,8 @@
 //   was entered): the whole wait against the save alone, and the part
 //   after the commit.
 // - Edit/200_lines: the same order opened again, a quantity changed and
-//   saved.
+//   saved, against the same floor as the save: the order's 200 lines written
+//   by one INSERT in one transaction.
 // - Workstations/8x50: eight workstations, a connection and thread each, save
 //   50 new orders each (of 20 lines among the same 200 items) and edit every
 //   fifth; the throughput, the saves lost (stock or forecast that differ from
@@ -379,6 +380,8 @@ void BM_SaveToList(benchmark::State& state)
 void BM_Edit200Lines(benchmark::State& state)
 {
     Workstation station(QStringLiteral("BENCH-EDIT"));
+    InsertFloor floor(station.db());
+    bench::FloorRatio figures;
     QList<bool> sold;
     const QStringList lineItems = twoHundredItems(sold);
     station.newOrder(1, 40, lineItems, sold);
@@ -391,12 +394,17 @@ void BM_Edit200Lines(benchmark::State& state)
     int from = 40;
     for (auto _ : state) {
         state.PauseTiming();
+        figures.addFloor(floor.run());
         from = from == 40 ? 41 : 40; // the period moves too
         station.editOrder(number, 1, from);
         const qint64 before = bench::questionsAsked(station.db());
         state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         const OrderSaveOutcome outcome = station.save();
+        const double ms = timer.nsecsElapsed() / 1e6;
         state.PauseTiming();
+        figures.addAction(ms);
         statements = bench::questionsAsked(station.db()) - before - 1;
         if (outcome != OrderSaveOutcome::Saved)
             state.SkipWithError(qPrintable(QStringLiteral("not saved: ") + station.prompter().firstMessage));
@@ -405,6 +413,7 @@ void BM_Edit200Lines(benchmark::State& state)
     state.counters["lines"] = lineItems.size();
     state.counters["statements"] = double(statements);
     state.counters["budget"] = double(lineItems.size() + 5);
+    figures.report(state, "edit");
 }
 
 // Forecast rows of some items: day values a1 ... a365.
