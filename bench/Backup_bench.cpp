@@ -9,7 +9,7 @@
 #include "shell/Backup.h"
 #include "support/BenchDatabase.h"
 #include "support/FloorRatio.h"
-#include "support/RawFloor.h"
+#include "support/ClientFloor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,20 +42,20 @@ qint64 streamWholeDatabase(MYSQL* connection, const QString& path)
         file.write(buffer);
         buffer.clear();
     };
-    if (!bench::rawExec(connection, QByteArrayLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT")))
+    if (!bench::runStatement(connection, QByteArrayLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT")))
         return -1;
     QList<QByteArray> tables;
-    bench::rawStream(connection, QByteArrayLiteral("SHOW FULL TABLES WHERE Table_type = 'BASE TABLE'"),
+    bench::streamRows(connection, QByteArrayLiteral("SHOW FULL TABLES WHERE Table_type = 'BASE TABLE'"),
                      [&](MYSQL_ROW row, const unsigned long* lengths, unsigned int) {
                          tables << QByteArray(row[0], qsizetype(lengths[0]));
                      });
     qint64 rows = 0;
     for (const QByteArray& table : tables) {
-        bench::rawStream(connection, "SHOW CREATE TABLE `" + table + "`",
+        bench::streamRows(connection, "SHOW CREATE TABLE `" + table + "`",
                          [&](MYSQL_ROW row, const unsigned long* lengths, unsigned int) {
                              buffer.append(row[1], qsizetype(lengths[1])).append(";\n");
                          });
-        const qint64 read = bench::rawStream(connection, "SELECT * FROM `" + table + "`",
+        const qint64 read = bench::streamRows(connection, "SELECT * FROM `" + table + "`",
                                              [&](MYSQL_ROW row, const unsigned long* lengths, unsigned int fields) {
                                                  for (unsigned int i = 0; i < fields; ++i) {
                                                      if (row[i])
@@ -71,7 +71,7 @@ qint64 streamWholeDatabase(MYSQL* connection, const QString& path)
         rows += read;
     }
     flush();
-    bench::rawExec(connection, QByteArrayLiteral("COMMIT"));
+    bench::runStatement(connection, QByteArrayLiteral("COMMIT"));
     return file.flush() ? rows : -1;
 }
 

@@ -116,9 +116,9 @@ void Invoice200OrdersOnThePrinterAsPdf(benchmark::State& state)
             state.SkipWithError("not every invoice was written");
         QTemporaryDir floorFolder;
         figures.timeFloor([&] {
-            bool ok = bench::rawStream(connection, QByteArrayLiteral("SELECT * FROM mainordre WHERE ordrenr LIKE 'BPP%'"))
+            bool ok = bench::streamRows(connection, QByteArrayLiteral("SELECT * FROM mainordre WHERE ordrenr LIKE 'BPP%'"))
                           == 200
-                      && bench::rawStream(connection, QByteArrayLiteral("SELECT * FROM ordre WHERE ordrenr LIKE 'BPP%' "
+                      && bench::streamRows(connection, QByteArrayLiteral("SELECT * FROM ordre WHERE ordrenr LIKE 'BPP%' "
                                                                         "ORDER BY ordrenr, linienr, ID"))
                              == 2000
                       && invoicing.run(floorIds, QDate(2024, 6, 20), QString(), QStringLiteral("1"));

@@ -62,7 +62,7 @@ public:
             "SELECT id, custnr, cvr, ktype, kat, navn, co, adresse, postnr, postby, tlf, fax, mobil, email, "
             "fakmail, ean, attnr, rt, Price1, betaling, info, procent FROM cust WHERE custnr = "
                 + literal + " ORDER BY id",
-            [&](MYSQL_ROW fields, const unsigned long* lengths) {
+            [&](MYSQL_ROW fields, const unsigned long* lengths, unsigned int) {
                 if (postCode.isEmpty() && fields[8])
                     postCode = QByteArray(fields[8], qsizetype(lengths[8]));
             });

@@ -14,7 +14,9 @@
 #include "support/BenchDatabase.h"
 #include "support/BenchMain.h"
 #include "support/BenchShared.h"
+#include "support/ClientFloor.h"
 #include "support/FloorRatio.h"
+#include "support/PdfFloor.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -108,35 +110,6 @@ void removeSavedOrder(Database& db, const QString& ordrenr)
     db.exec(QStringLiteral("DELETE FROM mainordre WHERE ordrenr = ?"), {ordrenr});
 }
 
-// The texts of a page for the floor: each text run with its font and where
-// its line's baseline starts.
-struct TextRun {
-    QFont font;
-    QPointF at;
-    QString text;
-};
-
-QList<QList<TextRun>> textRunsOf(const LaidOutDocument& document)
-{
-    QList<QList<TextRun>> pages;
-    for (const LaidOutPage& page : document.pages) {
-        QList<TextRun> runs;
-        for (const DrawOperation& op : page.operations) {
-            if (op.kind != DrawOperation::Kind::Text && op.kind != DrawOperation::Kind::RichText)
-                continue;
-            QString text = op.text;
-            if (op.kind == DrawOperation::Kind::RichText) {
-                QTextDocument html;
-                html.setHtml(op.text);
-                text = html.toPlainText();
-            }
-            runs.append({op.font, op.rect.topLeft() + QPointF(0, QFontMetricsF(op.font).ascent()), text});
-        }
-        pages.append(runs);
-    }
-    return pages;
-}
-
 // The invoice of a saved order, nothing written to the database: its order,
 // customer, settings and lines read, bound to the shipped layout, laid out
 // and written to a PDF file, as "Udskriv" to a PDF file or vardolin-render
@@ -178,9 +151,9 @@ void InvoiceOfSavedOrderToPdf(benchmark::State& state)
     };
     // Once before the timing: the layout read and kept, the fonts found.
     const RenderResult first = invoiceToPdf();
-    const QList<QList<TextRun>> pages = textRunsOf(first.pages);
+    const bench::PdfTextPages pages = bench::pdfTextRunsOf(first.pages);
     qsizetype runs = 0;
-    for (const QList<TextRun>& page : pages)
+    for (const QList<bench::PdfTextRun>& page : pages)
         runs += page.size();
 
     bench::FloorRatio figures;
@@ -188,31 +161,8 @@ void InvoiceOfSavedOrderToPdf(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         figures.timeFloor([&] {
-            streamed = 0;
-            if (mysql_real_query(connection, lines.constData(), static_cast<unsigned long>(lines.size())) == 0) {
-                if (MYSQL_RES* result = mysql_use_result(connection)) {
-                    while (mysql_fetch_row(result)) {
-                        mysql_fetch_lengths(result);
-                        ++streamed;
-                    }
-                    mysql_free_result(result);
-                }
-            }
-            QFile file(floorPath);
-            if (!file.open(QIODevice::WriteOnly))
-                return;
-            QPdfWriter writer(&file);
-            writer.setResolution(int(referenceDpi));
-            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-            QPainter painter(&writer);
-            for (qsizetype page = 0; page < pages.size(); ++page) {
-                if (page > 0)
-                    writer.newPage();
-                for (const TextRun& run : pages[page]) {
-                    painter.setFont(run.font);
-                    painter.drawText(run.at, run.text);
-                }
-            }
+            streamed = qsizetype(bench::streamRows(connection, lines));
+            bench::drawPdfTextRuns(pages, floorPath);
         });
         state.ResumeTiming();
         QElapsedTimer timer;
@@ -233,28 +183,6 @@ void InvoiceOfSavedOrderToPdf(benchmark::State& state)
 }
 BENCHMARK(InvoiceOfSavedOrderToPdf)->Arg(500)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The pages' text runs drawn with QPainter straight into a QPdfWriter file:
-// the least a PDF of the same text must cost.
-bool drawTextRunsToPdf(const QList<QList<TextRun>>& pages, const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QPdfWriter writer(&file);
-    writer.setResolution(int(referenceDpi));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    QPainter painter(&writer);
-    for (qsizetype page = 0; page < pages.size(); ++page) {
-        if (page > 0)
-            writer.newPage();
-        for (const TextRun& run : pages[page]) {
-            painter.setFont(run.font);
-            painter.drawText(run.at, run.text);
-        }
-    }
-    return true;
-}
-
 // The floor of a layout: every text run of the laid-out pages measured once
 // in its font, which no layout that breaks lines and pages can skip; the
 // placing itself is taken as free.
@@ -262,8 +190,8 @@ void LayoutOf500Lines(benchmark::State& state)
 {
     const auto layout = invoiceLayout();
     const BoundDocument bound = bindDocument(invoice(500, 1), danishTexts());
-    const QList<QList<TextRun>> runs =
-        textRunsOf(layoutDocument(*layout, bound, bound.title, QDate(2024, 6, 20)));
+    const bench::PdfTextPages runs =
+        bench::pdfTextRunsOf(layoutDocument(*layout, bound, bound.title, QDate(2024, 6, 20)));
     bench::FloorRatio figures;
     int pages = 0;
     for (auto _ : state) {
@@ -275,8 +203,8 @@ void LayoutOf500Lines(benchmark::State& state)
         state.PauseTiming();
         figures.timeFloor([&] {
             qreal width = 0;
-            for (const QList<TextRun>& page : runs) {
-                for (const TextRun& run : page)
+            for (const QList<bench::PdfTextRun>& page : runs) {
+                for (const bench::PdfTextRun& run : page)
                     width += QFontMetricsF(run.font).horizontalAdvance(run.text);
             }
             benchmark::DoNotOptimize(width);
@@ -297,7 +225,7 @@ void InvoiceOf200LinesToPdf(benchmark::State& state)
     const QString path = dir.filePath(QStringLiteral("faktura.pdf"));
     const QString floorPath = dir.filePath(QStringLiteral("floor.pdf"));
     const BoundDocument once = bindDocument(input, danishTexts());
-    const QList<QList<TextRun>> runs = textRunsOf(layoutDocument(*layout, once, once.title, QDate(2024, 6, 20)));
+    const bench::PdfTextPages runs = bench::pdfTextRunsOf(layoutDocument(*layout, once, once.title, QDate(2024, 6, 20)));
     bench::FloorRatio figures;
     for (auto _ : state) {
         bool written = false;
@@ -309,7 +237,7 @@ void InvoiceOf200LinesToPdf(benchmark::State& state)
         if (!written)
             state.SkipWithError("PDF not written");
         state.PauseTiming();
-        figures.timeFloor([&] { drawTextRunsToPdf(runs, floorPath); });
+        figures.timeFloor([&] { bench::drawPdfTextRuns(runs, floorPath); });
         state.ResumeTiming();
     }
     state.counters["pages"] = double(runs.size());
@@ -324,11 +252,11 @@ void HundredInvoicesToPdf(benchmark::State& state)
 {
     const auto layout = invoiceLayout();
     QList<DocumentInput> inputs;
-    QList<QList<QList<TextRun>>> runs;
+    QList<bench::PdfTextPages> runs;
     for (int i = 0; i < 100; ++i) {
         inputs.append(invoice(5 + (i * 7) % 56, 5000 + i));
         const BoundDocument bound = bindDocument(inputs.last(), danishTexts());
-        runs.append(textRunsOf(layoutDocument(*layout, bound, bound.title, QDate(2024, 6, 20))));
+        runs.append(bench::pdfTextRunsOf(layoutDocument(*layout, bound, bound.title, QDate(2024, 6, 20))));
     }
     QTemporaryDir dir;
     bench::FloorRatio figures;
@@ -348,7 +276,7 @@ void HundredInvoicesToPdf(benchmark::State& state)
         state.PauseTiming();
         figures.timeFloor([&] {
             for (int i = 0; i < runs.size(); ++i)
-                drawTextRunsToPdf(runs[i], dir.filePath(QStringLiteral("floor%1.pdf").arg(i)));
+                bench::drawPdfTextRuns(runs[i], dir.filePath(QStringLiteral("floor%1.pdf").arg(i)));
         });
         state.ResumeTiming();
     }

@@ -12,7 +12,7 @@
 #include "masterdata/NativeStatement.h"
 #include "support/BenchDatabase.h"
 #include "support/FloorRatio.h"
-#include "support/StreamedRows.h"
+#include "support/ClientFloor.h"
 
 #include <QDir>
 #include <QFile>
@@ -230,15 +230,7 @@ void StatisticsAllItemsOverAllLines(benchmark::State& state)
                            "AND mainordre.DeliveryDate < %2")
                 .arg(from.toString(format), to.addDays(1).toString(format))
                 .toUtf8();
-        figures.timeFloor([&] {
-            if (!connection || mysql_real_query(connection, sql.constData(), static_cast<unsigned long>(sql.size())))
-                return;
-            if (MYSQL_RES* result = mysql_use_result(connection)) {
-                while (mysql_fetch_row(result))
-                    mysql_fetch_lengths(result);
-                mysql_free_result(result);
-            }
-        });
+        figures.timeFloor([&] { bench::streamRows(connection, sql); });
         state.ResumeTiming();
     }
     figures.report(state, "statistics");

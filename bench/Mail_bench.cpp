@@ -19,7 +19,7 @@
 #include "support/FloorRatio.h"
 #include "support/NumberingFloors.h"
 #include "support/PdfFloor.h"
-#include "support/RawFloor.h"
+#include "support/ClientFloor.h"
 
 #include <QDir>
 #include <QFile>
@@ -244,7 +244,7 @@ void MailInvoiceOf50LinesOverSmtp(benchmark::State& state)
     const QByteArray logRow = "INSERT INTO mail (dato, tid, navn, pcnavn, konto, til, cc, emne, body, atc, ordrenr, "
                               "faknr) VALUES ('2024-06-20', '09:00', 'Udlejning', 'pc1', 'post@udlejning.dk', "
                               "'kunde@example.dk', '', 'Faktura', 'Hermed fakturaen', "
-                              + bench::rawQuoted(connection, floorPdf) + ", 'MBF1', '1')";
+                              + bench::sqlLiteral(connection, floorPdf) + ", 'MBF1', '1')";
     bench::FloorRatio figures;
     for (auto _ : state) {
         state.PauseTiming();
@@ -252,16 +252,16 @@ void MailInvoiceOf50LinesOverSmtp(benchmark::State& state)
         db->exec(QStringLiteral("UPDATE mainordre SET status = '0', faknr = NULL, fakdate = NULL WHERE ID = ?"),
                  {floorOrder});
         figures.timeFloor([&] {
-            bool ok = bench::rawStream(connection, "SELECT * FROM mainordre WHERE ID = " + QByteArray::number(floorOrder))
+            bool ok = bench::streamRows(connection, "SELECT * FROM mainordre WHERE ID = " + QByteArray::number(floorOrder))
                           == 1
-                      && bench::rawStream(connection, QByteArrayLiteral("SELECT * FROM ordre WHERE ordrenr = 'MBF1' "
+                      && bench::streamRows(connection, QByteArrayLiteral("SELECT * FROM ordre WHERE ordrenr = 'MBF1' "
                                                                         "ORDER BY linienr, ID"))
                              == 50
                       && invoicing.run({floorOrder}, QDate(2024, 6, 20), QString(), QString())
                       && bench::drawPdfTextRuns(pages, floorPdf);
             QFile pdf(floorPdf);
             ok = ok && pdf.open(QIODevice::ReadOnly) && sendRawMail(sink.server(), pdf.readAll())
-                 && bench::rawExec(connection, logRow);
+                 && bench::runStatement(connection, logRow);
             if (!ok)
                 state.SkipWithError("floor not sent");
         });
@@ -298,13 +298,13 @@ void SentMailsOf10000(benchmark::State& state)
         state.PauseTiming();
         figures.timeFloor([&] {
             QByteArray first;
-            listed = bench::rawStream(connection, QByteArrayLiteral("SELECT ID, dato, konto, til, emne FROM mail "
+            listed = bench::streamRows(connection, QByteArrayLiteral("SELECT ID, dato, konto, til, emne FROM mail "
                                                                     "ORDER BY ID"),
                                       [&](MYSQL_ROW row, const unsigned long* lengths, unsigned int) {
                                           if (first.isEmpty())
                                               first = QByteArray(row[0], qsizetype(lengths[0]));
                                       });
-            bench::rawStream(connection, "SELECT ID, dato, tid, modtagernavn, konto, til, emne, body, atc, ordrenr, "
+            bench::streamRows(connection, "SELECT ID, dato, tid, modtagernavn, konto, til, emne, body, atc, ordrenr, "
                                          "faknr FROM mail WHERE ID = "
                                              + first);
         });

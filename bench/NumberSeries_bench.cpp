@@ -7,7 +7,7 @@
 #include "shell/NumberSeries.h"
 #include "support/BenchDatabase.h"
 #include "support/FloorRatio.h"
-#include "support/RawFloor.h"
+#include "support/ClientFloor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,7 +15,7 @@
 #include "support/BenchMain.h"
 #include "support/BenchPrompter.h"
 #include "support/FloorRatio.h"
-#include "support/StreamedRows.h"
+#include "support/ClientFloor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,18 +62,7 @@ void OrderListOnScreen(benchmark::State& state)
                      values.value(0).toDateTime().toString(QStringLiteral("''yyyy-MM-dd hh:mm:ss''")));
         const QByteArray statement = text.toUtf8();
         qsizetype streamed = 0;
-        figures.timeFloor([&] {
-            if (mysql_real_query(connection, statement.constData(), static_cast<unsigned long>(statement.size())) != 0)
-                return;
-            MYSQL_RES* result = mysql_use_result(connection);
-            if (!result)
-                return;
-            while (mysql_fetch_row(result)) {
-                mysql_fetch_lengths(result);
-                ++streamed;
-            }
-            mysql_free_result(result);
-        });
+        figures.timeFloor([&] { streamed = qsizetype(bench::streamRows(connection, statement)); });
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
@@ -146,27 +135,6 @@ qint64 addLargeOrder(Database& db)
 // one INSERT ... SELECT each, gives the rental lines' quantities back on the
 // order's days of the forecast and the sale lines' to the stock with one
 // UPDATE each, and deletes the lines and the head.
-// The columns the archive keeps, as the delete copies them.
-const QString headTargets = QStringLiteral(
-    "ordrenr, navn, navn2, custnr, art, dato, gruppe, indpris, price1, price2, price3, price4, price5, levnr, "
-    "arb, medarb, bidrag, pcnr, UseTillDate, UseFromDate, DeliveryDate, ReturnDate, attmail, atttlf, att, "
-    "faknr, kreditnr, coverno, weborder, webordertekst, betaling, fakdate, rt, Anledning, status, unr, postnr, "
-    "postby, tlf, mobil, email, fakmail, adresse, Oadresse, Otlf, Omobil, Ofax, Oemail, Oean, Orek, attnr, "
-    "Opostnr, Opostby, slettet");
-const QString headSources = QStringLiteral(
-    "ordrenr, navn, navn2, custnr, art, dato, gruppe, indpris, Price1, price2, price3, price4, price5, levnr, "
-    "arb, medarb, bidrag, pcnr, UseTillDate, UsefromDate, DeliveryDate, ReturnDate, attmail, atttlf, att, "
-    "faknr, kreditnr, CoverNo, weborder, webordertekst, betaling, fakdate, rt, LEFT(anledning, 150), status, "
-    "unr, postnr, postby, tlf, mobil, email, fakmail, adresse, Oadresse, Otlf, Omobil, Ofax, Oemail, Oean, "
-    "Orek, attnr, Opostnr, Opostby, '1'");
-
-const QString lineTargets = QStringLiteral(
-    "ordrenr, vnr, vnavn, antal, navn, custnr, gruppe, indpris, dato, price1, price2, price3, price4, price5, "
-    "kuvert, levnr, linienr, varetype, refnr1, moms, rt, slettet");
-const QString lineSources = QStringLiteral(
-    "ordrenr, vnr, vnavn, antal, navn, custnr, gruppe, indpris, dato, Price1, Price2, Price3, Price4, Price5, "
-    "kuvert, levnr, linienr, varetype, refnr1, moms, rt, '1'");
-
 class DeleteFloor {
 public:
     explicit DeleteFloor(Database& db) : db_(db), connection_(forecastdetail::nativeConnection(db)) {}
@@ -190,12 +158,9 @@ public:
         QStringList days;
         for (int day = period->first; day <= period->last; ++day)
             days << QStringLiteral("f.%1 = f.%1 + t.antal").arg(forecastDayColumn(day));
-        const QString archiveHead = QStringLiteral("INSERT INTO akivmain (%1) SELECT %2 FROM mainordre WHERE ID = %3")
-                                        .arg(headTargets, headSources)
-                                        .arg(id);
-        const QString archiveLines =
-            QStringLiteral("INSERT INTO akivordre (%1) SELECT %2 FROM ordre WHERE ordrenr = '900001' ORDER BY ID")
-                .arg(lineTargets, lineSources);
+        // The archive's own statements, their values written in.
+        const QString archiveHead = archiveHeadStatement().replace(QLatin1Char('?'), QString::number(id));
+        const QString archiveLines = archiveLinesStatement().replace(QLatin1Char('?'), QStringLiteral("'900001'"));
         const QString forecast = QStringLiteral("UPDATE forcast f JOIN (%1) t ON f.vnr = t.vnr SET %2")
                                      .arg(rented.join(QStringLiteral(" UNION ALL ")), days.join(QStringLiteral(", ")));
         const QString stock = QStringLiteral("UPDATE vare v JOIN (%1) t ON v.vnr = t.vnr SET v.antal = v.antal + t.antal")

@@ -187,7 +187,7 @@ void OrderTotalWithWorkLinesRead(benchmark::State& state)
     };
     const auto floorTotal = [&] {
         PlainSums sums;
-        bench::streamRows(connection, linesSql, [&](MYSQL_ROW fields, const unsigned long* lengths) {
+        bench::streamRows(connection, linesSql, [&](MYSQL_ROW fields, const unsigned long* lengths, unsigned int) {
             if (lengths[2] == 0)
                 return;
             sums.add(number(fields, lengths, 0), number(fields, lengths, 1), number(fields, lengths, 2),

@@ -11,7 +11,7 @@
 #include "shell/Database.h"
 #include "support/BenchDatabase.h"
 #include "support/FloorRatio.h"
-#include "support/RawFloor.h"
+#include "support/ClientFloor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,7 +59,7 @@ class PackageFloor {
 public:
     PackageFloor(MYSQL* connection, const PackageDraft& draft) : connection_(connection)
     {
-        const auto q = [&](const QString& text) { return bench::rawQuoted(connection, text); };
+        const auto q = [&](const QString& text) { return bench::sqlLiteral(connection, text); };
         const QList<QByteArray> head{q(draft.nr),        q(draft.navn),      q(draft.group),     "'8'",
                                      "'0'",              q(draft.prices[0]), q(draft.prices[1]), q(draft.prices[2]),
                                      q(draft.prices[3]), q(draft.prices[4]), q(draft.moms),      q(draft.tekst),
@@ -83,7 +83,7 @@ public:
         statements_ << "INSERT INTO pakkevare (gruppe, nr, navn, pris, antal, moms, total, varetype, slettet) VALUES "
                            + rows.join(", ");
     }
-    bool run() const { return bench::rawTransaction(connection_, statements_); }
+    bool run() const { return bench::runTransaction(connection_, statements_); }
 
 private:
     MYSQL* connection_;

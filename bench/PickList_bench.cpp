@@ -21,7 +21,7 @@
 #include "support/BenchPrompter.h"
 #include "support/BenchShared.h"
 #include "support/FloorRatio.h"
-#include "support/StreamedRows.h"
+#include "support/ClientFloor.h"
 
 #include <benchmark/benchmark.h>
 

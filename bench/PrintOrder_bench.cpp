@@ -108,9 +108,9 @@ void FourPaperDocumentsOf50Lines(benchmark::State& state)
         state.PauseTiming();
         // The floor, after the action whose pages it draws.
         figures.timeFloor([&] {
-            bool ok = bench::rawStream(connection, "SELECT * FROM mainordre WHERE ID = " + QByteArray::number(floorOrder))
+            bool ok = bench::streamRows(connection, "SELECT * FROM mainordre WHERE ID = " + QByteArray::number(floorOrder))
                           == 1
-                      && bench::rawStream(connection, QByteArrayLiteral("SELECT * FROM ordre WHERE ordrenr = 'PBF2' "
+                      && bench::streamRows(connection, QByteArrayLiteral("SELECT * FROM ordre WHERE ordrenr = 'PBF2' "
                                                                         "ORDER BY linienr, ID"))
                              == 50
                       && invoicing.run({floorOrder}, QDate(2024, 6, 20), QStringLiteral("AB"), QStringLiteral("1"));

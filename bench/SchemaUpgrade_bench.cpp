@@ -11,7 +11,7 @@
 #include "support/BenchDatabase.h"
 #include "support/BenchPrompter.h"
 #include "support/FloorRatio.h"
-#include "support/StreamedRows.h"
+#include "support/ClientFloor.h"
 
 #include <QFile>
 

@@ -15,7 +15,7 @@
 #include "support/BenchShared.h"
 #include "support/BenchPrompter.h"
 #include "support/FloorRatio.h"
-#include "support/StreamedRows.h"
+#include "support/ClientFloor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 #include "support/BenchMain.h"
 #include "support/BenchPrompter.h"
 #include "support/FloorRatio.h"
-#include "support/StreamedRows.h"
+#include "support/ClientFloor.h"
 #include "webshop/WebOrderImport.h"
 
 #include <benchmark/benchmark.h>

@@ -10,7 +10,7 @@
 #include "support/BenchDatabase.h"
 #include "support/BenchMain.h"
 #include "support/FloorRatio.h"
-#include "support/StreamedRows.h"
+#include "support/ClientFloor.h"
 #include "webshop/WebShopImport.h"
 #include "webshop/WebShopPictures.h"
 

@@ -1,49 +1,76 @@
 #pragma once
 
 // Floors of database work, sent straight through the MariaDB client library
-// under Qt's driver: a SELECT streamed with every row fetched, a statement
-// run, a text written as an SQL string literal.
+// on the connection under a Database (Qt's driver): statements as plain
+// text, results streamed as the server sends them with every row fetched,
+// texts written as SQL string literals, and a number series of its own in a
+// scratch table, so that a floor takes numbers without moving the bench
+// database's own series.
 #include "masterdata/NativeStatement.h"
+#include "shell/Database.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QList>
 #include <QString>
 
 #include <mysql.h>
 
 namespace vardolin::bench {
 
-// Runs `sql` and fetches every row of its result as the server sends it,
-// calling `row(fields, lengths)` on each; returns the number of rows, or -1
-// when the statement fails.
+// Sends `sql` and reads every row of its result as the server sends it,
+// handing each to `row(fields, lengths, count)`; the number of rows (0 for a
+// statement without a result), or -1 on an error.
 template <typename OnRow>
-qsizetype streamRows(MYSQL* connection, const QByteArray& sql, OnRow&& row)
+qint64 streamRows(MYSQL* connection, const QByteArray& sql, OnRow&& row)
 {
-    if (mysql_real_query(connection, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
+    if (!connection || mysql_real_query(connection, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
         return -1;
     MYSQL_RES* result = mysql_use_result(connection);
     if (!result)
-        return -1;
-    qsizetype rows = 0;
+        return mysql_field_count(connection) == 0 ? 0 : -1;
+    const unsigned int count = mysql_num_fields(result);
+    qint64 rows = 0;
     while (MYSQL_ROW fields = mysql_fetch_row(result)) {
-        row(fields, mysql_fetch_lengths(result));
+        row(fields, mysql_fetch_lengths(result), count);
         ++rows;
     }
     mysql_free_result(result);
     return rows;
 }
 
-inline qsizetype streamRows(MYSQL* connection, const QByteArray& sql)
+inline qint64 streamRows(MYSQL* connection, const QByteArray& sql)
 {
-    return streamRows(connection, sql, [](MYSQL_ROW, const unsigned long*) {});
+    return streamRows(connection, sql, [](MYSQL_ROW, const unsigned long*, unsigned int) {});
 }
 
-// Runs a statement that returns no rows; false when it fails.
+inline qint64 streamRows(MYSQL* connection, const QString& sql)
+{
+    return streamRows(connection, sql.toUtf8());
+}
+
+inline qint64 streamRows(MYSQL* connection, const char* sql)
+{
+    return streamRows(connection, QByteArray(sql));
+}
+
+// Sends one statement and drops any result; false on an error.
 inline bool runStatement(MYSQL* connection, const QByteArray& sql)
 {
-    return mysql_real_query(connection, sql.constData(), static_cast<unsigned long>(sql.size())) == 0;
+    return streamRows(connection, sql) >= 0;
 }
 
-// `text` as a quoted SQL string literal for this connection.
+inline bool runStatement(MYSQL* connection, const QString& sql)
+{
+    return runStatement(connection, sql.toUtf8());
+}
+
+inline bool runStatement(MYSQL* connection, const char* sql)
+{
+    return runStatement(connection, QByteArray(sql));
+}
+
+// `text` as an SQL string literal for `connection`.
 inline QByteArray sqlLiteral(MYSQL* connection, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -53,5 +80,84 @@ inline QByteArray sqlLiteral(MYSQL* connection, const QString& text)
     escaped.truncate(qsizetype(length));
     return '\'' + escaped + '\'';
 }
+
+// Runs `statements` in one transaction, committed; false on an error (then
+// rolled back).
+inline bool runTransaction(MYSQL* connection, const QList<QByteArray>& statements)
+{
+    if (!runStatement(connection, QByteArrayLiteral("START TRANSACTION")))
+        return false;
+    for (const QByteArray& sql : statements) {
+        if (!runStatement(connection, sql)) {
+            runStatement(connection, QByteArrayLiteral("ROLLBACK"));
+            return false;
+        }
+    }
+    return mysql_commit(connection) == 0;
+}
+
+// A table of counters (id, n) in the bench database, named after this
+// process and its number in it and filled from `rows` (a SELECT of id and starting value), dropped
+// again when it goes. take() is the least a number take can be: one
+// counting UPDATE in its own transaction (autocommit), the number read from
+// the server's reply.
+class ScratchCounters {
+public:
+    explicit ScratchCounters(Database& db, const QString& rows = QStringLiteral("SELECT 1, 1000"))
+        : connection_(forecastdetail::nativeConnection(db)),
+          table_(QStringLiteral("floor_counters_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made()))
+    {
+        if (!connection_)
+            return;
+        runStatement(connection_, QStringLiteral("DROP TABLE IF EXISTS %1").arg(table_));
+        ok_ = runStatement(connection_, QStringLiteral("CREATE TABLE %1 (id BIGINT PRIMARY KEY, n BIGINT NOT NULL) "
+                                                  "ENGINE=InnoDB")
+                                       .arg(table_))
+              && runStatement(connection_, QStringLiteral("INSERT INTO %1 (id, n) %2").arg(table_, rows));
+    }
+    ~ScratchCounters()
+    {
+        if (connection_)
+            runStatement(connection_, QStringLiteral("DROP TABLE IF EXISTS %1").arg(table_));
+    }
+    ScratchCounters(const ScratchCounters&) = delete;
+    ScratchCounters& operator=(const ScratchCounters&) = delete;
+
+    bool ok() const { return ok_; }
+    MYSQL* connection() const { return connection_; }
+    const QString& table() const { return table_; }
+
+    // The statement that counts row `id` on by `count` and hands the new
+    // value back as LAST_INSERT_ID().
+    QByteArray counting(qint64 id = 1, int count = 1) const
+    {
+        return QStringLiteral("UPDATE %1 SET n = LAST_INSERT_ID(n + %2) WHERE id = %3")
+            .arg(table_)
+            .arg(count)
+            .arg(id)
+            .toUtf8();
+    }
+
+    // Takes a number of row `id` on `connection` (any connection to the bench
+    // database); 0 on an error.
+    qint64 take(MYSQL* connection, qint64 id = 1) const
+    {
+        const QByteArray sql = counting(id);
+        if (mysql_real_query(connection, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
+            return 0;
+        return qint64(mysql_insert_id(connection));
+    }
+
+private:
+    static int& made()
+    {
+        static int count = 0;
+        return count;
+    }
+
+    MYSQL* connection_ = nullptr;
+    QString table_;
+    bool ok_ = false;
+};
 
 } // namespace vardolin::bench

@@ -5,7 +5,7 @@
 // written by one UPDATE) and a credit copy (its numbers counted on in a
 // scratch counter, head and lines copied on the server by INSERT ... SELECT,
 // the total taken over as it stands).
-#include "support/RawFloor.h"
+#include "support/ClientFloor.h"
 
 #include <QDate>
 #include <QList>
@@ -17,7 +17,7 @@ namespace vardolin::bench {
 inline QByteArray columnsToCopy(MYSQL* connection, const char* table)
 {
     QList<QByteArray> columns;
-    rawStream(connection,
+    streamRows(connection,
               QByteArray("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
                          "TABLE_NAME = '")
                   + table + "' AND COLUMN_NAME NOT IN ('ID', 'ordrenr') ORDER BY ORDINAL_POSITION",
@@ -38,9 +38,9 @@ public:
     bool run(const QList<qint64>& ids, const QDate& date, const QString& initials, const QString& version) const
     {
         MYSQL* connection = counters_.connection();
-        if (ids.isEmpty() || !rawExec(connection, QByteArrayLiteral("START TRANSACTION")))
+        if (ids.isEmpty() || !runStatement(connection, QByteArrayLiteral("START TRANSACTION")))
             return false;
-        bool ok = rawExec(connection, counters_.counting(1, int(ids.size())));
+        bool ok = runStatement(connection, counters_.counting(1, int(ids.size())));
         const qint64 last = qint64(mysql_insert_id(connection));
         QByteArray numbers = "CASE ID";
         QList<QByteArray> keys;
@@ -51,13 +51,13 @@ public:
         }
         numbers += " END";
         ok = ok
-             && rawExec(connection, "UPDATE mainordre SET status = '3', faknr = " + numbers + ", fakdate = '"
+             && runStatement(connection, "UPDATE mainordre SET status = '3', faknr = " + numbers + ", fakdate = '"
                                         + date.toString(Qt::ISODate).toLatin1() + "'"
-                                        + (initials.isNull() ? QByteArray() : ", fakaf = " + rawQuoted(connection, initials))
-                                        + (version.isNull() ? QByteArray() : ", ver = " + rawQuoted(connection, version))
+                                        + (initials.isNull() ? QByteArray() : ", fakaf = " + sqlLiteral(connection, initials))
+                                        + (version.isNull() ? QByteArray() : ", ver = " + sqlLiteral(connection, version))
                                         + " WHERE ID IN (" + keys.join(", ") + ")");
         if (!ok) {
-            rawExec(connection, QByteArrayLiteral("ROLLBACK"));
+            runStatement(connection, QByteArrayLiteral("ROLLBACK"));
             return false;
         }
         return mysql_commit(connection) == 0;
@@ -88,24 +88,24 @@ public:
     bool run(qint64 invoiceId, const QString& invoiceOrdrenr) const
     {
         MYSQL* connection = counters_.connection();
-        if (!rawExec(connection, QByteArrayLiteral("START TRANSACTION")))
+        if (!runStatement(connection, QByteArrayLiteral("START TRANSACTION")))
             return false;
         const QByteArray invoice = QByteArray::number(invoiceId);
-        bool ok = rawExec(connection, counters_.counting(1));
+        bool ok = runStatement(connection, counters_.counting(1));
         const QByteArray credit = QByteArray::number(qint64(mysql_insert_id(connection)));
-        ok = ok && rawExec(connection, "UPDATE mainordre SET kreditnr = '" + credit + "' WHERE ID = " + invoice);
-        ok = ok && rawExec(connection, counters_.counting(2));
+        ok = ok && runStatement(connection, "UPDATE mainordre SET kreditnr = '" + credit + "' WHERE ID = " + invoice);
+        ok = ok && runStatement(connection, counters_.counting(2));
         const QByteArray ordrenr = "'" + prefix_ + QByteArray::number(qint64(mysql_insert_id(connection))) + "'";
-        ok = ok && rawExec(connection, counters_.counting(3));
+        ok = ok && runStatement(connection, counters_.counting(3));
         ok = ok
-             && rawExec(connection, "INSERT INTO mainordre (ordrenr, " + headColumns_ + ") SELECT " + ordrenr + ", "
+             && runStatement(connection, "INSERT INTO mainordre (ordrenr, " + headColumns_ + ") SELECT " + ordrenr + ", "
                                         + headColumns_ + " FROM mainordre WHERE ID = " + invoice);
         ok = ok
-             && rawExec(connection, "INSERT INTO ordre (ordrenr, " + lineColumns_ + ") SELECT " + ordrenr + ", "
+             && runStatement(connection, "INSERT INTO ordre (ordrenr, " + lineColumns_ + ") SELECT " + ordrenr + ", "
                                         + lineColumns_ + " FROM ordre WHERE ordrenr = "
-                                        + rawQuoted(connection, invoiceOrdrenr) + " ORDER BY ID");
+                                        + sqlLiteral(connection, invoiceOrdrenr) + " ORDER BY ID");
         if (!ok) {
-            rawExec(connection, QByteArrayLiteral("ROLLBACK"));
+            runStatement(connection, QByteArrayLiteral("ROLLBACK"));
             return false;
         }
         return mysql_commit(connection) == 0;

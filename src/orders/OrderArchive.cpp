@@ -37,6 +37,17 @@ const QString lineSources = QStringLiteral(
 
 } // namespace
 
+QString archiveHeadStatement()
+{
+    return QStringLiteral("INSERT INTO akivmain (%1) SELECT %2 FROM mainordre WHERE ID = ?").arg(headTargets, headSources);
+}
+
+QString archiveLinesStatement()
+{
+    return QStringLiteral("INSERT INTO akivordre (%1) SELECT %2 FROM ordre WHERE ordrenr = ? ORDER BY ID")
+        .arg(lineTargets, lineSources);
+}
+
 DeleteQuestion deleteQuestion(const LanguageTexts& texts, OrderListKind kind)
 {
     switch (kind) {
@@ -80,12 +91,8 @@ ArchiveOutcome archiveAndDelete(Database& db, qint64 id)
         lines.append({stored.value(0).toString(), stored.value(1).toString(), stored.value(2).toString()});
     const OrderHolding held = orderHolding(base, status, delivery, returned, lines);
 
-    db.exec(QStringLiteral("INSERT INTO akivmain (%1) SELECT %2 FROM mainordre WHERE ID = ?")
-                .arg(headTargets, headSources),
-            {id});
-    db.exec(QStringLiteral("INSERT INTO akivordre (%1) SELECT %2 FROM ordre WHERE ordrenr = ? ORDER BY ID")
-                .arg(lineTargets, lineSources),
-            {orderNumber});
+    db.exec(archiveHeadStatement(), {id});
+    db.exec(archiveLinesStatement(), {orderNumber});
 
     moveOrderHolding(db, held, OrderHolding{});
 

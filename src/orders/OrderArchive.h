@@ -45,6 +45,11 @@ DeleteQuestion deleteQuestion(const LanguageTexts& texts, OrderListKind kind);
 // Throws DbError when a statement fails; nothing is then changed.
 ArchiveOutcome archiveAndDeleteDocument(Database& db, qint64 id);
 
+// The statements that copy a document into the archive: its head by its ID,
+// then its lines by its order number (one bound value each).
+QString archiveHeadStatement();
+QString archiveLinesStatement();
+
 // The delete of a list's selected document: asks first (with the list's
 // texts), then archiveAndDeleteDocument. Throws DbError as that does.
 ArchiveOutcome deleteListedDocument(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
