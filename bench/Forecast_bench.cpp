@@ -29,9 +29,12 @@
 #include "masterdata/NativeStatement.h"
 #include "shell/Database.h"
 #include "support/BenchDatabase.h"
+#include "support/ClientFloor.h"
+#include "support/FloorRatio.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -198,6 +201,19 @@ double readFloor(Database& db, const QDateTime& base)
     return elapsed.count();
 }
 
+// A rebuild's figures beside its two floors, each summed over the same runs.
+void reportRebuild(benchmark::State& state, const ForecastBuildSummary& summary, double rebuildSeconds,
+                   double floorSeconds, double readSeconds)
+{
+    state.counters["rows"] = summary.rows;
+    state.counters["reserving_lines"] = summary.reservingLines;
+    state.counters["floor_ms"] = benchmark::Counter(floorSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio_to_floor"] = rebuildSeconds / floorSeconds;
+    state.counters["read_write_floor_ms"] =
+        benchmark::Counter((readSeconds + floorSeconds) * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio_to_read_write_floor"] = rebuildSeconds / (readSeconds + floorSeconds);
+}
+
 // The rebuild against two floors measured in the same run: the write alone
 // (LOAD DATA of its rows) and reading its lines plus that write.
 void BM_RebuildFull(benchmark::State& state)
@@ -221,13 +237,7 @@ void BM_RebuildFull(benchmark::State& state)
         readSeconds += readFloor(*db, base);
         state.ResumeTiming();
     }
-    state.counters["rows"] = summary.rows;
-    state.counters["reserving_lines"] = summary.reservingLines;
-    state.counters["floor_ms"] = benchmark::Counter(floorSeconds * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["ratio_to_floor"] = rebuildSeconds / floorSeconds;
-    state.counters["read_write_floor_ms"] =
-        benchmark::Counter((readSeconds + floorSeconds) * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["ratio_to_read_write_floor"] = rebuildSeconds / (readSeconds + floorSeconds);
+    reportRebuild(state, summary, rebuildSeconds, floorSeconds, readSeconds);
 }
 
 void BM_Floor(benchmark::State& state)
@@ -239,14 +249,27 @@ void BM_Floor(benchmark::State& state)
     state.counters["rows"] = floor.rows();
 }
 
+// The small rebuild beside the same two floors as the full one, on its own
+// database.
 void BM_RebuildSmall(benchmark::State& state)
 {
     auto db = connectSmall();
+    Floor floor(*db, smallBase);
     ForecastBuildSummary summary;
-    for (auto _ : state)
+    double rebuildSeconds = 0;
+    double floorSeconds = 0;
+    double readSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         summary = rebuildForecastTable(*db, smallBase);
-    state.counters["rows"] = summary.rows;
-    state.counters["reserving_lines"] = summary.reservingLines;
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.PauseTiming();
+        rebuildSeconds += elapsed.count();
+        floorSeconds += floor.run();
+        readSeconds += readFloor(*db, smallBase);
+        state.ResumeTiming();
+    }
+    reportRebuild(state, summary, rebuildSeconds, floorSeconds, readSeconds);
 }
 
 // The old way, as the original program built the table: TRUNCATE, one INSERT
@@ -382,8 +405,28 @@ void BM_ReserveOrder(benchmark::State& state)
         while (items.next())
             lines.append({items.value(0).toString(), 2});
     }
+    // The floor: the same quantities on the same rows and days in one
+    // UPDATE ... JOIN of their values, committed, moved back and forth as
+    // the reservation is.
+    MYSQL* connection = forecastdetail::nativeConnection(*db);
+    const auto floorStatement = [&](const ForecastPeriod& period, int sign) {
+        QStringList rows;
+        for (const ForecastQuantity& line : lines)
+            rows << QStringLiteral("SELECT %1 AS vnr, %2 AS antal")
+                        .arg(QString::fromLatin1(bench::sqlLiteral(connection, line.itemNumber)))
+                        .arg(line.quantity * sign);
+        QStringList days;
+        for (int day = period.first; day <= period.last; ++day)
+            days << QStringLiteral("f.%1 = f.%1 - t.antal").arg(forecastDayColumn(day));
+        return QStringLiteral("UPDATE forcast f JOIN (%1) t ON f.vnr = t.vnr SET %2")
+            .arg(rows.join(QStringLiteral(" UNION ALL ")), days.join(QStringLiteral(", ")))
+            .toUtf8();
+    };
+    bench::FloorRatio figures;
     bool giveBack = false;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         Transaction transaction(*db);
         const auto base = loadForecastBase(*db, ForecastBaseLock::Share);
         const QDate today = QDate::currentDate();
@@ -398,9 +441,15 @@ void BM_ReserveOrder(benchmark::State& state)
         else
             reserveForecast(*db, *period, lines);
         transaction.commit();
+        figures.addAction(timer.nsecsElapsed() / 1e6);
+        state.PauseTiming();
+        const QByteArray statement = floorStatement(*period, giveBack ? -1 : 1);
+        figures.timeFloor([&] { bench::runTransaction(connection, {statement}); });
         giveBack = !giveBack;
+        state.ResumeTiming();
     }
     state.counters["lines"] = lines.size();
+    figures.report(state, "reserve");
 }
 
 } // namespace
