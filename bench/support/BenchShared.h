@@ -9,6 +9,7 @@
 #include "shell/Database.h"
 #include "shell/PrintLinks.h"
 #include "shell/Texts.h"
+#include "support/OrderListPrintLinks.h"
 
 #include <QDate>
 #include <QList>
@@ -19,6 +20,8 @@
 #include <optional>
 
 namespace vardolin::bench {
+
+using test::OrderListPrintLinks;
 
 // The shipped Danish language file, read once.
 inline const LanguageTexts& danishTexts()
@@ -70,19 +73,5 @@ inline void removeCreditCopies(Database& db, const QList<CreditCopy>& copies)
         db.exec(QStringLiteral("DELETE FROM mainordre WHERE ID = ?"), {copy.orderId});
     }
 }
-
-// The order list with `selected` chosen, employee "AB" picked and the print
-// dialog answered with `choice`.
-class OrderListPrintLinks final : public OrderListLink, public EmployeePickLink, public PrintDialogsLink {
-public:
-    qint64 selected = 0;
-    PrintDialogResult choice;
-    qint64 selectedDocumentId() override { return selected; }
-    bool orderScreenShowing() override { return false; }
-    void refreshOrderList() override {}
-    std::optional<PickedEmployee> pickEmployee() override { return PickedEmployee{1, QStringLiteral("AB")}; }
-    void checkCustomer(qint64) override {}
-    PrintDialogResult runPrintDialog(const PrintDialogSetup&) override { return choice; }
-};
 
 } // namespace vardolin::bench

@@ -81,19 +81,30 @@ inline QByteArray sqlLiteral(MYSQL* connection, const QString& text)
     return '\'' + escaped + '\'';
 }
 
+// Ends the open transaction: committed when `ok`, else rolled back; whether
+// it was committed.
+inline bool endTransaction(MYSQL* connection, bool ok)
+{
+    if (!ok) {
+        runStatement(connection, QByteArrayLiteral("ROLLBACK"));
+        return false;
+    }
+    return mysql_commit(connection) == 0;
+}
+
 // Runs `statements` in one transaction, committed; false on an error (then
 // rolled back).
 inline bool runTransaction(MYSQL* connection, const QList<QByteArray>& statements)
 {
     if (!runStatement(connection, QByteArrayLiteral("START TRANSACTION")))
         return false;
+    bool ok = true;
     for (const QByteArray& sql : statements) {
-        if (!runStatement(connection, sql)) {
-            runStatement(connection, QByteArrayLiteral("ROLLBACK"));
-            return false;
-        }
+        ok = runStatement(connection, sql);
+        if (!ok)
+            break;
     }
-    return mysql_commit(connection) == 0;
+    return endTransaction(connection, ok);
 }
 
 // A table of counters (id, n) in the bench database, named after this

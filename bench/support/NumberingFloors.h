@@ -56,11 +56,7 @@ public:
                                         + (initials.isNull() ? QByteArray() : ", fakaf = " + sqlLiteral(connection, initials))
                                         + (version.isNull() ? QByteArray() : ", ver = " + sqlLiteral(connection, version))
                                         + " WHERE ID IN (" + keys.join(", ") + ")");
-        if (!ok) {
-            runStatement(connection, QByteArrayLiteral("ROLLBACK"));
-            return false;
-        }
-        return mysql_commit(connection) == 0;
+        return endTransaction(connection, ok);
     }
 
 private:
@@ -104,11 +100,7 @@ public:
              && runStatement(connection, "INSERT INTO ordre (ordrenr, " + lineColumns_ + ") SELECT " + ordrenr + ", "
                                         + lineColumns_ + " FROM ordre WHERE ordrenr = "
                                         + sqlLiteral(connection, invoiceOrdrenr) + " ORDER BY ID");
-        if (!ok) {
-            runStatement(connection, QByteArrayLiteral("ROLLBACK"));
-            return false;
-        }
-        return mysql_commit(connection) == 0;
+        return endTransaction(connection, ok);
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "documents/BatchPrint.h"
 #include "shell/PrintLinks.h"
 #include "support/Deadlock.h"
+#include "support/OrderListPrintLinks.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -44,19 +45,6 @@ public:
 
 private:
     int mailQuestions_ = 0;
-};
-
-// The single print's screens: the selected order, an employee, the dialog's choice.
-class SinglePrintLinks final : public OrderListLink, public EmployeePickLink, public PrintDialogsLink {
-public:
-    qint64 selected = 0;
-    PrintDialogResult choice;
-    qint64 selectedDocumentId() override { return selected; }
-    bool orderScreenShowing() override { return false; }
-    void refreshOrderList() override {}
-    std::optional<PickedEmployee> pickEmployee() override { return PickedEmployee{1, QStringLiteral("AB")}; }
-    void checkCustomer(qint64) override {}
-    PrintDialogResult runPrintDialog(const PrintDialogSetup&) override { return choice; }
 };
 
 // What one workstation's documents carried out of the program: the number
@@ -125,7 +113,7 @@ protected:
     static void single(Database& connection, AppState& appState, BusyUser& user, DocumentOutput& printer,
                        DocumentMailer& mailer, qint64 id, PrintButton button)
     {
-        SinglePrintLinks screens;
+        OrderListPrintLinks screens;
         screens.selected = id;
         screens.choice = choose(button, {D::Invoice});
         PrintOrderAction action(connection, appState, user, danishTexts(), sourceFolder() + QStringLiteral("/"),
