@@ -33,9 +33,8 @@ QString addressText(const sockaddr* address)
 
 IpFamily ipFamilyOf(const QString& text)
 {
+    // A letter outside Latin-1 becomes "?", which no address holds.
     const QByteArray bytes = text.trimmed().toLatin1();
-    if (bytes.isEmpty() || bytes.size() != text.trimmed().size())
-        return IpFamily::None;
     in_addr v4{};
     if (inet_pton(AF_INET, bytes.constData(), &v4) == 1)
         return IpFamily::V4;
