@@ -11,6 +11,7 @@
 #include "masterdata/ContactDialog.h"
 #include "masterdata/CustomerList.h"
 #include "masterdata/PhoneLookup.h"
+#include "platform/FontConfigurationWarmUp.h"
 #include "platform/ShellOpener.h"
 #include "shell/HelpMenu.h"
 #include "shell/ProgramSettingsPanel.h"
@@ -47,6 +48,7 @@
 #include "shell/Prompter.h"
 #include "shell/SplashWindow.h"
 #include "shell/StartUp.h"
+#include "shell/StartUpDatabaseWork.h"
 #include "shell/Texts.h"
 #include "webshop/WebOrderModule.h"
 #include "webshop/WebShopAdminModule.h"
@@ -568,14 +570,24 @@ int main(int argc, char** argv)
 {
     // Dates read from the database are converted with the zone read once.
     settleLocalTimeZone();
+    // The font configuration is read while the toolkit starts.
+    FontConfigurationWarmUp fonts;
     QApplication app(argc, argv);
     // The application's title is fixed; the window's caption carries the
     // version of the program file.
     QApplication::setApplicationName(QStringLiteral("Vardolin 2.19"));
+
+    // The start-up's database work, begun now: it runs while the windows
+    // are built.
+    WebShopStartUp webShop;
+    StartUpDatabaseWork databaseWork;
+    databaseWork.begin({programFolder(), {}, &webShop});
+
     // The toolkit's own texts (standard buttons, dialogs) in Danish.
     installToolkitTranslation(&app);
 
     auto splash = std::make_unique<SplashWindow>();
+    fonts.wait();
     splash->showAndPaint();
 
     IdleTracker idle;
@@ -595,7 +607,6 @@ int main(int argc, char** argv)
 
     // What the start-up needs of the subsystems.
     ForecastStartUp forecast;
-    WebShopStartUp webShop;
     StartUpScreenHooks screens;
     // The application menu: update, news, support mail, the help pages, the
     // about box and the backup. Their addresses come from the settings file.
@@ -891,6 +902,7 @@ int main(int argc, char** argv)
     environment.programFolder = programFolder();
     environment.arguments = QApplication::arguments();
     environment.progress = [&splash] { splash->advance(); };
+    environment.databaseWork = &databaseWork;
     const StartUp::Result started = startUp.run(environment);
     splash.reset();
     if (started == StartUp::Result::EndProgram)

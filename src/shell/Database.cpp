@@ -259,6 +259,13 @@ Database::~Database()
     QSqlDatabase::removeDatabase(name_);
 }
 
+void Database::moveToThread(QThread* thread)
+{
+    // The driver is what ties a connection to its thread.
+    if (QSqlDriver* driver = db_.driver())
+        driver->moveToThread(thread);
+}
+
 void Database::open()
 {
     db_.setHostName(config_.host);

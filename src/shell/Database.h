@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+class QThread;
+
 namespace vardolin {
 
 class Prompter;
@@ -78,7 +80,8 @@ private:
 // behind another workstation's long action is reported as such and the
 // connection stays.
 //
-// A Database belongs to the thread that made it.
+// A Database belongs to the thread that made it, until moveToThread() hands
+// it to another.
 class Database {
 public:
     // The limit a long job (the forecast rebuild, a backup, an export) sets
@@ -146,6 +149,9 @@ public:
 
     bool inTransaction() const { return transactionDepth_ > 0; }
     QSqlDatabase& handle() { return db_; }
+    // Hands the connection, open or not, to `thread`; called on the thread it
+    // belongs to, which uses it no more.
+    void moveToThread(QThread* thread);
     const QString& connectionName() const { return name_; }
 
 private:

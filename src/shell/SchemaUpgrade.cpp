@@ -395,6 +395,24 @@ bool tableExists(Database& db, const QString& table)
 
 SchemaUpgradeResult runSchemaUpgrade(Database& db, const QString& programFolder, Prompter& prompter)
 {
+    const SchemaUpgradeResult result = runSchemaUpgradeQuietly(db, programFolder);
+    warnOfUnsavedUpgradeLog(result, prompter);
+    return result;
+}
+
+void warnOfUnsavedUpgradeLog(const SchemaUpgradeResult& result, Prompter& prompter)
+{
+    if (!result.succeeded || result.logSaved)
+        return;
+    // The database is up to date; only the record of it is missing.
+    prompter.warning(QStringLiteral("Opdatering"),
+                     QStringLiteral("Opdateringsloggen kunne ikke gemmes i %1.\n%2\n\n"
+                                    "Databasen er opdateret, og programmet kan bruges.")
+                         .arg(QDir::toNativeSeparators(result.logFile), result.logError));
+}
+
+SchemaUpgradeResult runSchemaUpgradeQuietly(Database& db, const QString& programFolder)
+{
     UpgradeLog log;
     bool failed = false;
     {
@@ -473,15 +491,7 @@ SchemaUpgradeResult runSchemaUpgrade(Database& db, const QString& programFolder,
     result.log = log.lines();
 
     result.logFile = QDir(programFolder).filePath(QString::fromLatin1(upgradeLogFileName));
-    QString errorText;
-    result.logSaved = writeTextLines(result.logFile, result.log, &errorText);
-    if (!result.logSaved) {
-        // The database is up to date; only the record of it is missing.
-        prompter.warning(QStringLiteral("Opdatering"),
-                         QStringLiteral("Opdateringsloggen kunne ikke gemmes i %1.\n%2\n\n"
-                                        "Databasen er opdateret, og programmet kan bruges.")
-                             .arg(QDir::toNativeSeparators(result.logFile), errorText));
-    }
+    result.logSaved = writeTextLines(result.logFile, result.log, &result.logError);
     return result;
 }
 

@@ -77,6 +77,8 @@ struct SchemaUpgradeResult {
     // Whether the log file was written (only after a successful run).
     bool logSaved = false;
     QString logFile;
+    // Why the log file could not be written.
+    QString logError;
 };
 
 // Runs the whole upgrade on the main connection. Every failure is caught and
@@ -91,6 +93,11 @@ struct SchemaUpgradeResult {
 // the wait for that lock and the ALTERs have the long job's read timeout.
 SchemaUpgradeResult runSchemaUpgrade(Database& db, const QString& programFolder,
                                      Prompter& prompter);
+// The same without the warning, for a thread that must not ask the user
+// anything: the caller shows it later with warnOfUnsavedUpgradeLog().
+SchemaUpgradeResult runSchemaUpgradeQuietly(Database& db, const QString& programFolder);
+// The warning that the log file could not be written, when it could not.
+void warnOfUnsavedUpgradeLog(const SchemaUpgradeResult& result, Prompter& prompter);
 
 // Whether the column can be read (a probe that reads no rows). Any failure,
 // missing table included, counts as "no".

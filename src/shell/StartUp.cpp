@@ -1,7 +1,6 @@
 #include "shell/StartUp.h"
 
 #include "platform/Version.h"
-#include "platform/Workstation.h"
 #include "shell/AppState.h"
 #include "shell/Files.h"
 #include "shell/MainWindow.h"
@@ -88,6 +87,14 @@ void StartUp::step()
 StartUp::Result StartUp::run(const StartUpEnvironment& environment)
 {
     progress_ = environment.progress;
+    // The database work runs while the steps before it are taken.
+    StartUpDatabaseWork* work = environment.databaseWork;
+    if (!work) {
+        ownDatabaseWork_ = std::make_unique<StartUpDatabaseWork>();
+        work = ownDatabaseWork_.get();
+    }
+    if (!work->begun())
+        work->begin({environment.programFolder, environment.workstationId, &webShop_});
     step();
 
     // The program folder and the state every start begins with.
@@ -102,9 +109,7 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
     state_.afdelingStr.clear();
     step();
 
-    state_.workstationId = environment.workstationId
-        ? environment.workstationId()
-        : workstationId(volumeSerialText(), localIPAddress());
+    // This workstation's id comes with the main database, claimed.
     step();
 
     // The orders tab is active; during the start-up its change opens nothing.
@@ -139,7 +144,8 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
     window_.hideAllPanels();
     step();
 
-    if (!connectMainDatabase())
+    StartUpDatabaseWork::MainPart main = work->takeMain();
+    if (!connectMainDatabase(main))
         return Result::EndProgram;
     step();
 
@@ -147,11 +153,16 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
     // start half done: the user is told, and the program ends rather than
     // open a window that cannot work.
     try {
-        claimWorkstation();
-        upgradeSchema();
+        // This workstation's id claimed, the schema upgraded, the settings
+        // row read: the work has done them, or met the failure.
+        if (main.upgrade)
+            upgradeSchema(*main.upgrade);
+        if (main.failure)
+            std::rethrow_exception(main.failure);
         step();
 
-        readSetup();
+        setup_ = main.setup;
+        state_.priceListNo = 1;
         step();
 
         state_.pictureRoot = setup_.text(QStringLiteral("billedsti"));
@@ -174,10 +185,8 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
         if (screens_.makeScreens)
             screens_.makeScreens(*connections_.main);
 
-        connectWebShop();
+        connectWebShop(*work);
         step();
-        if (connections_.webShop)
-            fillWebShopScreens();
         step();
 
         loadDepartments();
@@ -227,52 +236,31 @@ bool StartUp::loadLanguageFile()
     return false;
 }
 
-bool StartUp::connectMainDatabase()
+bool StartUp::connectMainDatabase(StartUpDatabaseWork::MainPart& part)
 {
-    DbConfig config;
-    config.host = settings_.dbServer;
-    config.port = settings_.dbPort;
-    config.database = settings_.dbName;
     connections_.webShop.reset();
-    connections_.main = std::make_unique<Database>(config);
-    try {
-        connections_.main->open();
+    connections_.main = std::move(part.main);
+    connections_.workstation = std::move(part.workstation);
+    state_.workstationId = part.workstationId;
+    if (!part.connectFailure)
         return true;
+    try {
+        std::rethrow_exception(part.connectFailure);
     } catch (const DbError& error) {
-        connections_.main.reset();
         prompter_.error(messageCaption, error.userMessage() + endText);
-        return false;
     }
+    return false;
 }
 
-void StartUp::claimWorkstation()
+void StartUp::upgradeSchema(const SchemaUpgradeResult& result)
 {
-    // Another program running under this id keeps it: this one takes its own.
-    connections_.workstation = std::make_unique<WorkstationClaim>(connections_.main->config());
-    state_.workstationId = connections_.workstation->claim(state_.workstationId);
-}
-
-void StartUp::upgradeSchema()
-{
-    const SchemaUpgradeResult result =
-        runSchemaUpgrade(*connections_.main, state_.pathToFile, prompter_);
     upgradeSucceeded_ = result.succeeded;
     window_.setUpgradeLog(result.log);
     if (!result.succeeded) {
         window_.hideAllPanels();
         window_.setUpgradeLogVisible(true);
     }
-}
-
-void StartUp::readSetup()
-{
-    setup_ = SetupRow::read(*connections_.main);
-    state_.priceListNo = 1;
-    if (setup_.text(QStringLiteral("shopserver")).trimmed().isEmpty()) {
-        const QString server = QString::fromLatin1(defaultShopServer);
-        setSetupValue(*connections_.main, QStringLiteral("shopserver"), server);
-        setup_.setValue(QStringLiteral("shopserver"), server);
-    }
+    warnOfUnsavedUpgradeLog(result, prompter_);
 }
 
 void StartUp::createPictureFolders()
@@ -302,36 +290,39 @@ void StartUp::translateCaptions()
         [&texts = std::as_const(texts_)](QWidget* page) { texts.translateComponents(page); });
 }
 
-void StartUp::connectWebShop()
+void StartUp::connectWebShop(StartUpDatabaseWork& work)
 {
     state_.firma = setup_.text(QStringLiteral("navn"));
     state_.ws = true;
     window_.ribbon()->setGroupVisible(RibbonGroup::WebShop, true);
     window_.ribbon()->setGroupVisible(RibbonGroup::WebShopMenu, true);
-    try {
-        connections_.webShop = webShop_.connect(setup_);
-    } catch (const DbError& error) {
-        connections_.webShop.reset();
+    StartUpDatabaseWork::ShopPart shop = work.takeShop();
+    if (shop.connectFailure) {
         webShopFailed_ = true;
-        const QString detail = error.userMessage();
-        prompter_.error(messageCaption, detail.startsWith(webShopUnreachableText())
-                                            ? detail
-                                            : webShopUnreachableText() + QStringLiteral("\n\n") + detail);
+        try {
+            std::rethrow_exception(shop.connectFailure);
+        } catch (const DbError& error) {
+            const QString detail = error.userMessage();
+            prompter_.error(messageCaption, detail.startsWith(webShopUnreachableText())
+                                                ? detail
+                                                : webShopUnreachableText() + QStringLiteral("\n\n") + detail);
+        }
+        return;
     }
-}
-
-void StartUp::fillWebShopScreens()
-{
-    try {
-        webShop_.fillCategories(*connections_.webShop);
-        webShop_.fillWebOrderList(*connections_.webShop, setup_);
-        window_.showScreen(Screen::WebOrderList);
-    } catch (const DbError& error) {
+    // What the shop gave before any failure goes to its screens.
+    webShop_.fill();
+    if (shop.readFailure) {
         // The shop answers but its tables do not: the start goes on without it.
-        connections_.webShop.reset();
         webShopFailed_ = true;
-        prompter_.error(messageCaption, error.userMessage());
+        try {
+            std::rethrow_exception(shop.readFailure);
+        } catch (const DbError& error) {
+            prompter_.error(messageCaption, error.userMessage());
+        }
+        return;
     }
+    connections_.webShop = std::move(shop.shop);
+    window_.showScreen(Screen::WebOrderList);
 }
 
 void StartUp::loadDepartments()

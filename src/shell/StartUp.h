@@ -4,6 +4,7 @@
 #include "shell/WorkstationClaim.h"
 #include "shell/LocalSettings.h"
 #include "shell/SetupRow.h"
+#include "shell/StartUpDatabaseWork.h"
 
 #include <QDateTime>
 #include <QString>
@@ -54,6 +55,8 @@ public:
 };
 
 // The web shop as the start-up uses it (implemented by the web-shop module).
+// connect() and read() run on the start's database thread, fill() on the
+// program's own.
 class StartUpWebShop {
 public:
     virtual ~StartUpWebShop() = default;
@@ -61,12 +64,14 @@ public:
     // `shopnavn`, `shoppass`, `shopdb`), giving up after a few seconds.
     // Throws DbError.
     virtual std::unique_ptr<Database> connect(const SetupRow& setup) = 0;
-    // With the shop connected: the web categories of the shop's menu for the
-    // item editor, then the waiting web orders for the web-order list (with
-    // the post-code range of the settings row when `nywebshop` is "1").
+    // With the shop connected: reads the web categories of the shop's menu
+    // for the item editor, then the waiting web orders for the web-order list
+    // (with the post-code range of the settings row when `nywebshop` is "1").
     // Throws DbError.
-    virtual void fillCategories(Database& shop) = 0;
-    virtual void fillWebOrderList(Database& shop, const SetupRow& setup) = 0;
+    virtual void read(Database& shop, const SetupRow& setup) = 0;
+    // Hands what read() found to the screens, also the part it got before
+    // it failed.
+    virtual void fill() = 0;
 };
 
 // The departments as the order screen's and the settings screen's
@@ -118,6 +123,9 @@ struct StartUpEnvironment {
     std::function<QString()> workstationId;
     // One step of the splash bar.
     std::function<void()> progress;
+    // The database work, when the caller has begun it early (with the same
+    // program folder and workstation id); else the start-up begins its own.
+    StartUpDatabaseWork* databaseWork = nullptr;
 };
 
 // The fixed server written into an empty `shopserver` of setup: the local
@@ -151,14 +159,11 @@ public:
 private:
     void step();
     bool loadLanguageFile();
-    bool connectMainDatabase();
-    void claimWorkstation();
-    void upgradeSchema();
-    void readSetup();
+    bool connectMainDatabase(StartUpDatabaseWork::MainPart& part);
+    void upgradeSchema(const SchemaUpgradeResult& result);
     void createPictureFolders();
     void translateCaptions();
-    void connectWebShop();
-    void fillWebShopScreens();
+    void connectWebShop(StartUpDatabaseWork& work);
     void loadDepartments();
     void loadWorkstationWindowState();
     void fillStatusBar();
@@ -174,6 +179,8 @@ private:
     StartUpWebShop& webShop_;
     StartUpScreenHooks screens_;
     std::function<void()> progress_;
+    // The database work when the caller has begun none.
+    std::unique_ptr<StartUpDatabaseWork> ownDatabaseWork_;
 
     LocalSettings settings_;
     SetupRow setup_;

@@ -27,6 +27,8 @@ public:
     // "<id>-3", ... that no running program holds; returns the id taken.
     // Throws DbError when the server cannot be reached or every id is held.
     QString claim(const QString& id);
+    // Hands the held connection to `thread` (see Database::moveToThread).
+    void moveToThread(QThread* thread) { db_.moveToThread(thread); }
 
 private:
     Database db_;

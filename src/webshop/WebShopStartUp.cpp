@@ -7,18 +7,20 @@ std::unique_ptr<Database> WebShopStartUp::connect(const SetupRow& setup)
     return openWebShop(setup);
 }
 
-void WebShopStartUp::fillCategories(Database& shop)
+void WebShopStartUp::read(Database& shop, const SetupRow& setup)
 {
-    const QList<WebCategory> categories = menuCategories(shop);
-    if (categoriesSink)
-        categoriesSink(categories);
+    categories_.reset();
+    orders_.reset();
+    categories_ = menuCategories(shop);
+    orders_ = waitingWebOrders(shop, webOrderFilter(setup));
 }
 
-void WebShopStartUp::fillWebOrderList(Database& shop, const SetupRow& setup)
+void WebShopStartUp::fill()
 {
-    const QList<WebOrder> orders = waitingWebOrders(shop, webOrderFilter(setup));
-    if (webOrdersSink)
-        webOrdersSink(orders);
+    if (categoriesSink && categories_)
+        categoriesSink(*categories_);
+    if (webOrdersSink && orders_)
+        webOrdersSink(*orders_);
 }
 
 } // namespace vardolin

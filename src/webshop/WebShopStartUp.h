@@ -4,6 +4,7 @@
 #include "webshop/WebShopDatabase.h"
 
 #include <functional>
+#include <optional>
 
 namespace vardolin {
 
@@ -17,8 +18,13 @@ public:
     std::function<void(const QList<WebOrder>&)> webOrdersSink;
 
     std::unique_ptr<Database> connect(const SetupRow& setup) override;
-    void fillCategories(Database& shop) override;
-    void fillWebOrderList(Database& shop, const SetupRow& setup) override;
+    void read(Database& shop, const SetupRow& setup) override;
+    void fill() override;
+
+private:
+    // What read() got before it ended, successfully or not.
+    std::optional<QList<WebCategory>> categories_;
+    std::optional<QList<WebOrder>> orders_;
 };
 
 } // namespace vardolin

@@ -1,0 +1,98 @@
+#include "shell/StartUpDatabaseWork.h"
+
+#include "platform/Workstation.h"
+#include "shell/LocalSettings.h"
+#include "shell/StartUp.h"
+
+#include <QThread>
+
+namespace vardolin {
+
+StartUpDatabaseWork::~StartUpDatabaseWork()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void StartUpDatabaseWork::begin(Request request)
+{
+    if (thread_.joinable())
+        return;
+    main_ = mainPromise_.get_future();
+    shop_ = shopPromise_.get_future();
+    thread_ = std::thread([this, request = std::move(request), owner = QThread::currentThread()] {
+        run(request, owner);
+    });
+}
+
+StartUpDatabaseWork::MainPart StartUpDatabaseWork::takeMain()
+{
+    return main_.get();
+}
+
+StartUpDatabaseWork::ShopPart StartUpDatabaseWork::takeShop()
+{
+    return shop_.get();
+}
+
+void StartUpDatabaseWork::run(const Request& request, QThread* owner)
+{
+    MainPart part;
+    part.workstationId = request.workstationId ? request.workstationId()
+                                               : workstationId(volumeSerialText(), localIPAddress());
+    const LocalSettings settings = loadLocalSettings(settingsFilePath(request.programFolder));
+    DbConfig config;
+    config.host = settings.dbServer;
+    config.port = settings.dbPort;
+    config.database = settings.dbName;
+    part.main = std::make_unique<Database>(config);
+    try {
+        part.main->open();
+    } catch (...) {
+        part.connectFailure = std::current_exception();
+        part.main.reset();
+    }
+
+    if (part.main) {
+        try {
+            // Another program running under this id keeps it: this one takes its own.
+            part.workstation = std::make_unique<WorkstationClaim>(config);
+            part.workstationId = part.workstation->claim(part.workstationId);
+            part.upgrade = runSchemaUpgradeQuietly(*part.main, request.programFolder);
+            part.setup = SetupRow::read(*part.main);
+            if (part.setup.text(QStringLiteral("shopserver")).trimmed().isEmpty()) {
+                const QString server = QString::fromLatin1(defaultShopServer);
+                setSetupValue(*part.main, QStringLiteral("shopserver"), server);
+                part.setup.setValue(QStringLiteral("shopserver"), server);
+            }
+        } catch (...) {
+            part.failure = std::current_exception();
+        }
+        part.main->moveToThread(owner);
+        if (part.workstation)
+            part.workstation->moveToThread(owner);
+    }
+    const bool mainDone = part.main && !part.failure;
+    const SetupRow setup = part.setup;
+    mainPromise_.set_value(std::move(part));
+
+    ShopPart shop;
+    if (mainDone && request.webShop) {
+        try {
+            shop.shop = request.webShop->connect(setup);
+        } catch (...) {
+            shop.connectFailure = std::current_exception();
+        }
+        if (shop.shop) {
+            try {
+                request.webShop->read(*shop.shop, setup);
+            } catch (...) {
+                shop.readFailure = std::current_exception();
+            }
+            shop.shop->moveToThread(owner);
+        }
+    }
+    shopPromise_.set_value(std::move(shop));
+}
+
+} // namespace vardolin
