@@ -1,5 +1,6 @@
 #include "masterdata/NativeStatement.h"
 
+#include "platform/SharedLibrary.h"
 #include "shell/Database.h"
 
 #include <QByteArray>
@@ -18,14 +19,73 @@ namespace vardolin::forecastdetail {
 
 namespace {
 
+// The client library's functions, taken from the copy that Qt's MySQL driver
+// loaded for its connection (or loaded here when first needed). The program
+// does not link the library itself, so that a start need not load it, and
+// the TLS libraries it brings, before the first window shows.
+#define VARDOLIN_CLIENT_FUNCTION(name) decltype(&::name) name = library.function<decltype(&::name)>(#name)
+struct ClientLibrary {
+    SharedLibrary library{"libmariadb.so.3"};
+    VARDOLIN_CLIENT_FUNCTION(mariadb_get_infov);
+    VARDOLIN_CLIENT_FUNCTION(mysql_affected_rows);
+    VARDOLIN_CLIENT_FUNCTION(mysql_errno);
+    VARDOLIN_CLIENT_FUNCTION(mysql_error);
+    VARDOLIN_CLIENT_FUNCTION(mysql_fetch_field_direct);
+    VARDOLIN_CLIENT_FUNCTION(mysql_fetch_row);
+    VARDOLIN_CLIENT_FUNCTION(mysql_free_result);
+    VARDOLIN_CLIENT_FUNCTION(mysql_num_fields);
+    VARDOLIN_CLIENT_FUNCTION(mysql_query);
+    VARDOLIN_CLIENT_FUNCTION(mysql_real_query);
+    VARDOLIN_CLIENT_FUNCTION(mysql_set_local_infile_default);
+    VARDOLIN_CLIENT_FUNCTION(mysql_set_local_infile_handler);
+    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_attr_set);
+    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_bind_param);
+    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_bind_result);
+    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_close);
+    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_errno);
+    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_error);
+    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_execute);
+    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_fetch);
+    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_fetch_column);
+    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_field_count);
+    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_free_result);
+    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_init);
+    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_prepare);
+    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_result_metadata);
+    VARDOLIN_CLIENT_FUNCTION(mysql_store_result);
+    VARDOLIN_CLIENT_FUNCTION(mysql_warning_count);
+};
+#undef VARDOLIN_CLIENT_FUNCTION
+
+// The functions, resolved once; only for statements already begun through
+// checkedClientLibrary.
+const ClientLibrary& clientLibrary()
+{
+    static const ClientLibrary functions;
+    return functions;
+}
+
+// The functions, or a DbError naming the library when it or one of its
+// functions is missing.
+const ClientLibrary& checkedClientLibrary(const QString& sql)
+{
+    const ClientLibrary& functions = clientLibrary();
+    if (!functions.library.isComplete()) {
+        const QString text = functions.library.errorText();
+        throw DbError(DbError::Kind::Statement, QStringLiteral("Databasefejl: %1").arg(text), text, 0, sql);
+    }
+    return functions;
+}
+
 // A MariaDB server runs one prepared statement for many rows of values
 // (bulk execution); MySQL servers do not.
 bool bulkSupported(MYSQL* connection)
 {
+    const ClientLibrary& mariadb = clientLibrary();
     unsigned long capabilities = 0;
     unsigned long extended = 0;
-    if (mariadb_get_infov(connection, MARIADB_CONNECTION_SERVER_CAPABILITIES, &capabilities)
-        || mariadb_get_infov(connection, MARIADB_CONNECTION_EXTENDED_SERVER_CAPABILITIES, &extended))
+    if (mariadb.mariadb_get_infov(connection, MARIADB_CONNECTION_SERVER_CAPABILITIES, &capabilities)
+        || mariadb.mariadb_get_infov(connection, MARIADB_CONNECTION_EXTENDED_SERVER_CAPABILITIES, &extended))
         return false;
     return !(capabilities & CLIENT_MYSQL) && (extended & (MARIADB_CLIENT_STMT_BULK_OPERATIONS >> 32));
 }
@@ -34,8 +94,9 @@ bool bulkSupported(MYSQL* connection)
 // had a transaction open when it last answered.
 bool inTransaction(MYSQL* connection)
 {
+    const ClientLibrary& mariadb = clientLibrary();
     unsigned int status = 0;
-    return connection && !mariadb_get_infov(connection, MARIADB_CONNECTION_SERVER_STATUS, &status)
+    return connection && !mariadb.mariadb_get_infov(connection, MARIADB_CONNECTION_SERVER_STATUS, &status)
         && (status & SERVER_STATUS_IN_TRANS);
 }
 
@@ -50,8 +111,9 @@ bool inTransaction(MYSQL* connection)
 
 [[noreturn]] void failOn(MYSQL* connection, const QString& sql)
 {
-    throwError(connection, static_cast<int>(mysql_errno(connection)),
-               QString::fromUtf8(mysql_error(connection)), sql);
+    const ClientLibrary& mariadb = clientLibrary();
+    throwError(connection, static_cast<int>(mariadb.mysql_errno(connection)),
+               QString::fromUtf8(mariadb.mysql_error(connection)), sql);
 }
 
 // The file of a LOAD DATA LOCAL statement, made part by part as the client
@@ -106,45 +168,45 @@ int infileError(void*, char* message, unsigned int length)
 
 bool localInfileAllowed(MYSQL* connection)
 {
+    const QString sql = QStringLiteral("SELECT @@local_infile");
+    const ClientLibrary& mariadb = checkedClientLibrary(sql);
     unsigned long capabilities = 0;
-    if (mariadb_get_infov(connection, MARIADB_CONNECTION_CLIENT_CAPABILITIES, &capabilities)
+    if (mariadb.mariadb_get_infov(connection, MARIADB_CONNECTION_CLIENT_CAPABILITIES, &capabilities)
         || !(capabilities & CLIENT_LOCAL_FILES))
         return false;
-    const QString sql = QStringLiteral("SELECT @@local_infile");
-    if (mysql_query(connection, "SELECT @@local_infile"))
+    if (mariadb.mysql_query(connection, "SELECT @@local_infile"))
         failOn(connection, sql);
-    MYSQL_RES* result = mysql_store_result(connection);
+    MYSQL_RES* result = mariadb.mysql_store_result(connection);
     if (!result)
         failOn(connection, sql);
-    const MYSQL_ROW row = mysql_fetch_row(result);
+    const MYSQL_ROW row = mariadb.mysql_fetch_row(result);
     const bool on = row && row[0] && std::strcmp(row[0], "1") == 0;
-    mysql_free_result(result);
+    mariadb.mysql_free_result(result);
     return on;
 }
 
 LoadedRows loadDataLocal(MYSQL* connection, const QString& sql,
                          const std::function<bool(std::string&)>& produce)
 {
+    const ClientLibrary& mariadb = checkedClientLibrary(sql);
     InfileSource source;
     source.produce = &produce;
-    mysql_set_local_infile_handler(connection, infileInit, infileRead, infileEnd, infileError,
-                                   &source);
+    mariadb.mysql_set_local_infile_handler(connection, infileInit, infileRead, infileEnd, infileError, &source);
     const QByteArray utf8 = sql.toUtf8();
-    const int failed = mysql_real_query(connection, utf8.constData(),
-                                        static_cast<unsigned long>(utf8.size()));
+    const int failed = mariadb.mysql_real_query(connection, utf8.constData(), static_cast<unsigned long>(utf8.size()));
     // The handler points at this frame: no later statement may find it.
-    mysql_set_local_infile_default(connection);
+    mariadb.mysql_set_local_infile_default(connection);
     if (source.failure)
         std::rethrow_exception(source.failure);
     if (failed)
         failOn(connection, sql);
-    LoadedRows loaded{mysql_affected_rows(connection), mysql_warning_count(connection), {}};
-    if (loaded.warnings > 0 && !mysql_query(connection, "SHOW WARNINGS LIMIT 1")) {
-        if (MYSQL_RES* result = mysql_store_result(connection)) {
-            const MYSQL_ROW row = mysql_fetch_row(result);
-            if (row && mysql_num_fields(result) >= 3 && row[2])
+    LoadedRows loaded{mariadb.mysql_affected_rows(connection), mariadb.mysql_warning_count(connection), {}};
+    if (loaded.warnings > 0 && !mariadb.mysql_query(connection, "SHOW WARNINGS LIMIT 1")) {
+        if (MYSQL_RES* result = mariadb.mysql_store_result(connection)) {
+            const MYSQL_ROW row = mariadb.mysql_fetch_row(result);
+            if (row && mariadb.mysql_num_fields(result) >= 3 && row[2])
                 loaded.firstWarning = QString::fromUtf8(row[2]);
-            mysql_free_result(result);
+            mariadb.mysql_free_result(result);
         }
     }
     return loaded;
@@ -231,40 +293,43 @@ BoundValues::BoundValues(const QVariantList& values)
 NativeStatement::NativeStatement(MYSQL* connection, const QString& sql)
     : sql_(sql)
     , connection_(connection)
-    , statement_(mysql_stmt_init(connection))
+    , statement_(checkedClientLibrary(sql).mysql_stmt_init(connection))
 {
+    const ClientLibrary& mariadb = clientLibrary();
     if (!statement_)
         failOn(connection, sql_);
     const QByteArray utf8 = sql.toUtf8();
-    if (mysql_stmt_prepare(statement_, utf8.constData(), static_cast<unsigned long>(utf8.size())))
+    if (mariadb.mysql_stmt_prepare(statement_, utf8.constData(), static_cast<unsigned long>(utf8.size())))
         fail();
 }
 
 NativeStatement::~NativeStatement()
 {
-    mysql_stmt_close(statement_);
+    clientLibrary().mysql_stmt_close(statement_);
 }
 
 void NativeStatement::execute(MYSQL_BIND* binds)
 {
-    if (mysql_stmt_bind_param(statement_, binds) || mysql_stmt_execute(statement_))
+    const ClientLibrary& mariadb = clientLibrary();
+    if (mariadb.mysql_stmt_bind_param(statement_, binds) || mariadb.mysql_stmt_execute(statement_))
         fail();
 }
 
 void NativeStatement::fetchEach(MYSQL_BIND* binds, MYSQL_BIND* results,
                                 const std::function<void()>& row)
 {
-    if ((binds && mysql_stmt_bind_param(statement_, binds)) || mysql_stmt_execute(statement_)
-        || mysql_stmt_bind_result(statement_, results))
+    const ClientLibrary& mariadb = clientLibrary();
+    if ((binds && mariadb.mysql_stmt_bind_param(statement_, binds)) || mariadb.mysql_stmt_execute(statement_)
+        || mariadb.mysql_stmt_bind_result(statement_, results))
         fail();
     // Whatever ends the reading, the rows not read are taken off the
     // connection, so that its next statement finds it ready.
     struct FreeResult {
         MYSQL_STMT* statement;
-        ~FreeResult() { mysql_stmt_free_result(statement); }
+        ~FreeResult() { clientLibrary().mysql_stmt_free_result(statement); }
     } freeResult{statement_};
     for (;;) {
-        const int fetched = mysql_stmt_fetch(statement_);
+        const int fetched = mariadb.mysql_stmt_fetch(statement_);
         if (fetched == MYSQL_NO_DATA)
             return;
         if (fetched == MYSQL_DATA_TRUNCATED) {
@@ -280,21 +345,22 @@ void NativeStatement::fetchEach(MYSQL_BIND* binds, MYSQL_BIND* results,
 
 void NativeStatement::fetchEachRow(MYSQL_BIND* binds, const std::function<void(const ResultRow&)>& row)
 {
-    if ((binds && mysql_stmt_bind_param(statement_, binds)) || mysql_stmt_execute(statement_))
+    const ClientLibrary& mariadb = clientLibrary();
+    if ((binds && mariadb.mysql_stmt_bind_param(statement_, binds)) || mariadb.mysql_stmt_execute(statement_))
         fail();
     struct FreeResult {
         MYSQL_STMT* statement;
-        ~FreeResult() { mysql_stmt_free_result(statement); }
+        ~FreeResult() { clientLibrary().mysql_stmt_free_result(statement); }
     } freeResult{statement_};
     // Numbers and dates are taken as the server sends them; each text
     // column's buffer holds its longest value as the server declares it (a
     // longer one is read again whole, and its buffer grows).
     ResultRow result;
-    std::vector<MYSQL_BIND> binding(mysql_stmt_field_count(statement_));
+    std::vector<MYSQL_BIND> binding(mariadb.mysql_stmt_field_count(statement_));
     result.columns_.resize(binding.size());
-    if (MYSQL_RES* metadata = mysql_stmt_result_metadata(statement_)) {
+    if (MYSQL_RES* metadata = mariadb.mysql_stmt_result_metadata(statement_)) {
         for (unsigned int i = 0; i < binding.size(); ++i) {
-            const MYSQL_FIELD* field = mysql_fetch_field_direct(metadata, i);
+            const MYSQL_FIELD* field = mariadb.mysql_fetch_field_direct(metadata, i);
             ResultRow::Column& column = result.columns_[i];
             switch (field->type) {
             case MYSQL_TYPE_TINY:
@@ -318,7 +384,7 @@ void NativeStatement::fetchEachRow(MYSQL_BIND* binds, const std::function<void(c
             if (column.kind == ResultRow::Kind::Text)
                 column.buffer.resize(std::clamp<unsigned long>(field->length, 32, 4096) + 1);
         }
-        mysql_free_result(metadata);
+        mariadb.mysql_free_result(metadata);
     }
     const auto bindColumn = [&](unsigned int i) {
         ResultRow::Column& column = result.columns_[i];
@@ -346,10 +412,10 @@ void NativeStatement::fetchEachRow(MYSQL_BIND* binds, const std::function<void(c
     };
     for (unsigned int i = 0; i < binding.size(); ++i)
         bindColumn(i);
-    if (mysql_stmt_bind_result(statement_, binding.data()))
+    if (mariadb.mysql_stmt_bind_result(statement_, binding.data()))
         fail();
     for (;;) {
-        const int fetched = mysql_stmt_fetch(statement_);
+        const int fetched = mariadb.mysql_stmt_fetch(statement_);
         if (fetched == MYSQL_NO_DATA)
             return;
         if (fetched != 0 && fetched != MYSQL_DATA_TRUNCATED)
@@ -361,11 +427,11 @@ void NativeStatement::fetchEachRow(MYSQL_BIND* binds, const std::function<void(c
                 continue;
             column.buffer.resize(column.length + 1);
             bindColumn(i);
-            if (mysql_stmt_fetch_column(statement_, &binding[i], i, 0))
+            if (mariadb.mysql_stmt_fetch_column(statement_, &binding[i], i, 0))
                 fail();
             grown = true;
         }
-        if (grown && mysql_stmt_bind_result(statement_, binding.data()))
+        if (grown && mariadb.mysql_stmt_bind_result(statement_, binding.data()))
             fail();
         row(result);
     }
@@ -376,7 +442,7 @@ void NativeStatement::executeRows(MYSQL_BIND* binds, unsigned int parameters, un
     if (rows == 0)
         return;
     if (bulkSupported(connection_)) {
-        if (mysql_stmt_attr_set(statement_, STMT_ATTR_ARRAY_SIZE, &rows))
+        if (clientLibrary().mysql_stmt_attr_set(statement_, STMT_ATTR_ARRAY_SIZE, &rows))
             fail();
         execute(binds);
         return;
@@ -400,12 +466,13 @@ void NativeStatement::executeRows(MYSQL_BIND* binds, unsigned int parameters, un
 
 void NativeStatement::fail()
 {
+    const ClientLibrary& mariadb = clientLibrary();
     // An error of the connection (lost while the statement ran) may be kept
     // by the connection only.
-    if (mysql_stmt_errno(statement_) == 0 || !*mysql_stmt_error(statement_))
+    if (mariadb.mysql_stmt_errno(statement_) == 0 || !*mariadb.mysql_stmt_error(statement_))
         failOn(connection_, sql_);
-    throwError(connection_, static_cast<int>(mysql_stmt_errno(statement_)),
-               QString::fromUtf8(mysql_stmt_error(statement_)), sql_);
+    throwError(connection_, static_cast<int>(mariadb.mysql_stmt_errno(statement_)),
+               QString::fromUtf8(mariadb.mysql_stmt_error(statement_)), sql_);
 }
 
 } // namespace vardolin::forecastdetail

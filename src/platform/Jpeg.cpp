@@ -1,5 +1,7 @@
 #include "platform/Jpeg.h"
 
+#include "platform/SharedLibrary.h"
+
 #include <QFile>
 
 #include <csetjmp>
@@ -10,6 +12,38 @@
 namespace vardolin {
 
 namespace {
+
+// libjpeg's functions, taken from the library when the first picture needs
+// them rather than loaded with the program at every start.
+static_assert(JPEG_LIB_VERSION == 62, "the header must match the library opened below");
+#define VARDOLIN_JPEG_FUNCTION(name) \
+    decltype(&::jpeg_##name) name = library.function<decltype(&::jpeg_##name)>("jpeg_" #name)
+struct LibJpeg {
+    SharedLibrary library{"libjpeg.so.62"};
+    VARDOLIN_JPEG_FUNCTION(std_error);
+    VARDOLIN_JPEG_FUNCTION(CreateDecompress);
+    VARDOLIN_JPEG_FUNCTION(mem_src);
+    VARDOLIN_JPEG_FUNCTION(read_header);
+    VARDOLIN_JPEG_FUNCTION(start_decompress);
+    VARDOLIN_JPEG_FUNCTION(read_scanlines);
+    VARDOLIN_JPEG_FUNCTION(finish_decompress);
+    VARDOLIN_JPEG_FUNCTION(destroy_decompress);
+    VARDOLIN_JPEG_FUNCTION(CreateCompress);
+    VARDOLIN_JPEG_FUNCTION(mem_dest);
+    VARDOLIN_JPEG_FUNCTION(set_defaults);
+    VARDOLIN_JPEG_FUNCTION(set_quality);
+    VARDOLIN_JPEG_FUNCTION(start_compress);
+    VARDOLIN_JPEG_FUNCTION(write_scanlines);
+    VARDOLIN_JPEG_FUNCTION(finish_compress);
+    VARDOLIN_JPEG_FUNCTION(destroy_compress);
+};
+#undef VARDOLIN_JPEG_FUNCTION
+
+const LibJpeg& libjpeg()
+{
+    static const LibJpeg functions;
+    return functions;
+}
 
 // libjpeg reports errors by calling error_exit, which must not return: it
 // jumps back to the decoder with the library's message.
@@ -42,36 +76,42 @@ QImage decodeJpeg(const QByteArray& bytes, QString* errorText)
             *errorText = QStringLiteral("Billedet er ikke en JPEG-fil");
         return {};
     }
+    const LibJpeg& jpeg = libjpeg();
+    if (!jpeg.library.isComplete()) {
+        if (errorText)
+            *errorText = QStringLiteral("Billedet kunne ikke læses: %1").arg(jpeg.library.errorText());
+        return {};
+    }
     jpeg_decompress_struct info{};
     ErrorManager errors{};
-    info.err = jpeg_std_error(&errors.base);
+    info.err = jpeg.std_error(&errors.base);
     errors.base.error_exit = jumpBack;
     errors.base.emit_message = quiet;
     QImage image;
     if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&info);
+        jpeg.destroy_decompress(&info);
         if (errorText)
             *errorText = QStringLiteral("Billedet kunne ikke læses: %1").arg(QString::fromLatin1(errors.message));
         return {};
     }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
+    jpeg.CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
+    jpeg.mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    jpeg.read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
+    jpeg.start_decompress(&info);
     image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
     if (image.isNull()) {
-        jpeg_destroy_decompress(&info);
+        jpeg.destroy_decompress(&info);
         if (errorText)
             *errorText = QStringLiteral("Billedet er for stort");
         return {};
     }
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image.scanLine(int(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
+        jpeg.read_scanlines(&info, &row, 1);
     }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
+    jpeg.finish_decompress(&info);
+    jpeg.destroy_decompress(&info);
     return image;
 }
 
@@ -90,35 +130,38 @@ QByteArray encodeJpeg(const QImage& image, int quality)
 {
     if (image.isNull())
         return {};
+    const LibJpeg& jpeg = libjpeg();
+    if (!jpeg.library.isComplete())
+        return {};
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     jpeg_compress_struct info{};
     ErrorManager errors{};
-    info.err = jpeg_std_error(&errors.base);
+    info.err = jpeg.std_error(&errors.base);
     errors.base.error_exit = jumpBack;
     errors.base.emit_message = quiet;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     if (setjmp(errors.jump)) {
-        jpeg_destroy_compress(&info);
+        jpeg.destroy_compress(&info);
         free(buffer);
         return {};
     }
-    jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &buffer, &size);
+    jpeg.CreateCompress(&info, JPEG_LIB_VERSION, sizeof info);
+    jpeg.mem_dest(&info, &buffer, &size);
     info.image_width = JDIMENSION(rgb.width());
     info.image_height = JDIMENSION(rgb.height());
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
+    jpeg.set_defaults(&info);
+    jpeg.set_quality(&info, quality, TRUE);
+    jpeg.start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<uchar*>(rgb.constScanLine(int(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
+        jpeg.write_scanlines(&info, &row, 1);
     }
-    jpeg_finish_compress(&info);
+    jpeg.finish_compress(&info);
     QByteArray result(reinterpret_cast<const char*>(buffer), qsizetype(size));
-    jpeg_destroy_compress(&info);
+    jpeg.destroy_compress(&info);
     free(buffer);
     return result;
 }

@@ -13,7 +13,7 @@ namespace vardolin {
 bool looksLikeJpeg(const QByteArray& bytes);
 
 // Decodes a JPEG into an RGB image; a null image with a Danish errorText on
-// failure (not a JPEG, truncated, unsupported).
+// failure (not a JPEG, truncated, unsupported, libjpeg missing).
 QImage decodeJpeg(const QByteArray& bytes, QString* errorText = nullptr);
 QImage decodeJpegFile(const QString& path, QString* errorText = nullptr);
 
