@@ -11,7 +11,7 @@
 #include "masterdata/ContactDialog.h"
 #include "masterdata/CustomerList.h"
 #include "masterdata/PhoneLookup.h"
-#include "platform/FontConfigurationWarmUp.h"
+#include "platform/FontWarmUp.h"
 #include "platform/ShellOpener.h"
 #include "shell/HelpMenu.h"
 #include "shell/ProgramSettingsPanel.h"
@@ -570,9 +570,10 @@ int main(int argc, char** argv)
 {
     // Dates read from the database are converted with the zone read once.
     settleLocalTimeZone();
-    // The font configuration is read while the toolkit starts.
-    FontConfigurationWarmUp fonts;
+    // The fonts are read while the toolkit starts and the splash shows.
+    FontWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.toolkitStarted();
     // The application's title is fixed; the window's caption carries the
     // version of the program file.
     QApplication::setApplicationName(QStringLiteral("Vardolin 2.19"));
@@ -586,9 +587,11 @@ int main(int argc, char** argv)
     // The toolkit's own texts (standard buttons, dialogs) in Danish.
     installToolkitTranslation(&app);
 
+    // The splash's picture needs no fonts once it is kept: it is on screen
+    // while they are read.
     auto splash = std::make_unique<SplashWindow>();
-    fonts.wait();
     splash->showAndPaint();
+    fonts.wait();
 
     IdleTracker idle;
     idle.watch(&app);

@@ -27,9 +27,8 @@ OrderListModule::OrderListModule(Database& db, AppState& state, Prompter& prompt
     , orders_(orders)
     , lists_(db, prompter, texts)
     , earlier_(db, state, prompter, texts)
-    , screen_(new OrderListScreen)
 {
-    host.setScreenWidget(Screen::OrderList, screen_);
+    host.setScreenMaker(Screen::OrderList, [this] { screen(); });
     commands.set(Command::OrderList, [this] { showOrderList(); });
     commands.set(Command::QuoteList, [this] { showQuoteList(); });
     commands.set(Command::CreditNoteList, [this] { showCreditNoteList(); });
@@ -45,6 +44,20 @@ OrderListModule::OrderListModule(Database& db, AppState& state, Prompter& prompt
             orders_.editor().copyOrder(id);
     });
 
+    orders.setEarlierOrdersHandler([this] { showEarlierOrders(); });
+}
+
+OrderListModule::~OrderListModule()
+{
+    orders_.editor().setListControl(nullptr);
+    orders_.setSaveFollowUp(nullptr);
+}
+
+OrderListScreen* OrderListModule::screen()
+{
+    if (screen_)
+        return screen_;
+    screen_ = new OrderListScreen;
     connect(screen_, &OrderListScreen::deletePressed, this, [this] { deleteSelected(); });
     connect(screen_, &OrderListScreen::escapePressed, this, &OrderListModule::clearFilter);
     connect(screen_, &OrderListScreen::openRequested, this, [this](qint64 id) {
@@ -57,14 +70,8 @@ OrderListModule::OrderListModule(Database& db, AppState& state, Prompter& prompt
     });
     connect(screen_, &OrderListScreen::columnClicked, this,
             [this](int column) { state_.lastColumnIndex = column; });
-
-    orders.setEarlierOrdersHandler([this] { showEarlierOrders(); });
-}
-
-OrderListModule::~OrderListModule()
-{
-    orders_.editor().setListControl(nullptr);
-    orders_.setSaveFollowUp(nullptr);
+    host_.setScreenWidget(Screen::OrderList, screen_);
+    return screen_;
 }
 
 // ---------------------------------------------------------------------------
@@ -95,7 +102,7 @@ void OrderListModule::showRows(OrderListKind kind, QList<OrderListRow> rows)
 {
     filled_.reset();
     state_.orderListKind = kind;
-    screen_->showRows(kind, orderListCaption(texts_, kind), std::move(rows), state_.listFilterColumn,
+    screen()->showRows(kind, orderListCaption(texts_, kind), std::move(rows), state_.listFilterColumn,
                       state_.listFilterText);
 }
 
@@ -105,7 +112,7 @@ void OrderListModule::showOrderList()
     fill(OrderListKind::Orders);
     host_.showScreen(Screen::OrderList);
     if (state_.startet)
-        screen_->view()->setFocus(Qt::OtherFocusReason);
+        screen()->view()->setFocus(Qt::OtherFocusReason);
 }
 
 void OrderListModule::showQuoteList()
@@ -142,7 +149,7 @@ void OrderListModule::rebuildList(qint64 gone)
 void OrderListModule::reloadList()
 {
     QList<qint64> ticked;
-    for (const OrderListRow& row : screen_->model()->allRows()) {
+    for (const OrderListRow& row : screen()->model()->allRows()) {
         if (row.ticked)
             ticked << row.id;
     }
@@ -154,17 +161,18 @@ void OrderListModule::reloadList()
 
 QList<qint64> OrderListModule::tickedDocumentIds() const
 {
-    return screen_->model()->tickedIds();
+    // No list has been shown: none is ticked.
+    return screen_ ? screen_->model()->tickedIds() : QList<qint64>();
 }
 
 qint64 OrderListModule::selectedDocumentId() const
 {
-    return screen_->currentId();
+    return screen_ ? screen_->currentId() : 0;
 }
 
 void OrderListModule::deleteSelected()
 {
-    const qint64 id = screen_->currentId();
+    const qint64 id = selectedDocumentId();
     if (id <= 0)
         return;
     ArchiveOutcome outcome = ArchiveOutcome::Cancelled;
@@ -179,7 +187,8 @@ void OrderListModule::clearFilter()
 {
     state_.listFilterColumn.clear();
     state_.listFilterText.clear();
-    screen_->showUnfiltered();
+    if (screen_)
+        screen_->showUnfiltered();
 }
 
 void OrderListModule::ensureQuoteList()
@@ -190,7 +199,8 @@ void OrderListModule::ensureQuoteList()
 
 void OrderListModule::unfilterOrderList()
 {
-    screen_->showUnfiltered();
+    if (screen_)
+        screen_->showUnfiltered();
 }
 
 void OrderListModule::showOrderList(bool quotes)

@@ -93,8 +93,9 @@ public:
 
     OrderLists& lists() { return lists_; }
     EarlierOrdersService& earlierOrders() { return earlier_; }
-    // Owned by the screen stack.
-    OrderListScreen* screen() const { return screen_; }
+    // Owned by the screen stack; built when first needed (shown, filled or
+    // asked for here).
+    OrderListScreen* screen();
     // The earlier-orders windows, built when first needed.
     EarlierOrdersDialog* earlierOrdersDialog();
     OrderPreviewDialog* previewDialog();
@@ -112,7 +113,7 @@ private:
     OrderEditorModule& orders_;
     OrderLists lists_;
     EarlierOrdersService earlier_;
-    OrderListScreen* screen_;
+    OrderListScreen* screen_ = nullptr;
     EarlierOrdersDialog* earlierDialog_ = nullptr;
     OrderPreviewDialog* previewDialog_ = nullptr;
     std::optional<OrderPreview> preview_;

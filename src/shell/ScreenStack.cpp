@@ -109,6 +109,32 @@ ScreenStack::ScreenStack(QWidget* parent)
         placeholder_[screen] = true;
     }
     setCurrentWidget(blank_);
+    // Another page on view may want another size.
+    connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+}
+
+QSize ScreenStack::sizeHint() const
+{
+    const QWidget* page = currentWidget();
+    return page ? page->sizeHint().expandedTo(page->minimumSize()) : QSize();
+}
+
+QSize ScreenStack::minimumSizeHint() const
+{
+    const QWidget* page = currentWidget();
+    return page ? page->minimumSizeHint().expandedTo(page->minimumSize()) : QSize();
+}
+
+bool ScreenStack::hasHeightForWidth() const
+{
+    const QWidget* page = currentWidget();
+    return page && page->hasHeightForWidth();
+}
+
+int ScreenStack::heightForWidth(int width) const
+{
+    const QWidget* page = currentWidget();
+    return page ? page->heightForWidth(width) : -1;
 }
 
 QWidget* ScreenStack::screenWidget(Screen screen) const

@@ -67,6 +67,14 @@ public:
     // built after the start's translation is translated as well.
     void setScreenMadeStep(std::function<void(Screen, QWidget*)> step);
 
+    // Sized by the page on view alone: every screen's page is in the stack
+    // from the start, and measuring the hidden ones would lay all of them
+    // out each time the window is laid out.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
 Q_SIGNALS:
     void screenShown(vardolin::Screen screen);
 

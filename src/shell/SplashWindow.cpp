@@ -10,52 +10,37 @@
 #include <QImage>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QVBoxLayout>
 
 namespace vardolin {
 
+namespace {
+
+// Where the version line and the bar stand, in the window's coordinates.
+const QRectF versionArea(40, 254, 440, 18);
+const QRectF barArea(40, 282, 440, 10);
+
+} // namespace
+
 SplashWindow::SplashWindow(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , versionLabel_(new QLabel(this))
-    , progressBar_(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("splashWindow"));
     setWindowTitle(QStringLiteral("Vardolin"));
     setAccessibleName(QStringLiteral("Vardolin"));
+    setAccessibleDescription(versionText());
     setFixedSize(520, 320);
+}
 
-    versionLabel_->setObjectName(QStringLiteral("splashVersion"));
-    versionLabel_->setText(splashVersionText(fileVersionText()));
-    versionLabel_->setAlignment(Qt::AlignCenter);
-    versionLabel_->setStyleSheet(QStringLiteral("color: #ffffff; font-size: 10pt;"));
-
-    progressBar_->setObjectName(QStringLiteral("splashProgress"));
-    progressBar_->setAccessibleName(QStringLiteral("Starter"));
-    progressBar_->setRange(0, kProgressMaximum);
-    progressBar_->setValue(0);
-    progressBar_->setTextVisible(false);
-    progressBar_->setFixedHeight(10);
-    progressBar_->setStyleSheet(QStringLiteral(
-        "QProgressBar { border: 1px solid rgba(255,255,255,140); border-radius: 4px;"
-        "  background: rgba(0,0,0,60); }"
-        "QProgressBar::chunk { border-radius: 3px;"
-        "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff3c5, stop:1 #f2b233); }"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(40, 0, 40, 28);
-    layout->addStretch(1);
-    layout->addWidget(versionLabel_);
-    layout->addSpacing(10);
-    layout->addWidget(progressBar_);
+QString SplashWindow::versionText() const
+{
+    return splashVersionText(fileVersionText());
 }
 
 void SplashWindow::showAndPaint()
@@ -73,20 +58,15 @@ void SplashWindow::showAndPaint()
 
 void SplashWindow::advance()
 {
-    if (progressBar_->value() < kProgressMaximum) {
-        progressBar_->setValue(progressBar_->value() + 1);
+    if (progress_ < kProgressMaximum) {
+        ++progress_;
         // Painted at once, as no event loop runs during the start; steps
         // that follow each other within a frame are painted together.
         if (isVisible() && (!lastPaint_.isValid() || lastPaint_.elapsed() >= 16)) {
-            progressBar_->repaint();
+            repaint(barArea.toAlignedRect());
             lastPaint_.start();
         }
     }
-}
-
-int SplashWindow::progress() const
-{
-    return progressBar_->value();
 }
 
 void SplashWindow::paintEvent(QPaintEvent* event)
@@ -98,13 +78,34 @@ void SplashWindow::paintEvent(QPaintEvent* event)
     QPainter p(this);
     p.drawPixmap(QRectF(event->rect()), picture_,
                  QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio));
+    if (event->rect().intersects(barArea.toAlignedRect()))
+        paintBar(p);
+}
+
+void SplashWindow::paintBar(QPainter& p) const
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = barArea.adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(QColor(255, 255, 255, 140), 1));
+    p.setBrush(QColor(0, 0, 0, 60));
+    p.drawRoundedRect(frame, 4, 4);
+    if (progress_ <= 0)
+        return;
+    const QRectF inner = barArea.adjusted(1, 1, -1, -1);
+    const QRectF chunk(inner.topLeft(), QSizeF(inner.width() * progress_ / kProgressMaximum, inner.height()));
+    QLinearGradient fill(chunk.topLeft(), chunk.bottomLeft());
+    fill.setColorAt(0, QColor(0xff, 0xf3, 0xc5));
+    fill.setColorAt(1, QColor(0xf2, 0xb2, 0x33));
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(chunk, 3, 3);
 }
 
 QPixmap SplashWindow::picture(QSize pixels, qreal ratio)
 {
     // Named for everything the picture is drawn from: another version, size
     // or font draws it anew.
-    const QString key = QStringLiteral("%1|%2x%3|%4|%5|1")
+    const QString key = QStringLiteral("%1|%2x%3|%4|%5|2")
                             .arg(fileVersionText())
                             .arg(pixels.width())
                             .arg(pixels.height())
@@ -184,6 +185,12 @@ void SplashWindow::paintPicture(QPainter& p)
     p.setPen(QColor(0xdc, 0xe7, 0xf7));
     p.drawText(QRectF(102, 110, r.width() - 120, 24), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Udlejning · ordrer · lager · faktura"));
+
+    QFont version = font();
+    version.setPointSizeF(10);
+    p.setFont(version);
+    p.setPen(Qt::white);
+    p.drawText(versionArea, Qt::AlignCenter, versionText());
 
     p.setPen(QPen(QColor(255, 255, 255, 90), 1));
     p.setBrush(Qt::NoBrush);

@@ -4,17 +4,18 @@
 #include <QPixmap>
 #include <QWidget>
 
-class QLabel;
 class QPainter;
-class QProgressBar;
 
 namespace vardolin {
 
 // The window shown while the program starts: borderless, on top, centred on
 // the screen, a picture filling it, the program's version and a progress bar
-// that the start-up advances step by step. Drawing the picture is a
-// noticeable part of a start, so the first start keeps it in the user's
-// cache folder ("vardolin/" below $XDG_CACHE_HOME) for the next ones.
+// that the start-up advances step by step. Drawing the picture, version
+// included, is a noticeable part of a start, so the first start keeps it in
+// the user's cache folder ("vardolin/" below $XDG_CACHE_HOME) for the next
+// ones; the bar is painted over it. A start that finds the picture kept
+// shows the window before any text has been measured, while the fonts are
+// still being read.
 class SplashWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -26,23 +27,22 @@ public:
     void showAndPaint();
     // One step further; the bar stays full once it is full.
     void advance();
-    int progress() const;
-
-    QLabel* versionLabel() const { return versionLabel_; }
-    QProgressBar* progressBar() const { return progressBar_; }
+    int progress() const { return progress_; }
+    // The version line under the picture's name.
+    QString versionText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void paintPicture(QPainter& p);
+    void paintBar(QPainter& p) const;
     // The picture at this size: read from the cache folder when an earlier
     // start drew it, else drawn and kept there.
     QPixmap picture(QSize pixels, qreal ratio);
 
-    QLabel* versionLabel_;
-    QProgressBar* progressBar_;
     QPixmap picture_;
+    int progress_ = 0;
     QElapsedTimer lastPaint_;
 };
 

@@ -169,7 +169,7 @@ protected:
         credit = addHead("1003", "Cecilie", "8", made, "5003", "70");
     }
 
-    QString numberCaption() const
+    QString numberCaption()
     {
         return module.screen()->model()->headerData(OrderListModel::InvoiceNumber, Qt::Horizontal).toString();
     }

@@ -260,8 +260,8 @@ TEST(SplashWindow, BorderlessOnTopWithVersionAndProgress)
     EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(splash.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     // Two blanks between the colon and the version.
-    EXPECT_EQ(splash.versionLabel()->text(), QStringLiteral("Version :  ") + fileVersionText());
-    EXPECT_EQ(splash.progressBar()->maximum(), 24);
+    EXPECT_EQ(splash.versionText(), QStringLiteral("Version :  ") + fileVersionText());
+    EXPECT_EQ(SplashWindow::kProgressMaximum, 24);
     EXPECT_EQ(splash.progress(), 0);
     for (int i = 0; i < 50; ++i)
         splash.advance();
