@@ -1,5 +1,6 @@
 #include "shell/ScreenStack.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -35,38 +36,23 @@ protected:
 
 ScreenPanel::ScreenPanel(const QString& caption, QWidget* parent)
     : QWidget(parent)
-    , captionLabel_(new CaptionBar(this))
     , body_(new QWidget(this))
 {
-    captionLabel_->setObjectName(QStringLiteral("screenCaption"));
-    captionLabel_->setTextFormat(Qt::AutoText);
-    captionLabel_->setMinimumHeight(28);
-    captionLabel_->setContentsMargins(10, 0, 10, 0);
-    // Bold 11 pt in dark blue on a light blue-grey gradient with a line
-    // below, painted by the label itself: a style sheet on each of the
-    // stack's pages costs the start a style of its own per page.
-    QFont font = captionLabel_->font();
-    font.setBold(true);
-    font.setPointSize(11);
-    captionLabel_->setFont(font);
-    QPalette palette = captionLabel_->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x15, 0x42, 0x8b));
-    captionLabel_->setPalette(palette);
     body_->setObjectName(QStringLiteral("screenBody"));
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(captionLabel_);
     layout->addWidget(body_, 1);
-
     setCaption(caption);
 }
 
 void ScreenPanel::setCaption(const QString& caption)
 {
-    captionLabel_->setText(caption);
-    captionLabel_->setVisible(!caption.isEmpty());
+    caption_ = caption;
+    if (captionLabel_) {
+        captionLabel_->setText(caption);
+        captionLabel_->setVisible(!caption.isEmpty());
+    }
     if (!caption.isEmpty()) {
         const QString plain = Qt::mightBeRichText(caption)
             ? QTextDocumentFragment::fromHtml(caption).toPlainText()
@@ -75,9 +61,31 @@ void ScreenPanel::setCaption(const QString& caption)
     }
 }
 
-QString ScreenPanel::caption() const
+void ScreenPanel::showEvent(QShowEvent* event)
 {
-    return captionLabel_->text();
+    if (!captionLabel_) {
+        captionLabel_ = new CaptionBar(this);
+        captionLabel_->setObjectName(QStringLiteral("screenCaption"));
+        captionLabel_->setTextFormat(Qt::AutoText);
+        captionLabel_->setMinimumHeight(28);
+        captionLabel_->setContentsMargins(10, 0, 10, 0);
+        // Bold 11 pt in dark blue on a light blue-grey gradient with a line
+        // below, painted by the label itself: a style sheet on each of the
+        // stack's pages costs the start a style of its own per page.
+        QFont font = captionLabel_->font();
+        font.setBold(true);
+        font.setPointSize(11);
+        captionLabel_->setFont(font);
+        QPalette palette = captionLabel_->palette();
+        palette.setColor(QPalette::WindowText, QColor(0x15, 0x42, 0x8b));
+        captionLabel_->setPalette(palette);
+        captionLabel_->setText(caption_);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, captionLabel_);
+        captionLabel_->setVisible(!caption_.isEmpty());
+        // In place before anything is painted.
+        layout()->activate();
+    }
+    QWidget::showEvent(event);
 }
 
 QString ScreenPanel::centred(const QString& text)

@@ -22,9 +22,11 @@ class ScreenPanel : public QWidget {
 public:
     explicit ScreenPanel(const QString& caption = {}, QWidget* parent = nullptr);
 
-    // The caption bar is hidden while the caption is empty.
+    // The caption bar is hidden while the caption is empty. The bar is made
+    // when the panel is first shown: most pages of the stack are never shown
+    // in a run, and a caption bar, rich text above all, is not free to make.
     void setCaption(const QString& caption);
-    QString caption() const;
+    QString caption() const { return caption_; }
 
     // The area below the caption bar; a screen puts its layout here.
     QWidget* body() const { return body_; }
@@ -33,9 +35,13 @@ public:
     static QString centred(const QString& text);
     static QString blueCentred(const QString& text);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    QLabel* captionLabel_;
+    QLabel* captionLabel_ = nullptr;
     QWidget* body_;
+    QString caption_;
 };
 
 // The stack of full-size screens in the main window's client area: one page

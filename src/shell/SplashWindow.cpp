@@ -17,13 +17,14 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QtMath>
 
 namespace vardolin {
 
 namespace {
 
 // Where the version line and the bar stand, in the window's coordinates.
-const QRectF versionArea(40, 254, 440, 18);
+const QRectF versionArea(40, 249, 440, 18);
 const QRectF barArea(40, 282, 440, 10);
 
 } // namespace
@@ -71,41 +72,50 @@ void SplashWindow::advance()
 
 void SplashWindow::paintEvent(QPaintEvent* event)
 {
-    // The picture is drawn once; a step of the bar paints its part of it.
+    // The picture is drawn once, with the bar empty and, below it, the bar's
+    // strip full; a step of the bar copies its part of the full strip.
     const qreal ratio = devicePixelRatioF();
-    if (picture_.isNull() || picture_.size() != size() * ratio)
-        picture_ = picture(size() * ratio, ratio);
+    const int stripRows = qCeil(barArea.height() * ratio);
+    const QSize pixels = size() * ratio;
+    if (picture_.isNull() || picture_.size() != QSize(pixels.width(), pixels.height() + stripRows))
+        picture_ = picture(pixels, ratio);
     QPainter p(this);
-    p.drawPixmap(QRectF(event->rect()), picture_,
-                 QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio));
-    if (event->rect().intersects(barArea.toAlignedRect()))
-        paintBar(p);
+    const QRectF area(event->rect());
+    p.drawPixmap(area, picture_, QRectF(area.topLeft() * ratio, area.size() * ratio));
+    if (progress_ <= 0 || !area.intersects(barArea))
+        return;
+    const QRectF done(barArea.topLeft(),
+                      QSizeF(1 + (barArea.width() - 2) * progress_ / kProgressMaximum, barArea.height()));
+    p.drawPixmap(done, picture_,
+                 QRectF(QPointF(done.left() * ratio, pixels.height()), done.size() * ratio));
 }
 
-void SplashWindow::paintBar(QPainter& p) const
+void SplashWindow::paintBar(QPainter& p, int progress)
 {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = barArea.adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(QColor(255, 255, 255, 140), 1));
     p.setBrush(QColor(0, 0, 0, 60));
     p.drawRoundedRect(frame, 4, 4);
-    if (progress_ <= 0)
-        return;
-    const QRectF inner = barArea.adjusted(1, 1, -1, -1);
-    const QRectF chunk(inner.topLeft(), QSizeF(inner.width() * progress_ / kProgressMaximum, inner.height()));
-    QLinearGradient fill(chunk.topLeft(), chunk.bottomLeft());
-    fill.setColorAt(0, QColor(0xff, 0xf3, 0xc5));
-    fill.setColorAt(1, QColor(0xf2, 0xb2, 0x33));
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawRoundedRect(chunk, 3, 3);
+    if (progress > 0) {
+        const QRectF inner = barArea.adjusted(1, 1, -1, -1);
+        const QRectF chunk(inner.topLeft(), QSizeF(inner.width() * progress / kProgressMaximum, inner.height()));
+        QLinearGradient fill(chunk.topLeft(), chunk.bottomLeft());
+        fill.setColorAt(0, QColor(0xff, 0xf3, 0xc5));
+        fill.setColorAt(1, QColor(0xf2, 0xb2, 0x33));
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(chunk, 3, 3);
+    }
+    p.restore();
 }
 
 QPixmap SplashWindow::picture(QSize pixels, qreal ratio)
 {
     // Named for everything the picture is drawn from: another version, size
     // or font draws it anew.
-    const QString key = QStringLiteral("%1|%2x%3|%4|%5|2")
+    const QString key = QStringLiteral("%1|%2x%3|%4|%5|3")
                             .arg(fileVersionText())
                             .arg(pixels.width())
                             .arg(pixels.height())
@@ -118,7 +128,8 @@ QPixmap SplashWindow::picture(QSize pixels, qreal ratio)
         + QStringLiteral(".argb");
     // The file holds the pixels as drawn, uncompressed: reading it back
     // must cost a fraction of drawing them.
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    const int stripRows = qCeil(barArea.height() * ratio);
+    QImage image(QSize(pixels.width(), pixels.height() + stripRows), QImage::Format_ARGB32_Premultiplied);
     const qint64 bytes = image.sizeInBytes();
     QFile cached(path);
     if (cached.open(QIODevice::ReadOnly) && cached.size() == bytes
@@ -130,7 +141,14 @@ QPixmap SplashWindow::picture(QSize pixels, qreal ratio)
     image.setDevicePixelRatio(ratio);
     {
         QPainter p(&image);
+        p.setClipRect(rect());
         paintPicture(p);
+        paintBar(p, 0);
+        // Below the picture: the bar's strip as it looks when full.
+        p.translate(0, height() - barArea.top());
+        p.setClipRect(barArea);
+        paintPicture(p);
+        paintBar(p, kProgressMaximum);
     }
     // Kept for the next start; without a cache folder each start draws it.
     if (QDir().mkpath(folder)) {

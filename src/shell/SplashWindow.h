@@ -36,7 +36,7 @@ protected:
 
 private:
     void paintPicture(QPainter& p);
-    void paintBar(QPainter& p) const;
+    static void paintBar(QPainter& p, int progress);
     // The picture at this size: read from the cache folder when an earlier
     // start drew it, else drawn and kept there.
     QPixmap picture(QSize pixels, qreal ratio);
