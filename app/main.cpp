@@ -11,7 +11,7 @@
 #include "masterdata/ContactDialog.h"
 #include "masterdata/CustomerList.h"
 #include "masterdata/PhoneLookup.h"
-#include "platform/FontWarmUp.h"
+#include "platform/ToolkitWarmUp.h"
 #include "platform/ShellOpener.h"
 #include "shell/HelpMenu.h"
 #include "shell/ProgramSettingsPanel.h"
@@ -70,6 +70,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cstdio>
@@ -308,7 +309,6 @@ public:
         , output_(&window)
         , action_(db, state, prompter, texts, programFolder(),
                   PrintOrderAction::Links{this, this, this, &handOffs_, &output_, &mailer})
-        , quoteDialog_(new QuotePrintDialog(prompter, programFolder(), &window))
         , quote_(db, state, prompter, texts, programFolder(), QuotePrintAction::Links{this, &mailer, &output_})
     {
     }
@@ -340,7 +340,13 @@ public:
     void printQuote() override { runQuote(); }
     void printCreditNote() override { handOffs_.printCreditNoteList(); }
     void setCreditNotePrint(std::function<void()> run) { handOffs_.run = std::move(run); }
-    QuoteDialogResult runQuoteDialog(const QuoteDialogSetup& setup) override { return quoteDialog_->run(setup); }
+    QuoteDialogResult runQuoteDialog(const QuoteDialogSetup& setup) override
+    {
+        // Made when first needed, then kept with its choices.
+        if (!quoteDialog_)
+            quoteDialog_ = new QuotePrintDialog(prompter_, programFolder(), &window_);
+        return quoteDialog_->run(setup);
+    }
     void reloadQuoteList() override { list_.showQuoteList(); }
 
 private:
@@ -570,10 +576,12 @@ int main(int argc, char** argv)
 {
     // Dates read from the database are converted with the zone read once.
     settleLocalTimeZone();
-    // The fonts are read while the toolkit starts and the splash shows.
-    FontWarmUp fonts;
+    // The fonts and picture formats are read while the toolkit starts and
+    // the splash shows.
+    ToolkitWarmUp warmUp;
     QApplication app(argc, argv);
-    fonts.toolkitStarted();
+    warmUp.toolkitStarted();
+    const auto warmUpEnded = qScopeGuard([&warmUp] { warmUp.finish(); });
     // The application's title is fixed; the window's caption carries the
     // version of the program file.
     QApplication::setApplicationName(QStringLiteral("Vardolin 2.19"));
@@ -591,7 +599,7 @@ int main(int argc, char** argv)
     // while they are read.
     auto splash = std::make_unique<SplashWindow>();
     splash->showAndPaint();
-    fonts.wait();
+    warmUp.waitForFonts();
 
     IdleTracker idle;
     idle.watch(&app);
@@ -647,7 +655,11 @@ int main(int argc, char** argv)
         if (orderMenuSetup)
             orderMenuSetup->setPaymentTerms(terms);
     };
+    // The departments as the start-up read them, for the settings panel
+    // when it is made.
+    std::optional<DepartmentChoice> departmentChoice;
     screens.departments = [&](const DepartmentChoice& choice) {
+        departmentChoice = choice;
         if (programSettings)
             programSettings->setDepartments(choice);
     };
@@ -861,17 +873,9 @@ int main(int argc, char** argv)
                 orderEditor->screen()->refresh();
             }
         });
-        // The settings above the postage prices of "Prog Setup", read again each time it is shown.
+        // The settings above the postage prices of "Prog Setup", read again
+        // each time it is shown; made with the settings screen, when first needed.
         RegistersModule* settingsRegisters = &subsystems->registers;
-        programSettings = new ProgramSettingsPanel(db, state, prompter, &texts);
-        if (auto* layout = qobject_cast<QVBoxLayout*>(settingsRegisters->settingsScreen()->body()->layout()))
-            layout->insertWidget(0, programSettings);
-        window.bindFullScreenBox(programSettings->fullScreenBox());
-        settingsRegisters->addDepartmentBox(programSettings->departmentBox());
-        window.commands().set(Command::ProgramSettings, [settingsRegisters, panel = programSettings] {
-            settingsRegisters->showProgramSettings();
-            panel->load();
-        });
         // "Brug Afdelinger": the ribbon's "Afdelinger" and the order screen's department box.
         const auto showOrderDepartments = [orderEditor](bool shown) {
             for (QComboBox* box : orderEditor->screen()->findChildren<QComboBox*>()) {
@@ -883,20 +887,39 @@ int main(int argc, char** argv)
                         label->setVisible(shown);
             }
         };
-        programSettings->setDepartmentsSwitched([&window, showOrderDepartments](bool inUse) {
-            window.ribbon()->setCommandEnabled(Command::Departments, inUse);
-            showOrderDepartments(inUse);
+        settingsRegisters->setSettingsScreenMadeStep([&, main = &db, settingsRegisters, orderEditor,
+                                                      showOrderDepartments](ScreenPanel& screen) {
+            programSettings = new ProgramSettingsPanel(*main, state, prompter, &texts);
+            if (auto* layout = qobject_cast<QVBoxLayout*>(screen.body()->layout()))
+                layout->insertWidget(0, programSettings);
+            window.bindFullScreenBox(programSettings->fullScreenBox());
+            settingsRegisters->addDepartmentBox(programSettings->departmentBox());
+            programSettings->setDepartmentsSwitched([&window, showOrderDepartments](bool inUse) {
+                window.ribbon()->setCommandEnabled(Command::Departments, inUse);
+                showOrderDepartments(inUse);
+            });
+            programSettings->setDepartmentSaved([orderEditor](bool inUse, int, const QString& department) {
+                if (inUse)
+                    orderEditor->entry().head.department = department;
+                orderEditor->screen()->loadDepartments();
+            });
+            if (departmentChoice)
+                programSettings->setDepartments(*departmentChoice);
         });
-        programSettings->setDepartmentSaved([orderEditor](bool inUse, int, const QString& department) {
-            if (inUse)
-                orderEditor->entry().head.department = department;
-            orderEditor->screen()->loadDepartments();
+        window.commands().set(Command::ProgramSettings, [settingsRegisters, &programSettings] {
+            settingsRegisters->showProgramSettings();
+            programSettings->load();
         });
-        QStringList terms;
-        for (int number = 1331; number <= 1346; ++number)
-            terms << texts.textById(number);
-        orderMenuSetup = new OrderMenuSetupDialog(db, prompter, terms, &window);
-        window.commands().set(Command::OrderMenuSetup, [dialog = orderMenuSetup] { dialog->exec(); });
+        // "Ordre Menu Setup" is made when first opened.
+        window.commands().set(Command::OrderMenuSetup, [&, main = &db] {
+            if (!orderMenuSetup) {
+                QStringList terms;
+                for (int number = 1331; number <= 1346; ++number)
+                    terms << texts.textById(number);
+                orderMenuSetup = new OrderMenuSetupDialog(*main, prompter, terms, &window);
+            }
+            orderMenuSetup->exec();
+        });
     };
 
     StartUp startUp(window, state, texts, prompter, connections, forecast, webShop, screens);

@@ -27,18 +27,8 @@ RegistersModule::RegistersModule(Database& db, AppState& state, Prompter& prompt
     , prompter_(prompter)
     , texts_(texts)
     , host_(host)
-    , settings_(new ScreenPanel(ScreenPanel::blueCentred(texts.textById(settingsCaptionText))))
-    , postage_(new PostagePricesPanel(db, prompter, texts, settings_->body()))
 {
-    // The settings themselves join the postage prices on this screen.
-    settings_->setObjectName(QStringLiteral("ProgramSettingsScreen"));
-    auto* layout = new QVBoxLayout(settings_->body());
-    auto* heading = new QLabel(QStringLiteral("Postpriser"), settings_->body());
-    heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    layout->addWidget(heading);
-    layout->addWidget(postage_, 1);
-    host.setScreenWidget(Screen::ProgramSettings, settings_);
-
+    host.setScreenMaker(Screen::ProgramSettings, [this] { settingsScreen(); });
     commands.set(Command::SupplierList, [this] { suppliers().showList(); });
     commands.set(Command::NewSupplier, [this] { suppliers().newSupplier(); });
     commands.set(Command::EmployeeList, [this] { employees().showList(); });
@@ -52,6 +42,38 @@ RegistersModule::RegistersModule(Database& db, AppState& state, Prompter& prompt
 }
 
 RegistersModule::~RegistersModule() = default;
+
+ScreenPanel* RegistersModule::settingsScreen()
+{
+    if (settings_)
+        return settings_;
+    settings_ = new ScreenPanel(ScreenPanel::blueCentred(texts_.textById(settingsCaptionText)));
+    postage_ = new PostagePricesPanel(db_, prompter_, texts_, settings_->body());
+    // The settings themselves join the postage prices on this screen.
+    settings_->setObjectName(QStringLiteral("ProgramSettingsScreen"));
+    auto* layout = new QVBoxLayout(settings_->body());
+    auto* heading = new QLabel(QStringLiteral("Postpriser"), settings_->body());
+    heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    layout->addWidget(heading);
+    layout->addWidget(postage_, 1);
+    host_.setScreenWidget(Screen::ProgramSettings, settings_);
+    if (settingsMadeStep_)
+        settingsMadeStep_(*settings_);
+    return settings_;
+}
+
+PostagePricesPanel* RegistersModule::postagePrices()
+{
+    settingsScreen();
+    return postage_;
+}
+
+void RegistersModule::setSettingsScreenMadeStep(std::function<void(ScreenPanel&)> step)
+{
+    settingsMadeStep_ = std::move(step);
+    if (settings_ && settingsMadeStep_)
+        settingsMadeStep_(*settings_);
+}
 
 SupplierScreens& RegistersModule::suppliers()
 {
@@ -102,7 +124,7 @@ void RegistersModule::addDepartmentsChangedStep(std::function<void()> step)
 void RegistersModule::showProgramSettings()
 {
     host_.openScreen(Screen::ProgramSettings);
-    postage_->prepareForShow();
+    postagePrices()->prepareForShow();
 }
 
 } // namespace vardolin

@@ -43,9 +43,13 @@ public:
     SupplierScreens& suppliers();
     EmployeeScreens& employees();
     DepartmentScreens& departments();
-    // The program-settings screen (owned by the screen stack) and its postage prices.
-    ScreenPanel* settingsScreen() const { return settings_; }
-    PostagePricesPanel* postagePrices() const { return postage_; }
+    // The program-settings screen (owned by the screen stack) and its
+    // postage prices, built when first needed.
+    ScreenPanel* settingsScreen();
+    PostagePricesPanel* postagePrices();
+    // Runs once the settings screen is built (at once when it is), for the
+    // settings another part puts above the postage prices.
+    void setSettingsScreenMadeStep(std::function<void(ScreenPanel&)> step);
 
     // "Prog Setup": the settings screen with the postage prices filled.
     void showProgramSettings();
@@ -62,8 +66,9 @@ private:
     std::unique_ptr<SupplierScreens> suppliers_;
     std::unique_ptr<EmployeeScreens> employees_;
     std::unique_ptr<DepartmentScreens> departments_;
-    ScreenPanel* settings_;
-    PostagePricesPanel* postage_;
+    ScreenPanel* settings_ = nullptr;
+    PostagePricesPanel* postage_ = nullptr;
+    std::function<void(ScreenPanel&)> settingsMadeStep_;
 };
 
 } // namespace vardolin
