@@ -3,6 +3,10 @@
 #include "masterdata/PostagePrices.h"
 #include "masterdata/PostagePricesModel.h"
 #include "masterdata/PostagePricesPanel.h"
+#include "shell/ScreenStack.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
 
 using namespace vardolin;
 using namespace vardolin::test;
@@ -138,6 +142,30 @@ protected:
         Q_EMIT panel()->list()->itemDoubleClicked(line, 1);
     }
 };
+
+TEST_F(PostagePricesPanelTest, TheSettingsScreenIsMadeOnceWhenFirstShownWithWhatGoesAboveThePrices)
+{
+    int made = 0;
+    module->setSettingsScreenMadeStep([&](ScreenPanel& screen) {
+        ++made;
+        auto* above = new QLabel(QStringLiteral("Indstillinger"));
+        above->setObjectName(QStringLiteral("above"));
+        qobject_cast<QVBoxLayout*>(screen.body()->layout())->insertWidget(0, above);
+    });
+    EXPECT_EQ(made, 0);
+    ASSERT_TRUE(window->runCommand(Command::ProgramSettings));
+    EXPECT_EQ(window->visibleScreen(), Screen::ProgramSettings);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(window->screenWidget(Screen::ProgramSettings), module->settingsScreen());
+    EXPECT_NE(module->settingsScreen()->findChild<QLabel*>(QStringLiteral("above")), nullptr);
+    EXPECT_NE(module->settingsScreen()->findChild<PostagePricesPanel*>(), nullptr);
+
+    // Shown again, and a step set once it is made, run on the screen there is.
+    window->hideAllPanels();
+    ASSERT_TRUE(window->runCommand(Command::ProgramSettings));
+    module->setSettingsScreenMadeStep([&](ScreenPanel&) { ++made; });
+    EXPECT_EQ(made, 2);
+}
 
 TEST_F(PostagePricesPanelTest, TheSettingsScreenListsTheCodesWithTwoDecimals)
 {

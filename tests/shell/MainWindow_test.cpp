@@ -286,6 +286,31 @@ TEST(ScreenStack, OnePagePerScreenAndASubsystemReplacesItsPage)
     EXPECT_TRUE(placeholder.isNull());
 }
 
+TEST(ScreenPanel, TheCaptionBarIsMadeWhenThePanelIsFirstShown)
+{
+    ScreenPanel panel(ScreenPanel::centred(QStringLiteral("Kunde liste")));
+    EXPECT_EQ(panel.caption(), ScreenPanel::centred(QStringLiteral("Kunde liste")));
+    EXPECT_EQ(panel.accessibleName(), QStringLiteral("Kunde liste"));
+    EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("screenCaption")), nullptr);
+
+    panel.resize(600, 400);
+    panel.show();
+    auto* bar = panel.findChild<QLabel*>(QStringLiteral("screenCaption"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->text(), panel.caption());
+    // Above the body, the whole width, laid out before anything is painted.
+    EXPECT_EQ(bar->geometry().top(), 0);
+    EXPECT_EQ(bar->width(), panel.width());
+    EXPECT_GE(panel.body()->geometry().top(), bar->geometry().bottom());
+
+    // A caption set afterwards goes to the bar; an empty one hides it.
+    panel.setCaption(QStringLiteral("Leverandører"));
+    EXPECT_EQ(bar->text(), QStringLiteral("Leverandører"));
+    panel.setCaption(QString());
+    EXPECT_FALSE(bar->isVisible());
+}
+
 TEST(ScreenStack, AScreenIsBuiltOnceWhenFirstWanted)
 {
     ScreenStack stack;

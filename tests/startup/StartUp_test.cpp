@@ -13,6 +13,7 @@
 #include "shell/ScreenStack.h"
 #include "shell/SetupRow.h"
 #include "shell/StartUp.h"
+#include "shell/StartUpDatabaseWork.h"
 #include "shell/Texts.h"
 #include "webshop/WebShopStartUp.h"
 
@@ -127,7 +128,8 @@ protected:
                     {name, postCode, QString::fromLatin1(overfort)});
     }
 
-    StartUp::Result start(const QStringList& arguments = {QStringLiteral("vardolin")})
+    StartUp::Result start(const QStringList& arguments = {QStringLiteral("vardolin")},
+                          StartUpDatabaseWork* databaseWork = nullptr)
     {
         StartUpScreenHooks hooks;
         hooks.makeScreens = makeScreens_;
@@ -145,6 +147,7 @@ protected:
         environment.arguments = arguments;
         environment.workstationId = [] { return workstation; };
         environment.progress = [this] { ++steps_; };
+        environment.databaseWork = databaseWork;
         return startUp_->run(environment);
     }
 
@@ -260,6 +263,24 @@ TEST_F(StartUpTest, ASecondProgramOnTheSameWorkstationWorksUnderAnIdOfItsOwn)
     // Once the first has ended, its id is free for the next start.
     EXPECT_EQ(restart(), StartUp::Result::Started);
     EXPECT_EQ(state_.workstationId, workstation);
+}
+
+TEST_F(StartUpTest, DatabaseWorkBegunBeforeTheWindowHandsItsConnectionsToTheProgramsThread)
+{
+    addWebOrder(QStringLiteral("Jens Hansen"), QStringLiteral("5000"));
+    StartUpDatabaseWork work;
+    work.begin({home_.path() + QLatin1Char('/'), [] { return workstation; }, &webShop_});
+    ASSERT_EQ(start({QStringLiteral("vardolin")}, &work), StartUp::Result::Started);
+
+    EXPECT_EQ(state_.workstationId, workstation);
+    ASSERT_EQ(webOrders_.size(), 1);
+    EXPECT_EQ(webOrders_.first().navn, QStringLiteral("Jens Hansen"));
+    // The toolkit hands a connection out only to the thread it belongs to.
+    for (Database* connection : {connections_.main.get(), connections_.webShop.get()}) {
+        ASSERT_NE(connection, nullptr);
+        EXPECT_TRUE(QSqlDatabase::database(connection->connectionName(), false).isValid());
+        EXPECT_EQ(connection->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    }
 }
 
 TEST_F(StartUpTest, TheScreensAreMadeOnTheOpenDatabaseBeforeTheWebShopFillsThem)
