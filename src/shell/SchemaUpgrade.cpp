@@ -157,25 +157,30 @@ enum class ColumnStatus { Added = 0, Existed = 2, Failed = 4 };
 // another workstation added meanwhile is still found.
 class KnownColumns {
 public:
-    // Only the columns the steps name are read, and each table's first
-    // column so that every table is seen: the forecast's day columns alone
-    // are hundreds.
+    // Only the tables and columns the steps name are read, and each such
+    // table's first column so that the table is seen even when none of its
+    // columns is named: the forecast's day columns alone are hundreds, and
+    // the server looks only into the tables named.
     explicit KnownColumns(Database& db)
     {
+        QVariantList tables;
         QVariantList names;
         for (const SchemaSection& section : schemaSections()) {
             for (const SchemaStep& step : section.steps) {
+                if (!tables.contains(step.table))
+                    tables.append(step.table);
                 if (step.kind == SchemaStep::Kind::Column && !names.contains(step.column))
                     names.append(step.column);
             }
         }
-        const QStringList marks(names.size(), QStringLiteral("?"));
+        const QStringList tableMarks(tables.size(), QStringLiteral("?"));
+        const QStringList nameMarks(names.size(), QStringLiteral("?"));
         try {
             QSqlQuery query = db.exec(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS "
-                                                     "WHERE TABLE_SCHEMA = DATABASE() "
-                                                     "AND (ORDINAL_POSITION = 1 OR COLUMN_NAME IN (%1))")
-                                          .arg(marks.join(QStringLiteral(", "))),
-                                      names);
+                                                     "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN (%1) "
+                                                     "AND (ORDINAL_POSITION = 1 OR COLUMN_NAME IN (%2))")
+                                          .arg(tableMarks.join(QStringLiteral(", ")), nameMarks.join(QStringLiteral(", "))),
+                                      tables + names);
             while (query.next()) {
                 const QString table = query.value(0).toString().toLower();
                 tables_.insert(table);
@@ -413,6 +418,22 @@ void warnOfUnsavedUpgradeLog(const SchemaUpgradeResult& result, Prompter& prompt
 
 SchemaUpgradeResult runSchemaUpgradeQuietly(Database& db, const QString& programFolder)
 {
+    SchemaUpgradeResult result = runSchemaUpgradeWithoutLogFile(db);
+    writeUpgradeLogFile(result, programFolder);
+    return result;
+}
+
+void writeUpgradeLogFile(SchemaUpgradeResult& result, const QString& programFolder)
+{
+    // Only a successful upgrade is recorded in the file.
+    if (!result.succeeded)
+        return;
+    result.logFile = QDir(programFolder).filePath(QString::fromLatin1(upgradeLogFileName));
+    result.logSaved = writeTextLines(result.logFile, result.log, &result.logError);
+}
+
+SchemaUpgradeResult runSchemaUpgradeWithoutLogFile(Database& db)
+{
     UpgradeLog log;
     bool failed = false;
     {
@@ -489,9 +510,6 @@ SchemaUpgradeResult runSchemaUpgradeQuietly(Database& db, const QString& program
           QStringLiteral("Vardolin 2.19 kan nu bruges"), starLine, QString()})
         log.add(line);
     result.log = log.lines();
-
-    result.logFile = QDir(programFolder).filePath(QString::fromLatin1(upgradeLogFileName));
-    result.logSaved = writeTextLines(result.logFile, result.log, &result.logError);
     return result;
 }
 

@@ -96,6 +96,10 @@ SchemaUpgradeResult runSchemaUpgrade(Database& db, const QString& programFolder,
 // The same without the warning, for a thread that must not ask the user
 // anything: the caller shows it later with warnOfUnsavedUpgradeLog().
 SchemaUpgradeResult runSchemaUpgradeQuietly(Database& db, const QString& programFolder);
+// Its two halves: the upgrade with its log lines, and the log file saved
+// after a successful one (logFile, logSaved and logError filled in).
+SchemaUpgradeResult runSchemaUpgradeWithoutLogFile(Database& db);
+void writeUpgradeLogFile(SchemaUpgradeResult& result, const QString& programFolder);
 // The warning that the log file could not be written, when it could not.
 void warnOfUnsavedUpgradeLog(const SchemaUpgradeResult& result, Prompter& prompter);
 

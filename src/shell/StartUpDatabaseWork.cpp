@@ -54,23 +54,44 @@ void StartUpDatabaseWork::run(const Request& request, QThread* owner)
     }
 
     if (part.main) {
+        // Another program running under this id keeps it: this one takes its
+        // own. The claim holds a connection of its own, opened and taken
+        // while the main connection is upgraded.
+        auto claimed = std::async(std::launch::async, [&config, &owner, id = part.workstationId] {
+            auto claim = std::make_unique<WorkstationClaim>(config);
+            std::pair<std::unique_ptr<WorkstationClaim>, QString> taken;
+            taken.second = claim->claim(id);
+            claim->moveToThread(owner);
+            taken.first = std::move(claim);
+            return taken;
+        });
+        std::exception_ptr later;
         try {
-            // Another program running under this id keeps it: this one takes its own.
-            part.workstation = std::make_unique<WorkstationClaim>(config);
-            part.workstationId = part.workstation->claim(part.workstationId);
-            part.upgrade = runSchemaUpgradeQuietly(*part.main, request.programFolder);
+            part.upgrade = runSchemaUpgradeWithoutLogFile(*part.main);
+            // The log file is written while the settings row is read.
+            auto logWritten = std::async(std::launch::async, [&part, &request] {
+                writeUpgradeLogFile(*part.upgrade, request.programFolder);
+            });
             part.setup = SetupRow::read(*part.main);
+            logWritten.get();
             if (part.setup.text(QStringLiteral("shopserver")).trimmed().isEmpty()) {
                 const QString server = QString::fromLatin1(defaultShopServer);
                 setSetupValue(*part.main, QStringLiteral("shopserver"), server);
                 part.setup.setValue(QStringLiteral("shopserver"), server);
             }
         } catch (...) {
+            later = std::current_exception();
+        }
+        // The claim's failure comes first, as the claim does in the start.
+        try {
+            auto [claim, id] = claimed.get();
+            part.workstation = std::move(claim);
+            part.workstationId = id;
+            part.failure = later;
+        } catch (...) {
             part.failure = std::current_exception();
         }
         part.main->moveToThread(owner);
-        if (part.workstation)
-            part.workstation->moveToThread(owner);
     }
     const bool mainDone = part.main && !part.failure;
     const SetupRow setup = part.setup;
