@@ -21,7 +21,16 @@ void StartUpDatabaseWork::begin(Request request)
     main_ = mainPromise_.get_future();
     shop_ = shopPromise_.get_future();
     thread_ = std::thread([this, request = std::move(request), owner = QThread::currentThread()] {
-        run(request, owner);
+        try {
+            run(request, owner);
+        } catch (...) {
+            // Not a database error: the start-up meets it where it waits.
+            const std::exception_ptr failure = std::current_exception();
+            if (!mainGiven_)
+                mainPromise_.set_exception(failure);
+            if (!shopGiven_)
+                shopPromise_.set_exception(failure);
+        }
     });
 }
 
@@ -96,6 +105,7 @@ void StartUpDatabaseWork::run(const Request& request, QThread* owner)
     const bool mainDone = part.main && !part.failure;
     const SetupRow setup = part.setup;
     mainPromise_.set_value(std::move(part));
+    mainGiven_ = true;
 
     ShopPart shop;
     if (mainDone && request.webShop) {
@@ -114,6 +124,7 @@ void StartUpDatabaseWork::run(const Request& request, QThread* owner)
         }
     }
     shopPromise_.set_value(std::move(shop));
+    shopGiven_ = true;
 }
 
 } // namespace vardolin

@@ -86,6 +86,9 @@ private:
     std::promise<ShopPart> shopPromise_;
     std::future<MainPart> main_;
     std::future<ShopPart> shop_;
+    // Set on the work's thread only.
+    bool mainGiven_ = false;
+    bool shopGiven_ = false;
     std::thread thread_;
 };
 
