@@ -73,17 +73,15 @@ namespace {
 
 // The print system's functions, taken from libcups when the first print
 // needs them.
-#define VARDOLIN_CUPS_FUNCTION(name) decltype(&::name) name = library.function<decltype(&::name)>(#name)
 struct LibCups {
     SharedLibrary library{"libcups.so.2"};
-    VARDOLIN_CUPS_FUNCTION(cupsGetNamedDest);
-    VARDOLIN_CUPS_FUNCTION(cupsGetOption);
-    VARDOLIN_CUPS_FUNCTION(cupsFreeDests);
-    VARDOLIN_CUPS_FUNCTION(cupsGetDefault2);
-    VARDOLIN_CUPS_FUNCTION(cupsPrintFile2);
-    VARDOLIN_CUPS_FUNCTION(cupsLastErrorString);
+    VARDOLIN_LIBRARY_FUNCTION(, cupsGetNamedDest);
+    VARDOLIN_LIBRARY_FUNCTION(, cupsGetOption);
+    VARDOLIN_LIBRARY_FUNCTION(, cupsFreeDests);
+    VARDOLIN_LIBRARY_FUNCTION(, cupsGetDefault2);
+    VARDOLIN_LIBRARY_FUNCTION(, cupsPrintFile2);
+    VARDOLIN_LIBRARY_FUNCTION(, cupsLastErrorString);
 };
-#undef VARDOLIN_CUPS_FUNCTION
 
 LibCups& libcups()
 {

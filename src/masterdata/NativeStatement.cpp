@@ -23,39 +23,37 @@ namespace {
 // loaded for its connection (or loaded here when first needed). The program
 // does not link the library itself, so that a start need not load it, and
 // the TLS libraries it brings, before the first window shows.
-#define VARDOLIN_CLIENT_FUNCTION(name) decltype(&::name) name = library.function<decltype(&::name)>(#name)
 struct ClientLibrary {
     SharedLibrary library{"libmariadb.so.3"};
-    VARDOLIN_CLIENT_FUNCTION(mariadb_get_infov);
-    VARDOLIN_CLIENT_FUNCTION(mysql_affected_rows);
-    VARDOLIN_CLIENT_FUNCTION(mysql_errno);
-    VARDOLIN_CLIENT_FUNCTION(mysql_error);
-    VARDOLIN_CLIENT_FUNCTION(mysql_fetch_field_direct);
-    VARDOLIN_CLIENT_FUNCTION(mysql_fetch_row);
-    VARDOLIN_CLIENT_FUNCTION(mysql_free_result);
-    VARDOLIN_CLIENT_FUNCTION(mysql_num_fields);
-    VARDOLIN_CLIENT_FUNCTION(mysql_query);
-    VARDOLIN_CLIENT_FUNCTION(mysql_real_query);
-    VARDOLIN_CLIENT_FUNCTION(mysql_set_local_infile_default);
-    VARDOLIN_CLIENT_FUNCTION(mysql_set_local_infile_handler);
-    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_attr_set);
-    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_bind_param);
-    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_bind_result);
-    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_close);
-    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_errno);
-    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_error);
-    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_execute);
-    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_fetch);
-    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_fetch_column);
-    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_field_count);
-    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_free_result);
-    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_init);
-    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_prepare);
-    VARDOLIN_CLIENT_FUNCTION(mysql_stmt_result_metadata);
-    VARDOLIN_CLIENT_FUNCTION(mysql_store_result);
-    VARDOLIN_CLIENT_FUNCTION(mysql_warning_count);
+    VARDOLIN_LIBRARY_FUNCTION(, mariadb_get_infov);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_affected_rows);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_errno);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_error);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_fetch_field_direct);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_fetch_row);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_free_result);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_num_fields);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_query);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_real_query);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_set_local_infile_default);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_set_local_infile_handler);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_attr_set);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_bind_param);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_bind_result);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_close);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_errno);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_error);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_execute);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_fetch);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_fetch_column);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_field_count);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_free_result);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_init);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_prepare);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_result_metadata);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_store_result);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_warning_count);
 };
-#undef VARDOLIN_CLIENT_FUNCTION
 
 // The functions, resolved once; only for statements already begun through
 // checkedClientLibrary.

@@ -16,28 +16,25 @@ namespace {
 // libjpeg's functions, taken from the library when the first picture needs
 // them rather than loaded with the program at every start.
 static_assert(JPEG_LIB_VERSION == 62, "the header must match the library opened below");
-#define VARDOLIN_JPEG_FUNCTION(name) \
-    decltype(&::jpeg_##name) name = library.function<decltype(&::jpeg_##name)>("jpeg_" #name)
 struct LibJpeg {
     SharedLibrary library{"libjpeg.so.62"};
-    VARDOLIN_JPEG_FUNCTION(std_error);
-    VARDOLIN_JPEG_FUNCTION(CreateDecompress);
-    VARDOLIN_JPEG_FUNCTION(mem_src);
-    VARDOLIN_JPEG_FUNCTION(read_header);
-    VARDOLIN_JPEG_FUNCTION(start_decompress);
-    VARDOLIN_JPEG_FUNCTION(read_scanlines);
-    VARDOLIN_JPEG_FUNCTION(finish_decompress);
-    VARDOLIN_JPEG_FUNCTION(destroy_decompress);
-    VARDOLIN_JPEG_FUNCTION(CreateCompress);
-    VARDOLIN_JPEG_FUNCTION(mem_dest);
-    VARDOLIN_JPEG_FUNCTION(set_defaults);
-    VARDOLIN_JPEG_FUNCTION(set_quality);
-    VARDOLIN_JPEG_FUNCTION(start_compress);
-    VARDOLIN_JPEG_FUNCTION(write_scanlines);
-    VARDOLIN_JPEG_FUNCTION(finish_compress);
-    VARDOLIN_JPEG_FUNCTION(destroy_compress);
+    VARDOLIN_LIBRARY_FUNCTION(jpeg_, std_error);
+    VARDOLIN_LIBRARY_FUNCTION(jpeg_, CreateDecompress);
+    VARDOLIN_LIBRARY_FUNCTION(jpeg_, mem_src);
+    VARDOLIN_LIBRARY_FUNCTION(jpeg_, read_header);
+    VARDOLIN_LIBRARY_FUNCTION(jpeg_, start_decompress);
+    VARDOLIN_LIBRARY_FUNCTION(jpeg_, read_scanlines);
+    VARDOLIN_LIBRARY_FUNCTION(jpeg_, finish_decompress);
+    VARDOLIN_LIBRARY_FUNCTION(jpeg_, destroy_decompress);
+    VARDOLIN_LIBRARY_FUNCTION(jpeg_, CreateCompress);
+    VARDOLIN_LIBRARY_FUNCTION(jpeg_, mem_dest);
+    VARDOLIN_LIBRARY_FUNCTION(jpeg_, set_defaults);
+    VARDOLIN_LIBRARY_FUNCTION(jpeg_, set_quality);
+    VARDOLIN_LIBRARY_FUNCTION(jpeg_, start_compress);
+    VARDOLIN_LIBRARY_FUNCTION(jpeg_, write_scanlines);
+    VARDOLIN_LIBRARY_FUNCTION(jpeg_, finish_compress);
+    VARDOLIN_LIBRARY_FUNCTION(jpeg_, destroy_compress);
 };
-#undef VARDOLIN_JPEG_FUNCTION
 
 const LibJpeg& libjpeg()
 {

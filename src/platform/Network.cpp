@@ -22,31 +22,28 @@ namespace {
 
 // libcurl's functions, taken from the library when the first transfer
 // needs it.
-#define VARDOLIN_CURL_FUNCTION(name) \
-    decltype(&::curl_##name) name = library.function<decltype(&::curl_##name)>("curl_" #name)
 struct LibCurl {
     SharedLibrary library{"libcurl.so.4"};
-    VARDOLIN_CURL_FUNCTION(global_init);
-    VARDOLIN_CURL_FUNCTION(easy_init);
-    VARDOLIN_CURL_FUNCTION(easy_cleanup);
-    VARDOLIN_CURL_FUNCTION(easy_reset);
-    VARDOLIN_CURL_FUNCTION(easy_setopt);
-    VARDOLIN_CURL_FUNCTION(easy_perform);
-    VARDOLIN_CURL_FUNCTION(easy_getinfo);
-    VARDOLIN_CURL_FUNCTION(easy_strerror);
-    VARDOLIN_CURL_FUNCTION(slist_append);
-    VARDOLIN_CURL_FUNCTION(slist_free_all);
-    VARDOLIN_CURL_FUNCTION(mime_init);
-    VARDOLIN_CURL_FUNCTION(mime_free);
-    VARDOLIN_CURL_FUNCTION(mime_addpart);
-    VARDOLIN_CURL_FUNCTION(mime_data);
-    VARDOLIN_CURL_FUNCTION(mime_filedata);
-    VARDOLIN_CURL_FUNCTION(mime_filename);
-    VARDOLIN_CURL_FUNCTION(mime_type);
-    VARDOLIN_CURL_FUNCTION(mime_encoder);
-    VARDOLIN_CURL_FUNCTION(mime_headers);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, global_init);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, easy_init);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, easy_cleanup);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, easy_reset);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, easy_setopt);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, easy_perform);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, easy_getinfo);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, easy_strerror);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, slist_append);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, slist_free_all);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, mime_init);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, mime_free);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, mime_addpart);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, mime_data);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, mime_filedata);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, mime_filename);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, mime_type);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, mime_encoder);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, mime_headers);
 };
-#undef VARDOLIN_CURL_FUNCTION
 
 LibCurl& libcurl()
 {

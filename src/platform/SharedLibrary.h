@@ -39,3 +39,9 @@ private:
 };
 
 } // namespace vardolin
+
+// A member of a struct that holds a SharedLibrary named `library`: the
+// function `prefix##name` as its header declares it, named `name` in the
+// struct (the prefix may be left empty).
+#define VARDOLIN_LIBRARY_FUNCTION(prefix, name) \
+    decltype(&::prefix##name) name = library.function<decltype(&::prefix##name)>(#prefix #name)
