@@ -748,9 +748,10 @@ int main(int argc, char** argv)
         RegistersModule* registers = &subsystems->registers;
         printouts = onFirstUse<SmallPrintoutsModule>(
             window,
-            [&, main = &db, registers, settings = loadLocalSettings(settingsFilePath(programFolder()))] {
-                auto made = std::make_unique<SmallPrintoutsModule>(*main, state, prompter, window, window.commands(),
-                                                                   settings, *printoutsOutput, &window);
+            [&, main = &db, registers] {
+                auto made = std::make_unique<SmallPrintoutsModule>(
+                    *main, state, prompter, window, window.commands(),
+                    loadLocalSettings(settingsFilePath(programFolder())), *printoutsOutput, &window);
                 made->setShownEmployee([&window, registers]() -> std::optional<ShownEmployee> {
                     if (window.visibleScreen() != Screen::EmployeeEditor)
                         return std::nullopt;

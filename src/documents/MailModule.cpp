@@ -19,8 +19,8 @@ MailModule::MailModule(Database& db, AppState& state, Prompter& prompter, const 
     , account_(settings.mail)
     , client_(std::make_unique<DesktopMailClient>())
     , opener_(std::make_unique<DesktopShellOpener>())
-    , form_(new MailFormDialog(db, prompter, account_, programFolder, window))
-    , mailer_(std::make_unique<DocumentMailer>(state, prompter, account_, programFolder, *form_, *client_))
+    , window_(window)
+    , mailer_(std::make_unique<DocumentMailer>(state, prompter, account_, programFolder, static_cast<MailFormLink&>(*this), *client_))
 {
     mailer_->setPdfReaderAddress(settings.addresses.pdfReader);
     commands.set(Command::PrintMailSettings, [this] { showSettings(); });
@@ -32,9 +32,16 @@ MailModule::~MailModule()
     delete form_.data();
 }
 
-MailFormDialog* MailModule::mailForm() const
+MailFormDialog* MailModule::mailForm()
 {
+    if (!form_)
+        form_ = new MailFormDialog(db_, prompter_, account_, programFolder_, window_);
     return form_.data();
+}
+
+bool MailModule::run(const MailFormContent& content)
+{
+    return mailForm()->run(content);
 }
 
 PrintMailSettingsScreen* MailModule::settingsScreen()

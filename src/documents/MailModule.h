@@ -29,7 +29,7 @@ struct AppState;
 // action shares, and the screens "Print/Email styring" ("Print / E-Mail")
 // and "Sendte mails" ("Sendt Post"). Made once by the program's start
 // (app/main.cpp).
-class MailModule {
+class MailModule final : private MailFormLink {
 public:
     MailModule(Database& db, AppState& state, Prompter& prompter, const LocalSettings& settings,
                const QString& programFolder, ScreenHost& host, CommandRegistry& commands, QWidget* window);
@@ -47,9 +47,12 @@ public:
     // Built when first wanted, and put into the screen stack then.
     PrintMailSettingsScreen* settingsScreen();
     SentMailsScreen* sentMailsScreen();
-    MailFormDialog* mailForm() const;
+    // The own mail form, made when the first mail is written.
+    MailFormDialog* mailForm();
 
 private:
+    bool run(const MailFormContent& content) override;
+
     Database& db_;
     Prompter& prompter_;
     QString programFolder_;
@@ -57,6 +60,7 @@ private:
     MailAccountSettings account_;
     std::unique_ptr<MailClient> client_;
     std::unique_ptr<ShellOpener> opener_;
+    QWidget* window_;
     QPointer<MailFormDialog> form_;
     std::unique_ptr<DocumentMailer> mailer_;
     PrintMailSettingsScreen* settingsScreen_ = nullptr;
