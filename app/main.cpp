@@ -586,11 +586,12 @@ int main(int argc, char** argv)
     // version of the program file.
     QApplication::setApplicationName(QStringLiteral("Vardolin 2.19"));
 
-    // The start-up's database work, begun now: it runs while the windows
-    // are built.
+    // The start-up's database work, begun now at the address the settings
+    // file names: it runs while the windows are built.
+    const LocalSettings outsideSettings = loadLocalSettings(settingsFilePath(programFolder()));
     WebShopStartUp webShop;
     StartUpDatabaseWork databaseWork;
-    databaseWork.begin({programFolder(), {}, &webShop});
+    databaseWork.begin({programFolder(), StartUpDatabaseWork::mainDatabase(outsideSettings), {}, &webShop});
 
     // The toolkit's own texts (standard buttons, dialogs) in Danish.
     installToolkitTranslation(&app);
@@ -621,7 +622,6 @@ int main(int argc, char** argv)
     StartUpScreenHooks screens;
     // The application menu: update, news, support mail, the help pages, the
     // about box and the backup. Their addresses come from the settings file.
-    const LocalSettings outsideSettings = loadLocalSettings(settingsFilePath(programFolder()));
     DesktopShellOpener shellOpener;
     HelpMenu::Setup helpSetup;
     helpSetup.addresses = outsideSettings.addresses;

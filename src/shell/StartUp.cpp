@@ -87,20 +87,24 @@ void StartUp::step()
 StartUp::Result StartUp::run(const StartUpEnvironment& environment)
 {
     progress_ = environment.progress;
-    // The database work runs while the steps before it are taken.
+    // The program folder and this workstation's settings file, which names
+    // the main database: the database work begins at once and runs while
+    // the steps before it are taken.
+    state_.pathToFile = environment.programFolder;
+    if (!state_.pathToFile.isEmpty() && !state_.pathToFile.endsWith(QLatin1Char('/')))
+        state_.pathToFile += QLatin1Char('/');
+    settings_ = loadLocalSettings(settingsFilePath(state_.pathToFile));
     StartUpDatabaseWork* work = environment.databaseWork;
     if (!work) {
         ownDatabaseWork_ = std::make_unique<StartUpDatabaseWork>();
         work = ownDatabaseWork_.get();
     }
     if (!work->begun())
-        work->begin({environment.programFolder, environment.workstationId, &webShop_});
+        work->begin({state_.pathToFile, StartUpDatabaseWork::mainDatabase(settings_), environment.workstationId,
+                     &webShop_});
     step();
 
-    // The program folder and the state every start begins with.
-    state_.pathToFile = environment.programFolder;
-    if (!state_.pathToFile.isEmpty() && !state_.pathToFile.endsWith(QLatin1Char('/')))
-        state_.pathToFile += QLatin1Char('/');
+    // The state every start begins with.
     state_.startet = false;
     state_.confirmDefaultOk = false;
     state_.employeePickOpen = false;
@@ -124,8 +128,7 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
     state_.ret = false;
     step();
 
-    // This workstation's settings file.
-    settings_ = loadLocalSettings(settingsFilePath(state_.pathToFile));
+    // What this workstation's settings file says.
     state_.dbServer = settings_.dbServer;
     state_.dbName = settings_.dbName;
     state_.printpass = settings_.printpass;

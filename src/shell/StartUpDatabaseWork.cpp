@@ -1,12 +1,20 @@
 #include "shell/StartUpDatabaseWork.h"
 
 #include "platform/Workstation.h"
-#include "shell/LocalSettings.h"
 #include "shell/StartUp.h"
 
 #include <QThread>
 
 namespace vardolin {
+
+DbConfig StartUpDatabaseWork::mainDatabase(const LocalSettings& settings)
+{
+    DbConfig config;
+    config.host = settings.dbServer;
+    config.port = settings.dbPort;
+    config.database = settings.dbName;
+    return config;
+}
 
 StartUpDatabaseWork::~StartUpDatabaseWork()
 {
@@ -49,11 +57,7 @@ void StartUpDatabaseWork::run(const Request& request, QThread* owner)
     MainPart part;
     part.workstationId = request.workstationId ? request.workstationId()
                                                : workstationId(volumeSerialText(), localIPAddress());
-    const LocalSettings settings = loadLocalSettings(settingsFilePath(request.programFolder));
-    DbConfig config;
-    config.host = settings.dbServer;
-    config.port = settings.dbPort;
-    config.database = settings.dbName;
+    const DbConfig& config = request.main;
     part.main = std::make_unique<Database>(config);
     try {
         part.main->open();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Database.h"
+#include "shell/LocalSettings.h"
 #include "shell/SchemaUpgrade.h"
 #include "shell/SetupRow.h"
 #include "shell/WorkstationClaim.h"
@@ -33,6 +34,8 @@ public:
     struct Request {
         // The program folder, ending with "/".
         QString programFolder;
+        // The main database, as the settings file names it (mainDatabase()).
+        DbConfig main;
         // This workstation's id; when not set, the volume serial number
         // followed by the workstation's address.
         std::function<QString()> workstationId;
@@ -61,6 +64,9 @@ public:
         // The shop's tables could not be read.
         std::exception_ptr readFailure;
     };
+
+    // The main database the settings file names.
+    static DbConfig mainDatabase(const LocalSettings& settings);
 
     StartUpDatabaseWork() = default;
     // Waits for the work's end.

@@ -269,7 +269,9 @@ TEST_F(StartUpTest, DatabaseWorkBegunBeforeTheWindowHandsItsConnectionsToTheProg
 {
     addWebOrder(QStringLiteral("Jens Hansen"), QStringLiteral("5000"));
     StartUpDatabaseWork work;
-    work.begin({home_.path() + QLatin1Char('/'), [] { return workstation; }, &webShop_});
+    const QString folder = home_.path() + QLatin1Char('/');
+    work.begin({folder, StartUpDatabaseWork::mainDatabase(loadLocalSettings(settingsFilePath(folder))),
+                [] { return workstation; }, &webShop_});
     ASSERT_EQ(start({QStringLiteral("vardolin")}, &work), StartUp::Result::Started);
 
     EXPECT_EQ(state_.workstationId, workstation);
@@ -281,6 +283,19 @@ TEST_F(StartUpTest, DatabaseWorkBegunBeforeTheWindowHandsItsConnectionsToTheProg
         EXPECT_TRUE(QSqlDatabase::database(connection->connectionName(), false).isValid());
         EXPECT_EQ(connection->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
     }
+}
+
+TEST_F(StartUpTest, AProgramFolderNamedWithoutItsLastSlashIsReadAllTheSame)
+{
+    StartUp startUp(*window_, state_, texts_, prompter_, connections_, forecast_, webShop_, StartUpScreenHooks{});
+    StartUpEnvironment environment;
+    environment.programFolder = home_.path();
+    environment.workstationId = [] { return workstation; };
+    ASSERT_EQ(startUp.run(environment), StartUp::Result::Started);
+    EXPECT_EQ(state_.pathToFile, home_.path() + QLatin1Char('/'));
+    ASSERT_NE(connections_.main, nullptr);
+    EXPECT_EQ(connections_.main->config().database, main_.name());
+    EXPECT_TRUE(QFile::exists(home_.filePath(QStringLiteral("Vardolin2_Update.log"))));
 }
 
 TEST_F(StartUpTest, TheScreensAreMadeOnTheOpenDatabaseBeforeTheWebShopFillsThem)
