@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
 #include <memory>
 
 using namespace vardolin;
@@ -81,36 +82,51 @@ private:
     MYSQL* connection_;
 };
 
-void LeaveCustomerNumber(benchmark::State& state)
+// Whether the numbers left are customers' (the card is filled) or not (the
+// card would open for a new private customer).
+enum class Numbers { Customers, Unknown };
+
+// Times the order screen leaving its customer-number field with the next
+// number, each beside the floor looking the same number up.
+void timeLeavingTheNumber(benchmark::State& state, Numbers numbers, const std::function<QString()>& nextNumber)
 {
     NewOrderEditor setUp;
-    OrderEntry& entry = setUp.entry;
-    OrderEditor& editor = setUp.editor;
     MYSQL* connection = forecastdetail::nativeConnection(*setUp.db);
     if (!connection) {
         state.SkipWithError("no client-library connection");
         return;
     }
+    const bool customers = numbers == Numbers::Customers;
     LookUpFloor floor(connection);
     bench::FloorRatio figures;
-    int id = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString number = customerNumber(id);
-        bool floorFound = false;
+        const QString number = nextNumber();
+        bool floorFound = !customers;
         figures.timeFloor([&] { floorFound = floor.run(number); });
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
-        entry = OrderEntry{};
-        entry.head.customer.number = number;
-        editor.customerNumberLeft();
+        setUp.entry = OrderEntry{};
+        if (!customers)
+            setUp.entry.card.customerType = QStringLiteral("Privatkunde");
+        setUp.entry.head.customer.number = number;
+        setUp.editor.customerNumberLeft();
         figures.addAction(timer.nsecsElapsed() / 1e6);
-        if (entry.head.customer.name.isEmpty() || !floorFound)
-            state.SkipWithError("kunden blev ikke fundet");
-        id = 1 + (id + 7919) % bench::BenchSizes::customers;
+        if (floorFound != customers || (customers && setUp.entry.head.customer.name.isEmpty()))
+            state.SkipWithError(customers ? "kunden blev ikke fundet" : "nummeret er en kunde");
     }
     figures.report(state, "lookup");
+}
+
+void LeaveCustomerNumber(benchmark::State& state)
+{
+    // Customers spread over the whole register.
+    timeLeavingTheNumber(state, Numbers::Customers, [id = 1]() mutable {
+        const QString number = customerNumber(id);
+        id = 1 + (id + 7919) % bench::BenchSizes::customers;
+        return number;
+    });
 }
 BENCHMARK(LeaveCustomerNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -118,32 +134,7 @@ BENCHMARK(LeaveCustomerNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The floor: the customer SELECT by number streamed, finding no row.
 void LeaveUnknownCustomerNumber(benchmark::State& state)
 {
-    NewOrderEditor setUp;
-    OrderEntry& entry = setUp.entry;
-    OrderEditor& editor = setUp.editor;
-    MYSQL* connection = forecastdetail::nativeConnection(*setUp.db);
-    if (!connection) {
-        state.SkipWithError("no client-library connection");
-        return;
-    }
-    LookUpFloor floor(connection);
-    bench::FloorRatio figures;
-    for (auto _ : state) {
-        state.PauseTiming();
-        bool floorFound = true;
-        figures.timeFloor([&] { floorFound = floor.run(QStringLiteral("99999999")); });
-        state.ResumeTiming();
-        QElapsedTimer timer;
-        timer.start();
-        entry = OrderEntry{};
-        entry.card.customerType = QStringLiteral("Privatkunde");
-        entry.head.customer.number = QStringLiteral("99999999");
-        editor.customerNumberLeft();
-        figures.addAction(timer.nsecsElapsed() / 1e6);
-        if (floorFound)
-            state.SkipWithError("nummeret er en kunde");
-    }
-    figures.report(state, "lookup");
+    timeLeavingTheNumber(state, Numbers::Unknown, [] { return QStringLiteral("99999999"); });
 }
 BENCHMARK(LeaveUnknownCustomerNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
 
