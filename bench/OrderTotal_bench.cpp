@@ -5,7 +5,7 @@
 #include "orders/OrderEditor.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
-#include "shell/OrderTotal.h"
+#include "ordermodel/OrderTotal.h"
 #include "shell/Texts.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchPrompter.h"

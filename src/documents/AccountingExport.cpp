@@ -5,7 +5,7 @@
 #include "shell/Database.h"
 #include "shell/NumberSeries.h"
 #include "shell/Numbers.h"
-#include "shell/OrderTotal.h"
+#include "ordermodel/OrderTotal.h"
 #include "shell/RichText.h"
 #include "shell/TextFile.h"
 

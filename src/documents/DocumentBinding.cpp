@@ -2,7 +2,7 @@
 
 #include "documents/PaymentTerms.h"
 #include "shell/Numbers.h"
-#include "shell/OrderTotal.h"
+#include "ordermodel/OrderTotal.h"
 #include "shell/RichText.h"
 #include "shell/Texts.h"
 

@@ -6,7 +6,7 @@
 #include "documents/PrintDialogRules.h"
 #include "documents/PrintOrder.h"
 #include "documents/ReportTemplate.h"
-#include "shell/OrderStatus.h"
+#include "ordermodel/OrderStatus.h"
 
 #include <QDate>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "documents/ExportFiles.h"
 
 #include "shell/Numbers.h"
-#include "shell/OrderTotal.h"
+#include "ordermodel/OrderTotal.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/OrderTotal.h"
+#include "ordermodel/OrderTotal.h"
 
 #include <QDate>
 #include <QList>

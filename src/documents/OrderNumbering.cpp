@@ -3,8 +3,8 @@
 #include "shell/Database.h"
 #include "shell/NumberSeries.h"
 #include "shell/Numbers.h"
-#include "shell/OrderStatus.h"
-#include "shell/OrderTotal.h"
+#include "ordermodel/OrderStatus.h"
+#include "ordermodel/OrderTotal.h"
 
 #include <QSqlQuery>
 

@@ -7,7 +7,7 @@
 #include "documents/ReportLayout.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
-#include "shell/OrderStatus.h"
+#include "ordermodel/OrderStatus.h"
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
 

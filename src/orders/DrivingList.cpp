@@ -2,7 +2,7 @@
 
 #include "shell/Database.h"
 #include "shell/Numbers.h"
-#include "shell/OrderTotal.h"
+#include "ordermodel/OrderTotal.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -10,7 +10,7 @@
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
-#include "shell/OrderTotal.h"
+#include "ordermodel/OrderTotal.h"
 #include "shell/Prompter.h"
 #include "shell/Screens.h"
 #include "shell/Texts.h"

@@ -7,7 +7,7 @@
 #include "orders/OrderHolding.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
-#include "shell/OrderTotal.h"
+#include "ordermodel/OrderTotal.h"
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
 

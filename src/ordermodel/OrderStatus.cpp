@@ -1,4 +1,4 @@
-#include "shell/OrderStatus.h"
+#include "ordermodel/OrderStatus.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "shell/OrderTotal.h"
+#include "ordermodel/OrderTotal.h"
 
 #include "shell/Numbers.h"
 
