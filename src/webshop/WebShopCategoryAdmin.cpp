@@ -73,9 +73,7 @@ void WebShopCategoryAdmin::openMenu()
 {
     host_.openScreen(Screen::WebShopMenu);
     // Whatever was loaded by "Ret" before: a new category is typed.
-    editing_[int(CategoryLevel::Main)].reset();
-    menu_->clearInputs();
-    menu_->setEditing(false);
+    cancelCategory(CategoryLevel::Main);
     menu_->fill({});
     if (shop_.connectedShop(webShopUnreachableText()))
         refill(CategoryLevel::Main);
@@ -84,9 +82,7 @@ void WebShopCategoryAdmin::openMenu()
 void WebShopCategoryAdmin::openGroups()
 {
     host_.openScreen(Screen::WebShopGroups);
-    editing_[int(CategoryLevel::Sub)].reset();
-    groups_->clearInputs();
-    groups_->setEditing(false);
+    cancelCategory(CategoryLevel::Sub);
     groups_->fill({});
     Database* shop = shop_.connectedShop(webShopUnreachableText());
     if (!shop)
