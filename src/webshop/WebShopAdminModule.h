@@ -31,7 +31,7 @@ public:
     // Menu categories and sub-groups, with "Import fra lager".
     WebShopCategoryAdmin& categories() { return categories_; }
     // The mail texts and the five pages.
-    WebShopTextAdmin& texts() { return texts_; }
+    WebShopTextAdmin& shopTexts() { return texts_; }
     // "Diverse" and "Sortering".
     WebShopSettingsAdmin& settings() { return settings_; }
     // "Opdater Webshop".

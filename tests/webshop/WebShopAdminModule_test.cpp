@@ -282,7 +282,7 @@ TEST_F(TextScreens, MailTextsAndPagesSavedIntoTheShopsRow)
 {
     commands.run(Command::WebShopMail);
     EXPECT_EQ(host.shown, Screen::WebShopSettings);
-    WebShopMailScreen* mail = module->texts().mailScreen();
+    WebShopMailScreen* mail = module->shopTexts().mailScreen();
     EXPECT_EQ(mail->subject()->text(), "Ordre fra webshoppen");
     mail->orderText()->setPlainText("Tak for ordren\nHilsen os");
     mail->approvedText()->setText("Godkendt");
@@ -293,7 +293,7 @@ TEST_F(TextScreens, MailTextsAndPagesSavedIntoTheShopsRow)
     shop().exec("UPDATE setup_shoppen SET omos = '<p>Vi er <b>her</b></p>'");
     commands.run(Command::WebShopAbout);
     EXPECT_EQ(host.shown, Screen::WebShopAbout);
-    WebShopPageScreen* page = module->texts().pageScreen(ShopPage::About);
+    WebShopPageScreen* page = module->shopTexts().pageScreen(ShopPage::About);
     EXPECT_EQ(page->editor()->toPlainText(), "Vi er her");
     page->editor()->append("Ring gerne");
     page->saveButton()->click();

@@ -54,12 +54,12 @@ TEST_F(WebShopAdminScreenshots, EveryScreen)
     shoot(groups, "webshop-groups-edit");
 
     commands.run(Command::WebShopMail);
-    shoot(module->texts().mailScreen(), "webshop-mail");
+    shoot(module->shopTexts().mailScreen(), "webshop-mail");
 
     commands.run(Command::WebShopFrontPage);
-    shoot(module->texts().pageScreen(ShopPage::FrontPage), "webshop-frontpage");
+    shoot(module->shopTexts().pageScreen(ShopPage::FrontPage), "webshop-frontpage");
     commands.run(Command::WebShopTerms);
-    shoot(module->texts().pageScreen(ShopPage::Terms), "webshop-terms");
+    shoot(module->shopTexts().pageScreen(ShopPage::Terms), "webshop-terms");
 
     commands.run(Command::WebShopMisc);
     shoot(module->settings().settingsScreen(), "webshop-settings");
