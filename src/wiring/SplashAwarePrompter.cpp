@@ -19,6 +19,11 @@ bool SplashAwarePrompter::askYesNo(const QString& caption, const QString& text)
     return aside([&] { return inner_.askYesNo(caption, text); });
 }
 
+bool SplashAwarePrompter::askYesNoStop(const QString& caption, const QString& text)
+{
+    return aside([&] { return inner_.askYesNoStop(caption, text); });
+}
+
 void SplashAwarePrompter::information(const QString& caption, const QString& text)
 {
     aside([&] { inner_.information(caption, text); return true; });

@@ -15,6 +15,7 @@ public:
     void setSplash(SplashWindow* splash) { splash_ = splash; }
 
     bool askYesNo(const QString& caption, const QString& text) override;
+    bool askYesNoStop(const QString& caption, const QString& text) override;
     void information(const QString& caption, const QString& text) override;
     void warning(const QString& caption, const QString& text) override;
     void error(const QString& caption, const QString& text) override;

@@ -72,10 +72,14 @@ TEST(SplashAwarePrompter, EveryMessageShowsWithTheSplashAsideAndTheSplashComesBa
         const char* what;
         Kind kind;
         std::function<void()> show;
+        bool stopIcon = false;
     };
-    scripted.answer({true, false});
+    scripted.answer({true, true, false});
     const Case cases[] = {
         {"question", Kind::Question, [&] { EXPECT_TRUE(prompter.askYesNo("Forcast", "Opret forcast?")); }},
+        // A warning the user may still override keeps its stop icon.
+        {"question with the stop icon", Kind::Question,
+         [&] { EXPECT_TRUE(prompter.askYesNoStop("Advarsel", "Varen er ikke ledig. Fortsæt?")); }, true},
         {"information", Kind::Information, [&] { prompter.information("Info", "Opdateret"); }},
         {"warning", Kind::Warning, [&] { prompter.warning("Advarsel", "Ingen forbindelse"); }},
         {"error", Kind::Error, [&] { prompter.error("Fejl", "Tabt forbindelse til server, genstart programmet"); }},
@@ -87,6 +91,7 @@ TEST(SplashAwarePrompter, EveryMessageShowsWithTheSplashAsideAndTheSplashComesBa
         c.show();
         ASSERT_EQ(scripted.shown().size(), before + 1);
         EXPECT_EQ(scripted.shown().back().kind, c.kind);
+        EXPECT_EQ(scripted.shown().back().stopIcon, c.stopIcon);
         ASSERT_EQ(watcher.splashShown.size(), before + 1);
         EXPECT_FALSE(watcher.splashShown.back());
         EXPECT_TRUE(splash.isVisible());
