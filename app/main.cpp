@@ -6,17 +6,13 @@
 #include "documents/PrintOrder.h"
 #include "documents/QuotePrint.h"
 #include "documents/QuotePrintDialog.h"
-#include "documents/ReportOutput.h"
 #include "documents/SmallPrintoutsModule.h"
-#include "documents/StockListReport.h"
 #include "masterdata/CustomerList.h"
 #include "masterdata/EmployeePick.h"
 #include "masterdata/EmployeeScreens.h"
 #include "masterdata/ForecastStartUp.h"
-#include "masterdata/Items.h"
 #include "masterdata/ItemsModule.h"
 #include "masterdata/PackageScreens.h"
-#include "masterdata/PhoneLookup.h"
 #include "masterdata/RegistersModule.h"
 #include "orders/OrderEditorModule.h"
 #include "orders/OrderListModule.h"
@@ -37,7 +33,6 @@
 #include "shell/ProgressWindow.h"
 #include "shell/Prompter.h"
 #include "shell/Ribbon.h"
-#include "shell/ScreenStack.h"
 #include "shell/SplashWindow.h"
 #include "shell/StartUp.h"
 #include "shell/StartUpDatabaseWork.h"
@@ -47,6 +42,7 @@
 #include "webshop/WebShopDatabase.h"
 #include "webshop/WebShopItemUpdate.h"
 #include "webshop/WebShopStartUp.h"
+#include "wiring/CommandActions.h"
 #include "wiring/CustomerCheckLinks.h"
 #include "wiring/LogisticsAndStockViews.h"
 #include "wiring/PackageMemberLinks.h"
@@ -416,16 +412,7 @@ int main(int argc, char** argv)
 
         // The ribbon's "Forcast": the rebuild, with today's day index from its new base.
         window.commands().set(Command::BuildForecast, [&window, &prompter, &state, main = &db] {
-            // Shown once the question is answered Yes and the build has begun.
-            std::unique_ptr<ProgressWindow> progress;
-            rebuildForecastAndRefresh(*main, prompter, state, [&](int done, int total) {
-                if (!progress) {
-                    progress = std::make_unique<ProgressWindow>(QStringLiteral("Opret forcast"),
-                                                                QStringLiteral("Opretter forcast ..."), &window);
-                    progress->setMinimumDuration(0);
-                }
-                progress->setProgress(done, total);
-            });
+            rebuildForecastShowingProgress(*main, prompter, state, &window);
         });
 
         webShopAdmin = onFirstUse<WebShopAdminModule>(
@@ -469,15 +456,8 @@ int main(int argc, char** argv)
             {Command::ItemGroupList, Command::NewItem, Command::NewItemGroup},
             {Screen::ItemList, Screen::ItemGroupEditor, Screen::ItemEditor});
         // "Udskriv" of the stock tab: the stock list in the preview, printed from there.
-        window.commands().set(Command::PrintStockList, [&window, &prompter, main = &db] {
-            QList<StockListRow> rows;
-            if (!runAction(prompter, [&] { rows = loadStockList(*main); }))
-                return;
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            const LaidOutDocument pages = layoutStockList(stockListLines(rows), QDate::currentDate());
-            QApplication::restoreOverrideCursor();
-            previewDocument(pages, QStringLiteral("Lager Liste"), &window);
-        });
+        window.commands().set(Command::PrintStockList,
+                              [&window, &prompter, main = &db] { previewStockList(*main, prompter, &window); });
 
         // "Kunde liste" and "Ny Kunde".
         customers = onFirstUse<CustomerRegister>(
@@ -492,15 +472,8 @@ int main(int argc, char** argv)
         // The customer card's "Søg på internettet": the phone look-up; "Brug"
         // fills the card and the order's customer number.
         OrderEditorModule* orderEditor = &subsystems->orders;
-        // The look-up's address is read from the settings file each time.
-        orderEditor->setPhoneLookup([orderEditor, &prompter, &window] {
-            OrderEntry& entry = orderEditor->entry();
-            PhoneLookupDialog dialog(prompter, phoneLookupAddress(programFolder()), entry.card.number, &window);
-            if (dialog.exec() == QDialog::Accepted) {
-                usePhoneLookup(dialog.lines(), entry.card, entry.head.customer.number);
-                orderEditor->screen()->refresh();
-            }
-        });
+        orderEditor->setPhoneLookup(
+            [orderEditor, &prompter, &window] { lookUpCustomerPhone(*orderEditor, prompter, &window); });
         // The settings above the postage prices of "Prog Setup", read again
         // each time it is shown; made with the settings screen, when first needed.
         RegistersModule* settingsRegisters = &subsystems->registers;
