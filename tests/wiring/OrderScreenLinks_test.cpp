@@ -1,9 +1,13 @@
-// What the customer check and the package editor reach of the order screen
-// through the program's links: the post codes, the driving charge with the
-// total it moves, "Att." and the cover count.
+// What the customer check, the package editor and "Vare Info" reach of the
+// order screen through the program's links: the post codes, the driving
+// charge with the total it moves, "Att.", the cover count, and the item of
+// the pick list's row or of the selected order line.
 
 #include "wiring/CustomerCheckLinks.h"
+#include "wiring/LogisticsAndStockViews.h"
 #include "wiring/PackageMemberLinks.h"
+
+#include "masterdata/ItemInfoDialog.h"
 
 #include "orders/OrderEditorModule.h"
 #include "orders/OrderScreen.h"
@@ -16,10 +20,16 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace vardolin;
@@ -33,6 +43,22 @@ QLineEdit* field(QWidget* screen, const QString& name)
         if (child->accessibleName() == name)
             return child;
     return nullptr;
+}
+
+// The title of the item information window the next "Vare Info" shows; the
+// window is closed at once. Empty when none showed.
+QString itemInfoShownBy(const std::function<void()>& act)
+{
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        if (auto* dialog = qobject_cast<ItemInfoDialog*>(QApplication::activeModalWidget())) {
+            title = dialog->printout().title;
+            dialog->reject();
+        }
+    });
+    act();
+    QApplication::processEvents();
+    return title;
 }
 
 class OrderScreenLinksTest : public DatabaseTest {
@@ -115,6 +141,48 @@ TEST_F(OrderScreenLinksTest, ABlankCoverCountIsWrittenBackAsNought)
     covers->setText(QStringLiteral("40"));
     EXPECT_EQ(links.takeCoverCount(), "40");
     EXPECT_EQ(covers->text(), "40");
+}
+
+TEST_F(OrderScreenLinksTest, ItemInfoIsAboutThePickListsRowOrTheSelectedLine)
+{
+    addItemGroup(db(), QStringLiteral("10"), QStringLiteral("Stole"));
+    addItem(db(), {.vnr = QStringLiteral("10-1"), .name = QStringLiteral("Stol"), .stock = 20,
+                   .prices = {"25", "", "", "", ""}});
+    addItem(db(), {.vnr = QStringLiteral("10-2"), .name = QStringLiteral("Taburet"), .stock = 8,
+                   .prices = {"15", "", "", "", ""}});
+    addForecastRow(db(), QStringLiteral("10-1"), 20);
+    addForecastRow(db(), QStringLiteral("10-2"), 8);
+    db().exec(QStringLiteral("UPDATE setup SET forcast = ?"), {QDateTime(QDate(2030, 3, 1), QTime(0, 0))});
+    ASSERT_TRUE(window.runCommand(Command::NewOrder));
+    LogisticsAndStockViews views(db(), state, prompter, texts, window, *orders);
+    OrderScreen* screen = orders->screen();
+    // The order's dates, which the pick list needs.
+    OrderEntry& entry = orders->entry();
+    entry.head.useDate = QStringLiteral("11-03-2030");
+    entry.dates.delivery = QDate(2030, 3, 11);
+    entry.dates.returnDate = QDate(2030, 3, 12);
+    state.forecastFromDay = 10;
+    state.forecastToDay = 11;
+
+    // The pick list: the group opened, its second item chosen.
+    screen->groupGrid()->setCurrentCell(0, 0);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(screen->groupGrid(), &enter);
+    ASSERT_EQ(screen->itemGrid()->rowCount(), 2);
+    screen->itemGrid()->setCurrentCell(1, 0);
+    state.lastOrderField = OrderField::PickList;
+    EXPECT_EQ(itemInfoShownBy([&] { views.showItemInfo(); }), "VareInfo for 10-2  Taburet");
+
+    // The line list: the fee line every new order starts with.
+    ASSERT_GE(screen->lineList()->topLevelItemCount(), 1);
+    screen->lineList()->setCurrentItem(screen->lineList()->topLevelItem(0));
+    state.lastOrderField = OrderField::LineList;
+    EXPECT_EQ(itemInfoShownBy([&] { views.showItemInfo(); }), "VareInfo for 80-1  Ekspeditionsgebyr");
+
+    // After any other field: nothing.
+    state.lastOrderField = OrderField::CustomerNumber;
+    EXPECT_EQ(itemInfoShownBy([&] { views.showItemInfo(); }), "");
+    EXPECT_TRUE(prompter.shown().isEmpty());
 }
 
 } // namespace
