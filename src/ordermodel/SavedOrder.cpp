@@ -4,6 +4,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace vardolin {
 
 namespace {
@@ -132,6 +134,11 @@ std::optional<SavedOrder> readOrder(Database& db, const QString& where, const QV
 }
 
 } // namespace
+
+bool hasStatus(const SavedOrder& order, std::initializer_list<OrderStatus> statuses)
+{
+    return order.status && std::find(statuses.begin(), statuses.end(), *order.status) != statuses.end();
+}
 
 std::optional<SavedOrder> readSavedOrder(Database& db, qint64 orderId, LineSelection lines)
 {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 
 namespace vardolin {
@@ -97,6 +98,9 @@ struct SavedOrder {
     SavedOrderCustomer customer;
     QList<SavedOrderLine> lines;
 };
+
+// The order's status is one of these.
+bool hasStatus(const SavedOrder& order, std::initializer_list<OrderStatus> statuses);
 
 // Which lines a read takes. NULL line types are left out by every selection
 // but All.
