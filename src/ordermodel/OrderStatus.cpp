@@ -55,6 +55,11 @@ std::optional<OrderStatus> orderStatusOf(const QString& stored)
     return std::nullopt;
 }
 
+bool isRetiredQuoteSentText(const QString& stored)
+{
+    return stored.trimmed() == QLatin1String("7");
+}
+
 bool statusIsOneOf(const QString& stored, std::initializer_list<OrderStatus> statuses)
 {
     const std::optional<OrderStatus> status = orderStatusOf(stored);

@@ -31,6 +31,10 @@ QString storedText(OrderStatus status);
 // no value stores.
 std::optional<OrderStatus> orderStatusOf(const QString& stored);
 
+// "7", a text no value stores any more but old credit-note rows may hold:
+// the credit-note list shows it as a mailed quote.
+bool isRetiredQuoteSentText(const QString& stored);
+
 // The stored text is one of these values.
 bool statusIsOneOf(const QString& stored, std::initializer_list<OrderStatus> statuses);
 
