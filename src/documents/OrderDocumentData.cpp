@@ -1,6 +1,7 @@
 #include "documents/OrderDocumentData.h"
 
 #include "shell/Database.h"
+#include "ordermodel/LineType.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -35,11 +36,17 @@ std::optional<OrderDocumentData> readOrderDocument(Database& db, const QString& 
     }
     QString filter;
     switch (lines) {
-    case LineSelection::Document: filter = QStringLiteral(" AND varetype <> '31' AND varetype <> '19'"); break;
-    case LineSelection::DeliveryNote:
-        filter = QStringLiteral(" AND varetype <> '19' AND varetype <> '7' AND varetype <> '30'");
+    case LineSelection::Document:
+        filter = QStringLiteral(" AND varetype NOT IN (%1)")
+                     .arg(lineTypeListSql({LineType::FollowText, LineType::PackageMember}));
         break;
-    case LineSelection::PackingSlip: filter = QStringLiteral(" AND varetype <> '9'"); break;
+    case LineSelection::DeliveryNote:
+        filter = QStringLiteral(" AND varetype NOT IN (%1)")
+                     .arg(lineTypeListSql({LineType::PackageMember, LineType::Hidden, LineType::OrderText}));
+        break;
+    case LineSelection::PackingSlip:
+        filter = QStringLiteral(" AND varetype NOT IN (%1)").arg(lineTypeListSql({LineType::Driving}));
+        break;
     case LineSelection::All: break;
     }
     {
