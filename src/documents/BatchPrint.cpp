@@ -79,7 +79,6 @@ void BatchPrintAction::run()
 
 void BatchPrintAction::runUnguarded()
 {
-    state_.fra = false;
     collected_ = links_.list->tickedDocumentIds();
     if (collected_.isEmpty())
         return;

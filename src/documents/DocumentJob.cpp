@@ -44,12 +44,6 @@ DataRow readOrderRow(Database& db, qint64 orderId)
     return query.next() ? DataRow::fromRecord(query.record()) : DataRow();
 }
 
-qint64 newestOrderIdOf(Database& db, const QString& ordrenr)
-{
-    return db.scalar(QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = ? ORDER BY ID DESC LIMIT 1"), {ordrenr})
-        .toLongLong();
-}
-
 void runPrintAction(Prompter& prompter, const QString& caption, const std::function<void()>& action)
 {
     try {
@@ -61,21 +55,20 @@ void runPrintAction(Prompter& prompter, const QString& caption, const std::funct
     }
 }
 
-qint64 orderToPrint(Database& db, Prompter& prompter, const QString& caption, bool fromSave,
-                    const QString& savedOrderNumber, const std::function<bool()>& orderScreenShowing,
-                    const std::function<qint64()>& selectedId)
+qint64 orderToPrint(Prompter& prompter, const QString& caption, std::optional<qint64> savedId,
+                    const std::function<bool()>& orderScreenShowing, const std::function<qint64()>& selectedId)
 {
-    if (!fromSave && orderScreenShowing()) {
+    if (!savedId && orderScreenShowing()) {
         prompter.information(caption, QStringLiteral("Man kan ikke printe ordre her fra!"));
         return 0;
     }
-    if (!fromSave)
+    if (!savedId)
         return selectedId();
-    if (savedOrderNumber.trimmed().isEmpty()) {
+    if (*savedId <= 0) {
         prompter.information(caption, QStringLiteral("Fejl, udskriv fra hoved menu"));
         return 0;
     }
-    return newestOrderIdOf(db, savedOrderNumber);
+    return *savedId;
 }
 
 bool customerCheckDue(Database& db, const DataRow& order)

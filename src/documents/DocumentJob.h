@@ -91,20 +91,16 @@ DocumentKind documentKindOf(PrintDocument document);
 // The `mainordre` row with this `ID`; empty when it is gone. Throws DbError.
 DataRow readOrderRow(Database& db, qint64 orderId);
 
-// The `ID` of the newest order with this order number; 0 when none.
-qint64 newestOrderIdOf(Database& db, const QString& ordrenr);
-
 // Runs a print action: a database error, or any other failure, ends it
 // with its Danish message under the action's caption.
 void runPrintAction(Prompter& prompter, const QString& caption, const std::function<void()>& action);
 
-// The order a print action of the order lists works on: after a save
-// (`fromSave`) the newest order of the saved number, else the list's
-// selected row. Outside a save the order screen refuses it; a save that
-// left no number is told. 0 when there is none.
-qint64 orderToPrint(Database& db, Prompter& prompter, const QString& caption, bool fromSave,
-                    const QString& savedOrderNumber, const std::function<bool()>& orderScreenShowing,
-                    const std::function<qint64()>& selectedId);
+// The order a print action of the order lists works on: after a save the
+// `ID` the save handed on (`savedId`), else the list's selected row. Outside
+// a save the order screen refuses it; a save that handed on no order is
+// told. 0 when there is none.
+qint64 orderToPrint(Prompter& prompter, const QString& caption, std::optional<qint64> savedId,
+                    const std::function<bool()>& orderScreenShowing, const std::function<qint64()>& selectedId);
 
 // The order has no address of its own while its customer has one: the
 // customer-data check is due before the print dialog.

@@ -131,7 +131,12 @@ PrintOrderAction::~PrintOrderAction() = default;
 
 void PrintOrderAction::run()
 {
-    runPrintAction(prompter_, caption, [this] { runUnguarded(); });
+    runPrintAction(prompter_, caption, [this] { runUnguarded(std::nullopt); });
+}
+
+void PrintOrderAction::runForSaved(qint64 orderId)
+{
+    runPrintAction(prompter_, caption, [this, orderId] { runUnguarded(orderId); });
 }
 
 DataRow PrintOrderAction::readOrder(qint64 orderId)
@@ -139,21 +144,16 @@ DataRow PrintOrderAction::readOrder(qint64 orderId)
     return readOrderRow(db_, orderId);
 }
 
-void PrintOrderAction::runUnguarded()
+void PrintOrderAction::runUnguarded(std::optional<qint64> savedId)
 {
-    // Read and cleared at once, so that no way out leaves it set.
-    const bool fromSave = state_.fra;
-    state_.fra = false;
-
-    if (!fromSave && state_.orderListKind == OrderListKind::CreditNotes && !links_.list->orderScreenShowing()) {
+    if (!savedId && state_.orderListKind == OrderListKind::CreditNotes && !links_.list->orderScreenShowing()) {
         if (links_.handOffs)
             links_.handOffs->printCreditNoteList();
         return;
     }
-    const qint64 orderId =
-        orderToPrint(db_, prompter_, caption, fromSave, state_.mainnumglobal,
-                     [this] { return links_.list->orderScreenShowing(); },
-                     [this] { return links_.list->selectedDocumentId(); });
+    const qint64 orderId = orderToPrint(
+        prompter_, caption, savedId, [this] { return links_.list->orderScreenShowing(); },
+        [this] { return links_.list->selectedDocumentId(); });
     if (orderId <= 0)
         return;
     const DataRow order = readOrder(orderId);

@@ -118,8 +118,11 @@ public:
                      QString programFolder, Links links);
     ~PrintOrderAction();
 
-    // Runs the command; database errors end it with a Danish message.
+    // Runs the command on the list's selected row; database errors end it
+    // with a Danish message.
     void run();
+    // Runs it on the order a save has just saved, by the `ID` the save handed on.
+    void runForSaved(qint64 orderId);
 
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
     void setVersion(QString version) { version_ = std::move(version); }
@@ -127,7 +130,7 @@ public:
     enum class Step { Next, End };
 
 private:
-    void runUnguarded();
+    void runUnguarded(std::optional<qint64> savedId);
     Step produce(PrintDocument document, OutputDevice device, qint64 orderId, const PrintDialogResult& choice);
     Step producePackingSlip(OutputDevice device, qint64 orderId);
     Step invoice(qint64 orderId, const PrintDialogResult& choice);

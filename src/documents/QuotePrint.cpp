@@ -77,20 +77,21 @@ QuotePrintAction::QuotePrintAction(Database& db, AppState& state, Prompter& prom
 
 void QuotePrintAction::run()
 {
-    runPrintAction(prompter_, caption, [this] { runUnguarded(); });
+    runPrintAction(prompter_, caption, [this] { runUnguarded(std::nullopt); });
 }
 
-void QuotePrintAction::runUnguarded()
+void QuotePrintAction::runForSaved(qint64 quoteId)
 {
-    // Read and cleared at once, so that no way out leaves it set.
-    const bool fromSave = state_.fra;
-    state_.fra = false;
+    runPrintAction(prompter_, caption, [this, quoteId] { runUnguarded(quoteId); });
+}
 
+void QuotePrintAction::runUnguarded(std::optional<qint64> savedId)
+{
     if (state_.orderListKind != OrderListKind::Quotes) {
         prompter_.information(caption, QStringLiteral("Man kan ikke printe Tilbud her fra!"));
         return;
     }
-    const qint64 id = fromSave ? newestOrderIdOf(db_, state_.mainnumglobal) : links_.screens->selectedDocumentId();
+    const qint64 id = savedId ? *savedId : links_.screens->selectedDocumentId();
     if (id <= 0)
         return;
     const DataRow quote = readOrderRow(db_, id);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace vardolin {
 
@@ -72,13 +73,16 @@ public:
     QuotePrintAction(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
                      QString programFolder, Links links);
 
-    // Runs the command; database errors end it with a Danish message.
+    // Runs the command on the quote list's selected row; database errors end
+    // it with a Danish message.
     void run();
+    // Runs it on the quote a save has just saved, by the `ID` the save handed on.
+    void runForSaved(qint64 quoteId);
 
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
 
 private:
-    void runUnguarded();
+    void runUnguarded(std::optional<qint64> savedId);
     // The quote bound to its template; false when the template cannot be
     // loaded or the quote is gone (told).
     struct Bound;
