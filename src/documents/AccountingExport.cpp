@@ -6,6 +6,7 @@
 #include "shell/NumberSeries.h"
 #include "shell/Numbers.h"
 #include "ordermodel/OrderTotal.h"
+#include "ordermodel/OrderStatus.h"
 #include "shell/RichText.h"
 #include "shell/TextFile.h"
 
@@ -78,8 +79,9 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
     // written inside the transaction, and an appended file's lines are in
     // its place for the accounting program before the commit.
     Transaction transaction(db);
-    const QString selection = QStringLiteral(
-        "status = '3' AND (export IS NULL OR export <> '1') AND dato >= ? AND dato < ?");
+    const QString selection =
+        QStringLiteral("status IN (%1) AND (export IS NULL OR export <> '1') AND dato >= ? AND dato < ?")
+            .arg(statusListSql({OrderStatus::Invoiced}));
     const QVariantList bounds{QDateTime(request.from, QTime(0, 0)), QDateTime(request.to.addDays(1), QTime(0, 0))};
 
     // The invoices, locked until their flags are written, so that two

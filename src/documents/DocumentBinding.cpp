@@ -2,6 +2,7 @@
 
 #include "documents/PaymentTerms.h"
 #include "shell/Numbers.h"
+#include "ordermodel/OrderStatus.h"
 #include "ordermodel/OrderTotal.h"
 #include "shell/RichText.h"
 #include "shell/Texts.h"
@@ -283,7 +284,7 @@ QDate documentDateOf(const DocumentInput& input)
 {
     if (input.kind == DocumentKind::Invoice) {
         const QDate stored = input.order.date(QStringLiteral("fakdate"));
-        if (input.order.text(QStringLiteral("status")).trimmed() == QLatin1String("3") && stored.isValid())
+        if (orderStatusOf(input.order.text(QStringLiteral("status"))) == OrderStatus::Invoiced && stored.isValid())
             return stored;
         return input.dialogDate;
     }
@@ -477,10 +478,10 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
 
     bindDueDate(input, c);
 
-    const QString status = order.text(QStringLiteral("status")).trimmed();
+    const std::optional<OrderStatus> status = orderStatusOf(order.text(QStringLiteral("status")));
     result.effects.confirmationPrinted = input.kind == DocumentKind::Confirmation
-                                         && input.device != OutputDevice::Screen && status != QLatin1String("3")
-                                         && status != QLatin1String("6") && status != QLatin1String("8");
+                                         && input.device != OutputDevice::Screen
+                                         && !(status && isInvoicedOrCredited(*status));
     return result;
 }
 

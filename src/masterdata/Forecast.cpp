@@ -2,6 +2,7 @@
 
 #include "masterdata/ForecastLines.h"
 #include "masterdata/NativeStatement.h"
+#include "ordermodel/OrderStatus.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 
@@ -239,14 +240,14 @@ QString forecastDayColumn(int day)
 
 bool statusOccupiesForecast(int status)
 {
-    return status != 6 && status != 8;
+    return statusOccupiesForecast(QString::number(status));
 }
 
 bool statusOccupiesForecast(const QString& status)
 {
-    bool ok = false;
-    const int value = status.trimmed().toInt(&ok);
-    return !ok || statusOccupiesForecast(value);
+    // What no status stores occupies, as an order does.
+    const std::optional<OrderStatus> stored = orderStatusOf(status);
+    return !stored || occupiesAvailability(*stored);
 }
 
 bool lineTypeOccupiesForecast(int lineType)

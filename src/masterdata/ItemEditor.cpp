@@ -1,6 +1,7 @@
 #include "masterdata/ItemEditor.h"
 
 #include "masterdata/Forecast.h"
+#include "ordermodel/OrderStatus.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 
@@ -419,7 +420,8 @@ int savedLinesNamingItem(Database& db, const QString& itemNumber)
     const QDateTime after = base ? *base : QDateTime(QDate::currentDate(), QTime(0, 0));
     return db
         .scalar(QStringLiteral("SELECT COUNT(*) FROM ordre o JOIN mainordre m ON m.ordrenr = o.ordrenr "
-                               "WHERE o.vnr = ? AND m.DeliveryDate > ? AND m.status NOT IN ('6', '8')"),
+                               "WHERE o.vnr = ? AND m.DeliveryDate > ? AND m.status NOT IN (%1)")
+                    .arg(statusListSql(creditNoteStatuses)),
                 {itemNumber.trimmed(), after})
         .toInt();
 }

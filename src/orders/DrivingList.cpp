@@ -3,6 +3,7 @@
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 #include "ordermodel/OrderTotal.h"
+#include "ordermodel/OrderStatus.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -12,11 +13,12 @@ namespace vardolin {
 
 namespace {
 
-// The orders a driving list holds: statuses are stored as their digit; a
-// range over the delivery date-time runs from the first day's start to the
-// start of the day after the last.
-const QString drivingListWhere = QStringLiteral(
-    "m.status NOT IN ('2', '5', '6', '8') AND m.DeliveryDate >= ? AND m.DeliveryDate < ?");
+// The orders a driving list holds: neither quotes nor credit notes; a range
+// over the delivery date-time runs from the first day's start to the start
+// of the day after the last.
+const QString drivingListWhere =
+    QStringLiteral("m.status NOT IN (%1, %2) AND m.DeliveryDate >= ? AND m.DeliveryDate < ?")
+        .arg(statusListSql(quoteStatuses), statusListSql(creditNoteStatuses));
 
 struct OrderLinesOfList {
     QList<TotalLine> lines;

@@ -7,6 +7,7 @@
 #include "orders/OrderHolding.h"
 #include "orders/OrderOpen.h"
 #include "orders/WorkLines.h"
+#include "ordermodel/OrderStatus.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/NumberSeries.h"
@@ -419,11 +420,11 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
     // The head.
     const QDateTime delivery = atMidnight(dates.delivery);
     const QDateTime returnDate = atMidnight(dates.returnDate);
-    const QString status = which == Branch::Credit ? QStringLiteral("6")
+    const QString status = storedText(which == Branch::Credit ? OrderStatus::CreditNote
         : (!prepared.web && (state_.orderEditMode == OrderEditMode::NewQuote
                              || state_.orderEditMode == OrderEditMode::CopyQuote))
-        ? QStringLiteral("2")
-        : QStringLiteral("0");
+        ? OrderStatus::Quote
+        : OrderStatus::Order);
 
     Row headRow;
     if (!edit)
@@ -521,7 +522,7 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
         }
         // An invoice keeps its date and its export flag: the bookkeeping
         // export selects by both, and has it already or will take it once.
-        if (storedStatus.trimmed() != QLatin1String("3"))
+        if (orderStatusOf(storedStatus) != OrderStatus::Invoiced)
             headRow.set("dato", prepared.now);
         before = savedOrderHolding(db_, base, *saved, orderNumber);
         QVariantList values = headRow.values;
