@@ -27,19 +27,6 @@ std::optional<RenderedKind> renderedKindByName(const QString& name)
     return std::nullopt;
 }
 
-DocumentKind documentKindOf(RenderedKind kind)
-{
-    switch (kind) {
-    case RenderedKind::Confirmation: return DocumentKind::Confirmation;
-    case RenderedKind::DeliveryNote: return DocumentKind::DeliveryNote;
-    case RenderedKind::Invoice: return DocumentKind::Invoice;
-    case RenderedKind::CreditNote: return DocumentKind::CreditNote;
-    case RenderedKind::Quote: return DocumentKind::Quote;
-    case RenderedKind::PackingSlip: break;
-    }
-    return DocumentKind::DeliveryNote;
-}
-
 PreviewTitle previewTitle(DocumentKind kind, const SavedOrder& order, const DataRow& setup, const LanguageTexts& texts)
 {
     switch (kind) {
@@ -51,23 +38,6 @@ PreviewTitle previewTitle(DocumentKind kind, const SavedOrder& order, const Data
     }
     return {};
 }
-
-namespace {
-
-PrintDocument printDocumentOf(RenderedKind kind)
-{
-    switch (kind) {
-    case RenderedKind::Confirmation: return PrintDocument::Confirmation;
-    case RenderedKind::DeliveryNote: return PrintDocument::DeliveryNote;
-    case RenderedKind::Invoice: return PrintDocument::Invoice;
-    case RenderedKind::CreditNote: return PrintDocument::CreditNote;
-    case RenderedKind::Quote: return PrintDocument::Quote;
-    case RenderedKind::PackingSlip: break;
-    }
-    return PrintDocument::PackingSlip;
-}
-
-} // namespace
 
 RenderResult renderSavedOrder(Database& db, const LanguageTexts& texts, ReportTemplateCache& cache,
                               const RenderRequest& request)
@@ -98,7 +68,7 @@ RenderResult renderSavedOrder(Database& db, const LanguageTexts& texts, ReportTe
         return result;
     }
     DocumentJob job;
-    job.document = printDocumentOf(request.kind);
+    job.document = request.kind;
     job.device = request.device;
     if (!packingSlip) {
         const PreviewTitle title = previewTitle(kind, data->order, data->setup, texts);

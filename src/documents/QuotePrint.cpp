@@ -19,12 +19,6 @@ namespace {
 
 const QString caption = QStringLiteral("Udskriv Tilbud");
 
-DataRow readRow(Database& db, const QString& sql, const QVariantList& values = {})
-{
-    QSqlQuery query = db.exec(sql, values);
-    return query.next() ? DataRow::fromRecord(query.record()) : DataRow();
-}
-
 const QString notAQuoteText = QStringLiteral("Dette er ikke længere et tilbud: det er lavet til en ordre eller "
                                              "faktureret fra en anden arbejdsplads. Der er ikke ændret noget.");
 
@@ -85,10 +79,8 @@ void QuotePrintAction::runUnguarded(std::optional<qint64> savedId)
     const std::optional<SavedOrder> quote = readSavedOrder(db_, id);
     if (!quote)
         return;
-    const DataRow setup = readRow(db_, QStringLiteral("SELECT tilud FROM setup LIMIT 1"));
-
     QuoteDialogSetup dialog;
-    dialog.copies = setup.text(QStringLiteral("tilud")).toInt();
+    dialog.copies = printer_.readSetup().text(QStringLiteral("tilud")).toInt();
     dialog.customerLines << quote->name << quote->address << quote->postCode + QLatin1Char(' ') + quote->town
                          << quote->phone;
     const QuoteDialogResult result = links_.screens->runQuoteDialog(dialog);
