@@ -7,6 +7,7 @@
 #include "shell/Numbers.h"
 #include "ordermodel/OrderTotal.h"
 #include "ordermodel/OrderStatus.h"
+#include "ordermodel/LineType.h"
 #include "shell/RichText.h"
 #include "shell/TextFile.h"
 
@@ -122,9 +123,10 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
         QSqlQuery query = db.exec(
             QStringLiteral("SELECT ordrenr, custnr, finansnr, Price1, antal, vnavn, vnr, moms, rt, norabat, varetype "
                            "FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE %1) "
-                           "AND (varetype IS NULL OR TRIM(varetype) NOT IN ('10', '30', '31')) "
+                           "AND (varetype IS NULL OR TRIM(varetype) NOT IN (%2)) "
                            "ORDER BY ordrenr, linienr, ID")
-                .arg(selection),
+                .arg(selection,
+                     lineTypeListSql({LineType::GroupHeading, LineType::OrderText, LineType::FollowText})),
             bounds);
         while (query.next()) {
             const auto owners = invoicesOfOrder.constFind(query.value(0).toString());

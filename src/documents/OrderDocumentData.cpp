@@ -1,6 +1,7 @@
 #include "documents/OrderDocumentData.h"
 
 #include "shell/Database.h"
+#include "ordermodel/LineType.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

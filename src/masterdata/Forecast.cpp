@@ -250,19 +250,23 @@ bool statusOccupiesForecast(const QString& status)
     return !stored || occupiesAvailability(*stored);
 }
 
-bool lineTypeOccupiesForecast(int lineType)
+bool lineTypeOccupiesForecast(LineType lineType)
 {
     switch (lineType) {
-    case 1:  // sale line: it lowers the stock, and the whole row with it
-    case 8:  // package head: its members occupy the items
-    case 9:  // driving line
-    case 10: // group heading
-    case 30: // order text
-    case 31: // follow text
-        return false;
-    default:
-        return true;
+    case LineType::Sale:        // it lowers the stock, and the whole row with it
+    case LineType::PackageHead: // its members occupy the items
+    case LineType::Driving:
+    case LineType::GroupHeading:
+    case LineType::OrderText:
+    case LineType::FollowText: return false;
+    default: return true;
     }
+}
+
+bool lineTypeOccupiesForecast(int lineType)
+{
+    const std::optional<LineType> type = lineTypeOfNumber(lineType);
+    return !type || lineTypeOccupiesForecast(*type);
 }
 
 bool lineTypeOccupiesForecast(const QString& lineType)

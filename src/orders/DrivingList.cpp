@@ -4,6 +4,7 @@
 #include "shell/Numbers.h"
 #include "ordermodel/OrderTotal.h"
 #include "ordermodel/OrderStatus.h"
+#include "ordermodel/LineType.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -48,7 +49,7 @@ QList<DrivingListRow> drivingList(Database& db, const QDate& from, const QDate& 
         OrderLinesOfList& order = linesByOrder[lines.value(0).toString()];
         TotalLine line{lines.value(3).toString(), lines.value(1).toString(), lines.value(2).toString(),
                        lines.value(5).toString(), lines.value(4).toString()};
-        if (line.type.trimmed() == QLatin1String("9")) {
+        if (line.type.trimmed() == storedText(LineType::Driving)) {
             // The driving line is the order's driving charge: neither
             // discounted nor part of the discount's base.
             const std::optional<double> charge = lineAmount(line.quantity, line.price, line.discount);

@@ -577,7 +577,7 @@ QList<OrderListRow> OrderLists::creditNoteList()
 {
     // The number column shows the credit-note number.
     QSqlQuery query = db_.exec(QStringLiteral("SELECT ID, custnr, unr, navn, anledning, UsefromDate, dato, weborder, "
-                                              "status, kreditnr, kreditnr AS faknr, fakdate FROM mainordre "
+                                              "status, kreditnr, kreditnr AS faknr, fakdate, CAST(total AS CHAR) AS total FROM mainordre "
                                               "WHERE status IN (%1) ORDER BY navn, custnr")
                                                    .arg(statusListSql(creditNoteStatuses)));
     return readOrderListRows(query, texts_, ListFiller::CreditNotes);
@@ -588,7 +588,8 @@ QList<OrderListRow> OrderLists::datedInvoiceList()
     const int months = invoiceListMonths(
         db_.scalar(QStringLiteral("SELECT fakmonth FROM setup ORDER BY ID LIMIT 1")).toString());
     QString sql = QStringLiteral("SELECT ID, custnr, unr, navn, anledning, DeliveryDate, UsefromDate, UseTillDate, "
-                                 "ReturnDate, dato, weborder, status, faknr, fakdate FROM mainordre "
+                                 "ReturnDate, dato, weborder, status, faknr, fakdate, CAST(total AS CHAR) AS total "
+                                 "FROM mainordre "
                                  "WHERE status IN (%1)")
                       .arg(statusListSql({OrderStatus::Invoiced}));
     QList<QVariant> values;
@@ -604,7 +605,8 @@ QList<OrderListRow> OrderLists::datedInvoiceList()
 QList<OrderListRow> OrderLists::fullInvoiceList()
 {
     QSqlQuery query = db_.exec(QStringLiteral("SELECT ID, custnr, unr, navn, anledning, UsefromDate, DeliveryDate, "
-                                              "UseTillDate, ReturnDate, dato, weborder, status, faknr, fakdate, retur "
+                                              "UseTillDate, ReturnDate, dato, weborder, status, faknr, fakdate, retur, "
+                                              "CAST(total AS CHAR) AS total "
                                               "FROM mainordre WHERE status IN (%1) ORDER BY navn, custnr")
                                                    .arg(statusListSql({OrderStatus::Invoiced})));
     return readOrderListRows(query, texts_, ListFiller::General);

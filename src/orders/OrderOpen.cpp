@@ -145,7 +145,7 @@ CopiedLines copySavedLinesToWorkLines(Database& db, const QString& workstationId
             else
                 copied.tally.append({reference, amount});
         }
-        if (type.trimmed().toInt() == LineType::Driving)
+        if (type.trimmed().toInt() == lineTypeNumber(LineType::Driving))
             copied.drivingPrice = v(13);
     }
     return copied;

@@ -118,7 +118,7 @@ bool isCreditMode(OrderEditMode mode)
 
 bool isWebLineHeading(const WebOrderLine& line)
 {
-    return line.type.trimmed() == QLatin1String("10");
+    return isLineType(line.type.trimmed(), LineType::GroupHeading);
 }
 
 } // namespace
@@ -550,10 +550,10 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
         db_.execKept(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, Price1, Price2, "
                                     "Price3, Price4, Price5, kuvert, export, gruppe, refnr1, moms, linienr, rt, "
                                     "norabat, varetype) VALUES (?, ?, ?, ?, '1', ?, ?, '0', '0', '0', '0', '0', 0, "
-                                    "?, '0', ?, ?, '0', '1', '9')"),
+                                    "?, '0', ?, ?, '0', '1', ?)"),
                      {orderNumber, lineCustomer, drivingLineNumber, QStringLiteral("Kørsel til og fra ") + town,
                       prepared.now, textValue(customer.drivingCharge), drivingLineNumber, standardVatRate,
-                      drivingLineNo});
+                      drivingLineNo, QString(storedText(LineType::Driving))});
     };
     if (prepared.web) {
         QStringList tuples;
@@ -571,7 +571,7 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
                                itemColumn.arg(QStringLiteral("moms"), QStringLiteral("'") + standardVatRate
                                                                           + QStringLiteral("'")),
                                itemColumn.arg(QStringLiteral("refnr1"), QStringLiteral("NULL")),
-                               itemColumn.arg(QStringLiteral("varetype"), QString::number(LineType::Rental)));
+                               itemColumn.arg(QStringLiteral("varetype"), QString(storedText(LineType::Rental))));
             values << orderNumber << lineCustomer << textValue(line.itemNumber.trimmed()) << textValue(line.name)
                    << QString::number(line.quantity) << prepared.now << formatTwoDecimals(line.price)
                    << textValue(line.group) << line.itemNumber.trimmed() << line.itemNumber.trimmed()
@@ -607,7 +607,7 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
         while (work.next()) {
             all << work.value(0);
             const QString type = work.value(3).toString().trimmed();
-            if (type == QLatin1String("9") || type == QLatin1String("10"))
+            if (isLineType(type, LineType::Driving) || isLineType(type, LineType::GroupHeading))
                 continue;
             moved << work.value(0);
             lines.append({work.value(1).toString(), work.value(2).toString(), type});

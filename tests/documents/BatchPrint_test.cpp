@@ -80,6 +80,23 @@ TEST_F(BatchPrint, AConfirmationPrintedWhileAnotherWorkstationInvoicesLeavesTheI
     EXPECT_EQ(setupValue("faknr"), 5001);
 }
 
+TEST_F(BatchPrint, AConfirmationMailedWhileAnotherWorkstationInvoicesLeavesTheInvoice)
+{
+    db().exec(QStringLiteral("UPDATE setup SET faknr = 5000, email_ord_em = 'Ordre'"));
+    const qint64 a = addOrder("1000", "0");
+    db().exec(QStringLiteral("UPDATE mainordre SET attmail = 'kunde@example.dk'"));
+    const auto other = testDb_.connect();
+    client.whileOpen = [&] {
+        invoiceOrder(*other, a, QDate(2024, 6, 20), QStringLiteral("CD"), QStringLiteral("1"));
+    };
+    prompter.answer({true});
+    run({a}, choose(PrintButton::Mail, {D::Confirmation}));
+    ASSERT_EQ(client.drafts.size(), 1);
+    EXPECT_EQ(head(a, "status"), QStringLiteral("3"));
+    EXPECT_EQ(head(a, "faknr"), QStringLiteral("5000"));
+    EXPECT_EQ(setupValue("faknr"), 5001);
+}
+
 TEST_F(BatchPrint, AQuotesInvoiceStopsTheBatchAndWhatCameBeforeStays)
 {
     const qint64 a = addOrder("1000", "0");
