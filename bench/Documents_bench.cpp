@@ -58,8 +58,10 @@ DocumentInput invoice(int count, int number)
     order.customerSeriesNumber = 4;
     order.useFrom = QDateTime(QDate(2024, 6, 14), QTime(8, 0));
     order.status = OrderStatus::Order;
-    order.customer = SavedOrderCustomer{.name = QStringLiteral("Åge Ærø"), .address = QStringLiteral("Søndergade 5"),
-                                        .postCode = QStringLiteral("8000"), .town = QStringLiteral("Aarhus C")};
+    order.customer.name = QStringLiteral("Åge Ærø");
+    order.customer.address = QStringLiteral("Søndergade 5");
+    order.customer.postCode = QStringLiteral("8000");
+    order.customer.town = QStringLiteral("Aarhus C");
     input.setup = DataRow{{QStringLiteral("hidevnr"), QStringLiteral("0")}};
     input.dialogDate = input.today = QDate(2024, 6, 20);
     for (int i = 0; i < count; ++i) {
@@ -67,15 +69,16 @@ DocumentInput invoice(int count, int number)
                              : i % 25 == 0  ? QStringLiteral("10")
                              : i % 40 == 7  ? QStringLiteral("30")
                                             : QStringLiteral("0");
-        order.lines.append(SavedOrderLine{
-            .type = type,
-            .itemNumber = QStringLiteral("10-%1").arg(100 + i),
-            .name = QStringLiteral("Vare nummer %1 med et navn af almindelig længde").arg(i),
-            .quantity = QString::number(1 + i % 30),
-            .price = QStringLiteral("%1,50").arg(5 + i % 90),
-            .discount = i % 3 == 0 ? QStringLiteral("-10%") : QStringLiteral("0"),
-            .noDiscount = i % 5 == 0 ? QStringLiteral("1") : QStringLiteral("0"),
-            .vatRate = QStringLiteral("25")});
+        SavedOrderLine line;
+        line.type = type;
+        line.itemNumber = QStringLiteral("10-%1").arg(100 + i);
+        line.name = QStringLiteral("Vare nummer %1 med et navn af almindelig længde").arg(i);
+        line.quantity = QString::number(1 + i % 30);
+        line.price = QStringLiteral("%1,50").arg(5 + i % 90);
+        line.discount = i % 3 == 0 ? QStringLiteral("-10%") : QStringLiteral("0");
+        line.noDiscount = i % 5 == 0 ? QStringLiteral("1") : QStringLiteral("0");
+        line.vatRate = QStringLiteral("25");
+        order.lines.append(line);
     }
     return input;
 }

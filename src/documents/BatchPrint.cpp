@@ -87,7 +87,8 @@ void BatchPrintAction::runUnguarded()
     }
     if (!first)
         return;
-    const PrintDialogResult choice = links_.dialogs->runPrintDialog(batchPrintDialogSetup(*first, printer_.readSetup()));
+    const PrintDialogResult choice =
+        links_.dialogs->runPrintDialog(batchPrintDialogSetup(*first, printer_.readSetup()));
     dialogShown_ = true;
     Mode mode = Mode::Printer;
     switch (choice.button) {
@@ -155,8 +156,8 @@ BatchPrintAction::Step BatchPrintAction::printOrder(const SavedOrder& order, con
         return Step::End;
     // Every ticked order gets its packing slip; the batch records no packing.
     if (choice.packingSlip.ticked
-        && printer_.plain(printer_.readOrder(id).value_or(SavedOrder()), PrintDocument::PackingSlip, OutputDevice::Printer, templateName,
-                          QString(), false, 1, date)
+        && printer_.plain(printer_.readOrder(id).value_or(SavedOrder()), PrintDocument::PackingSlip,
+                          OutputDevice::Printer, templateName, QString(), false, 1, date)
                == Step::End)
         return Step::End;
     return Step::Next;

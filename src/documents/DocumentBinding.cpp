@@ -50,31 +50,27 @@ QString paymentTerm(const QString& code, const LanguageTexts& texts)
     return texts.textById(1331 + term);
 }
 
-// A line's value for a layout's data field, which names the line's column.
-QString fieldOf(const SavedOrderLine& line, QLatin1StringView field)
-{
-    if (field == QLatin1String("vnr"))
-        return line.itemNumber;
-    if (field == QLatin1String("vnavn"))
-        return line.name;
-    if (field == QLatin1String("antal"))
-        return line.quantity;
-    if (field == QLatin1String("varelok"))
-        return line.location;
-    if (field == QLatin1String("price1"))
-        return line.price;
-    if (field == QLatin1String("rt"))
-        return line.discount;
-    if (field == QLatin1String("moms"))
-        return line.vatRate;
-    return {};
-}
+// A data field of the detail band: the name a layout gives it (the line's
+// column) and the line's value it shows.
+struct LineField {
+    const char* name;
+    QString SavedOrderLine::*value;
+};
+namespace field {
+constexpr LineField vnr{"vnr", &SavedOrderLine::itemNumber};
+constexpr LineField vnavn{"vnavn", &SavedOrderLine::name};
+constexpr LineField antal{"antal", &SavedOrderLine::quantity};
+constexpr LineField varelok{"varelok", &SavedOrderLine::location};
+constexpr LineField price1{"price1", &SavedOrderLine::price};
+constexpr LineField rt{"rt", &SavedOrderLine::discount};
+constexpr LineField moms{"moms", &SavedOrderLine::vatRate};
+} // namespace field
 
-QHash<QString, QString> fieldsOf(const SavedOrderLine& line, std::initializer_list<const char*> fields)
+QHash<QString, QString> fieldsOf(const SavedOrderLine& line, std::initializer_list<LineField> fields)
 {
     QHash<QString, QString> result;
-    for (const char* field : fields)
-        result.insert(QString::fromLatin1(field), fieldOf(line, QLatin1StringView(field)));
+    for (const LineField& field : fields)
+        result.insert(QString::fromLatin1(field.name), line.*field.value);
     return result;
 }
 
@@ -405,7 +401,8 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
     // Lines.
     for (const SavedOrderLine& line : order.lines) {
         BoundLine bound;
-        bound.fields = fieldsOf(line, {"vnr", "vnavn", "antal", "varelok", "price1", "rt", "moms"});
+        bound.fields = fieldsOf(line, {field::vnr, field::vnavn, field::antal, field::varelok, field::price1,
+                                       field::rt, field::moms});
         ComponentStates& l = bound.components;
         const QString type = line.type.trimmed();
         for (const char* name : {"ppDBText5", "ppLabel26", "ppLabel27", "ppLabel28"})
@@ -531,8 +528,9 @@ BoundDocument bindPackingSlip(const PackingSlipInput& input, const LanguageTexts
         if (!order.mobile.trimmed().isEmpty())
             customer << order.mobile;
     } else {
-        const QStringList contact =
-            customerBlock(SavedOrderCustomer{.careOf = co}, order).mid(co.trimmed().isEmpty() ? 2 : 3);
+        SavedOrderCustomer careOfOnly;
+        careOfOnly.careOf = co;
+        const QStringList contact = customerBlock(careOfOnly, order).mid(co.trimmed().isEmpty() ? 2 : 3);
         customer << contact;
     }
     const QString customerText = customer.join(QLatin1Char('\n'));
@@ -560,7 +558,7 @@ BoundDocument bindPackingSlip(const PackingSlipInput& input, const LanguageTexts
 
     for (const SavedOrderLine& line : order.lines) {
         BoundLine bound;
-        bound.fields = fieldsOf(line, {"vnr", "vnavn", "antal", "varelok"});
+        bound.fields = fieldsOf(line, {field::vnr, field::vnavn, field::antal, field::varelok});
         const bool heading = line.type.trimmed() == storedText(LineType::GroupHeading);
         setVisible(bound.components, QStringLiteral("ppDBText24"), !heading);
         setVisible(bound.components, QStringLiteral("ppDBText26"), !heading);
@@ -584,7 +582,7 @@ BoundDocument bindInvoicePeriod(const InvoicePeriodInput& input)
     setText(c, QStringLiteral("ppDBText36"), input.postby);
     for (const SavedOrderLine& line : input.lines) {
         BoundLine bound;
-        bound.fields = fieldsOf(line, {"vnr", "vnavn", "antal", "price1"});
+        bound.fields = fieldsOf(line, {field::vnr, field::vnavn, field::antal, field::price1});
         result.lines.append(bound);
     }
     result.summaryVisible = false;

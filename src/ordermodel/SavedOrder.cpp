@@ -85,7 +85,8 @@ QString lineFilter(LineSelection lines)
 {
     switch (lines) {
     case LineSelection::Document: return QStringLiteral(" AND varetype <> '31' AND varetype <> '19'");
-    case LineSelection::DeliveryNote: return QStringLiteral(" AND varetype <> '19' AND varetype <> '7' AND varetype <> '30'");
+    case LineSelection::DeliveryNote:
+        return QStringLiteral(" AND varetype <> '19' AND varetype <> '7' AND varetype <> '30'");
     case LineSelection::PackingSlip: return QStringLiteral(" AND varetype <> '9'");
     case LineSelection::None:
     case LineSelection::All: break;

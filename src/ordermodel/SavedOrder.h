@@ -62,7 +62,7 @@ struct SavedOrder {
     QString reference; // Orek
 
     // The delivery address.
-    bool delivers = false;     // levering other than "0": the business delivers
+    bool delivers = true;      // levering other than "0": the business delivers
     QString deliveryName;      // navn2
     QString deliveryAddress;   // adresse
     QString deliveryPostCode;  // postnr
@@ -88,7 +88,7 @@ struct SavedOrder {
     QDateTime returned; // ReturnDate
 
     QString packingSlipNote; // folge (plain text)
-    QString webOrderText;    // webordertekst
+    QString webOrderText;    // webordertekst: the order's text
     QString templatePath;    // printsti: the order's own document template
 
     QString invoiceNumber;    // faknr
