@@ -500,9 +500,9 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
 
     bindDueDate(input, c);
 
-    result.effects.confirmationPrinted = input.kind == DocumentKind::Confirmation
-                                         && input.device != OutputDevice::Screen
-                                         && !(order.status && isInvoicedOrCredited(*order.status));
+    result.effects.confirmationPrinted =
+        input.kind == DocumentKind::Confirmation && input.device != OutputDevice::Screen
+        && !hasStatus(order, {OrderStatus::Invoiced, OrderStatus::CreditNote, OrderStatus::CreditNoteNumbered});
     return result;
 }
 

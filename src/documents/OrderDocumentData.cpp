@@ -1,7 +1,6 @@
 #include "documents/OrderDocumentData.h"
 
 #include "shell/Database.h"
-#include "ordermodel/LineType.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

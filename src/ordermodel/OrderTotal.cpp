@@ -1,7 +1,6 @@
 #include "ordermodel/OrderTotal.h"
 
 #include "ordermodel/LineType.h"
-
 #include "shell/Numbers.h"
 
 #include <cfloat>
@@ -14,8 +13,8 @@ namespace {
 // Lines that show no amount of their own.
 bool showsNoAmount(const QString& type)
 {
-    return type == storedText(LineType::GroupHeading) || type == storedText(LineType::PackageMember) || type == storedText(LineType::OrderText)
-        || type == storedText(LineType::FollowText);
+    return type == storedText(LineType::GroupHeading) || type == storedText(LineType::PackageMember)
+        || type == storedText(LineType::OrderText) || type == storedText(LineType::FollowText);
 }
 
 double vatPart(double amount, double rate)

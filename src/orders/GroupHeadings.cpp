@@ -46,8 +46,9 @@ void insertGroupHeaderLines(Database& db, const QString& orderNumber)
         QStringLiteral("ordrenr = ? AND TRIM(COALESCE(varetype, '')) <> %1 AND TRIM(COALESCE(gruppe, '')) <> ''")
             .arg(lineTypeListSql({LineType::Driving}));
 
-    db.exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ? AND TRIM(COALESCE(varetype, '')) = %1").arg(headingType),
-            {orderNumber});
+    db.exec(
+        QStringLiteral("DELETE FROM ordre WHERE ordrenr = ? AND TRIM(COALESCE(varetype, '')) = %1").arg(headingType),
+        {orderNumber});
     db.exec(headingColumns + headingRows(QStringLiteral("0")), {orderNumber});
     // Group k's heading is the first of its rows: with P rows before it in
     // the earlier groups, it gets P + 1 + k, its lines the numbers after.
