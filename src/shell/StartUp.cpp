@@ -118,7 +118,6 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
 
     // The orders tab is active; during the start-up its change opens nothing.
     window_.ribbon()->setCurrentTab(RibbonTab::Orders);
-    state_.fra = false;
     window_.setProgramTitle(
         programTitle(majorMinorVersionText(), firstCommandLineArgument(environment.arguments)));
     state_.employeeEditMode = EmployeeEditMode::None;
