@@ -5,7 +5,7 @@
 
 namespace vardolin {
 
-FetchedPicture fetchItemPicture(const QString& url)
+FetchedPicture fetchItemPicture(const QString& url, QSize fitInto)
 {
     FetchedPicture picture;
     if (url.isEmpty()) {
@@ -20,10 +20,12 @@ FetchedPicture fetchItemPicture(const QString& url)
         picture.errorText = result.errorText;
         return picture;
     }
-    QString error;
-    picture.image = decodeJpeg(result.body, &error);
+    DecodedJpeg decoded = decodeJpegPicture(result.body, fitInto);
+    picture.image = decoded.image;
+    picture.tooLarge = decoded.tooLarge;
     if (picture.image.isNull())
-        picture.errorText = error.isEmpty() ? QStringLiteral("Billedet er ikke et JPEG-billede") : error;
+        picture.errorText = decoded.errorText.isEmpty() ? QStringLiteral("Billedet er ikke et JPEG-billede")
+                                                        : decoded.errorText;
     return picture;
 }
 
