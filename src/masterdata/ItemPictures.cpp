@@ -15,7 +15,7 @@ FetchedPicture fetchItemPicture(const QString& url, QSize fitInto)
     // A shop picture is a few hundred kilobytes; more is not a picture to keep.
     HttpLimits limits;
     limits.maxBytes = 16 * 1024 * 1024;
-    const HttpResult result = httpGet(url, NetworkTimeouts{3000, 10000}, limits);
+    const HttpResult result = httpGet(url, NetworkTimeouts{2000, 5000}, limits);
     if (!result.ok) {
         picture.errorText = result.errorText;
         return picture;

@@ -6,8 +6,8 @@
 
 namespace vardolin {
 
-// An item's picture fetched from the shop's web address: 3 s to connect,
-// 10 s in all. A thumbnail names the box it is shown in (`fitInto`) and is
+// An item's picture fetched from the shop's web address: 2 s to connect,
+// 5 s in all, redirects included. A thumbnail names the box it is shown in (`fitInto`) and is
 // decoded no larger than that needs.
 struct FetchedPicture {
     QImage image;       // null when the fetch or the decoding failed

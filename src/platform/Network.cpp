@@ -4,6 +4,7 @@
 #include "platform/SharedLibrary.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -13,6 +14,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -163,6 +165,52 @@ QString curlReason(CURLcode code, const char* buffer)
 {
     const QString detail = QString::fromLocal8Bit(buffer).trimmed();
     return detail.isEmpty() ? QString::fromLocal8Bit(libcurl().easy_strerror(code)) : detail;
+}
+
+// "1,5", "2": seconds with a decimal comma, as the messages show them.
+QString secondsText(qint64 milliseconds)
+{
+    if (milliseconds % 1000 == 0)
+        return QString::number(milliseconds / 1000);
+    return QString::number(double(milliseconds) / 1000.0, 'f', milliseconds % 100 == 0 ? 1 : 2)
+        .replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// Why a web request failed at libcurl, in Danish. `connectMs` and `totalMs`
+// are the limits that applied when it failed.
+QString httpFailureText(CURL* curl, CURLcode code, const QByteArray& address, qint64 connectMs, qint64 totalMs)
+{
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT: {
+        curl_off_t connected = 0;
+        libcurl().easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
+        if (connected == 0)
+            return QStringLiteral("serveren kunne ikke nås inden for %1 sekunder.").arg(secondsText(connectMs));
+        return QStringLiteral("serveren svarede ikke inden for %1 sekunder.").arg(secondsText(totalMs));
+    }
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("serveren %1 findes ikke.").arg(QUrl::fromEncoded(address).host());
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("serveren tager ikke imod forbindelser.");
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return QStringLiteral("kun http- og https-adresser bruges.");
+    case CURLE_URL_MALFORMAT:
+        return QStringLiteral("adressen kan ikke læses.");
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("serverens certifikat kunne ikke godkendes.");
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("der kunne ikke skabes en sikker forbindelse.");
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("serveren lukkede forbindelsen uden at svare.");
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("forbindelsen blev afbrudt undervejs.");
+    case CURLE_WEIRD_SERVER_REPLY:
+        return QStringLiteral("serveren svarede ikke som en webserver.");
+    default:
+        return QStringLiteral("netværksfejl nr. %1.").arg(int(code));
+    }
 }
 
 void setTimeouts(CURL* curl, const NetworkTimeouts& timeouts)
@@ -395,7 +443,10 @@ HttpResult httpGet(const QString& url, const NetworkTimeouts& timeouts, const Ht
     libcurl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendCapped);
     libcurl().easy_setopt(curl, CURLOPT_WRITEDATA, &buffer);
     libcurl().easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
-    setTimeouts(curl, timeouts);
+    libcurl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // One time limit for the whole request, every redirect included.
+    QElapsedTimer clock;
+    clock.start();
 
     const auto fail = [&](const QString& why) {
         result.body.clear();
@@ -406,6 +457,12 @@ HttpResult httpGet(const QString& url, const NetworkTimeouts& timeouts, const Ht
     for (int hop = 0;; ++hop) {
         result.body.clear();
         easy.error[0] = 0;
+        const qint64 left = timeouts.totalMs - clock.elapsed();
+        if (left <= 0)
+            return fail(QStringLiteral("serveren svarede ikke inden for %1 sekunder.").arg(secondsText(timeouts.totalMs)));
+        const qint64 connectLeft = std::min<qint64>(timeouts.connectMs, left);
+        libcurl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(connectLeft));
+        libcurl().easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(left));
         libcurl().easy_setopt(curl, CURLOPT_URL, address.constData());
         const CURLcode code = libcurl().easy_perform(curl);
         result.status = 0;
@@ -413,7 +470,7 @@ HttpResult httpGet(const QString& url, const NetworkTimeouts& timeouts, const Ht
         if (buffer.exceeded || code == CURLE_FILESIZE_EXCEEDED)
             return fail(QStringLiteral("svaret er større end de tilladte %1.").arg(byteCountText(limits.maxBytes)));
         if (code != CURLE_OK)
-            return fail(curlReason(code, easy.error));
+            return fail(httpFailureText(curl, code, address, connectLeft, timeouts.totalMs));
         if (result.status >= 300 && result.status < 400) {
             const char* location = nullptr;
             libcurl().easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);

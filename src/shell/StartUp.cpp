@@ -362,9 +362,24 @@ void StartUp::loadWorkstationWindowState()
 void StartUp::fillStatusBar()
 {
     MainWindowStatusBar* bar = window_.statusPanels();
-    if (screens_.updateAvailable && screens_.updateAvailable())
-        bar->setUpdateNotice(QStringLiteral("Ny version tilgængelig"));
     bar->setCompanyText(texts_.textById(4405) + QLatin1Char(' ') + state_.firma);
+    if (!screens_.updateAvailable || updateCheck_.joinable())
+        return;
+    // A slow or silent update server holds up no start: the notice comes
+    // when the server answers.
+    updateCheckAnswers_ = std::make_unique<QObject>();
+    updateCheck_ = std::thread([check = screens_.updateAvailable, answers = updateCheckAnswers_.get(), bar] {
+        if (!check())
+            return;
+        QMetaObject::invokeMethod(
+            answers, [bar] { bar->setUpdateNotice(QStringLiteral("Ny version tilgængelig")); }, Qt::QueuedConnection);
+    });
+}
+
+StartUp::~StartUp()
+{
+    if (updateCheck_.joinable())
+        updateCheck_.join();
 }
 
 void StartUp::fillPaymentTerms()

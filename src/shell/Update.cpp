@@ -14,7 +14,8 @@ namespace vardolin {
 namespace {
 
 const QByteArray controlHeader = QByteArrayLiteral("VARDOLIN-UPDATE 1");
-const NetworkTimeouts checkTimeouts{3000, 10000};
+// The control file is small: a few seconds for the whole request.
+const NetworkTimeouts checkTimeouts{2000, 5000};
 const NetworkTimeouts fileTimeouts{3000, 600000};
 // The largest file an update may bring.
 constexpr qint64 updateMaxBytes = 512LL * 1024 * 1024;

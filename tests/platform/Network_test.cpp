@@ -217,6 +217,49 @@ TEST(HttpGet, FollowsOnlyTheRedirectsItIsAllowed)
     EXPECT_TRUE(file.body.isEmpty());
 }
 
+TEST(HttpGet, OneTimeLimitCoversTheWholeRedirectChain)
+{
+    // Each hop answers within a second; six of them took six seconds when
+    // the limit applied to each hop alone.
+    StallingRedirectPeer chain(600);
+    ASSERT_TRUE(chain.started()) << chain.errorText().toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    const QString url = chain.url(QStringLiteral("start"));
+    const HttpResult result = httpGet(url, {500, 1500});
+    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.errorText, url + QStringLiteral(" kunne ikke hentes: serveren svarede ikke inden for 1,5 sekunder."));
+}
+
+TEST(HttpGet, FailuresAreToldInDanish)
+{
+    SilentPeer silent;
+    ASSERT_TRUE(silent.started());
+    const QString silentUrl = QStringLiteral("http://127.0.0.1:%1/").arg(silent.port());
+    const QString closedUrl = QStringLiteral("http://127.0.0.1:%1/").arg(freeTcpPort());
+    struct Case {
+        QString url;
+        NetworkTimeouts timeouts;
+        QString text;
+    };
+    const Case cases[] = {
+        {silentUrl, {300, 800}, silentUrl + QStringLiteral(" kunne ikke hentes: serveren svarede ikke inden for 0,8 sekunder.")},
+        {silentUrl, {300, 2000}, silentUrl + QStringLiteral(" kunne ikke hentes: serveren svarede ikke inden for 2 sekunder.")},
+        {closedUrl, {300, 800}, closedUrl + QStringLiteral(" kunne ikke hentes: serveren tager ikke imod forbindelser.")},
+        {QStringLiteral("http://ukendt.invalid/"), {300, 800},
+         QStringLiteral("http://ukendt.invalid/ kunne ikke hentes: serveren ukendt.invalid findes ikke.")},
+        {QStringLiteral("ftp://127.0.0.1/fil"), {300, 800},
+         QStringLiteral("ftp://127.0.0.1/fil kunne ikke hentes: kun http- og https-adresser bruges.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        const HttpResult result = httpGet(c.url, c.timeouts);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.errorText, c.text);
+    }
+}
+
 TEST(HttpGet, AnErrorStatusNamesTheAddressAsWritten)
 {
     QTemporaryDir root;

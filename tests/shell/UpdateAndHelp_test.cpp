@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrlQuery>
@@ -204,6 +205,24 @@ TEST_F(UpdateTest, AnUnreachableServerOrNoAddress)
     EXPECT_TRUE(plain.errorText.contains(QStringLiteral("kun https")));
     EXPECT_EQ(updater(QStringLiteral("  ")).check().status, UpdateStatus::NotConfigured);
     EXPECT_FALSE(backups.rotated());
+}
+
+TEST_F(UpdateTest, ASilentServerIsGivenUpWithinSecondsRedirectsIncluded)
+{
+    SilentPeer silent;
+    StallingRedirectPeer chain(900);
+    ASSERT_TRUE(silent.started() && chain.started());
+    for (const QString& address : {QStringLiteral("http://127.0.0.1:%1/update.txt").arg(silent.port()),
+                                   chain.url(QStringLiteral("update.txt"))}) {
+        SCOPED_TRACE(address.toStdString());
+        QElapsedTimer clock;
+        clock.start();
+        const UpdateCheck check = updater(address).check();
+        EXPECT_LT(clock.elapsed(), 6000);
+        EXPECT_EQ(check.status, UpdateStatus::Unreachable);
+        EXPECT_TRUE(check.errorText.contains(QStringLiteral("serveren svarede ikke inden for")))
+            << check.errorText.toStdString();
+    }
 }
 
 TEST_F(UpdateTest, ABadHashInstallsNothing)

@@ -22,6 +22,8 @@
 #include "support/TestDatabase.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,9 +31,11 @@
 #include <QListWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 
 using namespace vardolin;
@@ -132,6 +136,7 @@ protected:
                           StartUpDatabaseWork* databaseWork = nullptr)
     {
         StartUpScreenHooks hooks;
+        hooks.updateAvailable = updateAvailable_;
         hooks.makeScreens = makeScreens_;
         hooks.departments = [this](const DepartmentChoice& choice) { departments_ = choice; };
         hooks.paymentTerms = [this](const QStringList& terms, int index) {
@@ -182,6 +187,7 @@ protected:
     std::optional<StartUp> startUp_;
 
     std::function<void(Database&)> makeScreens_;
+    std::function<bool()> updateAvailable_;
     int steps_ = 0;
     int orderListRuns_ = 0;
     std::optional<DepartmentChoice> departments_;
@@ -371,6 +377,38 @@ TEST_F(StartUpTest, SilentWebShopServerIsGivenUpWithinSeconds)
     ASSERT_EQ(prompter_.count(Kind::Error), 1);
     EXPECT_TRUE(prompter_.shown().first().text.startsWith(QStringLiteral("Kan ikke forbinde til webserveren")));
     EXPECT_EQ(window_->visibleScreen(), Screen::OrderList);
+}
+
+TEST_F(StartUpTest, ASlowUpdateCheckHoldsUpNoStartAndItsNoticeComesWhenItAnswers)
+{
+    updateAvailable_ = [] {
+        QThread::msleep(2500);
+        return true;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(start(), StartUp::Result::Started);
+    EXPECT_LT(timer.elapsed(), 2000);
+    QLabel* notice = window_->statusPanels()->panel(MainWindowStatusBar::UpdatePanel);
+    EXPECT_TRUE(notice->text().isEmpty());
+    QDeadlineTimer deadline(10'000);
+    while (notice->text().isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(notice->text(), QStringLiteral("Ny version tilgængelig"));
+}
+
+TEST_F(StartUpTest, AStartEndedBeforeItsUpdateCheckAnswersWaitsForItSafely)
+{
+    std::atomic<bool> answered = false;
+    updateAvailable_ = [&answered] {
+        QThread::msleep(500);
+        answered = true;
+        return true;
+    };
+    ASSERT_EQ(start(), StartUp::Result::Started);
+    startUp_.reset();
+    EXPECT_TRUE(answered);
+    QCoreApplication::processEvents();
 }
 
 TEST_F(StartUpTest, WebOrdersWithTheNewerShopAreThoseOfThePostCodeRange)

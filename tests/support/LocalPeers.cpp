@@ -96,6 +96,27 @@ class Handler(BaseHTTPRequestHandler):
 HTTPServer(('127.0.0.1', port), Handler).serve_forever()
 )PY";
 
+const char* const kStallingRedirectServer = R"PY(
+import sys, time
+from http.server import BaseHTTPRequestHandler, HTTPServer
+
+port, delay = int(sys.argv[1]), int(sys.argv[2]) / 1000.0
+
+class Handler(BaseHTTPRequestHandler):
+    def do_GET(self):
+        time.sleep(delay)
+        step = self.path.strip('/')
+        following = int(step) + 1 if step.isdigit() else 1
+        self.send_response(302)
+        self.send_header('Location', 'http://127.0.0.1:%d/%d' % (port, following))
+        self.send_header('Content-Length', '0')
+        self.end_headers()
+    def log_message(self, *args):
+        pass
+
+HTTPServer(('127.0.0.1', port), Handler).serve_forever()
+)PY";
+
 // The script's text in a file that lives as long as the test program.
 QString scriptFile(const char* name, const char* text)
 {
@@ -186,6 +207,19 @@ RedirectPeer::RedirectPeer(const QString& location)
 }
 
 QString RedirectPeer::url(const QString& path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1/%2")
+        .arg(port_)
+        .arg(path.startsWith(QLatin1Char('/')) ? path.mid(1) : path);
+}
+
+StallingRedirectPeer::StallingRedirectPeer(int delayMs)
+{
+    port_ = freeTcpPort();
+    start({scriptFile("stalling-redirect", kStallingRedirectServer), QString::number(port_), QString::number(delayMs)});
+}
+
+QString StallingRedirectPeer::url(const QString& path) const
 {
     return QStringLiteral("http://127.0.0.1:%1/%2")
         .arg(port_)
