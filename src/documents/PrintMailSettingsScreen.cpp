@@ -84,8 +84,8 @@ QWidget* PrintMailSettingsScreen::makeDocumentsTab()
     int row = 0;
     const auto addDocument = [&](QLineEdit*& subject, QCheckBox*& occasion, QPlainTextEdit*& text,
                                  const QString& subjectLabel, const QString& textLabel, const QString& document) {
+        // What is typed stays whole; the save refuses more than the column holds.
         subject = new QLineEdit(texts);
-        subject->setMaxLength(mailSubjectMaxLength);
         occasion = new QCheckBox(QStringLiteral("Vis anledning efter emne"), texts);
         occasion->setAccessibleName(QStringLiteral("Vis anledning efter emne ") + document);
         text = new QPlainTextEdit(texts);
@@ -287,7 +287,7 @@ DocumentMailSettings PrintMailSettingsScreen::documentSettings() const
     return s;
 }
 
-std::optional<QString> PrintMailSettingsScreen::copiesProblem() const
+std::optional<QString> PrintMailSettingsScreen::fieldProblem() const
 {
     const std::pair<QLineEdit*, const char*> fields[] = {
         {confirmationCopies_, "Ordrebekræftelse"}, {invoiceCopies_, "Faktura"}, {deliveryNoteCopies_, "Følgeseddel"},
@@ -297,12 +297,20 @@ std::optional<QString> PrintMailSettingsScreen::copiesProblem() const
         if (std::optional<QString> problem =
                 vardolin::copiesProblem(edit, QStringLiteral("Antal ark, %1").arg(QString::fromUtf8(label))))
             return problem;
+    const std::pair<QLineEdit*, const char*> subjects[] = {
+        {confirmationSubject_, "Emne ordre Email"}, {invoiceSubject_, "Emne Faktura Email"},
+        {quoteSubject_, "Emne Tilbud Email"},       {creditNoteSubject_, "Emne Kreditnota Email"},
+    };
+    for (const auto& [edit, label] : subjects)
+        if (std::optional<QString> problem =
+                textLengthProblem(QString::fromUtf8(label), edit->text(), mailSubjectMaxLength))
+            return problem;
     return std::nullopt;
 }
 
 void PrintMailSettingsScreen::save()
 {
-    if (const std::optional<QString> problem = copiesProblem()) {
+    if (const std::optional<QString> problem = fieldProblem()) {
         tabs_->setCurrentIndex(0);
         prompter_.information(screenTitle, *problem);
         return;

@@ -155,6 +155,31 @@ TEST_F(MailSettings, CopiesThatAreNoWholeNumberAreRefusedAndNothingIsWritten)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT fakud FROM setup")).toInt(), 2);
 }
 
+TEST_F(MailSettings, ASubjectLongerThanItsColumnIsRefusedNotCut)
+{
+    QTemporaryDir folder;
+    const QString ini = folder.filePath(QStringLiteral("setings.ini"));
+    ScriptedPrompter prompter;
+    MailAccountSettings account;
+    PrintMailSettingsScreen screen(db(), prompter, account, ini);
+    screen.open();
+    auto* subject = screen.findChild<QLineEdit*>();
+    QLineEdit* confirmation = nullptr;
+    for (QLineEdit* edit : screen.findChildren<QLineEdit*>())
+        if (edit->accessibleName() == QStringLiteral("Emne ordre Email"))
+            confirmation = edit;
+    ASSERT_NE(subject, nullptr);
+    ASSERT_NE(confirmation, nullptr);
+    const QString typed = QString(mailSubjectMaxLength + 1, QLatin1Char('a'));
+    confirmation->setText(typed);
+    EXPECT_EQ(confirmation->text(), typed);
+    screen.save();
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown().back().text,
+              QStringLiteral("\"Emne ordre Email\" må højst være %1 tegn.").arg(mailSubjectMaxLength));
+    EXPECT_NE(db().scalar(QStringLiteral("SELECT email_ord_em FROM setup")).toString().size(), mailSubjectMaxLength);
+}
+
 TEST_F(MailSettings, ScreenEditsTheAccountInMemoryAndKeepsTheRules)
 {
     QTemporaryDir folder;
