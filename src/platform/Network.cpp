@@ -238,18 +238,21 @@ QString hostAndPort(const QString& server, int defaultPort)
 
 // ---- mail headers ----
 
+// Printable US-ASCII that cannot be taken for an encoded word: a header
+// may carry it as it is.
+bool isPlainHeaderText(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 32 || c.unicode() > 126)
+            return false;
+    return !text.contains(QLatin1String("=?"));
+}
+
 // RFC 2047 encoded words, split between characters, never inside one, so
 // that every header line stays within 76 characters, the first one with its
 // header name ("Subject: ") too.
 QByteArray encodedWords(const QString& text)
 {
-    bool plain = true;
-    for (const QChar c : text)
-        if (c.unicode() < 32 || c.unicode() > 126)
-            plain = false;
-    if (plain && !text.contains(QLatin1String("=?")))
-        return text.toLatin1();
-
     QByteArray result;
     QByteArray chunk;
     // 39 bytes of UTF-8 give 52 base64 characters: 64 with "=?UTF-8?B?" and
@@ -275,11 +278,71 @@ QByteArray encodedWords(const QString& text)
     return result;
 }
 
+// Plain header text folded as RFC 5322 asks: a line break before a blank,
+// so that no line is longer than 78 characters, the first counted from
+// `taken` (the header's name). Nothing when a word is too long to fold.
+std::optional<QByteArray> foldedPlainText(const QString& text, int taken)
+{
+    constexpr int lineLimit = 78;
+    const QList<QByteArray> words = text.toLatin1().split(' ');
+    QByteArray result;
+    qsizetype line = taken;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QByteArray& word = words[i];
+        if (i == 0) {
+            result += word;
+            line += word.size();
+        } else if (!word.isEmpty() && line + 1 + word.size() > lineLimit && line > 1) {
+            result += "\r\n " + word;
+            line = 1 + word.size();
+        } else {
+            result += ' ' + word;
+            line += 1 + word.size();
+        }
+        if (line > lineLimit)
+            return std::nullopt;
+    }
+    return result;
+}
+
+// The text of a header such as Subject: as it is, folded, when it is plain
+// and can be folded; else as encoded words.
+QByteArray headerText(const QString& text, int nameLength)
+{
+    if (isPlainHeaderText(text)) {
+        if (const std::optional<QByteArray> folded = foldedPlainText(text, nameLength))
+            return *folded;
+    }
+    return encodedWords(text);
+}
+
+// A display name: plain as it is, or as a quoted string when it holds a
+// character that would end a name (a "," would start a second mailbox);
+// anything else as encoded words.
+QByteArray displayName(const QString& name)
+{
+    if (!isPlainHeaderText(name))
+        return encodedWords(name);
+    static const QString specials = QStringLiteral("()<>[]:;@\\,.\"");
+    bool quote = false;
+    for (const QChar c : name)
+        quote = quote || specials.contains(c);
+    if (!quote)
+        return name.toLatin1();
+    QByteArray quoted = "\"";
+    for (const QChar c : name) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            quoted += '\\';
+        quoted += char(c.unicode());
+    }
+    return quoted + '"';
+}
+
 QByteArray addressHeader(const QString& name, const QString& address)
 {
     if (name.trimmed().isEmpty())
         return address.toUtf8();
-    return encodedWords(name.trimmed()) + " <" + address.toUtf8() + ">";
+    return displayName(name.trimmed()) + " <" + address.toUtf8() + ">";
 }
 
 QByteArray rfc2822Date(const QDateTime& when)
@@ -405,8 +468,13 @@ QString mailFailureText(CURLcode code, const char* buffer, const QString& server
         reason = QStringLiteral("Mailserveren %1 afviste log-ind for brugeren %2.").arg(server, user);
         break;
     case CURLE_USE_SSL_FAILED:
+        // The last reply is the server's greeting list, which says nothing of this.
         reason = QStringLiteral("Mailserveren %1 tilbyder ikke en krypteret forbindelse (TLS); "
                                 "der logges ikke ind uden.").arg(server);
+        withReply = false;
+        break;
+    case CURLE_WEIRD_SERVER_REPLY:
+        reason = QStringLiteral("Mailserveren %1 gav et svar, der ikke kunne forstås.").arg(server);
         break;
     default:
         if (detail.startsWith(QLatin1String("RCPT failed"), Qt::CaseInsensitive))
@@ -600,7 +668,7 @@ MailSendResult sendMail(const SmtpAccount& account, const MailMessage& message, 
         headers.append(QStringLiteral("To: ") + joined(message.to));
     if (!joined(message.cc).isEmpty())
         headers.append(QStringLiteral("Cc: ") + joined(message.cc));
-    headers.append(QStringLiteral("Subject: ") + QString::fromLatin1(encodedWords(message.subject)));
+    headers.append(QStringLiteral("Subject: ") + QString::fromLatin1(headerText(message.subject, 9)));
     const QString domain = message.fromAddress.section(QLatin1Char('@'), 1).trimmed();
     headers.append(QStringLiteral("Message-ID: <%1@%2>")
                        .arg(QUuid::createUuid().toString(QUuid::WithoutBraces),

@@ -358,6 +358,46 @@ TEST(SendMail, DanishLettersInTheFileNameBodyLinesAndALongSubject)
     EXPECT_GT(subjectLines, 1);
 }
 
+TEST(SendMail, ALongPlainSubjectIsFoldedAndASenderNameWithACommaIsQuoted)
+{
+    QTemporaryDir folder;
+    SmtpSink sink(folder.filePath(QStringLiteral("sink")));
+    ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
+    QString words;
+    while (words.size() < 1500)
+        words += QStringLiteral("Ordre nr. 12345 til Festudlejning ");
+    words = words.left(1500).trimmed();
+    const QString oneWord(1500, QLatin1Char('x'));
+    for (const QString& subject : {words, oneWord}) {
+        SCOPED_TRACE(subject.left(20).toStdString());
+        MailMessage message;
+        message.fromName = QStringLiteral("Festudlejning, Aarhus");
+        message.fromAddress = QStringLiteral("post@udlejning.dk");
+        message.to = {QStringLiteral("kunde@example.dk")};
+        message.subject = subject;
+        const MailSendResult sent = sendMail({sink.server()}, message);
+        ASSERT_TRUE(sent.ok) << sent.errorText.toStdString();
+        QByteArray head = sink.messages().last();
+        head.replace("\r\n", "\n");
+        head = head.left(head.indexOf("\n\n"));
+        // The lines of the headers written here (libcurl writes Content-Type).
+        QByteArray header;
+        for (const QByteArray& line : head.split('\n')) {
+            if (!line.startsWith(' '))
+                header = line.left(line.indexOf(':'));
+            if (header == "Subject" || header == "From")
+                EXPECT_LE(line.size(), 78) << line.constData();
+        }
+        // Unfolded (a line break before a blank taken out), the headers read as sent.
+        const QList<QByteArray> unfolded = QByteArray(head).replace("\n ", " ").split('\n');
+        EXPECT_TRUE(unfolded.contains("From: \"Festudlejning, Aarhus\" <post@udlejning.dk>")) << head.constData();
+        if (subject == words) {
+            EXPECT_TRUE(unfolded.contains("Subject: " + subject.toLatin1())) << head.constData();
+        }
+    }
+    EXPECT_EQ(sink.messages().size(), 2);
+}
+
 TEST(SendMail, FailuresAreToldInDanishWithTheServersReply)
 {
     MailMessage message;
@@ -427,8 +467,9 @@ TEST(SendMail, ALoginGoesWithoutTlsOnlyToThisMachine)
     const QString server = QStringLiteral("%1:%2").arg(name).arg(sink.port());
     const MailSendResult plain = sendMail({server, true, QStringLiteral("ordre"), QStringLiteral("rigtig")}, message);
     EXPECT_FALSE(plain.ok);
-    EXPECT_TRUE(plain.errorText.startsWith(
-        QStringLiteral("Mailserveren %1 tilbyder ikke en krypteret forbindelse (TLS)").arg(server)))
-        << plain.errorText.toStdString();
+    // The greeting list the server gave last ("250 HELP") is no reason: left out.
+    EXPECT_EQ(plain.errorText, QStringLiteral("Mailserveren %1 tilbyder ikke en krypteret forbindelse (TLS); "
+                                              "der logges ikke ind uden.")
+                                   .arg(server));
     EXPECT_EQ(sink.logins().size(), 2);
 }
