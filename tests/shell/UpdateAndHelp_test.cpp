@@ -240,6 +240,38 @@ TEST_F(UpdateTest, ABadHashInstallsNothing)
     EXPECT_EQ(left, QStringList({"Dansk.lng"}));
 }
 
+TEST_F(UpdateTest, AControlFileThatCannotBeInstalledWholeReplacesNothing)
+{
+    // The language file named twice; a file where a folder lies: each
+    // fails after the program file would have been replaced.
+    writeBytes(programFolder.path() + QStringLiteral("/hjaelp/side.html"), "hjælp");
+    const QList<QList<QPair<QString, QByteArray>>> offers = {
+        {{QStringLiteral("vardolin"), "nyt program"},
+         {QStringLiteral("data/Dansk.lng"), "nyt sprog"},
+         {QStringLiteral("data/Dansk.lng"), "nyt sprog"}},
+        {{QStringLiteral("vardolin"), "nyt program"}, {QStringLiteral("hjaelp"), "en fil"}},
+    };
+    backups.rotateOnce();
+    const QStringList before = QDir(programFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const auto& files : offers) {
+        SCOPED_TRACE(files.last().first.toStdString());
+        offer(QStringLiteral("2.20.0.1"), files);
+        Updater u = updater(address());
+        const UpdateInstallResult result = u.install(u.check());
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.errorText.isEmpty());
+        EXPECT_TRUE(result.installed.isEmpty());
+        EXPECT_EQ(readBytes(program), "gammelt program");
+        EXPECT_EQ(readBytes(programFolder.path() + QStringLiteral("/data/Dansk.lng")), "gammelt sprog");
+        // Nothing left beside the files.
+        EXPECT_EQ(QDir(programFolder.path() + QStringLiteral("/data")).entryList(QDir::Files),
+                  QStringList({"Dansk.lng"}));
+        EXPECT_EQ(QDir(programFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  before);
+        EXPECT_EQ(readBytes(programFolder.path() + QStringLiteral("/hjaelp/side.html")), "hjælp");
+    }
+}
+
 TEST_F(UpdateTest, APathOutsideTheProgramFolderIsRefused)
 {
     UpdateControl control{QStringLiteral("3.0"), {fileOf(QStringLiteral("../udenfor"), "x")}};
