@@ -171,8 +171,16 @@ QWidget* PrintMailSettingsScreen::makeMailTab()
     layout->addWidget(accountPanel_);
     layout->addStretch(1);
 
-    connect(ownMailForm_, &QCheckBox::clicked, this, [this](bool on) { clicked(MailTabClick::OwnMailForm, on); });
-    connect(login_, &QCheckBox::clicked, this, [this](bool on) { clicked(MailTabClick::LoginNeeded, on); });
+    // Every change of a box counts, however it came (a click, a key, the
+    // accessibility interface's toggle), except the screen's own filling.
+    connect(ownMailForm_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!filling_)
+            clicked(MailTabClick::OwnMailForm, on);
+    });
+    connect(login_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!filling_)
+            clicked(MailTabClick::LoginNeeded, on);
+    });
     connect(firstAccount_, &QRadioButton::clicked, this, [this](bool on) { clicked(MailTabClick::FirstAccount, on); });
     connect(secondAccount_, &QRadioButton::clicked, this,
             [this](bool on) { clicked(MailTabClick::SecondAccount, on); });

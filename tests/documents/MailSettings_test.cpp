@@ -10,6 +10,8 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -214,6 +216,35 @@ TEST_F(MailSettings, ScreenEditsTheAccountInMemoryAndKeepsTheRules)
     EXPECT_TRUE(prompter.shown().isEmpty());
     EXPECT_EQ(loadLocalSettings(folder.filePath(QStringLiteral("setings.ini"))).mail.smtpServer,
               QStringLiteral("smtp.example.dk:587"));
+}
+
+TEST_F(MailSettings, ABoxToggledThroughTheAccessibilityInterfaceIsSavedAsItShows)
+{
+    QTemporaryDir folder;
+    const QString ini = folder.filePath(QStringLiteral("setings.ini"));
+    ScriptedPrompter prompter;
+    MailAccountSettings account;
+    account.ownMailForm = true;
+    account.loginNeeded = true;
+    PrintMailSettingsScreen screen(db(), prompter, account, ini);
+    screen.open();
+    for (QCheckBox* box : {screen.loginBox(), screen.ownMailFormBox()}) {
+        SCOPED_TRACE(box->accessibleName().toStdString());
+        ASSERT_TRUE(box->isChecked());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(accessible, nullptr);
+        ASSERT_NE(accessible->actionInterface(), nullptr);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_FALSE(box->isChecked());
+    }
+    EXPECT_FALSE(account.ownMailForm);
+    EXPECT_FALSE(account.loginNeeded);
+    EXPECT_FALSE(screen.mailControls().mailPanelEnabled);
+    screen.saveButton()->click();
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    const MailAccountSettings saved = loadLocalSettings(ini).mail;
+    EXPECT_FALSE(saved.ownMailForm);
+    EXPECT_FALSE(saved.loginNeeded);
 }
 
 TEST(SentMailRules, FileNameLinksAndBody)
