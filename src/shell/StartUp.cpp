@@ -13,6 +13,8 @@
 #include "shell/Texts.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSqlQuery>
 
 #include <utility>
@@ -133,8 +135,13 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
     state_.dbName = settings_.dbName;
     state_.printpass = settings_.printpass;
     state_.afdelingStr = settings_.afdeling;
-    window_.setGeometry(settings_.window.left, settings_.window.top, settings_.window.width,
-                        settings_.window.height);
+    // Inside the screen the stored place lies on (else the window's own),
+    // at a size that fits it.
+    const QRect stored(settings_.window.left, settings_.window.top, settings_.window.width, settings_.window.height);
+    QScreen* screen = QGuiApplication::screenAt(stored.center());
+    if (!screen)
+        screen = window_.screen();
+    window_.setGeometry(screen ? windowGeometryOnScreen(stored, screen->availableGeometry()) : stored);
     step();
 
     if (!loadLanguageFile())

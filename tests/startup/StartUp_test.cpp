@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QListWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -116,7 +117,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QStringLiteral("[IPAD]\r\nip=127.0.0.1\r\nport=%1\r\nserver=%2\r\n"
                                   "[SPROG]\r\nfil=%3\r\n"
-                                  "[PLAS]\r\nhoj=700\r\nbred=1000\r\nvenstre=40\r\ntop=30\r\n"
+                                  "[PLAS]\r\nhoj=700\r\nbred=760\r\nvenstre=40\r\ntop=30\r\n"
                                   "[set]\r\nprintpass=1\r\nafdeling=%4\r\n")
                        .arg(port)
                        .arg(database, languageFile, department)
@@ -567,9 +568,28 @@ TEST_F(StartUpTest, FullScreenFollowsThisWorkstationsRow)
         EXPECT_EQ(box.isChecked(), c.maximised);
         // The settings row is still the settings row.
         EXPECT_EQ(startUp_->setup().text(QStringLiteral("navn")), QStringLiteral("Festudlejning ApS"));
-        // The window's place and size from the settings file.
-        EXPECT_EQ(window_->normalGeometry().size(), QSize(1000, 700));
+        // The window's place and size from the settings file (they fit the test's screen).
+        EXPECT_EQ(window_->normalGeometry(), QRect(40, 30, 760, 700));
     }
+}
+
+TEST_F(StartUpTest, TheWindowOpensInsideItsScreen)
+{
+    // The shipped place and size, larger than the test's screen.
+    QFile plain(home_.filePath(QStringLiteral("data/setings.ini")));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    QByteArray text = plain.readAll();
+    plain.close();
+    text.replace("hoj=700\r\nbred=760\r\nvenstre=40\r\ntop=30", "hoj=750\r\nbred=1100\r\nvenstre=455\r\ntop=236");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    plain.write(text);
+    plain.close();
+
+    ASSERT_EQ(start(), StartUp::Result::Started);
+    const QRect screen = window_->screen()->availableGeometry();
+    const QRect placed = window_->normalGeometry();
+    EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                         << placed.height() << " on " << screen.width() << "x" << screen.height();
 }
 
 // ---------------------------------------------------------------------------
