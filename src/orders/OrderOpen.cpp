@@ -2,7 +2,7 @@
 
 #include "masterdata/Customers.h"
 #include "masterdata/ItemGroups.h"
-#include "masterdata/SqlText.h"
+#include "ordermodel/OrderColumns.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderLines.h"
 #include "shell/Database.h"
@@ -41,12 +41,7 @@ QString documentOrCustomer(const QString& document, const QString& customer)
 std::optional<SavedDocumentHead> readSavedDocumentHead(Database& db, qint64 headId)
 {
     QSqlQuery query = db.exec(
-        QStringLiteral("SELECT ID, ordrenr, status, custnr, navn, Opostnr, Opostby, Otlf, Omobil, Ofax, Oemail, "
-                       "Oadresse, Oean, Orek, navn2, co, adresse, postnr, postby, tlf, mobil, email, fakmail, att, "
-                       "attmail, atttlf, anledning, afdeling, medarb, handellast, fakaf, Price1, rt, betaling, "
-                       "CoverNo, UsefromDate, UseTillDate, DeliveryDate, ReturnDate, levering, folge, "
-                       "webordertekst, bokreturdag FROM mainordre WHERE ID = ?"),
-        {headId});
+        QStringLiteral("SELECT %1 FROM mainordre WHERE ID = ?").arg(columnList(openedHeadColumns)), {headId});
     if (!query.next())
         return std::nullopt;
     const QSqlRecord r = query.record();

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -17,6 +18,9 @@ class LanguageTexts;
 class Prompter;
 class ScreenHost;
 struct AppState;
+struct ColumnValues;
+struct HoldingLine;
+struct SavedOrderHead;
 
 // What follows a save: the list the user returns to and the printing of the
 // saved document (AppState::fra is true and AppState::mainnumglobal holds its
@@ -95,6 +99,16 @@ private:
     // The save's writes, inside the transaction the caller holds; returns
     // the order's number.
     qint64 write(Branch branch, const Prepared& prepared);
+    qint64 writeCustomer(Branch branch, const Prepared& prepared);
+    ColumnValues headColumns(Branch branch, const Prepared& prepared, const QString& orderNumber,
+                             const QString& status, qint64 counter) const;
+    SavedOrderHead guardEdit(const QString& orderNumber);
+    QList<HoldingLine> writeLines(Branch branch, const Prepared& prepared, const QString& orderNumber);
+    QList<HoldingLine> writeWebLines(const Prepared& prepared, const QString& orderNumber,
+                                     const QVariantList& lineDates);
+    QList<HoldingLine> moveWorkLines(Branch branch, const Prepared& prepared, const QString& orderNumber,
+                                     const QVariantList& lineDates);
+    void insertDrivingLine(const Prepared& prepared, const QString& orderNumber);
     bool markWebOrderTaken(qint64 orderNumber);
     void finish(bool saved);
 
