@@ -32,6 +32,10 @@ bool statusIsOneOf(const QString& stored, std::initializer_list<OrderStatus> sta
 
 // Quotes, mailed or not: what "Til Ordre" and the quote print act on.
 inline constexpr std::initializer_list<OrderStatus> quoteStatuses = {OrderStatus::Quote, OrderStatus::QuoteMailed};
+// Documents not yet invoiced: orders and quotes, printed, mailed or not.
+inline constexpr std::initializer_list<OrderStatus> openDocumentStatuses = {
+    OrderStatus::Order, OrderStatus::ConfirmationPrinted, OrderStatus::Quote, OrderStatus::ConfirmationMailed,
+    OrderStatus::QuoteMailed};
 // Credit notes, numbered or not.
 inline constexpr std::initializer_list<OrderStatus> creditNoteStatuses = {OrderStatus::CreditNote,
                                                                            OrderStatus::CreditNoteNumbered};

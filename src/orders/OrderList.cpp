@@ -571,7 +571,7 @@ QList<OrderListRow> OrderLists::creditNoteList()
 {
     // The number column shows the credit-note number.
     QSqlQuery query = db_.exec(QStringLiteral("SELECT ID, custnr, unr, navn, anledning, UsefromDate, dato, weborder, "
-                                              "status, kreditnr, kreditnr AS faknr, fakdate FROM mainordre "
+                                              "status, kreditnr, kreditnr AS faknr, fakdate, CAST(total AS CHAR) AS total FROM mainordre "
                                               "WHERE status IN ('6', '8') ORDER BY navn, custnr"));
     return readOrderListRows(query, texts_, ListFiller::CreditNotes);
 }
@@ -581,7 +581,8 @@ QList<OrderListRow> OrderLists::datedInvoiceList()
     const int months = invoiceListMonths(
         db_.scalar(QStringLiteral("SELECT fakmonth FROM setup ORDER BY ID LIMIT 1")).toString());
     QString sql = QStringLiteral("SELECT ID, custnr, unr, navn, anledning, DeliveryDate, UsefromDate, UseTillDate, "
-                                 "ReturnDate, dato, weborder, status, faknr, fakdate FROM mainordre "
+                                 "ReturnDate, dato, weborder, status, faknr, fakdate, CAST(total AS CHAR) AS total "
+                                 "FROM mainordre "
                                  "WHERE status = '3'");
     QList<QVariant> values;
     if (months > 0) {
@@ -596,7 +597,8 @@ QList<OrderListRow> OrderLists::datedInvoiceList()
 QList<OrderListRow> OrderLists::fullInvoiceList()
 {
     QSqlQuery query = db_.exec(QStringLiteral("SELECT ID, custnr, unr, navn, anledning, UsefromDate, DeliveryDate, "
-                                              "UseTillDate, ReturnDate, dato, weborder, status, faknr, fakdate, retur "
+                                              "UseTillDate, ReturnDate, dato, weborder, status, faknr, fakdate, retur, "
+                                              "CAST(total AS CHAR) AS total "
                                               "FROM mainordre WHERE status = '3' ORDER BY navn, custnr"));
     return readOrderListRows(query, texts_, ListFiller::General);
 }

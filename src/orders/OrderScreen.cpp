@@ -487,8 +487,13 @@ void OrderScreen::loadDepartments()
     department_->setCurrentIndex(-1);
     department_->setEditText(head.department);
     refreshing_ = false;
-    department_->setVisible(head.departmentsInUse);
-    departmentLabel_->setVisible(head.departmentsInUse);
+    setDepartmentsShown(head.departmentsInUse);
+}
+
+void OrderScreen::setDepartmentsShown(bool shown)
+{
+    department_->setVisible(shown);
+    departmentLabel_->setVisible(shown);
 }
 
 void OrderScreen::startNewDocument(NewDocumentKind kind)

@@ -186,7 +186,12 @@ WebOrderShortage checkWebOrderShortage(Database& main, const AvailabilityContext
     const QList<WorkLine> work = workLinesOfWebOrder(lines);
     QSet<QString> checked;
     for (const WebOrderLine& line : lines) {
-        if (line.type.trimmed().toInt() == LineType::GroupHeading)
+        // Only what is rented or sold from the stock can run short: a service
+        // or a fee has no stock by nature, a heading or a text line no item.
+        const int type = line.type.trimmed().toInt();
+        if (type != LineType::Rental && type != LineType::Sale && type != LineType::PackageMember)
+            continue;
+        if (line.itemNumber.trimmed().isEmpty())
             continue;
         // Each item once: what the order holds of it counts all its lines.
         const QString key = itemKey(line.itemNumber);
@@ -196,7 +201,7 @@ WebOrderShortage checkWebOrderShortage(Database& main, const AvailabilityContext
         const std::optional<double> free = availableForLine(main, context, line.itemNumber, work, 0);
         const bool short_ = free ? *free < 0 : quantityOnOrder(work, line.itemNumber) > 0;
         if (short_)
-            shortage.names.append(line.name);
+            shortage.names.append(line.name.trimmed().isEmpty() ? line.itemNumber.trimmed() : line.name.trimmed());
     }
     return shortage;
 }
@@ -320,11 +325,15 @@ bool WebOrderImport::import(Database& shop, qint64 orderNumber, bool shopDates)
     address.name = order.navn;
     address.phone = order.tlf;
     address.address = order.adresse;
+    address.postCode = order.postnr;
     address.town = order.city;
     const bool ownAddress = !order.tlf_lev.isEmpty() || !order.navn_lev.isEmpty() || !order.postnr_lev.isEmpty()
         || !order.city_lev.isEmpty() || !order.adresse_lev.isEmpty();
     if (ownAddress) {
-        address.postCode = order.postnr_lev;
+        // Each delivery field replaces the customer's only when the shop sent
+        // it: a town without its post code would read " Aarhus C".
+        if (!order.postnr_lev.isEmpty())
+            address.postCode = order.postnr_lev;
         if (!order.city_lev.isEmpty())
             address.town = order.city_lev;
         if (!order.navn_lev.isEmpty())
@@ -393,10 +402,8 @@ bool WebOrderImport::import(Database& shop, qint64 orderNumber, bool shopDates)
     if (shortage.outsideForecast) {
         prompter_.information(webOrderCaption, QStringLiteral("Dato ligger uden for forcast dato"));
     } else if (!shortage.names.isEmpty()) {
-        QString names;
-        for (const QString& name : shortage.names)
-            names += name + QStringLiteral(", ");
-        prompter_.information(webOrderCaption, QStringLiteral("Der vil opstå manko på ") + names);
+        prompter_.information(webOrderCaption,
+                              QStringLiteral("Der vil opstå manko på ") + shortage.names.join(QStringLiteral(", ")));
     }
     return true;
 }

@@ -154,6 +154,39 @@ TEST_F(RenderSavedOrder, FiveDocumentsAndThePackingSlipReadBackFromPdf)
     EXPECT_FALSE(slip.contains(QStringLiteral("Kørsel")));
 }
 
+TEST_F(RenderSavedOrder, ThePackingSlipsNoteIsImportantAndItsLocationIsWhole)
+{
+    const QString location = QStringLiteral("Lager Nord, reol 17, hylde 4, bag pallerne");
+    db().exec(QStringLiteral("UPDATE mainordre SET folge = 'Nøglen hos viceværten', webordertekst = 'Telt på plænen' "
+                             "WHERE ordrenr = '1001'"));
+    db().exec(QStringLiteral("UPDATE setup SET printlok = '0'"));
+    db().exec(QStringLiteral("UPDATE ordre SET varelok = ? WHERE vnr = '10-100'"), {location});
+    const RenderResult result = render(RenderedKind::PackingSlip);
+    ASSERT_TRUE(result.errorText.isEmpty()) << result.errorText.toStdString();
+    ASSERT_FALSE(result.pages.pages.isEmpty());
+    const QList<DrawOperation>& operations = result.pages.pages[0].operations;
+    const auto find = [&](const QString& text) -> const DrawOperation* {
+        for (const DrawOperation& op : operations)
+            if (op.text.simplified() == text)
+                return &op;
+        return nullptr;
+    };
+    // The note typed behind "Pakke seddel vigtigt" stands under "Vigtigt",
+    // the order text under "Aftaler".
+    const DrawOperation* important = find(QStringLiteral("Vigtigt"));
+    const DrawOperation* agreed = find(QStringLiteral("Aftaler"));
+    const DrawOperation* note = find(QStringLiteral("Nøglen hos viceværten"));
+    const DrawOperation* orderText = find(QStringLiteral("Telt på plænen"));
+    ASSERT_TRUE(important && agreed && note && orderText);
+    EXPECT_NEAR(note->rect.left(), important->rect.left(), 1);
+    EXPECT_NEAR(orderText->rect.left(), agreed->rect.left(), 1);
+    EXPECT_GT(note->rect.top(), important->rect.top());
+    // The warehouse location is printed whole, however long.
+    const QString slip = toPdfText(result, QStringLiteral("lokation.pdf")).simplified();
+    EXPECT_TRUE(slip.contains(location)) << slip.toStdString();
+    EXPECT_FALSE(slip.contains(QChar(0x2026)));
+}
+
 TEST_F(RenderSavedOrder, APreviewWritesNothingAndAPrintedConfirmationAsksForStatus1)
 {
     EXPECT_FALSE(render(RenderedKind::Confirmation).bound.effects.confirmationPrinted);

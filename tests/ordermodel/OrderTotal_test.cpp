@@ -45,6 +45,10 @@ TEST(OrderTotal, ScreenTotals)
         {"millions", {line("1", "1.234.567")}, "", "", "1.234.567,00"},
         {"decimal quantities", {line("2,5", "10")}, "", "", "25,00"},
         {"nothing on the order", {}, "", "", "0,00"},
+        {"the order's percentage rounds to øre, never cut: -12,345 is -12,35", {line("1", "123,45")}, "-10%", "",
+         "111,10"},
+        {"a package head counts its price times the packages", {line("2", "500,00", "0", "0", "8")}, "", "",
+         "1.000,00"},
         {"headings, package members and texts show no amount",
          {line("1", "10", "0", "0", "10"), line("2", "10", "0", "0", "19"), line("1", "10", "0", "0", "30"),
           line("1", "10", "0", "0", "31"), line("1", "10")},
@@ -153,6 +157,10 @@ TEST(OrderTotal, VatIsEachLinesOwnAndTheDiscountTakesItsShare)
     // An amount takes VAT off in the lines' own proportion: 60 / 350 of 35.
     EXPECT_DOUBLE_EQ(orderAmounts(lines, "-35", "", TotalLines::All)->vat, 54.0);
     EXPECT_EQ(orderAmounts(lines, "ti", "", TotalLines::All), std::nullopt);
+    // A line whose VAT field is blank or 0 holds no VAT.
+    for (const char* none : {"", " ", "0"})
+        EXPECT_DOUBLE_EQ(orderAmounts({line("1", "100,00", "0", "0", "0", none)}, "", "", TotalLines::All)->vat, 0.0)
+            << '"' << none << '"';
     EXPECT_EQ(orderAmounts({line("1", "10", "0", "0", "0", "femogtyve")}, "", "", TotalLines::All), std::nullopt);
 }
 
