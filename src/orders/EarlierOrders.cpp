@@ -137,9 +137,9 @@ std::optional<OrderPreview> EarlierOrdersService::preview(qint64 id)
     preview.covers = head.value(12).toString();
     preview.paymentTerm = paymentTermIndex(head.value(13).toString());
 
-    QSqlQuery lines =
-        db_.exec(QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr = ? ORDER BY linienr, ID").arg(columnList(previewLineColumns)),
-                 {preview.orderNumber});
+    QSqlQuery lines = db_.exec(QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr = ? ORDER BY linienr, ID")
+                                   .arg(columnList(previewLineColumns)),
+                               {preview.orderNumber});
     // The saved line's ID keys the line while it is only previewed.
     for (WorkLine line : readWorkLines(lines)) {
         line.noDiscount = wholeNumberText(line.noDiscount);
