@@ -61,6 +61,9 @@ inline constexpr std::array lineOwnColumns{"dato", "linienr", "custnr", "navn", 
 inline constexpr auto creditCopyLineColumns =
     joinColumnSets(lineOwnColumns, lineContentColumns, lineDateColumns, lineHeadDateColumns);
 
+// What a line holds of stock and forecast: its item, quantity and type.
+inline constexpr std::array holdingLineColumns{"vnr", "antal", "varetype"};
+
 // A work line as the order editor reads it (`gemvare`).
 inline constexpr std::array workLineColumns{
     "ID",     "linienr", "vnr",     "vnavn",   "antal",    "rt",         "chang",     "status", "price1",

@@ -61,13 +61,10 @@ ArchiveOutcome archiveAndDelete(Database& db, qint64 id)
     const QDateTime returned = head.value(3).toDateTime();
 
     // What the save took for the document, read as it is stored now.
-    QList<HoldingLine> lines;
-    QSqlQuery stored = db.exec(
-        QStringLiteral("SELECT vnr, antal, varetype FROM ordre WHERE ordrenr = ? ORDER BY ID FOR UPDATE"),
-        {orderNumber});
-    while (stored.next())
-        lines.append({stored.value(0).toString(), stored.value(1).toString(), stored.value(2).toString()});
-    const OrderHolding held = orderHolding(base, status, delivery, returned, lines);
+    QSqlQuery stored = db.exec(QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr = ? ORDER BY ID FOR UPDATE")
+                                   .arg(columnList(holdingLineColumns)),
+                               {orderNumber});
+    const OrderHolding held = orderHolding(base, status, delivery, returned, readHoldingLines(stored));
 
     db.exec(archiveHeadStatement(), {id});
     db.exec(archiveLinesStatement(), {orderNumber});

@@ -614,10 +614,10 @@ QList<HoldingLine> OrderSave::writeWebLines(const Prepared& prepared, const QStr
                                 "varetype, %1) VALUES %2")
                      .arg(columnList(lineDateColumns), tuples.join(QStringLiteral(", "))),
                  values);
-        QSqlQuery saved = db_.exec(
-            QStringLiteral("SELECT vnr, antal, varetype FROM ordre WHERE ordrenr = ? ORDER BY ID"), {orderNumber});
-        while (saved.next())
-            lines.append({saved.value(0).toString(), saved.value(1).toString(), saved.value(2).toString()});
+        QSqlQuery saved = db_.exec(QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr = ? ORDER BY ID")
+                                       .arg(columnList(holdingLineColumns)),
+                                   {orderNumber});
+        lines = readHoldingLines(saved);
     }
     insertDrivingLine(prepared, orderNumber);
     // The lines are numbered here.
@@ -639,7 +639,7 @@ QList<HoldingLine> OrderSave::moveWorkLines(Branch which, const Prepared& prepar
     // alone, not the neighbouring workstations' lines.
     const QString workOrder = state_.workLinesByLineNumber ? QStringLiteral("linienr, ID") : QStringLiteral("vnr, ID");
     QSqlQuery work = db_.execKept(
-        QStringLiteral("SELECT ID, vnr, antal, varetype FROM gemvare WHERE pcnr = ? ORDER BY ID"),
+        QStringLiteral("SELECT ID, %1 FROM gemvare WHERE pcnr = ? ORDER BY ID").arg(columnList(holdingLineColumns)),
         {state_.workstationId});
     QVariantList all;
     QVariantList moved;

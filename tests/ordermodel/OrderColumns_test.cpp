@@ -72,6 +72,7 @@ TEST_F(OrderColumnsInSchema, EverySetNamesColumnsItsTablesHave)
         {"lineHeadDateColumns", lineHeadDateColumns, {"ordre", "mainordre"}},
         {"lineOwnColumns", lineOwnColumns, {"ordre"}},
         {"creditCopyLineColumns", creditCopyLineColumns, {"ordre"}},
+        {"holdingLineColumns", holdingLineColumns, {"ordre", "gemvare"}},
         {"workLineColumns", workLineColumns, {"gemvare"}},
         {"previewLineColumns", previewLineColumns, {"ordre"}},
         {"archivedLineColumns", archivedLineColumns, {"ordre", "akivordre"}},
