@@ -87,7 +87,7 @@ QList<PrintDocument> documentOrder(const PrintDialogResult& choice)
     return order;
 }
 
-PrintDialogSetup printDialogSetupFor(const DataRow& order, const DataRow& setup)
+PrintDialogSetup printDialogSetupFor(const SavedOrder& order, const DataRow& setup)
 {
     PrintDialogSetup result;
     const bool invoicedOrCredit = hasStatus(
@@ -98,11 +98,10 @@ PrintDialogSetup printDialogSetupFor(const DataRow& order, const DataRow& setup)
     result.deliveryNote.copies = setup.text(col("folud")).toInt();
     result.invoice.copies = setup.text(col("fakud")).toInt();
     result.creditNote.copies = setup.text(col("kredud")).toInt();
-    result.customerLines << order.text(col("navn")) << order.text(col("oadresse"))
-                         << order.text(col("opostnr")) + QLatin1Char(' ') + order.text(col("opostby"));
-    if (!order.text(col("omobil")).trimmed().isEmpty())
-        result.customerLines << order.text(col("omobil"));
-    result.templateName = order.text(col("printsti"));
+    result.customerLines << order.name << order.address << order.postCode + QLatin1Char(' ') + order.town;
+    if (!order.mobile.trimmed().isEmpty())
+        result.customerLines << order.mobile;
+    result.templateName = order.templatePath;
     return result;
 }
 
@@ -134,9 +133,9 @@ void PrintOrderAction::run()
     runPrintAction(prompter_, caption, [this] { runUnguarded(); });
 }
 
-DataRow PrintOrderAction::readOrder(qint64 orderId)
+std::optional<SavedOrder> PrintOrderAction::readOrder(qint64 orderId)
 {
-    return readOrderRow(db_, orderId);
+    return readSavedOrder(db_, orderId);
 }
 
 void PrintOrderAction::runUnguarded()
@@ -156,16 +155,16 @@ void PrintOrderAction::runUnguarded()
                      [this] { return links_.list->selectedDocumentId(); });
     if (orderId <= 0)
         return;
-    const DataRow order = readOrder(orderId);
-    if (order.isEmpty())
+    const std::optional<SavedOrder> order = readOrder(orderId);
+    if (!order)
         return;
-    if (customerCheckDue(db_, order))
+    if (customerCheckDue(*order))
         links_.dialogs->checkCustomer(orderId);
 
     QSqlQuery setupQuery = db_.exec(QStringLiteral("SELECT * FROM setup LIMIT 1"));
     const DataRow setup = setupQuery.next() ? DataRow::fromRecord(setupQuery.record()) : DataRow();
     // The check may have changed the order's address.
-    const PrintDialogResult choice = links_.dialogs->runPrintDialog(printDialogSetupFor(readOrder(orderId), setup));
+    const PrintDialogResult choice = links_.dialogs->runPrintDialog(printDialogSetupFor(readOrder(orderId).value_or(SavedOrder()), setup));
 
     if (choice.button == PrintButton::Mail) {
         if (mailDocuments(orderId, choice) == Step::End)
@@ -203,7 +202,7 @@ PrintOrderAction::Step PrintOrderAction::produce(PrintDocument document, OutputD
     if (device == OutputDevice::Printer && document == PrintDocument::CreditNote)
         return creditNote(orderId, choice);
 
-    const DataRow order = readOrder(orderId);
+    const SavedOrder order = readOrder(orderId).value_or(SavedOrder());
     if (device == OutputDevice::Printer && document == PrintDocument::Confirmation && hasStatus(order, quoteStatuses)
         && !prompter_.askYesNo(QStringLiteral("Tilbud til ordre"),
                                QStringLiteral("Dette vil Ændre tilbud til ordre, fortsæt?")))
@@ -213,7 +212,7 @@ PrintOrderAction::Step PrintOrderAction::produce(PrintDocument document, OutputD
     const auto layout = loadTemplate(document, choice.templateName);
     if (!layout)
         return Step::End;
-    const auto data = readOrderDocument(db_, order.text(col("ordrenr")), lineSelectionFor(kind));
+    const auto data = readOrderDocument(db_, order.orderNumber, lineSelectionFor(kind));
     if (!data)
         return Step::End;
 
@@ -244,8 +243,8 @@ PrintOrderAction::Step PrintOrderAction::produce(PrintDocument document, OutputD
 
 PrintOrderAction::Step PrintOrderAction::producePackingSlip(OutputDevice device, qint64 orderId)
 {
-    const DataRow order = readOrder(orderId);
-    const auto data = readOrderDocument(db_, order.text(col("ordrenr")), LineSelection::PackingSlip);
+    const SavedOrder order = readOrder(orderId).value_or(SavedOrder());
+    const auto data = readOrderDocument(db_, order.orderNumber, LineSelection::PackingSlip);
     if (!data)
         return Step::End;
     const QString pickup = device == OutputDevice::Screen ? data->setup.text(col("afhent")) : data->pickupText;
@@ -267,7 +266,7 @@ PrintOrderAction::Step PrintOrderAction::producePackingSlip(OutputDevice device,
 
 PrintOrderAction::Step PrintOrderAction::invoice(qint64 orderId, const PrintDialogResult& choice)
 {
-    const DataRow order = readOrder(orderId);
+    const SavedOrder order = readOrder(orderId).value_or(SavedOrder());
     if (hasStatus(order, quoteStatuses)) {
         prompter_.information(caption, QStringLiteral("Du kan ikke fakturer et tilbud, før det har været en ordre!"));
         return Step::End;
@@ -306,7 +305,7 @@ PrintOrderAction::Step PrintOrderAction::mailDocuments(qint64 orderId, const Pri
     if (!links_.mailer)
         return Step::Next;
     state_.printCancel = false;
-    if (!orderMailable(prompter_, caption, readOrder(orderId)))
+    if (!orderMailable(prompter_, caption, readOrder(orderId).value_or(SavedOrder())))
         return Step::End;
     for (const PrintDocument document : documentOrder(choice)) {
         // A mail cancelled in the mail client holds back only what follows
@@ -328,8 +327,8 @@ PrintOrderAction::bindForOutput(PrintDocument document, qint64 orderId, const Pr
     const auto layout = loadTemplate(document, choice.templateName);
     if (!layout)
         return std::nullopt;
-    const DataRow order = readOrder(orderId);
-    const auto data = readOrderDocument(db_, order.text(col("ordrenr")), lineSelectionFor(kind));
+    const SavedOrder order = readOrder(orderId).value_or(SavedOrder());
+    const auto data = readOrderDocument(db_, order.orderNumber, lineSelectionFor(kind));
     if (!data)
         return std::nullopt;
     DocumentInput input =
@@ -412,7 +411,7 @@ PrintOrderAction::Step PrintOrderAction::mailDocument(PrintDocument document, qi
 
 PrintOrderAction::Step PrintOrderAction::mailInvoice(qint64 orderId, const PrintDialogResult& choice)
 {
-    const DataRow order = readOrder(orderId);
+    const SavedOrder order = readOrder(orderId).value_or(SavedOrder());
     if (hasStatus(order, creditNoteStatuses)) {
         prompter_.information(caption, QStringLiteral("En kreditnota kan ikke faktureres."));
         return Step::End;

@@ -9,13 +9,19 @@ namespace vardolin {
 
 namespace {
 
-// A discount or surcharge as typed: "-10%" a percentage, anything else an
-// amount; blank or "0" is none.
-struct Discount {
-    bool none = true;
-    bool percent = false;
-    double figure = 0;
-};
+// Lines that show no amount of their own.
+bool showsNoAmount(const QString& type)
+{
+    return type == QLatin1String("10") || type == QLatin1String("19") || type == QLatin1String("30")
+        || type == QLatin1String("31");
+}
+
+double vatPart(double amount, double rate)
+{
+    return amount / (rate + 100) * rate;
+}
+
+} // namespace
 
 std::optional<Discount> readDiscount(const QString& typed)
 {
@@ -31,20 +37,6 @@ std::optional<Discount> readDiscount(const QString& typed)
     discount.figure = *figure;
     return discount;
 }
-
-// Lines that show no amount of their own.
-bool showsNoAmount(const QString& type)
-{
-    return type == QLatin1String("10") || type == QLatin1String("19") || type == QLatin1String("30")
-        || type == QLatin1String("31");
-}
-
-double vatPart(double amount, double rate)
-{
-    return amount / (rate + 100) * rate;
-}
-
-} // namespace
 
 double roundToOre(double amount)
 {

@@ -129,7 +129,7 @@ TEST_F(PrintOrder, DialogOffersDocumentsByStatus)
     const DataRow setup{{QStringLiteral("ordud"), 2}, {QStringLiteral("fakud"), 3}};
     for (const auto& c : cases) {
         const PrintDialogSetup result =
-            printDialogSetupFor(DataRow{{QStringLiteral("status"), QString::fromLatin1(c.status)}}, setup);
+            printDialogSetupFor(SavedOrder{.status = orderStatusOf(QString::fromLatin1(c.status))}, setup);
         EXPECT_EQ(result.confirmation.enabled, c.confirmation) << c.status;
         EXPECT_EQ(result.creditNote.enabled, c.creditNote) << c.status;
         EXPECT_TRUE(result.deliveryNote.enabled && result.invoice.enabled && result.packingSlip.enabled);
