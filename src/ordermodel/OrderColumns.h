@@ -97,6 +97,20 @@ inline constexpr std::array openedHeadColumns{
     "UsefromDate", "UseTillDate", "DeliveryDate", "ReturnDate", "levering", "folge", "webordertekst",
     "bokreturdag"};
 
+// The head of a saved order as its documents print it, in the order the
+// typed read of a saved order takes them.
+inline constexpr std::array documentHeadColumns{
+    "ID",       "ordrenr",  "status",       "custnr",      "unr",        "navn",       "Oadresse",  "Opostnr",
+    "Opostby",  "Otlf",     "Omobil",       "Oemail",      "Orek",       "levering",   "navn2",     "adresse",
+    "postnr",   "postby",   "mobil",        "email",       "att",        "atttlf",     "attmail",   "fakmail",
+    "anledning", "afdeling", "medarb",      "handel",      "rt",         "betaling",   "UsefromDate",
+    "DeliveryDate", "ReturnDate", "folge",  "webordertekst", "printsti", "faknr",      "fakdate",   "kreditnr"};
+
+// A saved line as its documents print it, in the order the typed read of a
+// saved order takes them.
+inline constexpr std::array documentLineColumns{"varetype", "vnr", "vnavn",  "antal",  "Price1",
+                                                "rt",       "norabat", "moms", "varelok"};
+
 // The head columns a credit copy takes over from the invoice unchanged:
 // every column but its key, its numbers and status, its dates of
 // invoicing, its export mark and its total (computed again from the lines).

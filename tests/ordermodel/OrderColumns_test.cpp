@@ -77,6 +77,8 @@ TEST_F(OrderColumnsInSchema, EverySetNamesColumnsItsTablesHave)
         {"previewLineColumns", previewLineColumns, {"ordre"}},
         {"archivedLineColumns", archivedLineColumns, {"ordre", "akivordre"}},
         {"openedHeadColumns", openedHeadColumns, {"mainordre"}},
+        {"documentHeadColumns", documentHeadColumns, {"mainordre"}},
+        {"documentLineColumns", documentLineColumns, {"ordre"}},
         {"creditCopyHeadColumns", creditCopyHeadColumns, {"mainordre"}},
         {"archivedHeadColumns", archivedHeadColumns, {"mainordre", "akivmain"}},
     };
