@@ -2,6 +2,7 @@
 
 #include "documents/MailDocument.h"
 
+#include "ordermodel/StatusTransition.h"
 #include "platform/Version.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
@@ -217,8 +218,7 @@ BatchPrintAction::Step BatchPrintAction::mailOne(const SavedOrder& order, PrintD
     const bool confirmation = document == PrintDocument::Confirmation;
     // The PDF is made: as on paper, an order's confirmation counts as printed.
     if (confirmation && made->effects.confirmationPrinted)
-        db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
-                 {storedText(OrderStatus::ConfirmationPrinted), id});
+        moveOrderStatus(db_, id, OrderStatus::ConfirmationPrinted);
 
     const MailedDocument mailed = confirmation ? MailedDocument::Confirmation : MailedDocument::DeliveryNote;
     DocumentMailRequest request = mailRequestOf(mailed, *made, title);
@@ -231,8 +231,7 @@ BatchPrintAction::Step BatchPrintAction::mailOne(const SavedOrder& order, PrintD
     if (outcome != MailOutcome::Sent)
         return Step::Next;
     if (confirmation)
-        db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
-                 {storedText(OrderStatus::ConfirmationMailed), id});
+        moveOrderStatus(db_, id, OrderStatus::ConfirmationMailed);
     return printer_.printPaperCopies(made->order, layout.get(), document, title + QStringLiteral(" KOPI"),
                                      paperCopies, date) ? Step::Next
                                                                                                        : Step::End;

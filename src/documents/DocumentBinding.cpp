@@ -2,6 +2,8 @@
 
 #include "documents/PaymentTerms.h"
 #include "shell/Numbers.h"
+#include "ordermodel/OrderStatus.h"
+#include "ordermodel/LineType.h"
 #include "ordermodel/OrderTotal.h"
 #include "shell/RichText.h"
 #include "shell/Texts.h"
@@ -235,11 +237,11 @@ bool isPricedDocument(DocumentKind kind)
 bool documentListsLine(DocumentKind kind, const QString& lineType)
 {
     const QString type = lineType.trimmed();
-    if (type == QLatin1String("19"))
+    if (type == storedText(LineType::PackageMember))
         return false;
     if (isPricedDocument(kind))
-        return type != QLatin1String("31");
-    return type != QLatin1String("7") && type != QLatin1String("30");
+        return type != storedText(LineType::FollowText);
+    return type != storedText(LineType::Hidden) && type != storedText(LineType::OrderText);
 }
 
 QString copyTitle(const QString& title, int copyNumber, bool titleHasCopyMark)
@@ -414,15 +416,15 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
             if (amountToo)
                 setVisible(l, label(28), false);
         };
-        if (type == QLatin1String("7")) {
+        if (type == storedText(LineType::Hidden)) {
             bound.visible = false;
-        } else if (type == QLatin1String("10")) {
+        } else if (type == storedText(LineType::GroupHeading)) {
             hideColumns(true);
             l[QStringLiteral("ppDBText4")].bold = true;
-        } else if (type == QLatin1String("30") || type == QLatin1String("31")) {
+        } else if (type == storedText(LineType::OrderText) || type == storedText(LineType::FollowText)) {
             hideColumns(true);
             l[QStringLiteral("ppDBText4")].width = 170.0;
-        } else if (type == QLatin1String("9")) {
+        } else if (type == storedText(LineType::Driving)) {
             hideColumns(false);
             l[QStringLiteral("ppDBText4")].bold = true;
         } else {
@@ -557,7 +559,7 @@ BoundDocument bindPackingSlip(const PackingSlipInput& input, const LanguageTexts
     for (const SavedOrderLine& line : order.lines) {
         BoundLine bound;
         bound.fields = fieldsOf(line, {field::vnr, field::vnavn, field::antal, field::varelok});
-        const bool heading = line.type.trimmed() == QLatin1String("10");
+        const bool heading = line.type.trimmed() == storedText(LineType::GroupHeading);
         setVisible(bound.components, QStringLiteral("ppDBText24"), !heading);
         setVisible(bound.components, QStringLiteral("ppDBText26"), !heading);
         bound.components[QStringLiteral("ppDBText25")].bold = heading;

@@ -4,6 +4,7 @@
 #include "documents/MailDocument.h"
 #include "documents/OrderDocumentData.h"
 #include "documents/ReportLayout.h"
+#include "ordermodel/StatusTransition.h"
 #include "shell/Database.h"
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
@@ -310,9 +311,9 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::plain(const SavedOrder& order, 
     if (!produce(order, layout.get(), jobOf(document, device, title, titleHasCopyMark, copies, date), &effects))
         return Step::End;
     // Only a job the printer took counts as printed.
+    // An order invoiced meanwhile by another workstation stays invoiced.
     if (device == OutputDevice::Printer && effects.confirmationPrinted)
-        db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
-                 {storedText(OrderStatus::ConfirmationPrinted), order.id});
+        moveOrderStatus(db_, order.id, OrderStatus::ConfirmationPrinted);
     return Step::Next;
 }
 

@@ -2,6 +2,7 @@
 
 #include "documents/BuiltInReports.h"
 #include "documents/DocumentBinding.h"
+#include "ordermodel/OrderStatus.h"
 #include "shell/Database.h"
 
 #include <QHash>
@@ -12,7 +13,8 @@ namespace vardolin {
 InvoicePeriodPrint layoutInvoicePeriod(Database& db, const QDate& from, const QDate& to, const QDate& printDate)
 {
     Database::LongJob longJob(db);
-    const QString range = QStringLiteral("status = '3' AND fakdate >= ? AND fakdate < ?");
+    const QString range = QStringLiteral("status IN (%1) AND fakdate >= ? AND fakdate < ?")
+                              .arg(statusListSql({OrderStatus::Invoiced}));
     const QVariantList bounds{from, to.addDays(1)};
 
     QHash<QString, QList<SavedOrderLine>> linesByOrder;

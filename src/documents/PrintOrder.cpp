@@ -6,6 +6,7 @@
 #include "documents/OrderDocumentData.h"
 #include "documents/OrderNumbering.h"
 #include "documents/ReportOutput.h"
+#include "ordermodel/StatusTransition.h"
 #include "platform/Version.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
@@ -235,9 +236,9 @@ PrintOrderAction::Step PrintOrderAction::produce(PrintDocument document, OutputD
     if (!deliver(produced))
         return Step::End;
     // Only a job the printer took counts as printed.
+    // An order invoiced meanwhile by another workstation stays invoiced.
     if (device != OutputDevice::Screen && bound.effects.confirmationPrinted)
-        db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
-                 {storedText(OrderStatus::ConfirmationPrinted), orderId});
+        moveOrderStatus(db_, orderId, OrderStatus::ConfirmationPrinted);
     return Step::Next;
 }
 
@@ -393,17 +394,14 @@ PrintOrderAction::Step PrintOrderAction::mailDocument(PrintDocument document, qi
 
     // The PDF is made: as on paper, an order's confirmation counts as printed.
     if (bound->bound.effects.confirmationPrinted)
-        db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
-                 {storedText(OrderStatus::ConfirmationPrinted), orderId});
+        moveOrderStatus(db_, orderId, OrderStatus::ConfirmationPrinted);
     if (mailed.outcome == MailOutcome::NotSent)
         return Step::End;
     if (mailed.outcome != MailOutcome::Sent)
         return Step::Next;
     // Mailed: the order keeps the mark of it; its paper copies do not take it
     // away. An order invoiced by this same run stays invoiced.
-    db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ? AND status NOT IN (?, ?, ?)"),
-             {storedText(OrderStatus::ConfirmationMailed), orderId, storedText(OrderStatus::Invoiced),
-              storedText(OrderStatus::CreditNote), storedText(OrderStatus::CreditNoteNumbered)});
+    moveOrderStatus(db_, orderId, OrderStatus::ConfirmationMailed);
     if (!printPaperCopies(document, *bound, bound->bound.title + QStringLiteral(" KOPI"), choice.confirmation.copies))
         return Step::End;
     return Step::Next;

@@ -8,6 +8,7 @@
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "ordermodel/OrderStatus.h"
+#include "ordermodel/StatusTransition.h"
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
 
@@ -141,15 +142,8 @@ bool QuotePrintAction::bind(qint64 id, const QString& templateName, OutputDevice
 
 void QuotePrintAction::toOrder(qint64 id)
 {
-    bool quote = false;
-    runTransaction(db_, [&] {
-        quote = stillAQuote(db_, id);
-        // The packing slip is still to be printed.
-        if (quote)
-            db_.exec(QStringLiteral("UPDATE mainordre SET status = ?, ikpak = 1 WHERE ID = ?"),
-                     {storedText(OrderStatus::Order), id});
-    });
-    if (!quote)
+    // Only a quote becomes an order; the packing slip is still to be printed.
+    if (!moveOrderStatus(db_, id, OrderStatus::Order, {{QStringLiteral("ikpak"), 1}}))
         prompter_.information(caption, notAQuoteText);
 }
 
@@ -208,11 +202,7 @@ void QuotePrintAction::mail(qint64 id, const QuoteDialogResult& result)
     if (links_.mailer->mailDocument(request).outcome != MailOutcome::Sent)
         return;
     // Mailed as a quote: unless another workstation made it an order meanwhile.
-    runTransaction(db_, [&] {
-        if (stillAQuote(db_, id))
-            db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
-                     {storedText(OrderStatus::QuoteMailed), id});
-    });
+    moveOrderStatus(db_, id, OrderStatus::QuoteMailed);
 
     // One paper copy of what was mailed.
     BoundDocument paper = bound.document;

@@ -1,5 +1,6 @@
 #include "ordermodel/OrderTotal.h"
 
+#include "ordermodel/LineType.h"
 #include "shell/Numbers.h"
 
 #include <cfloat>
@@ -12,8 +13,8 @@ namespace {
 // Lines that show no amount of their own.
 bool showsNoAmount(const QString& type)
 {
-    return type == QLatin1String("10") || type == QLatin1String("19") || type == QLatin1String("30")
-        || type == QLatin1String("31");
+    return type == storedText(LineType::GroupHeading) || type == storedText(LineType::PackageMember)
+        || type == storedText(LineType::OrderText) || type == storedText(LineType::FollowText);
 }
 
 double vatPart(double amount, double rate)
@@ -75,7 +76,7 @@ std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QS
         const QString type = line.type.trimmed();
         if (showsNoAmount(type))
             continue;
-        const bool driving = type == QLatin1String("9");
+        const bool driving = type == storedText(LineType::Driving);
         if (driving && which == TotalLines::WithoutDrivingLines)
             continue;
         if (line.price.trimmed().isEmpty())

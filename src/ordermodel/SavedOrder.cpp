@@ -1,5 +1,6 @@
 #include "ordermodel/SavedOrder.h"
 
+#include "ordermodel/LineType.h"
 #include "ordermodel/OrderColumns.h"
 #include "shell/Database.h"
 
@@ -81,10 +82,14 @@ SavedOrder readHead(const QSqlQuery& query)
 QString lineFilter(LineSelection lines)
 {
     switch (lines) {
-    case LineSelection::Document: return QStringLiteral(" AND varetype <> '31' AND varetype <> '19'");
+    case LineSelection::Document:
+        return QStringLiteral(" AND varetype NOT IN (%1)")
+            .arg(lineTypeListSql({LineType::FollowText, LineType::PackageMember}));
     case LineSelection::DeliveryNote:
-        return QStringLiteral(" AND varetype <> '19' AND varetype <> '7' AND varetype <> '30'");
-    case LineSelection::PackingSlip: return QStringLiteral(" AND varetype <> '9'");
+        return QStringLiteral(" AND varetype NOT IN (%1)")
+            .arg(lineTypeListSql({LineType::PackageMember, LineType::Hidden, LineType::OrderText}));
+    case LineSelection::PackingSlip:
+        return QStringLiteral(" AND varetype NOT IN (%1)").arg(lineTypeListSql({LineType::Driving}));
     case LineSelection::None:
     case LineSelection::All: break;
     }

@@ -77,7 +77,7 @@ void insertStartLine(Database& db, const QString& workstationId, int lineNo, con
     line.set("antal", quantity);
     for (const char* column : {"rt", "chang", "status"})
         line.set(column, QStringLiteral("0"));
-    line.set("varetype", QString::number(LineType::Fee));
+    line.set("varetype", QString(storedText(LineType::Fee)));
     line.set("kuvert", QStringLiteral("0"));
     db.exec(line.insertInto(QStringLiteral("gemvare")), line.values);
 }
@@ -224,7 +224,9 @@ void OrderEditor::startNewDocument(NewDocumentKind kind)
         deleteWorkLines(db_, state_.workstationId);
         int lineNo = 0;
         QSqlQuery fees = db_.exec(
-            QStringLiteral("SELECT %1 FROM vare WHERE varetype = 3 ORDER BY ID").arg(startItemColumns));
+            QStringLiteral("SELECT %1 FROM vare WHERE varetype = %2 ORDER BY ID")
+                .arg(startItemColumns)
+                .arg(lineTypeNumber(LineType::Fee)));
         while (fees.next())
             insertStartLine(db_, state_.workstationId, ++lineNo, readStartItem(fees), QStringLiteral("1"));
         if (kind != NewDocumentKind::CreditNote && settings.washing) {

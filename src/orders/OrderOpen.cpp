@@ -5,6 +5,7 @@
 #include "ordermodel/OrderColumns.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderLines.h"
+#include "ordermodel/OrderStatus.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 #include "shell/Prompter.h"
@@ -94,10 +95,10 @@ std::optional<SavedDocumentHead> readSavedDocumentHead(Database& db, qint64 head
 
 OrderEditMode editModeOfStatus(const QString& status)
 {
-    const QString s = status.trimmed();
-    if (s == QLatin1String("6") || s == QLatin1String("8"))
+    const std::optional<OrderStatus> stored = orderStatusOf(status);
+    if (stored && isCreditNote(*stored))
         return OrderEditMode::EditCredit;
-    if (s == QLatin1String("2") || s == QLatin1String("5"))
+    if (stored && isQuote(*stored))
         return OrderEditMode::EditQuote;
     return OrderEditMode::EditOrder;
 }
@@ -125,7 +126,7 @@ CopiedLines copySavedLinesToWorkLines(Database& db, const QString& workstationId
             else
                 copied.tally.append({reference, amount});
         }
-        if (v(2).trimmed().toInt() == LineType::Driving)
+        if (v(2).trimmed().toInt() == lineTypeNumber(LineType::Driving))
             copied.drivingPrice = v(3);
     }
     if (copied.count == 0)

@@ -7,6 +7,7 @@
 #include "orders/OrderHolding.h"
 #include "orders/OrderOpen.h"
 #include "orders/WorkLines.h"
+#include "ordermodel/OrderStatus.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/NumberSeries.h"
@@ -84,7 +85,7 @@ bool isCreditMode(OrderEditMode mode)
 
 bool isWebLineHeading(const WebOrderLine& line)
 {
-    return line.type.trimmed() == QLatin1String("10");
+    return isLineType(line.type.trimmed(), LineType::GroupHeading);
 }
 
 } // namespace
@@ -293,11 +294,11 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
     const qint64 counter = writeCustomer(which, prepared);
 
     // The head.
-    const QString status = which == Branch::Credit ? QStringLiteral("6")
+    const QString status = storedText(which == Branch::Credit ? OrderStatus::CreditNote
         : (!prepared.web && (state_.orderEditMode == OrderEditMode::NewQuote
                              || state_.orderEditMode == OrderEditMode::CopyQuote))
-        ? QStringLiteral("2")
-        : QStringLiteral("0");
+        ? OrderStatus::Quote
+        : OrderStatus::Order);
     ColumnValues headRow = headColumns(which, prepared, orderNumber, status, counter);
 
     OrderHolding before;
@@ -307,7 +308,7 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
         storedStatus = saved.status;
         // An invoice keeps its date and its export flag: the bookkeeping
         // export selects by both, and has it already or will take it once.
-        if (storedStatus.trimmed() != QLatin1String("3"))
+        if (orderStatusOf(storedStatus) != OrderStatus::Invoiced)
             headRow.set("dato", prepared.now);
         before = savedOrderHolding(db_, base, saved, orderNumber);
         QVariantList values = headRow.values;
@@ -576,7 +577,7 @@ void OrderSave::insertDrivingLine(const Prepared& prepared, const QString& order
     line.set("linienr", drivingLineNo);
     line.set("rt", QStringLiteral("0"));
     line.set("norabat", QStringLiteral("1"));
-    line.set("varetype", QString::number(LineType::Driving));
+    line.set("varetype", QString(storedText(LineType::Driving)));
     db_.execKept(line.insertInto(QStringLiteral("ordre")), line.values);
 }
 
@@ -600,7 +601,7 @@ QList<HoldingLine> OrderSave::writeWebLines(const Prepared& prepared, const QStr
                            itemColumn.arg(QStringLiteral("moms"),
                                           QStringLiteral("'") + standardVatRate + QStringLiteral("'")),
                            itemColumn.arg(QStringLiteral("refnr1"), QStringLiteral("NULL")),
-                           itemColumn.arg(QStringLiteral("varetype"), QString::number(LineType::Rental)),
+                           itemColumn.arg(QStringLiteral("varetype"), QString(storedText(LineType::Rental))),
                            placeholders(lineDateColumns));
         values << orderNumber << lineCustomer << textValue(line.itemNumber.trimmed()) << textValue(line.name)
                << QString::number(line.quantity) << prepared.now << formatTwoDecimals(line.price)
@@ -646,7 +647,7 @@ QList<HoldingLine> OrderSave::moveWorkLines(Branch which, const Prepared& prepar
     while (work.next()) {
         all << work.value(0);
         const QString type = work.value(3).toString().trimmed();
-        if (type == QLatin1String("9") || type == QLatin1String("10"))
+        if (isLineType(type, LineType::Driving) || isLineType(type, LineType::GroupHeading))
             continue;
         moved << work.value(0);
         lines.append({work.value(1).toString(), work.value(2).toString(), type});

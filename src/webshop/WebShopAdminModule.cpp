@@ -1,13 +1,18 @@
 #include "webshop/WebShopAdminModule.h"
 
 #include "webshop/WebShopAdminScreens.h"
+#include "webshop/WebShopAdminSupport.h"
 
 namespace vardolin {
 
 WebShopAdminModule::WebShopAdminModule(Database& main, Connections& connections, AppState& state,
                                        Prompter& prompter, const LanguageTexts& texts, ScreenHost& host,
                                        CommandRegistry& commands)
-    : connection_(main, connections, state, prompter)
+    : connection_(main, connections, state, prompter,
+                  {.waitLine = QStringLiteral("Forbinder til WebServer vent..."),
+                   .modalWait = true,
+                   .caption = webShopAdminCaption,
+                   .serverText = true})
     , categories_(main, connection_, state, prompter, texts, host, commands)
     , texts_(connection_, prompter, host, commands)
     , settings_(main, connection_, state, prompter, texts, host, commands)

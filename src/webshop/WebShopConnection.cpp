@@ -5,18 +5,44 @@
 #include "shell/Prompter.h"
 #include "shell/SetupRow.h"
 #include "shell/StartUp.h"
-#include "webshop/WebShopAdminScreens.h"
-#include "webshop/WebShopAdminSupport.h"
 #include "webshop/WebShopDatabase.h"
 #include "webshop/WebShopUploads.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
 namespace vardolin {
 
-WebShopConnection::WebShopConnection(Database& main, Connections& connections, AppState& state, Prompter& prompter)
+WebShopConnectingWindow::WebShopConnectingWindow(const QString& line, bool modal, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("WebShopConnectingWindow"));
+    setWindowTitle(QStringLiteral("Forbinder..."));
+    setModal(modal);
+    auto* label = new QLabel(line, this);
+    label->setAlignment(Qt::AlignCenter);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(30, 24, 30, 24);
+    layout->addWidget(label);
+    setMinimumWidth(300);
+}
+
+void WebShopConnectingWindow::showAndPaint()
+{
+    show();
+    raise();
+    repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+WebShopConnection::WebShopConnection(Database& main, Connections& connections, AppState& state, Prompter& prompter,
+                                     Manner manner)
     : main_(main)
     , connections_(connections)
     , state_(state)
     , prompter_(prompter)
+    , manner_(std::move(manner))
     , connect_([](const SetupRow& setup) { return openWebShop(setup); })
     , addresses_([this] { return loadLocalSettings(settingsFilePath(state_.pathToFile)).addresses; })
 {
@@ -26,7 +52,7 @@ WebShopConnection::~WebShopConnection() = default;
 
 void WebShopConnection::makeWindow(QWidget* parent)
 {
-    window_ = new ShopConnectingWindow(parent);
+    window_ = new WebShopConnectingWindow(manner_.waitLine, manner_.modalWait, parent);
 }
 
 Database* WebShopConnection::current() const
@@ -51,8 +77,9 @@ Database* WebShopConnection::connectedShop(const QString& failureText)
     });
     window_->close();
     if (!connections_.webShop) {
-        prompter_.error(webShopAdminCaption(),
-                        detail.isEmpty() ? failureText : failureText + QStringLiteral("\n\n") + detail);
+        prompter_.error(manner_.caption(), detail.isEmpty() || !manner_.serverText
+                                               ? failureText
+                                               : failureText + QStringLiteral("\n\n") + detail);
         return nullptr;
     }
     return connections_.webShop.get();

@@ -2,6 +2,7 @@
 
 #include "shell/LocalSettings.h"
 
+#include <QDialog>
 #include <QString>
 
 #include <functional>
@@ -15,23 +16,45 @@ namespace vardolin {
 class Database;
 class Prompter;
 class SetupRow;
-class ShopConnectingWindow;
 struct AppState;
 struct Connections;
 struct ShopUploadConfig;
 
-// The web shop as its administration reaches it: the shop's database,
+// The window shown while the web shop's server is being reached: "Forbinder..."
+// over the line of the place that connects.
+class WebShopConnectingWindow final : public QDialog {
+    Q_OBJECT
+public:
+    WebShopConnectingWindow(const QString& line, bool modal, QWidget* parent = nullptr);
+    // Shows the window and paints it at once: the connect that follows
+    // blocks the event loop.
+    void showAndPaint();
+};
+
+// The web shop as a part of the program reaches it: the shop's database,
 // opened when it is not (with a wait window), and the FTP settings its
-// pictures are sent with.
+// pictures are sent with. The web shop's administration and the web-order
+// list each have one, over the same shared connection.
 class WebShopConnection {
 public:
-    WebShopConnection(Database& main, Connections& connections, AppState& state, Prompter& prompter);
+    // How the connecting shows where it is used: the wait window's line and
+    // whether it is modal, the caption of the failure message and whether
+    // the server's own text follows that message.
+    struct Manner {
+        QString waitLine;
+        bool modalWait = true;
+        std::function<QString()> caption;
+        bool serverText = true;
+    };
+
+    WebShopConnection(Database& main, Connections& connections, AppState& state, Prompter& prompter,
+                      Manner manner);
     ~WebShopConnection();
     WebShopConnection(const WebShopConnection&) = delete;
     WebShopConnection& operator=(const WebShopConnection&) = delete;
 
-    // The wait window, made over one of the administration's screens so
-    // that it stands over the main window. Called once, before any connect.
+    // The wait window, made over a screen of the part that connects so that
+    // it stands over the main window. Called once, before any connect.
     void makeWindow(QWidget* parent);
 
     // The shop's connection, opened when it is not (with the wait window);
@@ -55,14 +78,15 @@ public:
     }
     void setAddresses(std::function<OutsideAddresses()> addresses) { addresses_ = std::move(addresses); }
 
-    ShopConnectingWindow* window() const { return window_; }
+    WebShopConnectingWindow* window() const { return window_; }
 
 private:
     Database& main_;
     Connections& connections_;
     AppState& state_;
     Prompter& prompter_;
-    ShopConnectingWindow* window_ = nullptr;
+    Manner manner_;
+    WebShopConnectingWindow* window_ = nullptr;
     std::function<std::unique_ptr<Database>(const SetupRow&)> connect_;
     std::function<OutsideAddresses()> addresses_;
 };

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -145,8 +146,20 @@ TEST_F(CategoryScreens, WithoutTheShopTheUserIsTold)
         commands.run(command);
         ASSERT_EQ(shownTexts(Kind::Error).size(), 1);
         EXPECT_TRUE(shownTexts(Kind::Error)[0].startsWith("Kan ikke forbinde til webserveren"));
+        // The server's own text follows, under the administration's caption.
+        EXPECT_TRUE(shownTexts(Kind::Error)[0].endsWith("ingen forbindelse"));
+        EXPECT_EQ(prompter.shown().last().caption, QStringLiteral("Webshop"));
         EXPECT_FALSE(module->connection().window()->isVisible());
     }
+}
+
+TEST_F(CategoryScreens, TheWaitWindowIsModalAndNamesTheWebServer)
+{
+    const WebShopConnectingWindow* window = module->connection().window();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Forbinder..."));
+    ASSERT_TRUE(window->findChild<QLabel*>());
+    EXPECT_EQ(window->findChild<QLabel*>()->text(), QStringLiteral("Forbinder til WebServer vent..."));
+    EXPECT_TRUE(window->isModal());
 }
 
 TEST_F(CategoryScreens, ASaveAfterTheConnectionWasDroppedConnectsAgain)
