@@ -152,7 +152,7 @@ public:
     bool orderScreenShowing() override { return window_.visibleScreen() == Screen::OrderEditor; }
     void refreshOrderList() override
     {
-        if (!state_.webordre)
+        if (!state_.webOrderOnScreen)
             window_.runCommand(Command::OrderList);
     }
     std::optional<PickedEmployee> pickEmployee() override

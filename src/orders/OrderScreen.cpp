@@ -567,7 +567,7 @@ void OrderScreen::fillGroups()
 void OrderScreen::fillOrderLinesView()
 {
     // A web order on screen lists the web shop's lines, not work lines.
-    if (editor_.state().webordre)
+    if (editor_.state().webOrderOnScreen)
         fillLineList(lineList_, webOrderLineRows(editor_.entry().webLines));
     else
         lineListPanel_->fill();

@@ -56,7 +56,7 @@ protected:
     OrderScreenTest()
     {
         state.workstationId = QStringLiteral("1A2B3C4D192.168.1.20");
-        state.startet = true;
+        state.startUpDone = true;
         addItem(QStringLiteral("80-1"), QStringLiteral("Ekspeditionsgebyr"), 3);
         insertRow(db(), QStringLiteral("gruppe"), {{"nr", "10"}, {"navn", "Stole"}});
         insertRow(db(), QStringLiteral("postnr"), {{"postnr", "5000"}, {"Byen", "Odense C"}, {"pris", 350.0}});
@@ -168,7 +168,7 @@ TEST_F(OrderScreenTest, TheDatesDialogRefusesAReturnBeforeTheDeliveryAndRestores
     window.runCommand(Command::NewOrder);
     OrderEntry& entry = module.entry();
     entry.head.useDate = QStringLiteral("15-03-2030");
-    state.tom.clear();
+    state.useDateFilledOnEntry = false;
     module.editor().useDateLeft();
     OrderDatesDialog* dialog = module.screen()->datesDialog();
 
