@@ -80,6 +80,15 @@ void pauseAfterDeadlock(int attempt)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+// A node of a Galera cluster that is cut off from the rest, or still
+// catching up, refuses statements (1047, "WSREP has not yet prepared node for
+// application use") and commits (1180, "Not connected to Primary
+// Component"); either way nothing was saved.
+bool isNodeNotReady(int code)
+{
+    return code == 1047 || code == 1180;
+}
+
 bool isLockWaitTimeout(int code)
 {
     return code == 1205; // ER_LOCK_WAIT_TIMEOUT
@@ -338,6 +347,10 @@ QString databaseErrorMessage(int serverCode, const QString& serverText, bool inT
     else if (isLockWaitTimeout(serverCode))
         message = QStringLiteral("Databasefejl: En anden arbejdsplads holder de samme data låst. Intet er "
                                  "gemt; prøv igen om lidt.");
+    else if (isNodeNotReady(serverCode))
+        message = QStringLiteral("Databasefejl: Databaseserveren er ikke klar: den har mistet forbindelsen til de "
+                                 "andre databaseservere eller er ved at indhente dem. Intet er gemt; prøv igen om "
+                                 "lidt.");
     else if (serverCode == 1317) // ER_QUERY_INTERRUPTED
         message = QStringLiteral("Databasefejl: Serveren afbrød handlingen. Intet er gemt.");
     else

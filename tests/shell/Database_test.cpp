@@ -510,6 +510,10 @@ TEST(DatabaseErrorMessage, OneDanishTextPerCaseAndNeverAnEmptyOne)
          QStringLiteral("Databasefejl: En anden arbejdsplads holder de samme data låst")},
         {1146, QStringLiteral("Table 'x.mangler' doesn't exist"), false,
          QStringLiteral("Databasefejl: Table 'x.mangler' doesn't exist")},
+        {1047, QStringLiteral("WSREP has not yet prepared node for application use"), true,
+         QStringLiteral("Databasefejl: Databaseserveren er ikke klar")},
+        {1180, QStringLiteral("Got error 6 \"No such device or address\" during COMMIT"), true,
+         QStringLiteral("Databasefejl: Databaseserveren er ikke klar")},
         {2013, QString(), true, QStringLiteral("Databasefejl: Forbindelsen til serveren blev afbrudt")},
         {0, QString(), false, QStringLiteral("Databasefejl: Serveren gav ingen forklaring.")},
     };
