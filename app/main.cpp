@@ -1,237 +1,67 @@
-#include "documents/ExportsModule.h"
 #include "documents/ArchivePrint.h"
 #include "documents/BatchPrint.h"
+#include "documents/ExportsModule.h"
 #include "documents/MailModule.h"
 #include "documents/PrintDialogs.h"
 #include "documents/PrintOrder.h"
-#include "documents/SmallPrintoutsModule.h"
 #include "documents/QuotePrint.h"
 #include "documents/QuotePrintDialog.h"
-#include "masterdata/EmployeePick.h"
-#include "masterdata/ContactDialog.h"
+#include "documents/SmallPrintoutsModule.h"
 #include "masterdata/CustomerList.h"
-#include "masterdata/PhoneLookup.h"
-#include "platform/ToolkitWarmUp.h"
-#include "platform/ShellOpener.h"
-#include "shell/HelpMenu.h"
-#include "shell/ProgramSettingsPanel.h"
-#include "shell/ProgressWindow.h"
-#include "shell/Ribbon.h"
-#include "shell/MainWindowStatusBar.h"
-#include "shell/ScreenStack.h"
-#include <QComboBox>
-#include <QLabel>
-#include <QProcess>
-#include <QVBoxLayout>
+#include "masterdata/EmployeePick.h"
 #include "masterdata/EmployeeScreens.h"
 #include "masterdata/ForecastStartUp.h"
-#include "masterdata/PackageScreens.h"
-#include "masterdata/PostCodeLookup.h"
-#include "masterdata/RegistersModule.h"
-#include "masterdata/Items.h"
 #include "masterdata/ItemsModule.h"
-#include "documents/ReportOutput.h"
-#include "documents/StockListReport.h"
-#include "webshop/WebShopDatabase.h"
-#include "orders/AddItemDialog.h"
+#include "masterdata/PackageScreens.h"
+#include "masterdata/RegistersModule.h"
 #include "orders/OrderEditorModule.h"
 #include "orders/OrderListModule.h"
 #include "orders/OrderScreen.h"
-#include "orders/PickListPanel.h"
 #include "platform/IdleTracker.h"
+#include "platform/ShellOpener.h"
+#include "platform/ToolkitWarmUp.h"
 #include "shell/AppState.h"
 #include "shell/Commands.h"
+#include "shell/HelpMenu.h"
 #include "shell/LocalSettings.h"
 #include "shell/LocalTimeZone.h"
 #include "shell/MainWindow.h"
+#include "shell/MainWindowStatusBar.h"
+#include "shell/OnFirstUse.h"
 #include "shell/PrintLinks.h"
+#include "shell/ProgramSettingsPanel.h"
+#include "shell/ProgressWindow.h"
 #include "shell/Prompter.h"
+#include "shell/Ribbon.h"
 #include "shell/SplashWindow.h"
 #include "shell/StartUp.h"
 #include "shell/StartUpDatabaseWork.h"
 #include "shell/Texts.h"
 #include "webshop/WebOrderModule.h"
 #include "webshop/WebShopAdminModule.h"
+#include "webshop/WebShopDatabase.h"
+#include "webshop/WebShopItemUpdate.h"
 #include "webshop/WebShopStartUp.h"
-#include "documents/ListReport.h"
-#include "documents/LogisticsReports.h"
-#include "masterdata/ItemInfoDialog.h"
-#include "masterdata/SixWeekWindow.h"
-#include "masterdata/StockStatusScreen.h"
-#include "orders/CalendarScreen.h"
-#include "orders/DrivingListRange.h"
-#include "orders/DrivingListScreen.h"
-#include "orders/PickListPanel.h"
-#include "orders/ReturnListScreen.h"
-#include "shell/Numbers.h"
-
-#include <QTableWidget>
-#include <QTreeWidget>
+#include "wiring/CommandActions.h"
+#include "wiring/CustomerCheckLinks.h"
+#include "wiring/LogisticsAndStockViews.h"
+#include "wiring/PackageMemberLinks.h"
+#include "wiring/PrintoutRows.h"
+#include "wiring/SplashAwarePrompter.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cstdio>
-
 #include <memory>
 
 using namespace vardolin;
 
 namespace {
-
-// While the splash window is up it stays on top of everything: a message of
-// the start-up would be hidden behind it. It steps aside while one is shown.
-class SplashAwarePrompter final : public Prompter {
-public:
-    explicit SplashAwarePrompter(Prompter& inner) : inner_(inner) {}
-    void setSplash(SplashWindow* splash) { splash_ = splash; }
-
-    bool askYesNo(const QString& caption, const QString& text) override
-    {
-        return aside([&] { return inner_.askYesNo(caption, text); });
-    }
-    void information(const QString& caption, const QString& text) override
-    {
-        aside([&] { inner_.information(caption, text); return true; });
-    }
-    void warning(const QString& caption, const QString& text) override
-    {
-        aside([&] { inner_.warning(caption, text); return true; });
-    }
-    void error(const QString& caption, const QString& text) override
-    {
-        aside([&] { inner_.error(caption, text); return true; });
-    }
-    bool confirm(const QString& caption, const QString& firstLine, const QString& secondLine,
-                 bool defaultOk) override
-    {
-        return aside([&] { return inner_.confirm(caption, firstLine, secondLine, defaultOk); });
-    }
-
-private:
-    template <typename Show>
-    bool aside(Show show)
-    {
-        const bool hide = splash_ && splash_->isVisible();
-        if (hide)
-            splash_->hide();
-        const bool result = show();
-        if (hide)
-            splash_->showAndPaint();
-        return result;
-    }
-
-    Prompter& inner_;
-    QPointer<SplashWindow> splash_;
-};
-
-// The customer-data check before printing reaches the post codes, the
-// contact editor and the order screen's driving charge and "Att." here.
-class CustomerCheckLinks final : public CustomerRegisterLink, public OrderScreenLink {
-public:
-    CustomerCheckLinks(Database& db, Prompter& prompter, const LanguageTexts& texts, OrderEditorModule& orders,
-                       QWidget* window)
-        : db_(db), prompter_(prompter), texts_(texts), orders_(orders), window_(window)
-    {
-    }
-
-    std::optional<PostCodeMatch> locatePostCode(const QString& text) override
-    {
-        const std::optional<PostCode> code = vardolin::locatePostCode(db_, text);
-        if (!code)
-            return std::nullopt;
-        return PostCodeMatch{code->town, code->drivingCharge()};
-    }
-    void editContact(const QString& customerNumber, ContactDraft& draft) override
-    {
-        ContactFields fields{draft.names, draft.name, draft.email, draft.phone};
-        ContactDialog dialog(db_, prompter_, &texts_, ContactEditor::Variant::CustomerCheck, fields, window_);
-        dialog.setCaller([customerNumber] { return customerNumber; },
-                         ContactEditor::CallerBox{draft.name, draft.names});
-        dialog.exec();
-    }
-    void setDrivingCharge(const QString& charge) override
-    {
-        orders_.editor().setDrivingChargeFromCode(charge);
-        orders_.screen()->refresh();
-    }
-    void setContactName(const QString& name) override
-    {
-        orders_.editor().setContactName(name);
-        orders_.screen()->refresh();
-    }
-
-private:
-    Database& db_;
-    Prompter& prompter_;
-    const LanguageTexts& texts_;
-    OrderEditorModule& orders_;
-    QWidget* window_;
-};
-
-// The package sheet shows the package editor as it stands.
-PackageSheet packageSheetOf(const PackageDraft& package)
-{
-    PackageSheet sheet;
-    sheet.nr = package.nr;
-    sheet.navn = package.navn;
-    sheet.finans = package.finans;
-    sheet.moms = package.moms;
-    sheet.erstat = package.erstat;
-    sheet.prices = package.prices;
-    sheet.group = package.groupName;
-    sheet.text = package.tekst;
-    for (const PackageMemberLine& member : package.members)
-        sheet.lines.append({member.nr, member.navn, member.pris, member.antal, member.total});
-    return sheet;
-}
-
-// The package editor's pick list opens the order screen's add-item dialog
-// in its package mode, with the order screen's cover count.
-class PackageMemberLinks final : public PackageMemberDialogLink {
-public:
-    explicit PackageMemberLinks(OrderEditorModule& orders) : orders_(orders) {}
-
-    QString takeCoverCount() override
-    {
-        QString& covers = orders_.entry().head.covers;
-        if (covers.trimmed().isEmpty()) {
-            covers = QStringLiteral("0");
-            orders_.screen()->refresh();
-        }
-        return covers;
-    }
-    QList<PackageMemberLine> pickMember(const PackageMemberRequest& request) override
-    {
-        PickListPanel* panel = orders_.screen()->pickList();
-        QList<PackageMemberLine> rows;
-        panel->addItemService().setPackageMemberSink([&rows](const PackageMemberRow& row) {
-            rows.append({row.nr, row.navn, row.pris, row.antal, row.moms, row.total, row.gruppe});
-        });
-        AddItemForm form;
-        form.number = request.number;
-        form.name = request.name;
-        form.quantity = request.quantity;
-        form.price = request.price;
-        form.covers = request.covers;
-        form.description = request.description;
-        PickedItem item;
-        item.kind = PickRowKind::Item;
-        item.rowNumber = request.number;
-        item.currentGroup = request.group;
-        item.vat = request.vat;
-        item.replacementPrice = request.replacementPrice;
-        panel->addItemDialog()->setRequest(form, item);
-        panel->addItemDialog()->exec();
-        panel->addItemService().setPackageMemberSink({});
-        return rows;
-    }
-
-private:
-    OrderEditorModule& orders_;
-};
 
 // The credit-note print that "Udskriv" hands over to while the credit-note
 // list is on screen.
@@ -362,213 +192,6 @@ private:
     QPointer<QuotePrintDialog> quoteDialog_;
     QuotePrintAction quote_;
 };
-
-// The shop's menu categories as the item editor's "WebGruppe" offers them.
-QList<WebCategoryChoice> webCategoryChoices(const QList<WebCategory>& categories)
-{
-    QList<WebCategoryChoice> choices;
-    for (const WebCategory& category : categories)
-        choices.append({category.gr_id, category.katnavn});
-    return choices;
-}
-
-// "Opdater Webshop" reads the item editor's values as the web shop takes
-// them; an opened item's product is found by the number it was opened with.
-WebShopItemUpdate webShopItemUpdate(const ItemEditorValues& values, Database& main, Prompter& prompter)
-{
-    WebShopItemUpdate update;
-    update.newItem = values.id == 0;
-    update.currentItemNr = values.itemNumber;
-    if (!update.newItem)
-        runAction(prompter, [&] {
-            const QVariant opened = main.scalar(QStringLiteral("SELECT vnr FROM vare WHERE ID = ?"), {values.id});
-            if (opened.isValid() && !opened.isNull())
-                update.currentItemNr = opened.toString();
-        });
-    update.itemNumber = values.itemNumber;
-    update.name = values.name;
-    update.group = values.group;
-    update.kind = values.kind;
-    update.price1 = values.prices[0];
-    update.weight = values.weight;
-    update.obtainable = values.obtainable;
-    update.webCategory = values.webCategory;
-    update.webStock = values.webQuantity;
-    update.largePicture = values.largePicture;
-    update.unit = values.unit;
-    update.descriptionHtml = values.description;
-    update.placeNumber = values.placeNumber;
-    update.photoInShop = values.photoInShop;
-    update.pictureName = values.pictureName;
-    update.showInShop = values.showInShop;
-    update.referenceItem = values.referenceItem;
-    return update;
-}
-
-// The stock list's rows as the report takes them.
-QList<StockListLine> stockListLines(const QList<StockListRow>& rows)
-{
-    QList<StockListLine> lines;
-    lines.reserve(rows.size());
-    for (const StockListRow& row : rows)
-        lines.append({row.vnr, row.vnavn, row.antal, row.price1, row.indpris, row.price2, row.erstat, row.refnr1,
-                      row.varetype, row.webvis});
-    return lines;
-}
-
-// The driving list, the return list and the planning calendar, the stock
-// status, the six-week view with its item choice, and the order screen's
-// "Vare Info"; their printouts go through the document renderer.
-class LogisticsAndStockViews final {
-public:
-    LogisticsAndStockViews(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
-                           MainWindow& window, OrderEditorModule& orders)
-        : db_(db), state_(state), prompter_(prompter), orders_(orders), window_(window)
-        , drivingList_(db, prompter, window, window.commands())
-        , returnList_(db, state, prompter, texts, window, window.commands())
-        , calendar_(db, prompter, window, window.commands())
-        , stockStatus_(db, prompter, window, window.commands())
-        , sixWeeks_(db, prompter, window, window.commands(), &window)
-        , itemInfo_(new ItemInfoDialog(db, prompter, &window))
-    {
-        drivingList_.setPrintHandler([this] {
-            QList<DrivingListPrintRow> rows;
-            for (const DrivingListRow& row : drivingList_.rows())
-                rows.append({row.customer, row.name, row.address, row.postCode, row.town, formatDate(row.delivery),
-                             row.department, row.total});
-            const DateRange range = drivingList_.range();
-            previewDocument(layoutListReport(drivingListReport(rows, range.from, range.to,
-                                                               QDateTime::currentDateTime())),
-                            QStringLiteral("Køre Liste"), &window_);
-        });
-        // "Print ReturListe": the list as it stands on screen, titled by its range.
-        returnList_.setPrintHandler([this] {
-            const std::optional<std::pair<QDate, QDate>> range = returnList_.screen()->rangeBar()->readRange(prompter_);
-            if (!range)
-                return;
-            const GridPrint grid
-                = gridAsShown(*returnList_.screen()->grid(), returnListTitle(range->first, range->second));
-            previewDocument(layoutGridPrint(grid, QDate::currentDate()), grid.title, &window_);
-        });
-        calendar_.setPrintHandler([this](const CalendarWeekData& week) {
-            CalendarPrintWeek print;
-            print.monday = week.monday;
-            for (const CalendarEmployee& employee : week.employees)
-                print.employees.append(employee.name);
-            for (const CalendarEvent& event : week.events) {
-                int column = -1;
-                for (int i = 0; i < week.employees.size(); ++i) {
-                    if (event.owner.kind == CalendarOwner::Kind::Employee
-                        && week.employees[i].id == event.owner.employeeId)
-                        column = i;
-                }
-                print.events.append({column, event.start, event.finish, event.caption, event.location});
-            }
-            previewDocument(layoutCalendarWeek(print, QDateTime::currentDateTime()), QStringLiteral("Kalender"),
-                            &window_);
-        });
-        itemInfo_->setPrintHandler([this](const ItemInfoPrint& info) {
-            QList<ItemInfoPrintRow> rows;
-            for (const ItemInfoPrint::Row& row : info.rows)
-                rows.append({row.name, row.delivery, row.quantity});
-            previewDocument(layoutListReport(itemInfoReport(info.title, rows, QDateTime::currentDateTime())),
-                            info.title, itemInfo_);
-        });
-    }
-
-    // "Vare Info": the item of the pick list's row or of the selected order
-    // line, whichever list was left last; nothing after any other field.
-    void showItemInfo()
-    {
-        OrderScreen* screen = orders_.screen();
-        std::optional<qint64> pickedItemId;
-        const int row = screen->itemGrid()->currentRow();
-        const QList<PickRow>& rows = screen->pickList()->pickList().rows();
-        if (row >= 0 && row < rows.size() && rows[row].status == PickRowKind::Item) {
-            bool isNumber = false;
-            const qint64 id = rows[row].id.toLongLong(&isNumber);
-            if (isNumber)
-                pickedItemId = id;
-        }
-        // A line-list row carries its work line's ID.
-        QString lineItemNumber;
-        const QTreeWidgetItem* current = screen->lineList()->currentItem();
-        const qint64 lineId = current ? current->data(0, Qt::UserRole).toLongLong() : 0;
-        std::optional<ItemInfoItem> item;
-        runAction(prompter_, [&] {
-            if (state_.lastOrderField == OrderField::LineList && lineId > 0) {
-                for (const WorkLine& line : orders_.editor().workLines()) {
-                    if (line.id == lineId)
-                        lineItemNumber = line.itemNumber;
-                }
-            }
-            item = itemInfoItemFor(db_, state_.lastOrderField, pickedItemId, lineItemNumber);
-        });
-        if (!item)
-            return;
-        const OrderEntry& entry = orders_.entry();
-        const std::optional<QDate> useDate = parseDate(entry.head.useDate.trimmed());
-        itemInfo_->showFor(*item, useDate.value_or(QDate()), entry.dates.delivery);
-    }
-
-private:
-    Database& db_;
-    AppState& state_;
-    Prompter& prompter_;
-    OrderEditorModule& orders_;
-    MainWindow& window_;
-    DrivingListModule drivingList_;
-    ReturnListModule returnList_;
-    CalendarModule calendar_;
-    StockStatusModule stockStatus_;
-    SixWeekModule sixWeeks_;
-    ItemInfoDialog* itemInfo_;
-};
-
-// A part of the program built when it is first used rather than at the
-// start: the first run of one of its commands or the first showing of one
-// of its screens builds it. Its own constructor then puts its screens in
-// place and sets its commands' handlers, and the command that asked runs.
-template <typename Part>
-class OnFirstUse final {
-public:
-    OnFirstUse(MainWindow& window, std::function<std::unique_ptr<Part>()> make,
-               std::initializer_list<Command> commands, std::initializer_list<Screen> screens)
-        : make_(std::move(make))
-    {
-        for (const Command command : commands)
-            window.commands().set(command, [this, &window, command] {
-                // Built already, and the part did not take this command: nothing to run.
-                if (part_)
-                    return;
-                get();
-                window.commands().run(command);
-            });
-        for (const Screen screen : screens)
-            window.screens()->setScreenMaker(screen, [this] { get(); });
-    }
-
-    Part& get()
-    {
-        if (!part_)
-            part_ = make_();
-        return *part_;
-    }
-    // The part if it has been built.
-    Part* made() const { return part_.get(); }
-
-private:
-    std::function<std::unique_ptr<Part>()> make_;
-    std::unique_ptr<Part> part_;
-};
-
-template <typename Part>
-std::unique_ptr<OnFirstUse<Part>> onFirstUse(MainWindow& window, std::function<std::unique_ptr<Part>()> make,
-                                             std::initializer_list<Command> commands,
-                                             std::initializer_list<Screen> screens)
-{
-    return std::make_unique<OnFirstUse<Part>>(window, std::move(make), commands, screens);
-}
 
 } // namespace
 
@@ -789,16 +412,7 @@ int main(int argc, char** argv)
 
         // The ribbon's "Forcast": the rebuild, with today's day index from its new base.
         window.commands().set(Command::BuildForecast, [&window, &prompter, &state, main = &db] {
-            // Shown once the question is answered Yes and the build has begun.
-            std::unique_ptr<ProgressWindow> progress;
-            rebuildForecastAndRefresh(*main, prompter, state, [&](int done, int total) {
-                if (!progress) {
-                    progress = std::make_unique<ProgressWindow>(QStringLiteral("Opret forcast"),
-                                                                QStringLiteral("Opretter forcast ..."), &window);
-                    progress->setMinimumDuration(0);
-                }
-                progress->setProgress(done, total);
-            });
+            rebuildForecastShowingProgress(*main, prompter, state, &window);
         });
 
         webShopAdmin = onFirstUse<WebShopAdminModule>(
@@ -819,7 +433,7 @@ int main(int argc, char** argv)
                 auto made = std::make_unique<ItemsModule>(*main, state, prompter, texts, window, window.commands());
                 // Deleting an item takes the shop's connection, opened when needed.
                 made->setWebShopConnection([&webShopAdmin]() -> Database* {
-                    return webShopAdmin->get().connectedShop(webShopUnreachableText());
+                    return webShopAdmin->get().connection().connectedShop(webShopUnreachableText());
                 });
                 // "WebGruppe" reads the shop's categories each time the editor opens;
                 // without an open shop connection it keeps those it has.
@@ -832,7 +446,7 @@ int main(int argc, char** argv)
                     return webCategoryChoices(categories);
                 });
                 made->setWebShopUpdateHandler([&webShopAdmin, &prompter, main](const ItemEditorValues& v) {
-                    webShopAdmin->get().updateItem(webShopItemUpdate(v, *main, prompter));
+                    webShopAdmin->get().itemUpdater().updateItem(webShopItemUpdate(v, *main, prompter));
                 });
                 // The shop's menu categories the start-up read.
                 if (webCategories)
@@ -842,15 +456,8 @@ int main(int argc, char** argv)
             {Command::ItemGroupList, Command::NewItem, Command::NewItemGroup},
             {Screen::ItemList, Screen::ItemGroupEditor, Screen::ItemEditor});
         // "Udskriv" of the stock tab: the stock list in the preview, printed from there.
-        window.commands().set(Command::PrintStockList, [&window, &prompter, main = &db] {
-            QList<StockListRow> rows;
-            if (!runAction(prompter, [&] { rows = loadStockList(*main); }))
-                return;
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            const LaidOutDocument pages = layoutStockList(stockListLines(rows), QDate::currentDate());
-            QApplication::restoreOverrideCursor();
-            previewDocument(pages, QStringLiteral("Lager Liste"), &window);
-        });
+        window.commands().set(Command::PrintStockList,
+                              [&window, &prompter, main = &db] { previewStockList(*main, prompter, &window); });
 
         // "Kunde liste" and "Ny Kunde".
         customers = onFirstUse<CustomerRegister>(
@@ -865,39 +472,22 @@ int main(int argc, char** argv)
         // The customer card's "Søg på internettet": the phone look-up; "Brug"
         // fills the card and the order's customer number.
         OrderEditorModule* orderEditor = &subsystems->orders;
-        // The look-up's address is read from the settings file each time.
-        orderEditor->setPhoneLookup([orderEditor, &prompter, &window] {
-            OrderEntry& entry = orderEditor->entry();
-            PhoneLookupDialog dialog(prompter, phoneLookupAddress(programFolder()), entry.card.number, &window);
-            if (dialog.exec() == QDialog::Accepted) {
-                usePhoneLookup(dialog.lines(), entry.card, entry.head.customer.number);
-                orderEditor->screen()->refresh();
-            }
-        });
+        orderEditor->setPhoneLookup(
+            [orderEditor, &prompter, &window] { lookUpCustomerPhone(*orderEditor, prompter, &window); });
         // The settings above the postage prices of "Prog Setup", read again
         // each time it is shown; made with the settings screen, when first needed.
         RegistersModule* settingsRegisters = &subsystems->registers;
-        // "Brug Afdelinger": the ribbon's "Afdelinger" and the order screen's department box.
-        const auto showOrderDepartments = [orderEditor](bool shown) {
-            for (QComboBox* box : orderEditor->screen()->findChildren<QComboBox*>()) {
-                if (box->accessibleName() != QLatin1String("Afdeling"))
-                    continue;
-                box->setVisible(shown);
-                for (QLabel* label : orderEditor->screen()->findChildren<QLabel*>())
-                    if (label->buddy() == box)
-                        label->setVisible(shown);
-            }
-        };
-        settingsRegisters->setSettingsScreenMadeStep([&, main = &db, settingsRegisters, orderEditor,
-                                                      showOrderDepartments](ScreenPanel& screen) {
+        settingsRegisters->setSettingsScreenMadeStep([&, main = &db, settingsRegisters,
+                                                      orderEditor](ScreenPanel& screen) {
             programSettings = new ProgramSettingsPanel(*main, state, prompter, &texts);
             if (auto* layout = qobject_cast<QVBoxLayout*>(screen.body()->layout()))
                 layout->insertWidget(0, programSettings);
             window.bindFullScreenBox(programSettings->fullScreenBox());
             settingsRegisters->addDepartmentBox(programSettings->departmentBox());
-            programSettings->setDepartmentsSwitched([&window, showOrderDepartments](bool inUse) {
+            // "Brug Afdelinger": the ribbon's "Afdelinger" and the order screen's department box.
+            programSettings->setDepartmentsSwitched([&window, orderEditor](bool inUse) {
                 window.ribbon()->setCommandEnabled(Command::Departments, inUse);
-                showOrderDepartments(inUse);
+                orderEditor->screen()->setDepartmentsShown(inUse);
             });
             programSettings->setDepartmentSaved([orderEditor](bool inUse, int, const QString& department) {
                 if (inUse)

@@ -27,9 +27,9 @@ const char packingSlip[] = R"(<?xml version="1.0" encoding="UTF-8"?>
     <label name="ppLabel611" x="0" y="30" w="90" h="4.5" bold="1">Leveres:</label>
     <memo name="ppMemo5" x="0" y="35" w="90" h="20" stretch="1"/>
     <label x="0" y="57" w="40" h="4.5" bold="1">Aftaler</label>
-    <memo name="ppMemo4" x="0" y="62" w="90" h="18" stretch="1"/>
+    <memo name="ppMemo6" x="0" y="62" w="90" h="18" stretch="1"/>
     <label x="100" y="57" w="40" h="4.5" bold="1">Vigtigt</label>
-    <memo name="ppMemo6" x="100" y="62" w="83" h="18" stretch="1"/>
+    <memo name="ppMemo4" x="100" y="62" w="83" h="18" stretch="1"/>
     <label x="0" y="85" w="24" h="4.5" bold="1">Vare Nr.</label>
     <label x="26" y="85" w="90" h="4.5" bold="1">Vare navn</label>
     <label x="118" y="85" w="20" h="4.5" bold="1" align="right">Antal</label>
@@ -40,7 +40,7 @@ const char packingSlip[] = R"(<?xml version="1.0" encoding="UTF-8"?>
     <field name="ppDBText24" field="vnr" x="0" y="0.5" w="24" h="4.5" stretch="1"/>
     <field name="ppDBText25" field="vnavn" x="26" y="0.5" w="90" h="4.5" stretch="1"/>
     <field name="ppDBText26" field="antal" x="118" y="0.5" w="20" h="4.5" align="right"/>
-    <field name="ppDBText17" field="varelok" x="143" y="0.5" w="40" h="4.5"/>
+    <field name="ppDBText17" field="varelok" x="143" y="0.5" w="40" h="4.5" stretch="1"/>
   </band>
 </vardolin-report>
 )";

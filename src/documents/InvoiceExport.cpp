@@ -2,6 +2,7 @@
 
 #include "documents/ExportFiles.h"
 #include "documents/PaymentTerms.h"
+#include "ordermodel/OrderStatus.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 #include "shell/TextFile.h"
@@ -38,14 +39,15 @@ struct SavedLine {
 InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDate& to)
 {
     Database::LongJob longJob(db);
-    const QString range = QStringLiteral("status IN ('3', '8') AND fakdate >= ? AND fakdate < ?");
+    const QString range =
+        QStringLiteral("status IN (%1) AND fakdate >= ? AND fakdate < ?").arg(statusListSql(issuedStatuses));
     const QVariantList bounds{from, to.addDays(1)};
 
     // The lines of every head in the range, by order number.
     QHash<QString, QList<SavedLine>> linesByOrder;
     {
         QSqlQuery query = db.exec(
-            QStringLiteral("SELECT ordrenr, antal, Price1, moms, linienr, varetype, norabat, rt, finansnr, ID "
+            QStringLiteral("SELECT ordrenr, antal, Price1, moms, linienr, varetype, norabat, rt, finansnr, ID, vnavn, vnr "
                            "FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE %1) "
                            "ORDER BY ordrenr, linienr, ID")
                 .arg(range),
@@ -62,7 +64,8 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
             line.total = TotalLine{type, antal, price, rt, norabat, moms};
             line.fields = QStringList{ordrenr, antal, price, moms, query.value(4).toString(), type,
                                       integerText(norabat), rt, query.value(8).toString(),
-                                      query.value(9).toString(), QString(), QString()};
+                                      query.value(9).toString(), query.value(10).toString(),
+                                      query.value(11).toString()};
             linesByOrder[ordrenr].append(std::move(line));
         }
     }

@@ -6,10 +6,12 @@
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <numeric>
 
@@ -72,6 +74,34 @@ const ComponentState* stateOf(const ComponentStates* states, const QString& name
         return nullptr;
     const auto found = states->constFind(name);
     return found == states->constEnd() ? nullptr : &*found;
+}
+
+// An amount wider than its box is set smaller, down to two thirds of its
+// size, in quarter steps: the size it fits at, or the smallest.
+// `advanceAt` gives the amount's width at a size.
+double fittedAmountSize(double size, double width, const std::function<double(double)>& advanceAt)
+{
+    const double smallest = size * 2 / 3;
+    double fitted = size;
+    while (fitted > smallest && advanceAt(fitted) > width + 0.5)
+        fitted = std::max(smallest, fitted - 0.25);
+    return fitted;
+}
+
+// The box an amount of this width is drawn in: its own, or wider by what the
+// amount still needs, away from the side it is aligned to.
+QRectF widenedForAmount(QRectF box, double advance, Qt::Alignment alignment)
+{
+    const double grow = advance - box.width();
+    if (grow <= 0)
+        return box;
+    if (alignment & Qt::AlignRight)
+        box.setLeft(std::max(0.0, box.left() - grow));
+    else if (alignment & Qt::AlignHCenter)
+        box.adjust(-grow / 2, 0, grow / 2, 0);
+    else
+        box.setWidth(advance);
+    return box;
 }
 
 class Layouter {
@@ -190,6 +220,7 @@ private:
         const ReportItem* item = nullptr;
         Resolved r;
         QString text;   // the text as drawn: the lines that fit, joined by line breaks
+        double fontSize = 0; // the size the text is drawn in, when not the item's own
         double top = 0;     // final
         double height = 0;  // final
     };
@@ -220,6 +251,10 @@ private:
             return texts.join(QLatin1Char('\n'));
         };
         const double lineHeight = (metrics.height() + std::max(0.0, metrics.leading())) / mm;
+        if (lines.size() > 1 && isAmount(r.text)) {
+            fitAmount(placed);
+            return;
+        }
         if (item.stretch) {
             placed.text = joined(lines.size());
             placed.height = std::max(r.rect.height(), lines.size() * lineHeight);
@@ -239,6 +274,29 @@ private:
         if (fits > 1)
             placed.text += QLatin1Char('\n');
         placed.text += last;
+    }
+
+    // An amount as documents print it ("1.234,50", "-12,35", "152407296,00"):
+    // a figure is never cut.
+    static bool isAmount(const QString& text)
+    {
+        static const QRegularExpression amount(QStringLiteral("^-?\\d[\\d.]*(,\\d+)?$"));
+        return amount.match(text.trimmed()).hasMatch();
+    }
+
+    // An amount wider than its box is set smaller or given more room
+    // (fittedAmountSize, widenedForAmount): it is printed whole on one line.
+    void fitAmount(Placed& placed)
+    {
+        const ReportItem& item = *placed.item;
+        Resolved& r = placed.r;
+        placed.text = r.text.trimmed();
+        placed.fontSize = fittedAmountSize(item.fontSize, r.rect.width() * mm, [&](double size) {
+            return fonts_.metrics(item.fontFamily, size, r.bold, item.italic).horizontalAdvance(placed.text);
+        });
+        const double advance =
+            fonts_.metrics(item.fontFamily, placed.fontSize, r.bold, item.italic).horizontalAdvance(placed.text);
+        r.rect = widenedForAmount(r.rect, (advance + 1) / mm, item.alignment);
     }
 
     static QString normalisedText(const QString& text)
@@ -387,7 +445,8 @@ private:
                     continue;
                 op.kind = DrawOperation::Kind::Text;
                 op.text = placed.text;
-                op.font = fonts_.font(item.fontFamily, item.fontSize, r.bold, item.italic);
+                op.font = fonts_.font(item.fontFamily, placed.fontSize > 0 ? placed.fontSize : item.fontSize, r.bold,
+                                      item.italic);
                 op.flags = int(item.alignment) | Qt::TextDontClip;
                 op.rect = box;
                 break;
@@ -442,6 +501,20 @@ private:
 double millimetresToReference(double value)
 {
     return value * mm;
+}
+
+void setLaidOutAmount(DrawOperation& op, const QString& amount)
+{
+    op.text = amount;
+    QFont font = op.font;
+    const int pixels = font.pixelSize();
+    const double fitted = fittedAmountSize(pixels, op.rect.width(), [&](double size) {
+        font.setPixelSize(std::max(1, qRound(size)));
+        return QFontMetricsF(font).horizontalAdvance(amount);
+    });
+    op.font.setPixelSize(std::max(1, qRound(fitted)));
+    op.rect = widenedForAmount(op.rect, QFontMetricsF(op.font).horizontalAdvance(amount) + 1,
+                               Qt::Alignment(op.flags & Qt::AlignHorizontal_Mask));
 }
 
 QFont referenceFont(const QString& family, double pointSize, bool bold, bool italic)

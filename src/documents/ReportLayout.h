@@ -42,6 +42,11 @@ struct DrawOperation {
     std::optional<ReportVariable> variable;
 };
 
+// Puts an amount into a text laid out before it was known (a page's running
+// total): set smaller or given more room as the layout sets amounts, so that
+// it is printed whole and stays inside its box.
+void setLaidOutAmount(DrawOperation& op, const QString& amount);
+
 struct LaidOutPage {
     QList<DrawOperation> operations;
     int copy = 1; // which copy the page belongs to

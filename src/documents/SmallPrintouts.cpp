@@ -206,7 +206,7 @@ LaidOutDocument layoutStockValue(const StockValueReport& report, const QDate& to
         }
         for (DrawOperation& op : page.operations) {
             if (op.name == QLatin1String("ppLabel3"))
-                op.text = formatTwoDecimals(runningTotal);
+                setLaidOutAmount(op, formatTwoDecimals(runningTotal));
         }
     }
     return pages;

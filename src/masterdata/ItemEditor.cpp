@@ -1,6 +1,7 @@
 #include "masterdata/ItemEditor.h"
 
 #include "masterdata/Forecast.h"
+#include "ordermodel/OrderStatus.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 
@@ -368,10 +369,14 @@ ItemSaveResult saveItem(Database& db, const ItemEditorValues& values, const Item
         const int newStock = storedStock + delta;
         if (QString::compare(storedNumber, number, Qt::CaseInsensitive) != 0) {
             result.renumbered = true;
-            // The packages keep the item under its new number; the old number's
-            // forecast row goes with the number, the new one counts what saved
-            // orders reserve of the new number.
+            // The packages and the open documents keep the item under its new
+            // number; the old number's forecast row goes with the number, the
+            // new one counts what the saved documents reserve of it.
             db.exec(QStringLiteral("UPDATE pakkevare SET nr = ? WHERE nr = ?"), {number, storedNumber});
+            db.exec(QStringLiteral("UPDATE ordre o JOIN mainordre m ON m.ordrenr = o.ordrenr SET o.vnr = ? "
+                                   "WHERE o.vnr = ? AND m.status IN (%1)")
+                        .arg(statusListSql(openDocumentStatuses)),
+                    {number, storedNumber});
             addForecastItemRow(db, number, newStock);
             db.exec(QStringLiteral("DELETE FROM forcast WHERE vnr = ?"), {storedRawNumber});
         } else if (delta != 0) {
@@ -413,15 +418,21 @@ QStringList packagesWithMember(Database& db, const QString& itemNumber)
     return packages;
 }
 
-int savedLinesNamingItem(Database& db, const QString& itemNumber)
+QStringList openDocumentsNamingItem(Database& db, const QString& itemNumber)
 {
-    const std::optional<QDateTime> base = loadForecastBase(db);
-    const QDateTime after = base ? *base : QDateTime(QDate::currentDate(), QTime(0, 0));
-    return db
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM ordre o JOIN mainordre m ON m.ordrenr = o.ordrenr "
-                               "WHERE o.vnr = ? AND m.DeliveryDate > ? AND m.status NOT IN ('6', '8')"),
-                {itemNumber.trimmed(), after})
-        .toInt();
+    QSqlQuery query = db.exec(
+        QStringLiteral("SELECT DISTINCT m.ordrenr FROM ordre o JOIN mainordre m ON m.ordrenr = o.ordrenr "
+                       "WHERE o.vnr = ? AND m.status IN (%1)")
+            .arg(statusListSql(openDocumentStatuses)),
+        {itemNumber.trimmed()});
+    QStringList numbers;
+    while (query.next())
+        numbers << query.value(0).toString().trimmed();
+    // Order numbers are digits kept as text: by their value.
+    std::sort(numbers.begin(), numbers.end(), [](const QString& a, const QString& b) {
+        return std::pair(a.size(), a) < std::pair(b.size(), b);
+    });
+    return numbers;
 }
 
 std::optional<QUrl> dealerLinkUrl(const QString& link)

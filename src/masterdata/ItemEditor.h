@@ -147,8 +147,10 @@ struct ItemSaveResult {
 // meanwhile stays. A changed stock is written as the stored stock plus the
 // user's change (typed less opened), under the row's lock, and the forecast
 // row moves by that change on every day, so it stays equal to a rebuild. A
-// renumbered item takes its package memberships along, gets a new item's
-// forecast row, and the old number's row goes. Throws DbError.
+// renumbered item takes its package memberships and the lines of the open
+// documents (openDocumentsNamingItem) along, gets a forecast row counting
+// what those reserve, and the old number's row goes; invoiced orders and
+// credit notes keep the number they were printed with. Throws DbError.
 ItemSaveResult saveItem(Database& db, const ItemEditorValues& values, const ItemEditorValues* opened = nullptr);
 
 // The stock stored now of the item with this id; nothing when it is gone.
@@ -163,9 +165,10 @@ bool itemNumberTaken(Database& db, const QString& itemNumber, qint64 exceptId);
 // "number name", by number.
 QStringList packagesWithMember(Database& db, const QString& itemNumber);
 
-// Lines of saved orders and quotes delivered after the forecast's base that
-// name this item number (a renumbering leaves them on the old number).
-int savedLinesNamingItem(Database& db, const QString& itemNumber);
+// The order numbers, in order, of the saved documents not yet invoiced
+// (orders and quotes, printed or mailed or not) with a line of this item
+// number: what a renumbering takes along and a delete leaves without its item.
+QStringList openDocumentsNamingItem(Database& db, const QString& itemNumber);
 
 // ---- Links and pictures ----
 

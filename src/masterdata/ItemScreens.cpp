@@ -23,6 +23,16 @@ namespace vardolin {
 
 namespace {
 
+// Order numbers for a question: the first ten, and how many more.
+QString orderNumberList(const QStringList& numbers)
+{
+    constexpr qsizetype shown = 10;
+    QString list = numbers.mid(0, shown).join(QStringLiteral(", "));
+    if (numbers.size() > shown)
+        list += QStringLiteral(" og %1 flere").arg(numbers.size() - shown);
+    return list;
+}
+
 const QString browserCaption = QStringLiteral("Vare liste");
 const QString groupCaption = QStringLiteral("vare gruppe");
 const QString editorCaption = QStringLiteral("Opret ny vare");
@@ -132,22 +142,34 @@ void ItemScreens::deleteFromBrowser(qint64 id)
                                text(deleteItemText, QStringLiteral("Skal vare")) + QStringLiteral("n slettes"),
                                QString(), state_.confirmDefaultOk))
             return;
-        // The packages that have the item among their members lose it.
+        // The open documents that name the item, and the packages that have
+        // it among their members, lose it: said before anything goes.
         QString number;
+        QStringList documents;
         QStringList packages;
         if (!runAction(prompter_, [&] {
                 number = itemNumberById(db_, id);
-                if (!number.isEmpty())
-                    packages = packagesWithMember(db_, number);
+                if (number.isEmpty())
+                    return;
+                documents = openDocumentsNamingItem(db_, number);
+                packages = packagesWithMember(db_, number);
             }))
             return;
-        if (!packages.isEmpty()
-            && !prompter_.askYesNo(text(deleteItemCaption, QStringLiteral("Slet vare")),
-                                   QStringLiteral("Varen %1 indgår i disse pakker:\n%2\n"
-                                                  "Pakkerne mangler varen, når den er slettet.\n"
-                                                  "Vil du slette varen alligevel?")
-                                       .arg(number, packages.join(QLatin1Char('\n')))))
-            return;
+        if (!documents.isEmpty() || !packages.isEmpty()) {
+            QString question;
+            if (!documents.isEmpty())
+                question += QStringLiteral("Varen %1 står på %2 åbne ordrer og tilbud: %3.\n")
+                                .arg(number)
+                                .arg(documents.size())
+                                .arg(orderNumberList(documents));
+            if (!packages.isEmpty())
+                question += QStringLiteral("Varen %1 indgår i disse pakker:\n%2\n"
+                                           "Pakkerne mangler varen, når den er slettet.\n")
+                                .arg(number, packages.join(QLatin1Char('\n')));
+            if (!prompter_.askYesNo(text(deleteItemCaption, QStringLiteral("Slet vare")),
+                                    question + QStringLiteral("Vil du slette varen alligevel?")))
+                return;
+        }
         Database* shop = nullptr;
         if (state_.ws && shopConnection_) {
             // The connection's hook has told the user when the shop cannot
@@ -377,7 +399,7 @@ bool ItemScreens::confirmOpenedItemSave(const ItemEditorValues& values, const It
     const QString number = values.itemNumber.trimmed();
     QString stored;
     bool taken = false;
-    int lines = 0;
+    QStringList documents;
     QStringList packages;
     std::optional<int> storedStock;
     if (!runAction(prompter_, [&] {
@@ -388,7 +410,7 @@ bool ItemScreens::confirmOpenedItemSave(const ItemEditorValues& values, const It
             taken = itemNumberTaken(db_, number, values.id);
             if (taken)
                 return;
-            lines = savedLinesNamingItem(db_, stored);
+            documents = openDocumentsNamingItem(db_, stored);
             packages = packagesWithMember(db_, stored);
         }))
         return false;
@@ -397,14 +419,17 @@ bool ItemScreens::confirmOpenedItemSave(const ItemEditorValues& values, const It
         prompter_.information(editorCaption, takenText);
         return false;
     }
-    // A renumbering leaves the lines of saved orders on the old number.
-    if (lines > 0
+    // The open documents take the item along; invoiced ones keep the number
+    // they were printed with.
+    if (!documents.isEmpty()
         && !prompter_.askYesNo(editorCaption,
-                               QStringLiteral("Der er %1 linjer på gemte ordrer og tilbud med varenummeret %2.\n"
-                                              "De bliver stående på det gamle nummer og reserverer ikke det nye.\n"
-                                              "Vil du ændre varenummeret alligevel?")
-                                   .arg(lines)
-                                   .arg(stored)))
+                               QStringLiteral("Varenummeret %1 står på %2 åbne ordrer og tilbud: %3.\n"
+                                              "Deres linjer flytter med til det nye nummer %4; fakturerede ordrer "
+                                              "og kreditnotaer beholder det gamle.\n"
+                                              "Vil du ændre varenummeret?")
+                                   .arg(stored)
+                                   .arg(documents.size())
+                                   .arg(orderNumberList(documents), number)))
         return false;
     // The packages take the item along under its new number.
     if (!packages.isEmpty()

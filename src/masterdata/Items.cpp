@@ -82,10 +82,13 @@ void deleteItem(Database& db, qint64 id, Database* shop)
         // The number as stored: the forecast row carries it so.
         const QVariant number = db.scalar(QStringLiteral("SELECT vnr FROM vare WHERE ID = ? FOR UPDATE"), {id});
         db.exec(QStringLiteral("DELETE FROM vare WHERE ID = ?"), {id});
-        // Another item with the same number (old data) keeps the row.
+        // Another item with the same number (old data) keeps the row and the
+        // package memberships; otherwise they go with the item.
         if (!number.isNull()
-            && !db.scalar(QStringLiteral("SELECT 1 FROM vare WHERE vnr = ? LIMIT 1"), {number}).isValid())
+            && !db.scalar(QStringLiteral("SELECT 1 FROM vare WHERE vnr = ? LIMIT 1"), {number}).isValid()) {
             db.exec(QStringLiteral("DELETE FROM forcast WHERE vnr = ?"), {number});
+            db.exec(QStringLiteral("DELETE FROM pakkevare WHERE nr = ?"), {number.toString().trimmed()});
+        }
     });
 }
 

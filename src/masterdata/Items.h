@@ -44,8 +44,8 @@ QString itemListPrice(const QString& stored, const QString& blankText);
 QString itemNumberById(Database& db, qint64 id);
 
 // Deletes the item: first its product in the web shop (by the trimmed item
-// number) when `shop` is given, then its row by id with its forecast row, in
-// one transaction. Throws DbError; a failure in the shop deletes nothing.
+// number) when `shop` is given, then its row by id with its forecast row and
+// its package memberships, in one transaction. Throws DbError; a failure in the shop deletes nothing.
 void deleteItem(Database& db, qint64 id, Database* shop);
 
 // A line of the printed stock list, every item by group, then place.

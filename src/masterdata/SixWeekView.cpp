@@ -27,9 +27,10 @@ std::array<SixWeekRange, sixWeekCount> sixWeekRanges(const QDateTime& base, cons
 QStringList sixWeekCaptions(const QDate& today)
 {
     QStringList captions{QStringLiteral("Vare Nr"), QStringLiteral("Vare Navn")};
-    const int week = today.weekNumber();
+    // Each column is the ISO week of a day in it: after a year's last week
+    // (52 or 53) comes week 1 of the next.
     for (int k = 0; k < sixWeekCount; ++k)
-        captions.append(QStringLiteral("Uge %1").arg(week + k));
+        captions.append(QStringLiteral("Uge %1").arg(today.addDays(7 * k).weekNumber()));
     return captions;
 }
 

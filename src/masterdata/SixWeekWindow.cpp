@@ -9,6 +9,8 @@
 #include "shell/Prompter.h"
 #include "shell/Screens.h"
 
+#include <utility>
+
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -133,6 +135,12 @@ void SixWeekModule::openItemChoice()
         chosen = loadViewVare(db_);
     });
     chosen_ = std::move(chosen);
+    // The floating window would stand over the chooser and take the clicks
+    // meant for its "Gem": it steps aside until the choice is saved.
+    if (window_->isVisible()) {
+        windowWaitsForChoice_ = true;
+        window_->hide();
+    }
     host_.hideAllPanels();
     screen_->showGroups(groups);
     screen_->showChosen(chosen_);
@@ -164,7 +172,7 @@ void SixWeekModule::save()
     // The list as it is kept now; the open six-week window follows it.
     runAction(prompter_, [&] { chosen_ = loadViewVare(db_); });
     screen_->showChosen(chosen_);
-    if (window_->isVisible())
+    if (window_->isVisible() || std::exchange(windowWaitsForChoice_, false))
         showSixWeekView();
 }
 

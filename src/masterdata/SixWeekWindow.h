@@ -78,6 +78,8 @@ private:
     QList<ViewVareChoice> choices_;
     QList<ViewVareItem> chosen_;
     std::function<QDate()> today_;
+    // The window stood open when the chooser was opened: "Gem" brings it back.
+    bool windowWaitsForChoice_ = false;
 };
 
 } // namespace vardolin

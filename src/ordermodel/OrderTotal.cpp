@@ -1,5 +1,6 @@
 #include "ordermodel/OrderTotal.h"
 
+#include "ordermodel/LineType.h"
 #include "shell/Numbers.h"
 
 #include <cfloat>
@@ -9,13 +10,19 @@ namespace vardolin {
 
 namespace {
 
-// A discount or surcharge as typed: "-10%" a percentage, anything else an
-// amount; blank or "0" is none.
-struct Discount {
-    bool none = true;
-    bool percent = false;
-    double figure = 0;
-};
+// Lines that show no amount of their own.
+bool showsNoAmount(const QString& type)
+{
+    return type == storedText(LineType::GroupHeading) || type == storedText(LineType::PackageMember)
+        || type == storedText(LineType::OrderText) || type == storedText(LineType::FollowText);
+}
+
+double vatPart(double amount, double rate)
+{
+    return amount / (rate + 100) * rate;
+}
+
+} // namespace
 
 std::optional<Discount> readDiscount(const QString& typed)
 {
@@ -31,20 +38,6 @@ std::optional<Discount> readDiscount(const QString& typed)
     discount.figure = *figure;
     return discount;
 }
-
-// Lines that show no amount of their own.
-bool showsNoAmount(const QString& type)
-{
-    return type == QLatin1String("10") || type == QLatin1String("19") || type == QLatin1String("30")
-        || type == QLatin1String("31");
-}
-
-double vatPart(double amount, double rate)
-{
-    return amount / (rate + 100) * rate;
-}
-
-} // namespace
 
 double roundToOre(double amount)
 {
@@ -69,6 +62,13 @@ std::optional<double> lineAmount(const QString& quantity, const QString& price, 
     return roundToOre(amount);
 }
 
+std::optional<double> countedLineAmount(const TotalLine& line)
+{
+    if (showsNoAmount(line.type.trimmed()))
+        return 0.0;
+    return lineAmount(line.quantity, line.price, line.discount);
+}
+
 std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QString& orderDiscount,
                                          const QString& drivingCharge, TotalLines which)
 {
@@ -79,11 +79,15 @@ std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QS
     double exempt = 0;
     double vat = 0;
     double exemptVat = 0;
+    // The amounts of the lines that hold VAT, and the quantity × price of
+    // those of them the order's percentage leaves alone.
+    double withVat = 0;
+    double exemptWithVat = 0;
     for (const TotalLine& line : lines) {
         const QString type = line.type.trimmed();
         if (showsNoAmount(type))
             continue;
-        const bool driving = type == QLatin1String("9");
+        const bool driving = type == storedText(LineType::Driving);
         if (driving && which == TotalLines::WithoutDrivingLines)
             continue;
         if (line.price.trimmed().isEmpty())
@@ -105,6 +109,8 @@ std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QS
             continue;
         vat += vatPart(*amount, *rate);
         exemptVat += vatPart(gross, *rate);
+        withVat += *amount;
+        exemptWithVat += gross;
     }
 
     const std::optional<Discount> discount = readDiscount(orderDiscount);
@@ -117,10 +123,13 @@ std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QS
         if (discount->percent) {
             amounts.discount = roundToOre(discount->figure / 100 * (amounts.subtotal - exempt));
             vat += discount->figure / 100 * (vat - exemptVat);
+            amounts.discountOnVatLines = roundToOre(discount->figure / 100 * (withVat - exemptWithVat));
         } else {
             amounts.discount = roundToOre(discount->figure);
-            if (amounts.subtotal != 0)
+            if (amounts.subtotal != 0) {
                 vat += amounts.discount * vat / amounts.subtotal;
+                amounts.discountOnVatLines = roundToOre(amounts.discount * withVat / amounts.subtotal);
+            }
         }
     }
 

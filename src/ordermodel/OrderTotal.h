@@ -17,6 +17,22 @@ struct TotalLine {
     QString vatRate = {}; // moms: the VAT rate in percent the price includes; blank or 0 for none
 };
 
+// A discount or surcharge as typed, on a line ("rt") or on the order
+// ("R/T. ") and as a customer keeps it for its orders: a number followed by
+// "%" is a percentage, any other number an amount (parseAmount: "-50",
+// "+5", "1.000", "-12,5"); negative is a discount, positive a surcharge.
+struct Discount {
+    // Blank or "0": nothing is added.
+    bool none = true;
+    bool percent = false;
+    // The number before the "%", or the amount.
+    double figure = 0;
+};
+
+// The one reading of a typed discount; nothing when it is no such number
+// ("5,", "-10%%", "ti").
+std::optional<Discount> readDiscount(const QString& typed);
+
 // An amount rounded to øre as it is shown: halves away from zero, as the
 // amount reads in decimals (2.675 is 2,68).
 double roundToOre(double amount);
@@ -26,6 +42,11 @@ double roundToOre(double amount);
 // price makes it 0, a blank or "0" discount adds nothing. Nothing when a
 // number cannot be read.
 std::optional<double> lineAmount(const QString& quantity, const QString& price, const QString& discount);
+
+// What the line adds to the lines' sum of orderAmounts: its lineAmount, and
+// 0 for the lines that show no amount (headings, package members, texts).
+// Nothing when a number cannot be read.
+std::optional<double> countedLineAmount(const TotalLine& line);
 
 // Which lines a total counts.
 enum class TotalLines {
@@ -52,6 +73,9 @@ struct OrderAmounts {
     // How "R/T. " was typed: a percentage, and its figure (-10 for "-10%").
     bool discountIsPercent = false;
     double discountFigure = 0;
+    // The part of the discount taken from lines that hold VAT (the rest is
+    // taken from lines without), rounded to øre.
+    double discountOnVatLines = 0;
     // The driving-charge field.
     double drivingCharge = 0;
     // subtotal + discount + drivingCharge.

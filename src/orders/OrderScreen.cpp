@@ -50,7 +50,7 @@ QList<LineListRow> webOrderLineRows(const QList<WebOrderLine>& lines)
         LineListRow row;
         row.lineId = line.id;
         row.name = line.name;
-        if (line.type.trimmed().toInt() != LineType::GroupHeading) {
+        if (line.type.trimmed().toInt() != lineTypeNumber(LineType::GroupHeading)) {
             row.number = line.itemNumber;
             row.quantity = QString::number(line.quantity);
             row.price = formatTwoDecimals(line.price);
@@ -487,8 +487,13 @@ void OrderScreen::loadDepartments()
     department_->setCurrentIndex(-1);
     department_->setEditText(head.department);
     refreshing_ = false;
-    department_->setVisible(head.departmentsInUse);
-    departmentLabel_->setVisible(head.departmentsInUse);
+    setDepartmentsShown(head.departmentsInUse);
+}
+
+void OrderScreen::setDepartmentsShown(bool shown)
+{
+    department_->setVisible(shown);
+    departmentLabel_->setVisible(shown);
 }
 
 void OrderScreen::startNewDocument(NewDocumentKind kind)

@@ -48,6 +48,9 @@ public:
     // Fills the department box from the departments in use; hides it when
     // departments are not in use.
     void loadDepartments();
+    // Shows or hides the department box with its label ("Brug Afdelinger"
+    // switched on the settings screen).
+    void setDepartmentsShown(bool shown);
     // The customer card's "Søg på internettet": the phone look-up, shown
     // modally over the card, which then shows what the look-up left in it.
     void setPhoneLookup(std::function<void()> lookUp);

@@ -1,5 +1,6 @@
 #include "webshop/WebShopDatabase.h"
 
+#include "masterdata/ItemsModule.h"
 #include "shell/SetupRow.h"
 
 #include <QHash>
@@ -181,6 +182,14 @@ QList<WebCategory> menuCategories(Database& shop)
         categories.append(category);
     }
     return categories;
+}
+
+QList<WebCategoryChoice> webCategoryChoices(const QList<WebCategory>& categories)
+{
+    QList<WebCategoryChoice> choices;
+    for (const WebCategory& category : categories)
+        choices.append({category.gr_id, category.katnavn});
+    return choices;
 }
 
 WebOrderFilter webOrderFilter(const SetupRow& setup)

@@ -13,6 +13,7 @@
 namespace vardolin {
 
 class SetupRow;
+struct WebCategoryChoice;
 
 // Where the web shop's database server is: `shopserver` of setup.
 struct ShopServer {
@@ -47,6 +48,9 @@ struct WebCategory {
 
 // The categories shown in the shop's menu (`vis_menu` 'j'), ordered by `gr_id`.
 QList<WebCategory> menuCategories(Database& shop);
+
+// The categories as the item editor's "WebGruppe" offers them.
+QList<WebCategoryChoice> webCategoryChoices(const QList<WebCategory>& categories);
 
 // Which web orders are waiting for this business: with the newer shop
 // (`nywebshop` "1") only those whose delivery post code lies in the range

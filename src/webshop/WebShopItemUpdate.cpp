@@ -1,5 +1,6 @@
 #include "webshop/WebShopItemUpdate.h"
 
+#include "masterdata/ItemEditor.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 #include "shell/RichText.h"
@@ -151,6 +152,37 @@ bool writeProductRow(Database& shop, const ProductRow& row)
 QString itemUpdatedText()
 {
     return QStringLiteral("Webshop Opdateret, HUSK også at gemme varen!!");
+}
+
+WebShopItemUpdate webShopItemUpdate(const ItemEditorValues& values, Database& main, Prompter& prompter)
+{
+    WebShopItemUpdate update;
+    update.newItem = values.id == 0;
+    update.currentItemNr = values.itemNumber;
+    if (!update.newItem)
+        runAction(prompter, [&] {
+            const QVariant opened = main.scalar(QStringLiteral("SELECT vnr FROM vare WHERE ID = ?"), {values.id});
+            if (opened.isValid() && !opened.isNull())
+                update.currentItemNr = opened.toString();
+        });
+    update.itemNumber = values.itemNumber;
+    update.name = values.name;
+    update.group = values.group;
+    update.kind = values.kind;
+    update.price1 = values.prices[0];
+    update.weight = values.weight;
+    update.obtainable = values.obtainable;
+    update.webCategory = values.webCategory;
+    update.webStock = values.webQuantity;
+    update.largePicture = values.largePicture;
+    update.unit = values.unit;
+    update.descriptionHtml = values.description;
+    update.placeNumber = values.placeNumber;
+    update.photoInShop = values.photoInShop;
+    update.pictureName = values.pictureName;
+    update.showInShop = values.showInShop;
+    update.referenceItem = values.referenceItem;
+    return update;
 }
 
 } // namespace vardolin

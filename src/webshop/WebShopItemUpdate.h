@@ -9,6 +9,8 @@
 namespace vardolin {
 
 class Database;
+class Prompter;
+struct ItemEditorValues;
 
 // "Opdater Webshop" of the item editor: one item written into the shop's
 // products, with its pictures. What the editor shows, as typed.
@@ -33,6 +35,12 @@ struct WebShopItemUpdate {
     bool showInShop = false;   // "Vis på Shop"
     QString referenceItem;     // the item's refnr1
 };
+
+// The item editor's values as "Opdater Webshop" takes them. An item opened
+// from the list is found in the shop by the number it was opened with, read
+// from `main` by its id (a failed read is shown, and the number as typed is
+// used).
+WebShopItemUpdate webShopItemUpdate(const ItemEditorValues& values, Database& main, Prompter& prompter);
 
 // The product row as written to `produkter`, every value typed for its column.
 struct ProductRow {

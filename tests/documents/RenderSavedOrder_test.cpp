@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -154,6 +155,39 @@ TEST_F(RenderSavedOrder, FiveDocumentsAndThePackingSlipReadBackFromPdf)
     EXPECT_FALSE(slip.contains(QStringLiteral("Kørsel")));
 }
 
+TEST_F(RenderSavedOrder, ThePackingSlipsNoteIsImportantAndItsLocationIsWhole)
+{
+    const QString location = QStringLiteral("Lager Nord, reol 17, hylde 4, bag pallerne");
+    db().exec(QStringLiteral("UPDATE mainordre SET folge = 'Nøglen hos viceværten', webordertekst = 'Telt på plænen' "
+                             "WHERE ordrenr = '1001'"));
+    db().exec(QStringLiteral("UPDATE setup SET printlok = '0'"));
+    db().exec(QStringLiteral("UPDATE ordre SET varelok = ? WHERE vnr = '10-100'"), {location});
+    const RenderResult result = render(RenderedKind::PackingSlip);
+    ASSERT_TRUE(result.errorText.isEmpty()) << result.errorText.toStdString();
+    ASSERT_FALSE(result.pages.pages.isEmpty());
+    const QList<DrawOperation>& operations = result.pages.pages[0].operations;
+    const auto find = [&](const QString& text) -> const DrawOperation* {
+        for (const DrawOperation& op : operations)
+            if (op.text.simplified() == text)
+                return &op;
+        return nullptr;
+    };
+    // The note typed behind "Pakke seddel vigtigt" stands under "Vigtigt",
+    // the order text under "Aftaler".
+    const DrawOperation* important = find(QStringLiteral("Vigtigt"));
+    const DrawOperation* agreed = find(QStringLiteral("Aftaler"));
+    const DrawOperation* note = find(QStringLiteral("Nøglen hos viceværten"));
+    const DrawOperation* orderText = find(QStringLiteral("Telt på plænen"));
+    ASSERT_TRUE(important && agreed && note && orderText);
+    EXPECT_NEAR(note->rect.left(), important->rect.left(), 1);
+    EXPECT_NEAR(orderText->rect.left(), agreed->rect.left(), 1);
+    EXPECT_GT(note->rect.top(), important->rect.top());
+    // The warehouse location is printed whole, however long.
+    const QString slip = toPdfText(result, QStringLiteral("lokation.pdf")).simplified();
+    EXPECT_TRUE(slip.contains(location)) << slip.toStdString();
+    EXPECT_FALSE(slip.contains(QChar(0x2026)));
+}
+
 TEST_F(RenderSavedOrder, APreviewWritesNothingAndAPrintedConfirmationAsksForStatus1)
 {
     EXPECT_FALSE(render(RenderedKind::Confirmation).bound.effects.confirmationPrinted);
@@ -161,6 +195,26 @@ TEST_F(RenderSavedOrder, APreviewWritesNothingAndAPrintedConfirmationAsksForStat
     EXPECT_EQ(statusNow(), QStringLiteral("0"));
     db().exec(QStringLiteral("UPDATE mainordre SET status = '3' WHERE ordrenr = '1001'"));
     EXPECT_FALSE(render(RenderedKind::Confirmation, OutputDevice::Printer).bound.effects.confirmationPrinted);
+}
+
+TEST_F(RenderSavedOrder, ReadsTheOrderItsCustomerLinesAndSetupInThreeStatements)
+{
+    // The statements a render sends, as the server counts this connection's.
+    const auto selects = [&] {
+        QSqlQuery query = db().exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_select'"));
+        return query.next() ? query.value(1).toInt() : -1;
+    };
+    for (RenderedKind kind : {RenderedKind::Confirmation, RenderedKind::PackingSlip}) {
+        SCOPED_TRACE(int(kind));
+        const int before = selects();
+        ASSERT_TRUE(render(kind).errorText.isEmpty());
+        EXPECT_EQ(selects() - before, 3);
+    }
+    // With departments the order's department's pick-up text is one more.
+    db().exec(QStringLiteral("UPDATE setup SET afdeling = 1"));
+    const int before = selects();
+    ASSERT_TRUE(render(RenderedKind::Confirmation).errorText.isEmpty());
+    EXPECT_EQ(selects() - before, 4);
 }
 
 TEST_F(RenderSavedOrder, MissingOrderOrLayoutIsToldInDanish)

@@ -28,10 +28,11 @@ BoundDocument invoiceWithLines(int count)
     DocumentInput input;
     input.kind = DocumentKind::Invoice;
     input.title = QStringLiteral("FAKTURA NR. 42");
-    input.order = DataRow{{QStringLiteral("rt"), QStringLiteral("0")}, {QStringLiteral("betaling"), QStringLiteral("1")}};
+    input.order.orderDiscount = QStringLiteral("0");
+    input.order.paymentTerm = QStringLiteral("1");
     input.setup = DataRow{{QStringLiteral("hidevnr"), QStringLiteral("0")}};
     for (int i = 1; i <= count; ++i)
-        input.lines.append(lineRow(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("10,00"), QStringLiteral("0"),
+        input.order.lines.append(lineRow(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("10,00"), QStringLiteral("0"),
                                    QStringLiteral("0"), QStringLiteral("Linje %1").arg(i)));
     return bindDocument(input, danishTexts());
 }
@@ -302,6 +303,51 @@ TEST(ReportLayout, LongTextsWrapOrAreCutInTheirBoxesAndAGrowingBoxPushesWhatStan
     }
 }
 
+TEST(ReportLayout, AnAmountIsNeverCut)
+{
+    const auto layout = parseReportTemplate(QByteArray(R"(<vardolin-report version="1">
+  <page size="A4" left="10" top="10" right="10" bottom="10"/>
+  <font family="DejaVu Sans" size="9"/>
+  <band type="pageheader" height="30">
+    <label name="Caption" x="100" y="0" w="20" h="4.5">I alt</label>
+    <label name="Right" x="150" y="0" w="18" h="4.5" align="right"/>
+    <label name="Left" x="0" y="10" w="12" h="4.5"/>
+    <label name="Small" x="100" y="10" w="19" h="4.5" align="right"/>
+  </band>
+</vardolin-report>)"), QStringLiteral("beloeb.rtm"));
+    ASSERT_TRUE(layout);
+    struct Case {
+        const char* name;
+        QString amount;
+    };
+    const Case cases[] = {
+        {"Right", QStringLiteral("152.779.692,00")},
+        {"Left", QStringLiteral("-152407296,00")},
+        {"Small", QStringLiteral("1.234,50")},
+    };
+    BoundDocument bound;
+    for (const Case& c : cases)
+        bound.components[QString::fromLatin1(c.name)].text = c.amount;
+    bound.summaryVisible = false;
+    const LaidOutDocument doc = layoutDocument(*layout, bound, QString(), QDate(2024, 5, 6));
+    ASSERT_EQ(doc.pages.size(), 1);
+    const LaidOutPage& page = doc.pages.first();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DrawOperation* op = drawn(page, QString::fromLatin1(c.name));
+        ASSERT_NE(op, nullptr);
+        // Whole, on one line, inside the box it is drawn in.
+        EXPECT_EQ(op->text, c.amount);
+        EXPECT_LE(inkBox(*op).width(), op->rect.width() + 0.5);
+        EXPECT_GE(inkBox(*op).left(), op->rect.left() - 0.5);
+    }
+    // An amount that fits keeps its size; one that does not is set smaller
+    // before it takes more room, and the caption beside it stays clear.
+    EXPECT_EQ(drawn(page, QStringLiteral("Small"))->font.pixelSize(), drawn(page, QStringLiteral("Caption"))->font.pixelSize());
+    EXPECT_LT(drawn(page, QStringLiteral("Right"))->font.pixelSize(), drawn(page, QStringLiteral("Caption"))->font.pixelSize());
+    EXPECT_FALSE(inkBox(*drawn(page, QStringLiteral("Caption"))).intersects(inkBox(*drawn(page, QStringLiteral("Right")))));
+}
+
 TEST(ReportLayout, AWordWiderThanItsColumnBreaksInsideTheColumnAndTheLineGrows)
 {
     ReportTemplateCache cache;
@@ -310,13 +356,13 @@ TEST(ReportLayout, AWordWiderThanItsColumnBreaksInsideTheColumnAndTheLineGrows)
     DocumentInput input;
     input.kind = DocumentKind::Invoice;
     input.title = QStringLiteral("FAKTURA NR. 42");
-    input.order = DataRow{{QStringLiteral("rt"), QStringLiteral("0")}};
+    input.order.orderDiscount = QStringLiteral("0");
     input.setup = DataRow{{QStringLiteral("hidevnr"), QStringLiteral("0")}};
     const QString number = QStringLiteral("TELTPAGODE5X5HVIDMEDSIDEROGGULVOGLYSDAEMPEROGBARDUNER2024ABC");
     ASSERT_EQ(number.size(), 60);
-    DataRow first = lineRow(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("10,00"));
-    first.set(QStringLiteral("vnr"), number);
-    input.lines << first << lineRow(QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("5,00"));
+    SavedOrderLine first = lineRow(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("10,00"));
+    first.itemNumber = number;
+    input.order.lines << first << lineRow(QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("5,00"));
     const LaidOutDocument doc = layoutDocument(*layout, bindDocument(input, danishTexts()), input.title, QDate(2024, 5, 6));
     QList<const DrawOperation*> numbers, names;
     for (const DrawOperation& op : doc.pages.first().operations) {

@@ -9,6 +9,8 @@
 #include "shell/TextFile.h"
 #include "support/Fixtures.h"
 #include "support/ScriptedPrompter.h"
+
+#include <QFontMetricsF>
 #include "support/TestDatabase.h"
 
 #include <QCheckBox>
@@ -117,6 +119,37 @@ TEST(StockValueLayout, EveryPageFootsTheTotalSoFar)
     }
     EXPECT_EQ(lines, 120);
     EXPECT_EQ(itemText(document.pages.last(), QStringLiteral("ppLabel3")), "240,00");
+}
+
+TEST(StockValueLayout, ALargeTotalStandsWholeBesideItsCaption)
+{
+    StockValueReport report;
+    report.groupName = QStringLiteral("Telte");
+    for (int i = 0; i < 60; ++i) {
+        report.lines << stockValueLine(QStringLiteral("40-%1").arg(i), QStringLiteral("Pagodetelt"),
+                                       QStringLiteral("100000"), QStringLiteral("99999,99"));
+        report.total += report.lines.last().amount;
+    }
+    const LaidOutDocument document = layoutStockValue(report, QDate(2024, 5, 1));
+    ASSERT_GE(document.pages.size(), 2);
+    for (const LaidOutPage& page : document.pages) {
+        const DrawOperation* total = nullptr;
+        const DrawOperation* caption = nullptr;
+        for (const DrawOperation& op : page.operations) {
+            if (op.name == QLatin1String("ppLabel3"))
+                total = &op;
+            if (op.text == QLatin1String("GruppeTotal"))
+                caption = &op;
+        }
+        ASSERT_TRUE(total && caption);
+        EXPECT_FALSE(total->text.contains(QChar(0x2026))) << total->text.toStdString();
+        const double width = QFontMetricsF(total->font).horizontalAdvance(total->text);
+        EXPECT_LE(width, total->rect.width() + 0.5) << total->text.toStdString();
+        const double captionWidth = QFontMetricsF(caption->font).horizontalAdvance(caption->text);
+        EXPECT_LE(caption->rect.right() - captionWidth, total->rect.right() - width);
+        EXPECT_LE(caption->rect.right(), total->rect.right() - width + 0.5) << total->text.toStdString();
+    }
+    EXPECT_EQ(itemText(document.pages.last(), QStringLiteral("ppLabel3")), formatTwoDecimals(report.total));
 }
 
 TEST(StockValueOutput, FileWinsOverScreen)

@@ -168,6 +168,39 @@ TEST_F(ItemBrowserTest, DeletingAnItemTakesItsForecastRowAndNamesItsPackages)
     screens().deleteFromBrowser(item);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM vare WHERE ID = ?"), {item}).toInt(), 0);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT GROUP_CONCAT(vnr) FROM forcast")).toString(), "10-8");
+    // The member rows go with the item.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM pakkevare WHERE nr = '10-9'")).toInt(), 0);
+}
+
+TEST_F(ItemBrowserTest, DeletingAnItemOnOpenDocumentsNamesThemFirst)
+{
+    const qint64 item = addItem(db(), {.vnr = QStringLiteral("10-9"), .name = QStringLiteral("Karaffel"), .stock = 6});
+    addPackage(db(), {.nr = QStringLiteral("P1"), .name = QStringLiteral("Kaffepakke"), .group = QStringLiteral("10")});
+    addPackageMember(db(), QStringLiteral("P1"), QStringLiteral("10-9"), QStringLiteral("2"));
+    const QDateTime day(QDate::currentDate().addDays(5), QTime(0, 0));
+    for (const auto& [order, status] : {std::pair{"12", "0"}, std::pair{"9", "2"}, std::pair{"30", "3"}}) {
+        addOrderHead(db(), {.ordrenr = order, .custnr = QStringLiteral("1"), .status = status, .delivery = day,
+                            .returned = day.addDays(1)});
+        addOrderLine(db(), {.ordrenr = order, .vnr = QStringLiteral("10-9"), .antal = QStringLiteral("1")});
+    }
+    screens().openGroup(groupId);
+
+    // One question names the open order and quote (not the invoiced order)
+    // and the package; No keeps everything.
+    prompter.answer({true, false});
+    screens().deleteFromBrowser(item);
+    ASSERT_EQ(prompter.shown().size(), 2);
+    EXPECT_EQ(prompter.shown().last().text,
+              "Varen 10-9 står på 2 åbne ordrer og tilbud: 9, 12.\n"
+              "Varen 10-9 indgår i disse pakker:\nP1 Kaffepakke\n"
+              "Pakkerne mangler varen, når den er slettet.\nVil du slette varen alligevel?");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM vare WHERE ID = ?"), {item}).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM pakkevare")).toInt(), 1);
+
+    prompter.answer({true, true});
+    screens().deleteFromBrowser(item);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM vare WHERE ID = ?"), {item}).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM pakkevare")).toInt(), 0);
 }
 
 TEST_F(ItemBrowserTest, PickListFillsByPriceList)

@@ -308,32 +308,53 @@ TEST_F(ItemEditorTest, StockChangeMovesEveryDayLikeARebuild)
     EXPECT_EQ(forecastRow(QStringLiteral("10-1")).front(), 99);
 }
 
-TEST_F(ItemEditorTest, RenumberingGivesANewRowAndAsksForSavedLines)
+TEST_F(ItemEditorTest, RenumberingTakesTheOpenDocumentsAndTheirReservationsAlong)
 {
     const qint64 id = saveItem(db(), newItem(QStringLiteral("10-1"), QStringLiteral("10"))).id;
     reserve(QStringLiteral("5001"), QStringLiteral("10-1"), QStringLiteral("4"));
-    const std::vector<double> oldRow = forecastRow(QStringLiteral("10-1"));
+    reserve(QStringLiteral("5002"), QStringLiteral("10-1"), QStringLiteral("1"));
+    db().exec(QStringLiteral("UPDATE mainordre SET status = '5' WHERE ordrenr = '5002'"));
+    // Invoiced and credited documents keep the number they were printed with.
+    for (const auto& [order, status] : {std::pair{"5003", "3"}, std::pair{"5004", "8"}}) {
+        addOrderHead(db(), {.ordrenr = order, .custnr = QStringLiteral("1"), .status = status,
+                            .delivery = base.addDays(20), .returned = base.addDays(25)});
+        addOrderLine(db(), {.ordrenr = order, .vnr = QStringLiteral("10-1"), .antal = QStringLiteral("2")});
+    }
 
     screens().openItem(id);
     ItemEditorValues v = editor()->values();
     v.itemNumber = QStringLiteral("10-7");
     v.stock = QStringLiteral("12");
     editor()->setValues(v);
-    // The saved order still names the old number: No keeps everything.
+    // The question names the open documents that move: No keeps everything.
     prompter.answer({false});
     EXPECT_FALSE(screens().saveItem());
     EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Question), 1);
-    EXPECT_TRUE(prompter.shown().last().text.contains(QStringLiteral("10-1")));
+    EXPECT_EQ(prompter.shown().last().text,
+              "Varenummeret 10-1 står på 2 åbne ordrer og tilbud: 5001, 5002.\n"
+              "Deres linjer flytter med til det nye nummer 10-7; fakturerede ordrer og kreditnotaer beholder "
+              "det gamle.\nVil du ændre varenummeret?");
     EXPECT_EQ(itemNumberById(db(), id), "10-1");
 
     prompter.answer({true});
     EXPECT_TRUE(screens().saveItem());
     EXPECT_EQ(itemNumberById(db(), id), "10-7");
-    EXPECT_EQ(forecastRow(QStringLiteral("10-7")), std::vector<double>(ForecastDays, 12));
-    // The old number's row goes with the number.
+    const auto lineNumbers = [&] {
+        QStringList lines;
+        QSqlQuery q = db().exec(QStringLiteral("SELECT ordrenr, vnr FROM ordre ORDER BY ordrenr"));
+        while (q.next())
+            lines << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+        return lines;
+    };
+    EXPECT_EQ(lineNumbers(), (QStringList{"5001 10-7", "5002 10-7", "5003 10-1", "5004 10-1"}));
+    // The new row counts the 5 the open documents hold on days 20 to 24,
+    // as a rebuild does; the old number's row goes with the number.
+    std::vector<double> expected(ForecastDays, 12);
+    for (int day = 20; day <= 24; ++day)
+        expected[day - 1] = 7;
+    EXPECT_EQ(forecastRow(QStringLiteral("10-7")), expected);
     EXPECT_TRUE(forecastRow(QStringLiteral("10-1")).empty());
-    EXPECT_NE(oldRow, forecastRow(QStringLiteral("10-7")));
-    EXPECT_EQ(rebuiltRow(QStringLiteral("10-7")), std::vector<double>(ForecastDays, 12));
+    EXPECT_EQ(rebuiltRow(QStringLiteral("10-7")), expected);
     // The browser shows the group after the save of an opened item.
     EXPECT_EQ(window->visibleScreen(), Screen::ItemList);
 }

@@ -300,8 +300,21 @@ TEST(SixWeekRangesTest, FromTodayToSundayThenWholeWeeks)
     EXPECT_EQ(monday[0], (SixWeekRange{14, 20}));
     EXPECT_EQ(monday[5], (SixWeekRange{49, 55}));
 
-    EXPECT_EQ(sixWeekCaptions(QDate(2024, 12, 18)),
-              (QStringList{"Vare Nr", "Vare Navn", "Uge 51", "Uge 52", "Uge 53", "Uge 54", "Uge 55", "Uge 56"}));
+}
+
+TEST(SixWeekCaptionsTest, WeeksAreTheCalendarsOwnAcrossTheNewYear)
+{
+    const auto weeks = [](QStringList numbers) {
+        for (QString& n : numbers)
+            n.prepend(QStringLiteral("Uge "));
+        return QStringList{"Vare Nr", "Vare Navn"} + numbers;
+    };
+    // 2024 has 52 ISO weeks, 2026 has 53; the weeks after are those of the next year.
+    EXPECT_EQ(sixWeekCaptions(QDate(2024, 12, 18)), weeks({"51", "52", "1", "2", "3", "4"}));
+    EXPECT_EQ(sixWeekCaptions(QDate(2026, 12, 13)), weeks({"50", "51", "52", "53", "1", "2"}));
+    // A Sunday is the last day of its week; the next column is the week after.
+    EXPECT_EQ(sixWeekCaptions(QDate(2027, 1, 3)), weeks({"53", "1", "2", "3", "4", "5"}));
+    EXPECT_EQ(sixWeekCaptions(QDate(2026, 6, 10)), weeks({"24", "25", "26", "27", "28", "29"}));
 }
 
 TEST_F(StockViewsTest, SixWeekViewShowsTheWeeklyPeakOfTheChosenItems)
@@ -363,6 +376,8 @@ TEST_F(StockViewsTest, SixWeekWindowAndItemChoice)
 
     module.window()->chooseButton()->click();
     EXPECT_EQ(window.visibleScreen(), Screen::ItemView);
+    // The window does not cover the chooser while it is in use.
+    EXPECT_FALSE(module.window()->isVisible());
     ViewVareScreen* screen = module.screen();
     ASSERT_EQ(screen->groupGrid()->rowCount(), 1);
     screen->groupGrid()->setCurrentCell(0, 0);
@@ -375,7 +390,8 @@ TEST_F(StockViewsTest, SixWeekWindowAndItemChoice)
     EXPECT_EQ(screen->chosenGrid()->item(0, 0)->text(), "10-100");
     module.save();
     ASSERT_EQ(loadViewVare(db()).size(), 2);
-    // The open window follows the saved choice.
+    // The window comes back with the saved choice.
+    EXPECT_TRUE(module.window()->isVisible());
     ASSERT_EQ(module.window()->grid()->rowCount(), 2);
     EXPECT_EQ(module.window()->grid()->item(1, 2)->text(), "10");
 }

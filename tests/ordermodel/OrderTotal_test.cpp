@@ -45,6 +45,10 @@ TEST(OrderTotal, ScreenTotals)
         {"millions", {line("1", "1.234.567")}, "", "", "1.234.567,00"},
         {"decimal quantities", {line("2,5", "10")}, "", "", "25,00"},
         {"nothing on the order", {}, "", "", "0,00"},
+        {"the order's percentage rounds to øre, never cut: -12,345 is -12,35", {line("1", "123,45")}, "-10%", "",
+         "111,10"},
+        {"a package head counts its price times the packages", {line("2", "500,00", "0", "0", "8")}, "", "",
+         "1.000,00"},
         {"headings, package members and texts show no amount",
          {line("1", "10", "0", "0", "10"), line("2", "10", "0", "0", "19"), line("1", "10", "0", "0", "30"),
           line("1", "10", "0", "0", "31"), line("1", "10")},
@@ -76,6 +80,46 @@ TEST(OrderTotal, AnUnreadableNumberGivesNoTotal)
         EXPECT_EQ(orderTotal(c.lines, c.orderDiscount, c.drivingCharge), std::nullopt);
         EXPECT_EQ(calcOrderTotal(c.lines, c.orderDiscount, c.drivingCharge), "");
         EXPECT_EQ(calcOrderTotalPlain(c.lines, c.orderDiscount, c.drivingCharge), "");
+    }
+}
+
+// The one reading of a typed discount, for lines, the order and the
+// customer's stored discount; what it reads the order total counts.
+TEST(OrderTotal, DiscountsAsTyped)
+{
+    struct Case {
+        const char* typed;
+        bool readable;
+        bool none;
+        bool percent;
+        double figure;
+        // The total of one line 1 x 1000,00 with the text as the order's "R/T. ".
+        const char* total;
+    };
+    const Case cases[] = {
+        {"-10%", true, false, true, -10, "900,00"},
+        {"-50", true, false, false, -50, "950,00"},
+        {"+5", true, false, false, 5, "1.005,00"},
+        {"1.000", true, false, false, 1000, "2.000,00"},
+        {" -12,5 % ", true, false, true, -12.5, "875,00"},
+        {"0", true, true, false, 0, "1.000,00"},
+        {"", true, true, false, 0, "1.000,00"},
+        {"5,", false, false, false, 0, ""},
+        {"-10%%", false, false, false, 0, ""},
+        {"%", false, false, false, 0, ""},
+        {"ti", false, false, false, 0, ""},
+        {"10%x", false, false, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::optional<Discount> read = readDiscount(QString::fromUtf8(c.typed));
+        ASSERT_EQ(read.has_value(), c.readable);
+        EXPECT_EQ(calcOrderTotal({line("1", "1000,00")}, QString::fromUtf8(c.typed), ""), c.total);
+        if (!read)
+            continue;
+        EXPECT_EQ(read->none, c.none);
+        EXPECT_EQ(read->percent, c.percent);
+        EXPECT_DOUBLE_EQ(read->figure, c.figure);
     }
 }
 
@@ -153,6 +197,16 @@ TEST(OrderTotal, VatIsEachLinesOwnAndTheDiscountTakesItsShare)
     // An amount takes VAT off in the lines' own proportion: 60 / 350 of 35.
     EXPECT_DOUBLE_EQ(orderAmounts(lines, "-35", "", TotalLines::All)->vat, 54.0);
     EXPECT_EQ(orderAmounts(lines, "ti", "", TotalLines::All), std::nullopt);
+    // The part of the discount taken from lines with VAT: -10 % of 100
+    // (the driving line is left alone, the VAT-free line holds none).
+    EXPECT_DOUBLE_EQ(orderAmounts(lines, "-10%", "", TotalLines::All)->discount, -15.0);
+    EXPECT_DOUBLE_EQ(orderAmounts(lines, "-10%", "", TotalLines::All)->discountOnVatLines, -10.0);
+    // An amount in proportion to the lines: 300 of 350 hold VAT.
+    EXPECT_DOUBLE_EQ(orderAmounts(lines, "-35", "", TotalLines::All)->discountOnVatLines, -30.0);
+    // A line whose VAT field is blank or 0 holds no VAT.
+    for (const char* none : {"", " ", "0"})
+        EXPECT_DOUBLE_EQ(orderAmounts({line("1", "100,00", "0", "0", "0", none)}, "", "", TotalLines::All)->vat, 0.0)
+            << '"' << none << '"';
     EXPECT_EQ(orderAmounts({line("1", "10", "0", "0", "0", "femogtyve")}, "", "", TotalLines::All), std::nullopt);
 }
 

@@ -136,6 +136,10 @@ TEST_F(InvoiceListsTest, InvoiceRowsCarryNumberDateStatusAndReturn)
     EXPECT_EQ(rows[1].status, QStringLiteral("Faktureret"));
     EXPECT_EQ(rows[1].returned, QStringLiteral("0"));
     EXPECT_EQ(lists.datedInvoiceList()[0].returned, QString());
+    // Both invoice lists show each invoice's amount.
+    db().exec(QStringLiteral("UPDATE mainordre SET total = 1234.5 WHERE ID = ?"), {web});
+    EXPECT_EQ(lists.fullInvoiceList()[0].total, QStringLiteral("1.234,50"));
+    EXPECT_EQ(lists.datedInvoiceList()[0].total, QStringLiteral("1.234,50"));
 }
 
 TEST_F(InvoiceListsTest, CreditNoteListHoldsCreditNotesWithTheirNumbers)
@@ -156,6 +160,9 @@ TEST_F(InvoiceListsTest, CreditNoteListHoldsCreditNotesWithTheirNumbers)
     EXPECT_EQ(rows[2].status, QStringLiteral("Kreditnota udstedt"));
     EXPECT_EQ(rows[2].invoiceNumber, QStringLiteral("70"));
     EXPECT_EQ(rows[2].invoiceDate, QDate(2024, 3, 1));
+    // Each credit note shows its amount.
+    db().exec(QStringLiteral("UPDATE mainordre SET total = 407 WHERE ordrenr = '1002'"));
+    EXPECT_EQ(lists.creditNoteList()[0].total, QStringLiteral("407,00"));
 }
 
 class InvoiceListScreenTest : public InvoiceListsTest {

@@ -110,6 +110,40 @@ TEST_F(OrderScreenTest, NewOrderOpensTheScreenReadyForTheCustomer)
     EXPECT_EQ(state.orderEditMode, OrderEditMode::NewCredit);
 }
 
+// "Brug Afdelinger" switched on the settings screen shows or hides the
+// department box "Afdeling" with its label, as the departments in use do
+// when the screen loads them.
+TEST_F(OrderScreenTest, TheDepartmentBoxAndItsLabelShowAsDepartmentsAreSwitched)
+{
+    db().exec(QStringLiteral("UPDATE setup SET afdeling = 1"));
+    insertRow(db(), QStringLiteral("afdelinger"), {{"afdeling", "Odense"}});
+    window.show();
+    ASSERT_TRUE(window.runCommand(Command::NewOrder));
+    OrderScreen* screen = module.screen();
+    QComboBox* box = byName<QComboBox>(screen, QStringLiteral("Afdeling"));
+    ASSERT_NE(box, nullptr);
+    QLabel* label = nullptr;
+    for (QLabel* candidate : screen->findChildren<QLabel*>())
+        if (candidate->buddy() == box)
+            label = candidate;
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(label->isVisible());
+
+    screen->setDepartmentsShown(false);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(label->isVisible());
+    screen->setDepartmentsShown(true);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(label->isVisible());
+
+    // Not in use: loading the departments hides both.
+    db().exec(QStringLiteral("UPDATE setup SET afdeling = 0"));
+    screen->loadDepartments();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(label->isVisible());
+}
+
 TEST_F(OrderScreenTest, TypingTheUseDateAndLeavingItFillsTheDates)
 {
     window.show();

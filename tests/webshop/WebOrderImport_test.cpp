@@ -195,7 +195,7 @@ TEST_F(WebOrderImportTest, TheOrderScreenTakesTheWebOrder)
     EXPECT_TRUE(loadWorkLines(db(), state.workstationId, false).isEmpty());
     // No forecast row for the chair: it falls short.
     ASSERT_EQ(prompter.shown().size(), 1);
-    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Der vil opstå manko på Klapstol, "));
+    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Der vil opstå manko på Klapstol"));
 }
 
 TEST_F(WebOrderImportTest, TheNewerShopsOwnDatesAreShownToCheck)
@@ -287,6 +287,49 @@ TEST_F(WebOrderImportTest, TwoLinesOfOneItemCountTogether)
         {.id = 2, .itemNumber = "10-1", .name = "Klapstol", .quantity = 6, .type = "0"},
     };
     EXPECT_EQ(checkWebOrderShortage(db(), context, lines).names, QStringList{"Klapstol"});
+}
+
+TEST_F(WebOrderImportTest, OnlyWhatComesFromTheStockCanFallShort)
+{
+    const QDateTime base(QDate(2024, 1, 1), QTime(0, 0));
+    setForecastBase(base);
+    // Nothing has a forecast row with anything free: each line that can
+    // fall short does.
+    addItem(db(), {.vnr = QStringLiteral("10-1"), .name = QStringLiteral("Klapstol")});
+    addItem(db(), {.vnr = QStringLiteral("20-1"), .name = QStringLiteral("Serviet")});
+    addItem(db(), {.vnr = QStringLiteral("30-1"), .name = QStringLiteral("Bordskåner")});
+    addItem(db(), {.vnr = QStringLiteral("90-100"), .name = QStringLiteral("Opvask af porcelæn")});
+    addItem(db(), {.vnr = QStringLiteral("95-100"), .name = QStringLiteral("Ekspeditionsgebyr")});
+    AvailabilityContext context;
+    context.fromDay = 10;
+    context.toDay = 12;
+    context.delivery = base.date().addDays(10);
+    const QList<WebOrderLine> lines{
+        {.id = 1, .itemNumber = "10", .name = "Stole", .quantity = 0, .type = "10"},
+        {.id = 2, .itemNumber = "10-1", .name = "", .quantity = 2, .type = "0"},
+        {.id = 3, .itemNumber = "20-1", .name = "Serviet", .quantity = 50, .type = "1"},
+        {.id = 4, .itemNumber = "30-1", .name = "Bordskåner", .quantity = 4, .type = "19"},
+        {.id = 5, .itemNumber = "90-100", .name = "Opvask af porcelæn", .quantity = 60, .type = "2"},
+        {.id = 6, .itemNumber = "95-100", .name = "Ekspeditionsgebyr", .quantity = 1, .type = "3"},
+        {.id = 7, .itemNumber = "", .name = "Husk stiger", .quantity = 1, .type = "0"},
+    };
+    // A line without a name is named by its item number; a service, a fee, a
+    // heading and a line without an item are never short.
+    EXPECT_EQ(checkWebOrderShortage(db(), context, lines).names, (QStringList{"10-1", "Serviet", "Bordskåner"}));
+}
+
+TEST_F(WebOrderImportTest, TheDeliveryPostCodeIsTakenOnlyWhenTheShopSendsIt)
+{
+    setForecastBase(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+    addWebOrder({.ordrenr = 503, .brugsdato = QDate(2024, 6, 14)});
+    shop().exec(QStringLiteral("UPDATE ordre SET postnr = '8000', city = 'Aarhus C', postnr_lev = '', "
+                               "navn_lev = 'Festsalen' WHERE ordrenr = 503"));
+
+    ASSERT_TRUE(import.import(shop(), 503, false));
+
+    EXPECT_EQ(entry.deliveryAddress.name, QStringLiteral("Festsalen"));
+    EXPECT_EQ(entry.deliveryAddress.postCode, QStringLiteral("8000"));
+    EXPECT_EQ(entry.deliveryAddress.town, QStringLiteral("Aarhus C"));
 }
 
 TEST_F(WebOrderImportTest, ItemsMissingFromTheItemsTableAreNamed)

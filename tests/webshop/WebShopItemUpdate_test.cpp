@@ -1,5 +1,6 @@
 #include "WebShopAdminTestSupport.h"
 
+#include "masterdata/ItemEditor.h"
 #include "webshop/WebShopItemUpdate.h"
 #include "webshop/WebShopPictures.h"
 
@@ -134,6 +135,66 @@ TEST_F(ProductRowTest, MapsTheEditorOntoANewOrExistingRow)
     EXPECT_FALSE(writeProductRow(shop(), std::get<ProductRow>(checked)));
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(row("10-101"), "10-101|0|12|nej|bord.JPG|opvask|NULL|1250|0|7|n|Tallerken|0|Stk.|<p>Hvid</p>|10");
+}
+
+// The item editor's values as "Opdater Webshop" takes them: an item opened
+// from the list is found by the number it is stored under, even when the
+// editor's number has been changed since.
+TEST_F(ProductRowTest, TheEditorsValuesFindAnOpenedItemByItsStoredNumber)
+{
+    const qint64 id = insertRow(db(), "vare", {{"vnr", "10-100"}, {"vnavn", "Tallerken"}});
+    ItemEditorValues values;
+    values.id = id;
+    values.itemNumber = "10-101";
+    values.name = "Tallerken, hvid";
+    values.group = "10";
+    values.kind = "L - Leje";
+    values.prices = {"3,50", "4,00", "", "", ""};
+    values.weight = "1,5";
+    values.obtainable = 2;
+    values.webCategory = "7";
+    values.webQuantity = "12";
+    values.largePicture = true;
+    values.unit = "Stk.";
+    values.description = "<p>Hvid</p>";
+    values.placeNumber = "4";
+    values.photoInShop = true;
+    values.pictureName = "bord.jpg";
+    values.showInShop = true;
+    values.referenceItem = "90-100";
+    ScriptedPrompter prompter;
+
+    const WebShopItemUpdate opened = webShopItemUpdate(values, db(), prompter);
+    EXPECT_FALSE(opened.newItem);
+    EXPECT_EQ(opened.currentItemNr, "10-100");
+    EXPECT_EQ(opened.itemNumber, "10-101");
+    EXPECT_EQ(opened.name, "Tallerken, hvid");
+    EXPECT_EQ(opened.group, "10");
+    EXPECT_EQ(opened.kind, "L - Leje");
+    EXPECT_EQ(opened.price1, "3,50");
+    EXPECT_EQ(opened.weight, "1,5");
+    EXPECT_EQ(opened.obtainable, 2);
+    EXPECT_EQ(opened.webCategory, "7");
+    EXPECT_EQ(opened.webStock, "12");
+    EXPECT_TRUE(opened.largePicture);
+    EXPECT_EQ(opened.unit, "Stk.");
+    EXPECT_EQ(opened.descriptionHtml, "<p>Hvid</p>");
+    EXPECT_EQ(opened.placeNumber, "4");
+    EXPECT_TRUE(opened.photoInShop);
+    EXPECT_EQ(opened.pictureName, "bord.jpg");
+    EXPECT_TRUE(opened.showInShop);
+    EXPECT_EQ(opened.referenceItem, "90-100");
+
+    // A new item, and an opened one no longer stored: the number as typed.
+    values.id = 0;
+    const WebShopItemUpdate fresh = webShopItemUpdate(values, db(), prompter);
+    EXPECT_TRUE(fresh.newItem);
+    EXPECT_EQ(fresh.currentItemNr, "10-101");
+    values.id = id + 1000;
+    const WebShopItemUpdate gone = webShopItemUpdate(values, db(), prompter);
+    EXPECT_FALSE(gone.newItem);
+    EXPECT_EQ(gone.currentItemNr, "10-101");
+    EXPECT_TRUE(prompter.shown().isEmpty());
 }
 
 TEST_F(ProductRowTest, ItemNumbersAreTextNotNumbers)

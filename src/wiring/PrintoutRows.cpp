@@ -1,0 +1,31 @@
+#include "wiring/PrintoutRows.h"
+
+namespace vardolin {
+
+PackageSheet packageSheetOf(const PackageDraft& package)
+{
+    PackageSheet sheet;
+    sheet.nr = package.nr;
+    sheet.navn = package.navn;
+    sheet.finans = package.finans;
+    sheet.moms = package.moms;
+    sheet.erstat = package.erstat;
+    sheet.prices = package.prices;
+    sheet.group = package.groupName;
+    sheet.text = package.tekst;
+    for (const PackageMemberLine& member : package.members)
+        sheet.lines.append({member.nr, member.navn, member.pris, member.antal, member.total});
+    return sheet;
+}
+
+QList<StockListLine> stockListLines(const QList<StockListRow>& rows)
+{
+    QList<StockListLine> lines;
+    lines.reserve(rows.size());
+    for (const StockListRow& row : rows)
+        lines.append({row.vnr, row.vnavn, row.antal, row.price1, row.indpris, row.price2, row.erstat, row.refnr1,
+                      row.varetype, row.webvis});
+    return lines;
+}
+
+} // namespace vardolin
