@@ -103,6 +103,22 @@ public:
         int previous_;
     };
 
+    // For the transactions begun while it lives, whose reads decide what an
+    // action does (whether to invoice, credit or print): on a node of a
+    // Galera cluster each begins once the node has applied every commit the
+    // cluster made before it (wsrep_sync_wait), since the node's own state
+    // may lag another node's commit. On a single server nothing changes.
+    class WaitForCluster {
+    public:
+        explicit WaitForCluster(Database& db) : db_(db) { ++db_.waitForCluster_; }
+        ~WaitForCluster() { --db_.waitForCluster_; }
+        WaitForCluster(const WaitForCluster&) = delete;
+        WaitForCluster& operator=(const WaitForCluster&) = delete;
+
+    private:
+        Database& db_;
+    };
+
     explicit Database(DbConfig config);
     ~Database();
     Database(const Database&) = delete;
@@ -116,7 +132,13 @@ public:
     void close();
 
     // Runs one statement. Values bind to the "?" placeholders in order; a null
-    // QVariant is written as NULL.
+    // QVariant is written as NULL. Outside a transaction they are bound
+    // parameters of a prepared statement; inside one the statement goes as
+    // text with the values written out (texts escaped by the driver), since
+    // a node of a Galera cluster can abort the transaction during a prepare
+    // and still answer it with success. A statement inside a transaction
+    // that the server answers with the transaction ended fails as a
+    // deadlock's victim, and so does a commit() that finds it ended.
     //
     // A statement outside a transaction that the server picks as a
     // deadlock's victim has been undone whole, and is run again (a few
@@ -125,14 +147,15 @@ public:
     // further one until the outermost guard has rolled back; runTransaction()
     // runs such a transaction again.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {});
+    // Whether the server is a node of a Galera cluster; asked once per
+    // connection.
+    bool isClusterNode();
     // Rows changed by a statement.
     int execAffected(const QString& sql, const QVariantList& values = {});
     // As exec(), for a statement with values that an action runs again and
-    // again with other values (its text the same each time): inside a
-    // transaction the connection keeps it prepared after its first run, and
-    // a later run skips the server's prepare step. Outside a transaction it
-    // runs as exec() runs it. The rows of a kept statement's result are read
-    // before the statement runs again.
+    // again with other values. Inside a transaction no statement goes
+    // through the server's prepare step (see exec), so it runs as exec()
+    // runs it.
     QSqlQuery execKept(const QString& sql, const QVariantList& values);
     // First column of the first row; an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
@@ -171,8 +194,9 @@ private:
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
     QSqlQuery execOnce(const QString& sql, const QVariantList& values);
     bool reopen();
-    // Ends the kept statements; before the connection closes.
-    void forgetKept() noexcept;
+    // The server ended the running transaction without an error: taken as
+    // a deadlock's victim.
+    [[noreturn]] void failEndedByServer(const QString& sql);
 
     DbConfig config_;
     int readTimeoutSeconds_;
@@ -189,8 +213,11 @@ private:
     bool reopening_ = false;
     // Counts the times the connection was opened; see lastInsertId().
     quint64 generation_ = 0;
-    // execKept's prepared statements by their text, the oldest first.
-    std::vector<std::pair<QString, QSqlQuery>> kept_;
+    // isClusterNode()'s answer, for the connection of this generation.
+    quint64 clusterNodeGeneration_ = 0;
+    bool clusterNode_ = false;
+    // WaitForCluster guards alive.
+    int waitForCluster_ = 0;
 };
 
 // Groups writes that belong together: BEGIN on construction, ROLLBACK on
