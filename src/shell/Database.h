@@ -17,6 +17,20 @@ namespace vardolin {
 
 class Prompter;
 
+// Told when a statement of a connection begins to wait for the server and
+// when the wait is over, on the thread that runs it. A statement that runs
+// others on its way (a reconnect, a retry) is one wait. The statements of a
+// long job (Database::LongJob) are not told: a long job shows its own
+// progress.
+class DatabaseWaitObserver {
+public:
+    virtual void waitBegins() = 0;
+    virtual void waitEnds() = 0;
+
+protected:
+    ~DatabaseWaitObserver() = default;
+};
+
 // Where and as whom a connection logs in.
 struct DbConfig {
     QString host = QStringLiteral("127.0.0.1");
@@ -154,8 +168,15 @@ public:
     void moveToThread(QThread* thread);
     const QString& connectionName() const { return name_; }
 
+    // Who is told of this connection's waits (see DatabaseWaitObserver);
+    // nullptr for nobody. The observer outlives the connection or is taken
+    // away first.
+    void setWaitObserver(DatabaseWaitObserver* observer) { waitObserver_ = observer; }
+
 private:
     friend class Transaction;
+    // Tells the observer of the outermost statement call while it lives.
+    class Waiting;
     void begin();
     void commit();
     void rollback() noexcept;
@@ -191,6 +212,11 @@ private:
     quint64 generation_ = 0;
     // execKept's prepared statements by their text, the oldest first.
     std::vector<std::pair<QString, QSqlQuery>> kept_;
+    DatabaseWaitObserver* waitObserver_ = nullptr;
+    // Statement calls under way, nested ones included.
+    int waitDepth_ = 0;
+    // Long jobs in force; their statements are not told.
+    int longJobs_ = 0;
 };
 
 // Groups writes that belong together: BEGIN on construction, ROLLBACK on
