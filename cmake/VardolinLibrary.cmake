@@ -21,7 +21,7 @@ endfunction()
 # name), every .cpp in it; each test is its own ctest entry, so each runs in
 # its own process with its own database.
 function(vardolin_test_program name)
-  cmake_parse_arguments(ARG "" "FOLDER" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER;LABEL" "LINK" ${ARGN})
   if(NOT ARG_FOLDER)
     string(REGEX REPLACE "_tests$" "" ARG_FOLDER ${name})
   endif()
@@ -34,5 +34,6 @@ function(vardolin_test_program name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VARDOLIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               LABELS "${ARG_LABEL}"
     DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -680,7 +680,9 @@ std::vector<ReservingLine> readLines(Database& db, const QDateTime& base,
         matcher.emplace(db);
     ItemMatcher* match = matcher ? &*matcher : nullptr;
     ReservingLineRules rules(base);
-    if (MYSQL* connection = nativeConnection(db)) {
+    // Inside a transaction nothing is prepared on the server (see
+    // Database::exec): the rows come the usual way there.
+    if (MYSQL* connection = nativeConnection(db); connection && !db.inTransaction()) {
         readNatively(connection, sql, itemNumber, from, to, rules, match);
         return rules.take(match);
     }

@@ -130,7 +130,13 @@ public:
     void close();
 
     // Runs one statement. Values bind to the "?" placeholders in order; a null
-    // QVariant is written as NULL.
+    // QVariant is written as NULL. Outside a transaction they are bound
+    // parameters of a prepared statement; inside one the statement goes as
+    // text with the values written out (texts escaped by the driver), since
+    // a node of a Galera cluster can abort the transaction during a prepare
+    // and still answer it with success. A statement inside a transaction
+    // that the server answers with the transaction ended fails as a
+    // deadlock's victim, and so does a commit() that finds it ended.
     //
     // A statement outside a transaction that the server picks as a
     // deadlock's victim has been undone whole, and is run again (a few
@@ -142,11 +148,9 @@ public:
     // Rows changed by a statement.
     int execAffected(const QString& sql, const QVariantList& values = {});
     // As exec(), for a statement with values that an action runs again and
-    // again with other values (its text the same each time): inside a
-    // transaction the connection keeps it prepared after its first run, and
-    // a later run skips the server's prepare step. Outside a transaction it
-    // runs as exec() runs it. The rows of a kept statement's result are read
-    // before the statement runs again.
+    // again with other values. Inside a transaction no statement goes
+    // through the server's prepare step (see exec), so it runs as exec()
+    // runs it.
     QSqlQuery execKept(const QString& sql, const QVariantList& values);
     // First column of the first row; an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
@@ -192,8 +196,9 @@ private:
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
     QSqlQuery execOnce(const QString& sql, const QVariantList& values);
     bool reopen();
-    // Ends the kept statements; before the connection closes.
-    void forgetKept() noexcept;
+    // The server ended the running transaction without an error: taken as
+    // a deadlock's victim.
+    [[noreturn]] void failEndedByServer(const QString& sql);
 
     DbConfig config_;
     int readTimeoutSeconds_;
@@ -210,8 +215,6 @@ private:
     bool reopening_ = false;
     // Counts the times the connection was opened; see lastInsertId().
     quint64 generation_ = 0;
-    // execKept's prepared statements by their text, the oldest first.
-    std::vector<std::pair<QString, QSqlQuery>> kept_;
     DatabaseWaitObserver* waitObserver_ = nullptr;
     // Statement calls under way, nested ones included.
     int waitDepth_ = 0;
