@@ -447,7 +447,7 @@ int main(int argc, char** argv)
                 auto made = std::make_unique<ItemsModule>(*main, state, prompter, texts, window, window.commands());
                 // Deleting an item takes the shop's connection, opened when needed.
                 made->setWebShopConnection([&webShopAdmin]() -> Database* {
-                    return webShopAdmin->get().connectedShop(webShopUnreachableText());
+                    return webShopAdmin->get().connection().connectedShop(webShopUnreachableText());
                 });
                 // "WebGruppe" reads the shop's categories each time the editor opens;
                 // without an open shop connection it keeps those it has.
@@ -460,7 +460,7 @@ int main(int argc, char** argv)
                     return webCategoryChoices(categories);
                 });
                 made->setWebShopUpdateHandler([&webShopAdmin, &prompter, main](const ItemEditorValues& v) {
-                    webShopAdmin->get().updateItem(webShopItemUpdate(v, *main, prompter));
+                    webShopAdmin->get().itemUpdater().updateItem(webShopItemUpdate(v, *main, prompter));
                 });
                 // The shop's menu categories the start-up read.
                 if (webCategories)

@@ -51,14 +51,17 @@ DocumentInput invoice(int count, int number)
     input.kind = DocumentKind::Invoice;
     input.device = OutputDevice::Pdf;
     input.title = danishTexts().textById(312) + QLatin1Char(' ') + QString::number(number);
-    input.order = DataRow{{QStringLiteral("rt"), QStringLiteral("-5%")}, {QStringLiteral("betaling"), QStringLiteral("1")},
-                          {QStringLiteral("custnr"), QStringLiteral("20456789")}, {QStringLiteral("unr"), 4},
-                          {QStringLiteral("usefromdate"), QDateTime(QDate(2024, 6, 14), QTime(8, 0))},
-                          {QStringLiteral("status"), QStringLiteral("0")}};
-    input.customer = DataRow{{QStringLiteral("navn"), QStringLiteral("Åge Ærø")},
-                             {QStringLiteral("adresse"), QStringLiteral("Søndergade 5")},
-                             {QStringLiteral("postnr"), QStringLiteral("8000")},
-                             {QStringLiteral("postby"), QStringLiteral("Aarhus C")}};
+    SavedOrder& order = input.order;
+    order.orderDiscount = QStringLiteral("-5%");
+    order.paymentTerm = QStringLiteral("1");
+    order.customerNumber = QStringLiteral("20456789");
+    order.customerSeriesNumber = 4;
+    order.useFrom = QDateTime(QDate(2024, 6, 14), QTime(8, 0));
+    order.status = OrderStatus::Order;
+    order.customer.name = QStringLiteral("Åge Ærø");
+    order.customer.address = QStringLiteral("Søndergade 5");
+    order.customer.postCode = QStringLiteral("8000");
+    order.customer.town = QStringLiteral("Aarhus C");
     input.setup = DataRow{{QStringLiteral("hidevnr"), QStringLiteral("0")}};
     input.dialogDate = input.today = QDate(2024, 6, 20);
     for (int i = 0; i < count; ++i) {
@@ -66,14 +69,16 @@ DocumentInput invoice(int count, int number)
                              : i % 25 == 0  ? QStringLiteral("10")
                              : i % 40 == 7  ? QStringLiteral("30")
                                             : QStringLiteral("0");
-        input.lines.append(DataRow{{QStringLiteral("varetype"), type},
-                                   {QStringLiteral("vnr"), QStringLiteral("10-%1").arg(100 + i)},
-                                   {QStringLiteral("vnavn"), QStringLiteral("Vare nummer %1 med et navn af almindelig længde").arg(i)},
-                                   {QStringLiteral("antal"), QString::number(1 + i % 30)},
-                                   {QStringLiteral("price1"), QStringLiteral("%1,50").arg(5 + i % 90)},
-                                   {QStringLiteral("rt"), i % 3 == 0 ? QStringLiteral("-10%") : QStringLiteral("0")},
-                                   {QStringLiteral("norabat"), i % 5 == 0 ? QStringLiteral("1") : QStringLiteral("0")},
-                                   {QStringLiteral("moms"), QStringLiteral("25")}});
+        SavedOrderLine line;
+        line.type = type;
+        line.itemNumber = QStringLiteral("10-%1").arg(100 + i);
+        line.name = QStringLiteral("Vare nummer %1 med et navn af almindelig længde").arg(i);
+        line.quantity = QString::number(1 + i % 30);
+        line.price = QStringLiteral("%1,50").arg(5 + i % 90);
+        line.discount = i % 3 == 0 ? QStringLiteral("-10%") : QStringLiteral("0");
+        line.noDiscount = i % 5 == 0 ? QStringLiteral("1") : QStringLiteral("0");
+        line.vatRate = QStringLiteral("25");
+        order.lines.append(line);
     }
     return input;
 }
@@ -91,12 +96,11 @@ void addSavedOrder(Database& db, const QString& ordrenr, int count)
             {ordrenr, customer});
     QStringList rows;
     QVariantList values;
-    for (int i = 0; i < made.lines.size(); ++i) {
-        const DataRow& line = made.lines[i];
+    for (int i = 0; i < made.order.lines.size(); ++i) {
+        const SavedOrderLine& line = made.order.lines[i];
         rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        values << ordrenr << i + 1;
-        for (const char* column : {"vnr", "vnavn", "antal", "varetype", "price1", "rt", "norabat", "moms"})
-            values << line.text(QLatin1String(column));
+        values << ordrenr << i + 1 << line.itemNumber << line.name << line.quantity << line.type << line.price
+               << line.discount << line.noDiscount << line.vatRate;
     }
     db.exec(QStringLiteral("INSERT INTO ordre (ordrenr, linienr, vnr, vnavn, antal, varetype, Price1, rt, norabat, "
                            "moms) VALUES %1")

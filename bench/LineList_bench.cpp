@@ -38,25 +38,25 @@ QList<WorkLine> largeOrder()
         line.reference = i % 5 == 0 ? QStringLiteral("90-100") : QString();
         switch (i % 30) {
         case 0:
-            line.type = QString::number(LineType::GroupHeading);
+            line.type = storedText(LineType::GroupHeading);
             break;
         case 1:
-            line.type = QString::number(LineType::OrderText);
+            line.type = storedText(LineType::OrderText);
             line.showOrderText = QStringLiteral("1");
             break;
         case 2:
-            line.type = QString::number(LineType::PackageHead);
+            line.type = storedText(LineType::PackageHead);
             break;
         case 3:
         case 4:
-            line.type = QString::number(LineType::PackageMember);
+            line.type = storedText(LineType::PackageMember);
             break;
         case 29:
             line.itemNumber = QStringLiteral("90-100");
-            line.type = QString::number(LineType::Fee);
+            line.type = storedText(LineType::Fee);
             break;
         default:
-            line.type = QString::number(LineType::Rental);
+            line.type = storedText(LineType::Rental);
         }
         lines.append(line);
     }

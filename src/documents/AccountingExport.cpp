@@ -6,6 +6,8 @@
 #include "shell/NumberSeries.h"
 #include "shell/Numbers.h"
 #include "ordermodel/OrderTotal.h"
+#include "ordermodel/OrderStatus.h"
+#include "ordermodel/LineType.h"
 #include "shell/RichText.h"
 #include "shell/TextFile.h"
 
@@ -78,8 +80,9 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
     // written inside the transaction, and an appended file's lines are in
     // its place for the accounting program before the commit.
     Transaction transaction(db);
-    const QString selection = QStringLiteral(
-        "status = '3' AND (export IS NULL OR export <> '1') AND dato >= ? AND dato < ?");
+    const QString selection =
+        QStringLiteral("status IN (%1) AND (export IS NULL OR export <> '1') AND dato >= ? AND dato < ?")
+            .arg(statusListSql({OrderStatus::Invoiced}));
     const QVariantList bounds{QDateTime(request.from, QTime(0, 0)), QDateTime(request.to.addDays(1), QTime(0, 0))};
 
     // The invoices, locked until their flags are written, so that two
@@ -120,9 +123,10 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
         QSqlQuery query = db.exec(
             QStringLiteral("SELECT ordrenr, custnr, finansnr, Price1, antal, vnavn, vnr, moms, rt, norabat, varetype "
                            "FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE %1) "
-                           "AND (varetype IS NULL OR TRIM(varetype) NOT IN ('10', '30', '31')) "
+                           "AND (varetype IS NULL OR TRIM(varetype) NOT IN (%2)) "
                            "ORDER BY ordrenr, linienr, ID")
-                .arg(selection),
+                .arg(selection,
+                     lineTypeListSql({LineType::GroupHeading, LineType::OrderText, LineType::FollowText})),
             bounds);
         while (query.next()) {
             const auto owners = invoicesOfOrder.constFind(query.value(0).toString());

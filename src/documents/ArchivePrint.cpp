@@ -16,7 +16,7 @@ const QString quoteMessage = QStringLiteral("Du kan ikke fakturer et tilbud, fø
 
 } // namespace
 
-PrintDialogSetup archivePrintDialogSetup(const DataRow& order, const DataRow& setup)
+PrintDialogSetup archivePrintDialogSetup(const SavedOrder& order, const DataRow& setup)
 {
     PrintDialogSetup result = printDialogSetupFor(order, setup);
     result.confirmation.enabled = false;
@@ -65,15 +65,15 @@ void ArchivePrintAction::runUnguarded()
                      [this] { return links_.list->selectedDocumentId(); });
     if (orderId <= 0)
         return;
-    const DataRow order = printer_.readOrder(orderId);
-    if (order.isEmpty())
+    const std::optional<SavedOrder> order = printer_.readOrder(orderId);
+    if (!order)
         return;
-    if (customerCheckDue(db_, order))
+    if (customerCheckDue(*order))
         links_.dialogs->checkCustomer(orderId);
 
     // The check may have changed the order's address.
     const PrintDialogResult choice = links_.dialogs->runPrintDialog(
-        archivePrintDialogSetup(printer_.readOrder(orderId), printer_.readSetup()));
+        archivePrintDialogSetup(printer_.readOrder(orderId).value_or(SavedOrder()), printer_.readSetup()));
     dialogShown_ = true;
     switch (choice.button) {
     case PrintButton::Screen: preview(orderId, choice); break;
@@ -91,7 +91,7 @@ void ArchivePrintAction::preview(qint64 orderId, const PrintDialogResult& choice
         const DocumentBox& box = document == PrintDocument::CreditNote ? choice.creditNote : choice.invoice;
         if (!box.ticked)
             continue;
-        const DataRow order = printer_.readOrder(orderId);
+        const SavedOrder order = printer_.readOrder(orderId).value_or(SavedOrder());
         const QString title = document == PrintDocument::CreditNote && hasStatus(order, {OrderStatus::CreditNote})
                                   ? texts_.textById(319) + QStringLiteral(" ###### KOPI")
                                   : previewTitleOf(document, order, printer_.readSetup(), texts_);
@@ -119,7 +119,7 @@ void ArchivePrintAction::mail(qint64 orderId, const PrintDialogResult& choice)
     if (!links_.mailer)
         return;
     state_.printCancel = false;
-    const DataRow order = printer_.readOrder(orderId);
+    const SavedOrder order = printer_.readOrder(orderId).value_or(SavedOrder());
     if (!orderMailable(prompter_, caption, order))
         return;
     // Only the credit note is mailed; a ticked invoice is not.
@@ -132,7 +132,7 @@ void ArchivePrintAction::mail(qint64 orderId, const PrintDialogResult& choice)
     request.document = PrintDocument::CreditNote;
     request.orderId = orderId;
     request.date = choice.invoiceDate.isValid() ? choice.invoiceDate : printer_.today();
-    request.seenKreditnr = order.text(QStringLiteral("kreditnr"));
+    request.seenKreditnr = order.creditNoteNumber;
     // A paper copy only when more than one copy was asked for.
     printer_.mailNumbered(request, *layout, *links_.mailer, true, choice.creditNote.copies);
 }

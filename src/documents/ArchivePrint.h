@@ -19,7 +19,7 @@ struct AppState;
 // The print dialog as the archive print fills it: "Kreditnota" and
 // "Faktura" offered, the other documents not, nothing ticked, the copies
 // of the settings row; the template box keeps its name.
-PrintDialogSetup archivePrintDialogSetup(const DataRow& order, const DataRow& setup);
+PrintDialogSetup archivePrintDialogSetup(const SavedOrder& order, const DataRow& setup);
 
 // "Udskriv" of the archive: the credit note and the invoice of the row
 // chosen in the invoice or credit-note list (or of the credit note just

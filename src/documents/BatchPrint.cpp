@@ -2,6 +2,7 @@
 
 #include "documents/MailDocument.h"
 
+#include "ordermodel/StatusTransition.h"
 #include "platform/Version.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
@@ -17,14 +18,9 @@ const QString quoteMessage = QStringLiteral("Du kan ikke fakturer et tilbud, fø
 constexpr std::initializer_list<OrderStatus> invoicedOrCreditNote = {
     OrderStatus::Invoiced, OrderStatus::CreditNote, OrderStatus::CreditNoteNumbered};
 
-QString col(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
 } // namespace
 
-PrintDialogSetup batchPrintDialogSetup(const DataRow& firstOrder, const DataRow& setup)
+PrintDialogSetup batchPrintDialogSetup(const SavedOrder& firstOrder, const DataRow& setup)
 {
     PrintDialogSetup result = printDialogSetupFor(firstOrder, setup);
     // A tick left from the dialog's last use would number credit notes
@@ -85,15 +81,16 @@ void BatchPrintAction::runUnguarded()
         return;
     state_.batch = true;
 
-    DataRow first;
+    std::optional<SavedOrder> first;
     for (const qint64 id : std::as_const(collected_)) {
         first = printer_.readOrder(id);
-        if (!first.isEmpty())
+        if (first)
             break;
     }
-    if (first.isEmpty())
+    if (!first)
         return;
-    const PrintDialogResult choice = links_.dialogs->runPrintDialog(batchPrintDialogSetup(first, printer_.readSetup()));
+    const PrintDialogResult choice =
+        links_.dialogs->runPrintDialog(batchPrintDialogSetup(*first, printer_.readSetup()));
     dialogShown_ = true;
     Mode mode = Mode::Printer;
     switch (choice.button) {
@@ -111,16 +108,17 @@ void BatchPrintAction::runUnguarded()
     for (const qint64 id : std::as_const(collected_)) {
         if (progress_)
             progress_(done++, int(collected_.size()));
-        const DataRow order = printer_.readOrder(id);
-        if (order.isEmpty())
+        const std::optional<SavedOrder> order = printer_.readOrder(id);
+        if (!order)
             continue;
         // The order's own template wins, and stays for the orders after it
         // that have none.
-        if (const QString stored = order.text(col("printsti")).trimmed(); !stored.isEmpty())
+        if (const QString stored = order->templatePath.trimmed(); !stored.isEmpty())
             templateName = stored;
-        if (customerCheckDue(db_, order))
+        if (customerCheckDue(*order))
             links_.dialogs->checkCustomer(id);
-        const DataRow checked = printer_.readOrder(id);
+        // An order gone meanwhile reads as one without anything.
+        const SavedOrder checked = printer_.readOrder(id).value_or(SavedOrder());
         const Step step = mode == Mode::Printer ? printOrder(checked, choice, templateName, date)
                           : mode == Mode::Screen ? previewOrder(checked, choice, templateName, date)
                                                  : mailOrder(checked, choice, templateName, date);
@@ -131,10 +129,10 @@ void BatchPrintAction::runUnguarded()
         progress_(done, int(collected_.size()));
 }
 
-BatchPrintAction::Step BatchPrintAction::printOrder(const DataRow& order, const PrintDialogResult& choice,
+BatchPrintAction::Step BatchPrintAction::printOrder(const SavedOrder& order, const PrintDialogResult& choice,
                                                     const QString& templateName, const QDate& date)
 {
-    const qint64 id = order.value(col("id")).toLongLong();
+    const qint64 id = order.id;
     const bool invoicedOrCredit = hasStatus(order, invoicedOrCreditNote);
     if (choice.deliveryNote.ticked
         && printer_.plain(order, PrintDocument::DeliveryNote, OutputDevice::Printer, templateName,
@@ -162,14 +160,14 @@ BatchPrintAction::Step BatchPrintAction::printOrder(const DataRow& order, const 
         return Step::End;
     // Every ticked order gets its packing slip; the batch records no packing.
     if (choice.packingSlip.ticked
-        && printer_.plain(printer_.readOrder(id), PrintDocument::PackingSlip, OutputDevice::Printer, templateName,
-                          QString(), false, 1, date)
+        && printer_.plain(printer_.readOrder(id).value_or(SavedOrder()), PrintDocument::PackingSlip,
+                          OutputDevice::Printer, templateName, QString(), false, 1, date)
                == Step::End)
         return Step::End;
     return Step::Next;
 }
 
-BatchPrintAction::Step BatchPrintAction::previewOrder(const DataRow& order, const PrintDialogResult& choice,
+BatchPrintAction::Step BatchPrintAction::previewOrder(const SavedOrder& order, const PrintDialogResult& choice,
                                                       const QString& templateName, const QDate& date)
 {
     const bool invoicedOrCredit = hasStatus(order, invoicedOrCreditNote);
@@ -204,24 +202,23 @@ BatchPrintAction::Step BatchPrintAction::previewOrder(const DataRow& order, cons
     return Step::Next;
 }
 
-BatchPrintAction::Step BatchPrintAction::mailOne(const DataRow& order, PrintDocument document,
+BatchPrintAction::Step BatchPrintAction::mailOne(const SavedOrder& order, PrintDocument document,
                                                  const QString& templateName, const QString& title,
                                                  int paperCopies, const QDate& date)
 {
     const auto layout = printer_.loadTemplate(document, templateName);
     if (!layout)
         return Step::End;
-    const qint64 id = order.value(col("id")).toLongLong();
+    const qint64 id = order.id;
     const std::optional<MadeDocument> made =
-        makeOrderDocument(db_, texts_, layout.get(), order.text(col("ordrenr")),
+        makeOrderDocument(db_, texts_, layout.get(), order.orderNumber,
                           DocumentJob{document, OutputDevice::Pdf, title, false, 1, date, printer_.today()});
     if (!made)
         return Step::Next;
     const bool confirmation = document == PrintDocument::Confirmation;
     // The PDF is made: as on paper, an order's confirmation counts as printed.
     if (confirmation && made->effects.confirmationPrinted)
-        db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
-                 {storedText(OrderStatus::ConfirmationPrinted), id});
+        moveOrderStatus(db_, id, OrderStatus::ConfirmationPrinted);
 
     const MailedDocument mailed = confirmation ? MailedDocument::Confirmation : MailedDocument::DeliveryNote;
     DocumentMailRequest request = mailRequestOf(mailed, *made, title);
@@ -234,17 +231,16 @@ BatchPrintAction::Step BatchPrintAction::mailOne(const DataRow& order, PrintDocu
     if (outcome != MailOutcome::Sent)
         return Step::Next;
     if (confirmation)
-        db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
-                 {storedText(OrderStatus::ConfirmationMailed), id});
+        moveOrderStatus(db_, id, OrderStatus::ConfirmationMailed);
     return printer_.printPaperCopies(made->order, layout.get(), document, title + QStringLiteral(" KOPI"),
                                      paperCopies, date) ? Step::Next
                                                                                                        : Step::End;
 }
 
-BatchPrintAction::Step BatchPrintAction::mailOrder(const DataRow& order, const PrintDialogResult& choice,
+BatchPrintAction::Step BatchPrintAction::mailOrder(const SavedOrder& order, const PrintDialogResult& choice,
                                                    const QString& templateName, const QDate& date)
 {
-    const qint64 id = order.value(col("id")).toLongLong();
+    const qint64 id = order.id;
     if (!orderMailable(prompter_, caption, order))
         return Step::End;
     // Every ticked order gets each of its ticked documents.
@@ -254,9 +250,9 @@ BatchPrintAction::Step BatchPrintAction::mailOrder(const DataRow& order, const P
         return Step::End;
     // Copies 0: no invoice is mailed and no number taken.
     if (choice.invoice.ticked && choice.invoice.copies >= 1) {
-        const DataRow current = printer_.readOrder(id);
-        if (hasStatus(current, creditNoteStatuses)) {
-            skippedCreditNotes_ << current.text(col("ordrenr"));
+        const std::optional<SavedOrder> current = printer_.readOrder(id);
+        if (current && hasStatus(*current, creditNoteStatuses)) {
+            skippedCreditNotes_ << current->orderNumber;
         } else {
             const auto layout = printer_.loadTemplate(PrintDocument::Invoice, templateName);
             if (!layout)
@@ -275,9 +271,9 @@ BatchPrintAction::Step BatchPrintAction::mailOrder(const DataRow& order, const P
     }
     // An order the batch has just invoiced gets no confirmation: its status
     // would no longer say that it is invoiced.
-    const DataRow current = printer_.readOrder(id);
-    if (choice.confirmation.ticked && !hasStatus(current, invoicedOrCreditNote)
-        && mailOne(current, PrintDocument::Confirmation, templateName, texts_.textById(311),
+    const std::optional<SavedOrder> current = printer_.readOrder(id);
+    if (choice.confirmation.ticked && !(current && hasStatus(*current, invoicedOrCreditNote))
+        && mailOne(current.value_or(SavedOrder()), PrintDocument::Confirmation, templateName, texts_.textById(311),
                    choice.confirmation.copies, date)
                == Step::End)
         return Step::End;

@@ -22,7 +22,7 @@ struct AppState;
 // or credit note ("3", "6", "8") offers no order confirmation, any other
 // order no credit note; nothing is ticked; the order's own template name,
 // when it has one.
-PrintDialogSetup batchPrintDialogSetup(const DataRow& firstOrder, const DataRow& setup);
+PrintDialogSetup batchPrintDialogSetup(const SavedOrder& firstOrder, const DataRow& setup);
 
 // "Batch udskriv": one print dialog for every ticked order of the list, then
 // the ticked documents of each order in list order on the chosen device.
@@ -66,15 +66,15 @@ private:
     using Step = OrderDocumentPrinter::Step;
     enum class Mode { Printer, Screen, Mail };
     void runUnguarded();
-    Step printOrder(const DataRow& order, const PrintDialogResult& choice, const QString& templateName,
+    Step printOrder(const SavedOrder& order, const PrintDialogResult& choice, const QString& templateName,
                     const QDate& date);
-    Step mailOrder(const DataRow& order, const PrintDialogResult& choice, const QString& templateName,
+    Step mailOrder(const SavedOrder& order, const PrintDialogResult& choice, const QString& templateName,
                    const QDate& date);
     // The delivery note or the confirmation through the mail client; Sent,
     // or what stopped it. `paperCopies` are printed after a sent mail.
-    Step mailOne(const DataRow& order, PrintDocument document, const QString& templateName, const QString& title,
+    Step mailOne(const SavedOrder& order, PrintDocument document, const QString& templateName, const QString& title,
                  int paperCopies, const QDate& date);
-    Step previewOrder(const DataRow& order, const PrintDialogResult& choice, const QString& templateName,
+    Step previewOrder(const SavedOrder& order, const PrintDialogResult& choice, const QString& templateName,
                       const QDate& date);
 
     Database& db_;

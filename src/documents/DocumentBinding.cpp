@@ -2,6 +2,8 @@
 
 #include "documents/PaymentTerms.h"
 #include "shell/Numbers.h"
+#include "ordermodel/OrderStatus.h"
+#include "ordermodel/LineType.h"
 #include "ordermodel/OrderTotal.h"
 #include "shell/RichText.h"
 #include "shell/Texts.h"
@@ -19,11 +21,9 @@ namespace {
 const QString kopiMark = QStringLiteral(" KOPI");
 
 // A saved line as the order's total counts it.
-TotalLine totalLine(const DataRow& line)
+TotalLine totalLine(const SavedOrderLine& line)
 {
-    return TotalLine{line.text(QStringLiteral("varetype")), line.text(QStringLiteral("antal")),
-                     line.text(QStringLiteral("price1")), line.text(QStringLiteral("rt")),
-                     line.text(QStringLiteral("norabat")), line.text(QStringLiteral("moms"))};
+    return TotalLine{line.type, line.quantity, line.price, line.discount, line.noDiscount, line.vatRate};
 }
 
 void setText(ComponentStates& states, const QString& name, const QString& text)
@@ -50,12 +50,35 @@ QString paymentTerm(const QString& code, const LanguageTexts& texts)
     return texts.textById(1331 + term);
 }
 
-QHash<QString, QString> fieldsOf(const DataRow& line, std::initializer_list<const char*> columns)
+// A data field of the detail band: the name a layout gives it (the line's
+// column) and the line's value it shows.
+struct LineField {
+    const char* name;
+    QString SavedOrderLine::*value;
+};
+namespace field {
+constexpr LineField vnr{"vnr", &SavedOrderLine::itemNumber};
+constexpr LineField vnavn{"vnavn", &SavedOrderLine::name};
+constexpr LineField antal{"antal", &SavedOrderLine::quantity};
+constexpr LineField varelok{"varelok", &SavedOrderLine::location};
+constexpr LineField price1{"price1", &SavedOrderLine::price};
+constexpr LineField rt{"rt", &SavedOrderLine::discount};
+constexpr LineField moms{"moms", &SavedOrderLine::vatRate};
+} // namespace field
+
+QHash<QString, QString> fieldsOf(const SavedOrderLine& line, std::initializer_list<LineField> fields)
 {
-    QHash<QString, QString> fields;
-    for (const char* column : columns)
-        fields.insert(QString::fromLatin1(column), line.text(QString::fromLatin1(column)));
-    return fields;
+    QHash<QString, QString> result;
+    for (const LineField& field : fields)
+        result.insert(QString::fromLatin1(field.name), line.*field.value);
+    return result;
+}
+
+// The order's customer number and its number in the customer's series.
+QString customerNumberOf(const SavedOrder& order)
+{
+    return order.customerNumber + QLatin1Char('-')
+           + (order.customerSeriesNumber ? QString::number(*order.customerSeriesNumber) : QString());
 }
 
 // The due date the payment term gives, on the invoice and the credit note:
@@ -63,7 +86,7 @@ QHash<QString, QString> fieldsOf(const DataRow& line, std::initializer_list<cons
 void bindDueDate(const DocumentInput& input, ComponentStates& c)
 {
     const bool dated = input.kind == DocumentKind::Invoice || input.kind == DocumentKind::CreditNote;
-    const auto due = dated ? dueDateOfTerm(input.order.text(QStringLiteral("betaling")), documentDateOf(input))
+    const auto due = dated ? dueDateOfTerm(input.order.paymentTerm, documentDateOf(input))
                            : std::nullopt;
     const double top = c.value(QStringLiteral("ppLine4")).top.value_or(5.0) + 1.0;
     for (const QString& name : {QStringLiteral("DueDateCaption"), QStringLiteral("DueDate")}) {
@@ -214,11 +237,11 @@ bool isPricedDocument(DocumentKind kind)
 bool documentListsLine(DocumentKind kind, const QString& lineType)
 {
     const QString type = lineType.trimmed();
-    if (type == QLatin1String("19"))
+    if (type == storedText(LineType::PackageMember))
         return false;
     if (isPricedDocument(kind))
-        return type != QLatin1String("31");
-    return type != QLatin1String("7") && type != QLatin1String("30");
+        return type != storedText(LineType::FollowText);
+    return type != storedText(LineType::Hidden) && type != storedText(LineType::OrderText);
 }
 
 QString copyTitle(const QString& title, int copyNumber, bool titleHasCopyMark)
@@ -228,17 +251,17 @@ QString copyTitle(const QString& title, int copyNumber, bool titleHasCopyMark)
     return title;
 }
 
-QStringList customerBlock(const DataRow& customer, const DataRow& order)
+QStringList customerBlock(const SavedOrderCustomer& customer, const SavedOrder& order)
 {
     QStringList lines;
-    lines.append(customer.text(QStringLiteral("navn")));
-    const bool careOf = !customer.text(QStringLiteral("co")).trimmed().isEmpty();
+    lines.append(customer.name);
+    const bool careOf = !customer.careOf.trimmed().isEmpty();
     if (careOf)
-        lines.append(QStringLiteral("C/o. ") + customer.text(QStringLiteral("co")));
-    lines.append(customer.text(QStringLiteral("adresse")));
-    lines.append(customer.text(QStringLiteral("postnr")) + QLatin1Char(' ') + customer.text(QStringLiteral("postby")));
-    const QString att = order.text(QStringLiteral("att"));
-    const QString phone = order.text(QStringLiteral("atttlf"));
+        lines.append(QStringLiteral("C/o. ") + customer.careOf);
+    lines.append(customer.address);
+    lines.append(customer.postCode + QLatin1Char(' ') + customer.town);
+    const QString& att = order.attention;
+    const QString& phone = order.attentionPhone;
     const QString attLine = att.isEmpty() ? QString() : QStringLiteral(" Att. ") + att;
     const QString phoneLine = phone.isEmpty() ? QString() : QStringLiteral(" ") + phone;
     if (careOf) {
@@ -253,15 +276,15 @@ QStringList customerBlock(const DataRow& customer, const DataRow& order)
     return lines;
 }
 
-DeliveryBlock deliveryBlock(const DataRow& order, const QString& pickupText, bool alwaysPhoneLine,
+DeliveryBlock deliveryBlock(const SavedOrder& order, const QString& pickupText, bool alwaysPhoneLine,
                             const LanguageTexts& texts)
 {
     DeliveryBlock block;
-    if (order.text(QStringLiteral("levering")) != QLatin1String("0")) {
+    if (order.delivers) {
         block.caption = texts.textById(51);
-        block.lines << order.text(QStringLiteral("navn2")) << order.text(QStringLiteral("adresse"))
-                    << order.text(QStringLiteral("postnr")) + QLatin1Char(' ') + order.text(QStringLiteral("postby"));
-        const QString phone = order.text(QStringLiteral("mobil"));
+        block.lines << order.deliveryName << order.deliveryAddress
+                    << order.deliveryPostCode + QLatin1Char(' ') + order.deliveryTown;
+        const QString& phone = order.deliveryMobile;
         if (alwaysPhoneLine || !phone.trimmed().isEmpty())
             block.lines << phone;
     } else {
@@ -282,8 +305,8 @@ QString documentDate(const QDate& date, const LanguageTexts& texts)
 QDate documentDateOf(const DocumentInput& input)
 {
     if (input.kind == DocumentKind::Invoice) {
-        const QDate stored = input.order.date(QStringLiteral("fakdate"));
-        if (input.order.text(QStringLiteral("status")).trimmed() == QLatin1String("3") && stored.isValid())
+        const QDate stored = input.order.invoiceDate;
+        if (input.order.status == OrderStatus::Invoiced && stored.isValid())
             return stored;
         return input.dialogDate;
     }
@@ -296,7 +319,7 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
 {
     BoundDocument result;
     ComponentStates& c = result.components;
-    const DataRow& order = input.order;
+    const SavedOrder& order = input.order;
     const bool priced = isPricedDocument(input.kind);
     const bool deliveryNote = input.kind == DocumentKind::DeliveryNote;
     const QString hidevnr = input.setup.text(QStringLiteral("hidevnr"));
@@ -306,20 +329,20 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
     setText(c, label(5), input.title);
 
     // Customer and delivery blocks.
-    const QStringList customer = customerBlock(input.customer, order);
+    const QStringList customer = customerBlock(order.customer, order);
     setText(c, QStringLiteral("ppMemo1"), customer.join(QLatin1Char('\n')));
     setText(c, label(18), input.deliveryCaption);
     const QString delivery = input.deliveryBlock.join(QLatin1Char('\n'));
     setText(c, QStringLiteral("ppMemo2"), delivery.trimmed().isEmpty() ? customer.join(QLatin1Char('\n')) : delivery);
 
     // EAN and the order's reference.
-    const QString ean = input.customer.text(QStringLiteral("ean"));
+    const QString& ean = order.customer.ean;
     const bool hasEan = priced ? !ean.trimmed().isEmpty() : !ean.isEmpty();
     setText(c, label(45), texts.textById(10));
     setText(c, label(46), QStringLiteral(": ") + ean);
     setVisible(c, label(45), hasEan);
     setVisible(c, label(46), hasEan);
-    const QString reference = order.text(QStringLiteral("orek"));
+    const QString& reference = order.reference;
     const bool hasReference = priced && !reference.trimmed().isEmpty();
     setText(c, label(47), texts.textById(54));
     setText(c, label(48), QStringLiteral(": ") + reference);
@@ -332,10 +355,9 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
         return text.isEmpty() ? QString() : QStringLiteral(": ") + text;
     };
     setText(c, label(6), texts.textById(710));
-    setText(c, label(12), QStringLiteral(": ") + order.text(QStringLiteral("custnr")) + QLatin1Char('-')
-                              + order.text(QStringLiteral("unr")));
+    setText(c, label(12), QStringLiteral(": ") + customerNumberOf(order));
     setText(c, label(7), texts.textById(28));
-    setText(c, label(13), dated(order.date(QStringLiteral("usefromdate"))));
+    setText(c, label(13), dated(order.useFrom.date()));
     const QString levcus = input.setup.text(QStringLiteral("levcus"));
     if (!levcus.trimmed().isEmpty()) {
         setText(c, label(8), levcus);
@@ -343,18 +365,18 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
         setVisible(c, label(14), false);
     } else {
         setText(c, label(8), texts.textById(30));
-        setText(c, label(14), dated(order.date(QStringLiteral("deliverydate"))));
+        setText(c, label(14), dated(order.delivery.date()));
         setVisible(c, label(14), true);
     }
     setText(c, label(9), texts.textById(31));
-    setText(c, label(15), dated(order.date(QStringLiteral("returndate"))));
+    setText(c, label(15), dated(order.returned.date()));
     setText(c, label(10), texts.textById(451));
     setText(c, label(16), dated(documentDateOf(input)));
     setText(c, label(11), texts.textById(623));
     setText(c, label(40), QStringLiteral("Medarb."));
-    const QString handel = order.text(QStringLiteral("handel"));
-    setText(c, label(44), handel.isEmpty() ? order.text(QStringLiteral("medarb")) : handel);
-    const QString occasion = order.text(QStringLiteral("anledning"));
+    const QString& handel = order.lastEditedBy;
+    setText(c, label(44), handel.isEmpty() ? order.employee : handel);
+    const QString& occasion = order.occasion;
     setText(c, label(57), occasion.trimmed().isEmpty() ? QString() : texts.textById(120));
     setText(c, label(58), occasion.trimmed().isEmpty() ? QString() : occasion);
     setText(c, label(19), texts.textById(100));
@@ -377,11 +399,12 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
     setVisible(c, label(20), !hideItemNumbers);
 
     // Lines.
-    for (const DataRow& line : input.lines) {
+    for (const SavedOrderLine& line : order.lines) {
         BoundLine bound;
-        bound.fields = fieldsOf(line, {"vnr", "vnavn", "antal", "varelok", "price1", "rt", "moms"});
+        bound.fields = fieldsOf(line, {field::vnr, field::vnavn, field::antal, field::varelok, field::price1,
+                                       field::rt, field::moms});
         ComponentStates& l = bound.components;
-        const QString type = line.text(QStringLiteral("varetype")).trimmed();
+        const QString type = line.type.trimmed();
         for (const char* name : {"ppDBText5", "ppLabel26", "ppLabel27", "ppLabel28"})
             setVisible(l, QString::fromLatin1(name), true);
         l[QStringLiteral("ppDBText4")].bold = false;
@@ -393,15 +416,15 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
             if (amountToo)
                 setVisible(l, label(28), false);
         };
-        if (type == QLatin1String("7")) {
+        if (type == storedText(LineType::Hidden)) {
             bound.visible = false;
-        } else if (type == QLatin1String("10")) {
+        } else if (type == storedText(LineType::GroupHeading)) {
             hideColumns(true);
             l[QStringLiteral("ppDBText4")].bold = true;
-        } else if (type == QLatin1String("30") || type == QLatin1String("31")) {
+        } else if (type == storedText(LineType::OrderText) || type == storedText(LineType::FollowText)) {
             hideColumns(true);
             l[QStringLiteral("ppDBText4")].width = 170.0;
-        } else if (type == QLatin1String("9")) {
+        } else if (type == storedText(LineType::Driving)) {
             hideColumns(false);
             l[QStringLiteral("ppDBText4")].bold = true;
         } else {
@@ -410,15 +433,15 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
         if (hideItemNumbers)
             setVisible(l, QStringLiteral("ppDBText3"), false);
 
-        const QString price = line.text(QStringLiteral("price1"));
+        const QString& price = line.price;
         if (price.trimmed().isEmpty()) {
             setText(l, label(26), QStringLiteral("0,00"));
             setText(l, label(28), QStringLiteral("0,00"));
             setText(l, label(27), QString());
         } else {
-            const QString rt = line.text(QStringLiteral("rt"));
+            const QString& rt = line.discount;
             const std::optional<double> unitPrice = parseAmount(price);
-            const std::optional<double> amount = lineAmount(line.text(QStringLiteral("antal")), price, rt);
+            const std::optional<double> amount = lineAmount(line.quantity, price, rt);
             const bool discountReadable = lineAmount(QStringLiteral("1"), QStringLiteral("1"), rt).has_value();
             setText(l, label(26), unitPrice ? formatTwoDecimals(*unitPrice) : QString());
             setText(l, label(27),
@@ -437,7 +460,7 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
     setVisible(c, label(39), false);
     setText(c, label(39), QString());
     setText(c, label(29), texts.textById(33));
-    setText(c, label(38), paymentTerm(order.text(QStringLiteral("betaling")), texts));
+    setText(c, label(38), paymentTerm(order.paymentTerm, texts));
     setText(c, label(30), texts.textById(345));
     setText(c, label(34), texts.textById(340));
     setText(c, label(36), texts.textById(351));
@@ -448,10 +471,10 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
     // The totals block: the one computation of an order's amount, whose
     // shown parts add up. Amounts that cannot be read print empty.
     QList<TotalLine> totalLines;
-    totalLines.reserve(input.lines.size());
-    for (const DataRow& line : input.lines)
+    totalLines.reserve(order.lines.size());
+    for (const SavedOrderLine& line : order.lines)
         totalLines.append(totalLine(line));
-    const QString orderDiscount = order.text(QStringLiteral("rt")).trimmed();
+    const QString orderDiscount = order.orderDiscount.trimmed();
     const std::optional<OrderAmounts> amounts = orderAmounts(totalLines, orderDiscount, QString(), TotalLines::All);
     double topOfTotals = 1.0;
     double topOfRule = 5.0;
@@ -477,10 +500,9 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
 
     bindDueDate(input, c);
 
-    const QString status = order.text(QStringLiteral("status")).trimmed();
-    result.effects.confirmationPrinted = input.kind == DocumentKind::Confirmation
-                                         && input.device != OutputDevice::Screen && status != QLatin1String("3")
-                                         && status != QLatin1String("6") && status != QLatin1String("8");
+    result.effects.confirmationPrinted =
+        input.kind == DocumentKind::Confirmation && input.device != OutputDevice::Screen
+        && !hasStatus(order, {OrderStatus::Invoiced, OrderStatus::CreditNote, OrderStatus::CreditNoteNumbered});
     return result;
 }
 
@@ -488,7 +510,7 @@ BoundDocument bindPackingSlip(const PackingSlipInput& input, const LanguageTexts
 {
     BoundDocument result;
     ComponentStates& c = result.components;
-    const DataRow& order = input.order;
+    const SavedOrder& order = input.order;
     const bool screen = input.device == OutputDevice::Screen;
     result.title = QStringLiteral("PAKKESEDDEL");
     setText(c, QStringLiteral("ppLabel5"), result.title);
@@ -497,17 +519,18 @@ BoundDocument bindPackingSlip(const PackingSlipInput& input, const LanguageTexts
     setText(c, QStringLiteral("ppLabel611"), delivery.caption);
 
     QStringList customer;
-    customer << order.text(QStringLiteral("navn"));
-    const QString co = input.customer.text(QStringLiteral("co"));
+    customer << order.name;
+    const QString& co = order.customer.careOf;
     if (!screen && !co.trimmed().isEmpty())
         customer << QStringLiteral("C/o. ") + co;
-    customer << order.text(QStringLiteral("oadresse"))
-             << order.text(QStringLiteral("opostnr")) + QLatin1Char(' ') + order.text(QStringLiteral("opostby"));
+    customer << order.address << order.postCode + QLatin1Char(' ') + order.town;
     if (screen) {
-        if (!order.text(QStringLiteral("omobil")).trimmed().isEmpty())
-            customer << order.text(QStringLiteral("omobil"));
+        if (!order.mobile.trimmed().isEmpty())
+            customer << order.mobile;
     } else {
-        const QStringList contact = customerBlock(DataRow{{QStringLiteral("co"), co}}, order).mid(co.trimmed().isEmpty() ? 2 : 3);
+        SavedOrderCustomer careOfOnly;
+        careOfOnly.careOf = co;
+        const QStringList contact = customerBlock(careOfOnly, order).mid(co.trimmed().isEmpty() ? 2 : 3);
         customer << contact;
     }
     const QString customerText = customer.join(QLatin1Char('\n'));
@@ -515,29 +538,28 @@ BoundDocument bindPackingSlip(const PackingSlipInput& input, const LanguageTexts
     const QString deliveryText = delivery.lines.join(QLatin1Char('\n'));
     setText(c, QStringLiteral("ppMemo5"), deliveryText.trimmed().isEmpty() ? customerText : deliveryText);
 
-    auto dated = [&](const QString& column) {
-        const QString text = documentDate(order.date(column), texts);
+    auto dated = [&](const QDateTime& date) {
+        const QString text = documentDate(date.date(), texts);
         return text.isEmpty() ? QString() : QStringLiteral(": ") + text;
     };
-    setText(c, QStringLiteral("ppLabel74"),
-            QStringLiteral(": ") + order.text(QStringLiteral("custnr")) + QLatin1Char('-') + order.text(QStringLiteral("unr")));
-    setText(c, QStringLiteral("ppLabel75"), dated(QStringLiteral("usefromdate")));
-    setText(c, QStringLiteral("ppLabel76"), dated(QStringLiteral("deliverydate")));
-    setText(c, QStringLiteral("ppLabel77"), dated(QStringLiteral("returndate")));
-    const QString occasion = order.text(QStringLiteral("anledning"));
+    setText(c, QStringLiteral("ppLabel74"), QStringLiteral(": ") + customerNumberOf(order));
+    setText(c, QStringLiteral("ppLabel75"), dated(order.useFrom));
+    setText(c, QStringLiteral("ppLabel76"), dated(order.delivery));
+    setText(c, QStringLiteral("ppLabel77"), dated(order.returned));
+    const QString& occasion = order.occasion;
     setVisible(c, QStringLiteral("ppLabel623"), !occasion.isEmpty());
     setVisible(c, QStringLiteral("ppLabel780"), !occasion.isEmpty());
     setText(c, QStringLiteral("ppLabel780"), QStringLiteral(": ") + occasion);
-    setText(c, QStringLiteral("ppMemo4"), storedPlainText(order.text(QStringLiteral("folge"))));
-    setText(c, QStringLiteral("ppMemo6"), storedPlainText(order.text(QStringLiteral("webordertekst"))));
+    setText(c, QStringLiteral("ppMemo4"), storedPlainText(order.packingSlipNote));
+    setText(c, QStringLiteral("ppMemo6"), storedPlainText(order.webOrderText));
     setText(c, QStringLiteral("ppLabel79"), QStringLiteral(": ") + formatDate(input.today));
     const bool showLocation = input.setup.text(QStringLiteral("printlok")) != QLatin1String("1");
     setVisible(c, QStringLiteral("ppLabel78"), showLocation);
 
-    for (const DataRow& line : input.lines) {
+    for (const SavedOrderLine& line : order.lines) {
         BoundLine bound;
-        bound.fields = fieldsOf(line, {"vnr", "vnavn", "antal", "varelok"});
-        const bool heading = line.text(QStringLiteral("varetype")).trimmed() == QLatin1String("10");
+        bound.fields = fieldsOf(line, {field::vnr, field::vnavn, field::antal, field::varelok});
+        const bool heading = line.type.trimmed() == storedText(LineType::GroupHeading);
         setVisible(bound.components, QStringLiteral("ppDBText24"), !heading);
         setVisible(bound.components, QStringLiteral("ppDBText26"), !heading);
         bound.components[QStringLiteral("ppDBText25")].bold = heading;
@@ -558,9 +580,9 @@ BoundDocument bindInvoicePeriod(const InvoicePeriodInput& input)
     setText(c, QStringLiteral("ppDBText34"), input.adresse);
     setText(c, QStringLiteral("ppDBText35"), input.postnr);
     setText(c, QStringLiteral("ppDBText36"), input.postby);
-    for (const DataRow& line : input.lines) {
+    for (const SavedOrderLine& line : input.lines) {
         BoundLine bound;
-        bound.fields = fieldsOf(line, {"vnr", "vnavn", "antal", "price1"});
+        bound.fields = fieldsOf(line, {field::vnr, field::vnavn, field::antal, field::price1});
         result.lines.append(bound);
     }
     result.summaryVisible = false;

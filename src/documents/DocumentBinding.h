@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ordermodel/SavedOrder.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -107,9 +109,8 @@ struct BoundDocument {
 struct DocumentInput {
     DocumentKind kind = DocumentKind::Confirmation;
     OutputDevice device = OutputDevice::Screen;
-    DataRow order;    // mainordre
-    DataRow customer; // cust of the order's custnr
-    QList<DataRow> lines; // ordre, already those the document lists, by linienr
+    // The order with its customer and the lines the document lists.
+    SavedOrder order;
     DataRow setup;
     QString title; // ppLabel5
     bool titleHasCopyMark = false;
@@ -126,7 +127,7 @@ QString copyTitle(const QString& title, int copyNumber, bool titleHasCopyMark);
 
 // The customer block: name, "C/o. " line, address, post code and town, and
 // the order's contact person.
-QStringList customerBlock(const DataRow& customer, const DataRow& order);
+QStringList customerBlock(const SavedOrderCustomer& customer, const SavedOrder& order);
 
 // The delivery block of an order: the delivery address when the business
 // delivers, else the pick-up text (`pickupText`: the department's or the
@@ -136,7 +137,7 @@ struct DeliveryBlock {
     QString caption;
     QStringList lines;
 };
-DeliveryBlock deliveryBlock(const DataRow& order, const QString& pickupText, bool alwaysPhoneLine,
+DeliveryBlock deliveryBlock(const SavedOrder& order, const QString& pickupText, bool alwaysPhoneLine,
                             const LanguageTexts& texts);
 
 // The date as documents print it: dd-MM-yyyy, a blank and the weekday's
@@ -155,9 +156,7 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
 // The packing slip and the invoice-period report, layouts of the program's own.
 struct PackingSlipInput {
     OutputDevice device = OutputDevice::Screen;
-    DataRow order;
-    DataRow customer;
-    QList<DataRow> lines; // every line but driving lines
+    SavedOrder order; // with its customer and every line but driving lines
     DataRow setup;
     QString pickupText;
     QDate today;
@@ -166,7 +165,7 @@ BoundDocument bindPackingSlip(const PackingSlipInput& input, const LanguageTexts
 
 struct InvoicePeriodInput {
     QString custnr, faknr, navn, adresse, postnr, postby;
-    QList<DataRow> lines; // every line of the invoice
+    QList<SavedOrderLine> lines; // every line of the invoice
 };
 BoundDocument bindInvoicePeriod(const InvoicePeriodInput& input);
 

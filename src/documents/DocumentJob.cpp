@@ -4,6 +4,7 @@
 #include "documents/MailDocument.h"
 #include "documents/OrderDocumentData.h"
 #include "documents/ReportLayout.h"
+#include "ordermodel/StatusTransition.h"
 #include "shell/Database.h"
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
@@ -36,12 +37,6 @@ DocumentKind documentKindOf(PrintDocument document)
     case PrintDocument::PackingSlip: break;
     }
     return DocumentKind::DeliveryNote;
-}
-
-DataRow readOrderRow(Database& db, qint64 orderId)
-{
-    QSqlQuery query = db.exec(QStringLiteral("SELECT * FROM mainordre WHERE ID = ?"), {orderId});
-    return query.next() ? DataRow::fromRecord(query.record()) : DataRow();
 }
 
 qint64 newestOrderIdOf(Database& db, const QString& ordrenr)
@@ -78,15 +73,12 @@ qint64 orderToPrint(Database& db, Prompter& prompter, const QString& caption, bo
     return newestOrderIdOf(db, savedOrderNumber);
 }
 
-bool customerCheckDue(Database& db, const DataRow& order)
+bool customerCheckDue(const SavedOrder& order)
 {
-    const QVariant customerAddress =
-        db.scalar(QStringLiteral("SELECT adresse FROM cust WHERE custnr = ? ORDER BY id LIMIT 1"),
-                  {order.text(col("custnr"))});
-    return order.text(col("oadresse")).isEmpty() && !customerAddress.toString().isEmpty();
+    return order.address.isEmpty() && !order.customer.address.isEmpty();
 }
 
-bool orderMailable(Prompter& prompter, const QString& caption, const DataRow& order)
+bool orderMailable(Prompter& prompter, const QString& caption, const SavedOrder& order)
 {
     if (!orderHasMailAddress(order)) {
         prompter.information(caption, QStringLiteral("Der er ikke nogen Email på denne ordre"));
@@ -128,15 +120,13 @@ DocumentInput orderDocumentInput(const OrderDocumentData& data, DocumentKind kin
     input.kind = kind;
     input.device = device;
     input.order = data.order;
-    input.customer = data.customer;
-    input.lines = data.lines;
     input.setup = data.setup;
     input.title = title;
     input.titleHasCopyMark = titleHasCopyMark;
     const DeliveryBlock delivery = deliveryBlock(data.order, pickupText, keepPhoneLine, texts);
     input.deliveryCaption = delivery.caption;
     input.deliveryBlock = delivery.lines;
-    input.webOrderText = data.order.text(col("webordertekst"));
+    input.webOrderText = data.order.webOrderText;
     input.dialogDate = dialogDate;
     input.today = today;
     return input;
@@ -148,8 +138,6 @@ PackingSlipInput packingSlipInput(const OrderDocumentData& data, OutputDevice de
     PackingSlipInput input;
     input.device = device;
     input.order = data.order;
-    input.customer = data.customer;
-    input.lines = data.lines;
     input.setup = data.setup;
     input.pickupText = pickupText;
     input.today = today;
@@ -170,16 +158,6 @@ void untickAll(PrintDialogSetup& setup)
         box->ticked = false;
 }
 
-std::optional<OrderStatus> orderStatus(const DataRow& order)
-{
-    return orderStatusOf(order.text(col("status")));
-}
-
-bool hasStatus(const DataRow& order, std::initializer_list<OrderStatus> statuses)
-{
-    return statusIsOneOf(order.text(col("status")), statuses);
-}
-
 int documentNameTextOf(PrintDocument document)
 {
     switch (document) {
@@ -192,20 +170,20 @@ int documentNameTextOf(PrintDocument document)
     return 592;
 }
 
-QString previewTitleOf(PrintDocument document, const DataRow& order, const DataRow& setup,
+QString previewTitleOf(PrintDocument document, const SavedOrder& order, const DataRow& setup,
                        const LanguageTexts& texts)
 {
-    const std::optional<OrderStatus> status = orderStatus(order);
+    const std::optional<OrderStatus> status = order.status;
     switch (document) {
     case PrintDocument::Confirmation: return texts.textById(311);
     case PrintDocument::DeliveryNote: return texts.textById(313);
     case PrintDocument::Invoice:
         return status == OrderStatus::Invoiced
-                   ? texts.textById(312) + QLatin1Char(' ') + order.text(col("faknr")) + QStringLiteral(" KOPI")
+                   ? texts.textById(312) + QLatin1Char(' ') + order.invoiceNumber + QStringLiteral(" KOPI")
                    : texts.textById(312) + QStringLiteral("xxxx KOPI");
     case PrintDocument::CreditNote:
         return texts.textById(319) + QLatin1Char(' ')
-               + (status == OrderStatus::CreditNoteNumbered ? order.text(col("kreditnr")) : setup.text(col("kreditnr")))
+               + (status == OrderStatus::CreditNoteNumbered ? order.creditNoteNumber : setup.text(col("kreditnr")))
                + QStringLiteral(" KOPI");
     case PrintDocument::PackingSlip: break;
     }
@@ -276,9 +254,9 @@ OrderDocumentPrinter::OrderDocumentPrinter(Database& db, Prompter& prompter, con
 {
 }
 
-DataRow OrderDocumentPrinter::readOrder(qint64 orderId)
+std::optional<SavedOrder> OrderDocumentPrinter::readOrder(qint64 orderId)
 {
-    return readOrderRow(db_, orderId);
+    return readSavedOrder(db_, orderId);
 }
 
 DataRow OrderDocumentPrinter::readSetup()
@@ -307,11 +285,11 @@ DocumentJob OrderDocumentPrinter::jobOf(PrintDocument document, OutputDevice dev
     return job;
 }
 
-bool OrderDocumentPrinter::produce(const DataRow& order, const ReportTemplate* layout, const DocumentJob& job,
+bool OrderDocumentPrinter::produce(const SavedOrder& order, const ReportTemplate* layout, const DocumentJob& job,
                                    DocumentEffects* effects)
 {
     const std::optional<MadeDocument> made =
-        makeOrderDocument(db_, texts_, layout, order.text(col("ordrenr")), job);
+        makeOrderDocument(db_, texts_, layout, order.orderNumber, job);
     if (!made)
         return true; // the order is gone: nothing to show
     if (!deliverDocument(output_, prompter_, caption_, made->produced))
@@ -321,7 +299,7 @@ bool OrderDocumentPrinter::produce(const DataRow& order, const ReportTemplate* l
     return true;
 }
 
-OrderDocumentPrinter::Step OrderDocumentPrinter::plain(const DataRow& order, PrintDocument document,
+OrderDocumentPrinter::Step OrderDocumentPrinter::plain(const SavedOrder& order, PrintDocument document,
                                                        OutputDevice device, const QString& templateName,
                                                        const QString& title, bool titleHasCopyMark, int copies,
                                                        const QDate& date)
@@ -333,13 +311,13 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::plain(const DataRow& order, Pri
     if (!produce(order, layout.get(), jobOf(document, device, title, titleHasCopyMark, copies, date), &effects))
         return Step::End;
     // Only a job the printer took counts as printed.
+    // An order invoiced meanwhile by another workstation stays invoiced.
     if (device == OutputDevice::Printer && effects.confirmationPrinted)
-        db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
-                 {storedText(OrderStatus::ConfirmationPrinted), order.value(col("id"))});
+        moveOrderStatus(db_, order.id, OrderStatus::ConfirmationPrinted);
     return Step::Next;
 }
 
-bool OrderDocumentPrinter::printPaperCopies(const DataRow& order, const ReportTemplate* layout,
+bool OrderDocumentPrinter::printPaperCopies(const SavedOrder& order, const ReportTemplate* layout,
                                             PrintDocument document, const QString& title, int copies,
                                             const QDate& date)
 {
@@ -348,15 +326,15 @@ bool OrderDocumentPrinter::printPaperCopies(const DataRow& order, const ReportTe
     return produce(order, layout, jobOf(document, OutputDevice::Printer, title, true, copies - 1, date));
 }
 
-bool OrderDocumentPrinter::creditNoteWanted(const DataRow& order)
+bool OrderDocumentPrinter::creditNoteWanted(const std::optional<SavedOrder>& order)
 {
-    if (order.isEmpty())
+    if (!order)
         return false;
-    if (!hasStatus(order, {OrderStatus::Invoiced, OrderStatus::CreditNote, OrderStatus::CreditNoteNumbered})) {
+    if (!hasStatus(*order, {OrderStatus::Invoiced, OrderStatus::CreditNote, OrderStatus::CreditNoteNumbered})) {
         prompter_.information(caption_, QStringLiteral("Kun en faktura eller en kreditnota kan få en kreditnota."));
         return false;
     }
-    return !hasStatus(order, {OrderStatus::Invoiced}) || order.text(col("kreditnr")).trimmed().isEmpty()
+    return !hasStatus(*order, {OrderStatus::Invoiced}) || order->creditNoteNumber.trimmed().isEmpty()
            || prompter_.askYesNo(caption_,
                                  QStringLiteral("Fakturaen er allerede krediteret. Vil du kreditere den igen?"));
 }
@@ -367,14 +345,14 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::creditNoteOnPrinter(qint64 orde
     const auto layout = loadTemplate(PrintDocument::CreditNote, templateName);
     if (!layout)
         return Step::End;
-    const DataRow order = readOrder(orderId);
+    const std::optional<SavedOrder> order = readOrder(orderId);
     if (!creditNoteWanted(order))
         return Step::Next;
     NumberRequest request;
     request.document = PrintDocument::CreditNote;
     request.orderId = orderId;
     request.date = date;
-    request.seenKreditnr = order.text(col("kreditnr"));
+    request.seenKreditnr = order->creditNoteNumber;
     return printNumbered(request, *layout, copies);
 }
 
@@ -384,16 +362,16 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::invoiceOnPrinter(qint64 orderId
                                                                   const QString& quoteMessage,
                                                                   QStringList* skippedCreditNotes)
 {
-    const DataRow order = readOrder(orderId);
-    if (order.isEmpty())
+    const std::optional<SavedOrder> order = readOrder(orderId);
+    if (!order)
         return Step::Next;
-    if (hasStatus(order, quoteStatuses)) {
+    if (hasStatus(*order, quoteStatuses)) {
         prompter_.information(caption_, quoteMessage);
         return Step::End;
     }
-    if (hasStatus(order, creditNoteStatuses)) {
+    if (hasStatus(*order, creditNoteStatuses)) {
         if (skippedCreditNotes) {
-            *skippedCreditNotes << order.text(col("ordrenr"));
+            *skippedCreditNotes << order->orderNumber;
             return Step::Next;
         }
         prompter_.information(caption_, QStringLiteral("En kreditnota kan ikke faktureres."));
@@ -433,9 +411,12 @@ std::optional<NumberedMade> OrderDocumentPrinter::numberAndMake(const NumberRequ
             const QString title = numbered.number.reprint ? numbered.title + QStringLiteral(" KOPI") : numbered.title;
             // Made before the commit: nothing carries the number until it is
             // bound, and a document that cannot be made leaves no number taken.
-            std::optional<MadeDocument> made = makeOrderDocument(
-                db_, texts_, layout, readOrder(request.orderId).text(col("ordrenr")),
-                jobOf(request.document, device, title, numbered.number.reprint, copies, request.date));
+            const std::optional<SavedOrder> order = readOrder(request.orderId);
+            std::optional<MadeDocument> made;
+            if (order)
+                made = makeOrderDocument(db_, texts_, layout, order->orderNumber,
+                                         jobOf(request.document, device, title, numbered.number.reprint, copies,
+                                               request.date));
             if (!made)
                 throw NothingMade{};
             numbered.made = std::move(*made);

@@ -7,6 +7,7 @@
 #include "documents/PrintOrder.h"
 #include "documents/ReportTemplate.h"
 #include "ordermodel/OrderStatus.h"
+#include "ordermodel/SavedOrder.h"
 
 #include <QDate>
 #include <QList>
@@ -57,7 +58,7 @@ struct DocumentJob {
 struct MadeDocument {
     ProducedDocument produced;
     DocumentEffects effects;
-    DataRow order; // the order row the document shows
+    SavedOrder order; // the order the document shows, with its customer and lines
     DataRow setup;
 };
 
@@ -81,15 +82,12 @@ int documentNameTextOf(PrintDocument document);
 // The title of a document's preview, which takes no number: a numbered
 // invoice or credit note shows its own number with " KOPI", an unnumbered
 // invoice "xxxx", an unnumbered credit note the next number of the series.
-QString previewTitleOf(PrintDocument document, const DataRow& order, const DataRow& setup,
+QString previewTitleOf(PrintDocument document, const SavedOrder& order, const DataRow& setup,
                        const LanguageTexts& texts);
 
 // The kind a printed document binds as (the packing slip has its own
 // binding; it counts as a delivery note here).
 DocumentKind documentKindOf(PrintDocument document);
-
-// The `mainordre` row with this `ID`; empty when it is gone. Throws DbError.
-DataRow readOrderRow(Database& db, qint64 orderId);
 
 // The `ID` of the newest order with this order number; 0 when none.
 qint64 newestOrderIdOf(Database& db, const QString& ordrenr);
@@ -108,11 +106,11 @@ qint64 orderToPrint(Database& db, Prompter& prompter, const QString& caption, bo
 
 // The order has no address of its own while its customer has one: the
 // customer-data check is due before the print dialog.
-bool customerCheckDue(Database& db, const DataRow& order);
+bool customerCheckDue(const SavedOrder& order);
 
 // The order can be mailed by the order print actions: it has an address
 // to mail to and is not a quote. False, with the reason shown, otherwise.
-bool orderMailable(Prompter& prompter, const QString& caption, const DataRow& order);
+bool orderMailable(Prompter& prompter, const QString& caption, const SavedOrder& order);
 
 // The printer can take a job; false, with the reason shown, when it
 // cannot. Asked before an invoice or credit note takes its number.
@@ -141,11 +139,6 @@ BoundDocument bindForLayout(const DocumentInput& input, const ReportTemplate& la
 
 // Every box of the print dialog unticked.
 void untickAll(PrintDialogSetup& setup);
-
-// The status of an order row; nothing for a text no status stores.
-std::optional<OrderStatus> orderStatus(const DataRow& order);
-// The status is one of these.
-bool hasStatus(const DataRow& order, std::initializer_list<OrderStatus> statuses);
 
 // What a numbered document (an invoice or a credit note) is made of: which
 // one, of which order, its date, and what the invoice records of who made it.
@@ -197,17 +190,17 @@ public:
     // Lays out and hands over one document of the order; false, with the
     // message shown, when the output refused it. `effects` receives what
     // the document asks to record.
-    bool produce(const DataRow& order, const ReportTemplate* layout, const DocumentJob& job,
+    bool produce(const SavedOrder& order, const ReportTemplate* layout, const DocumentJob& job,
                  DocumentEffects* effects = nullptr);
     // A document with nothing to number: template, layout and output; a
     // confirmation the printer took records status "1".
-    Step plain(const DataRow& order, PrintDocument document, OutputDevice device, const QString& templateName,
+    Step plain(const SavedOrder& order, PrintDocument document, OutputDevice device, const QString& templateName,
                const QString& title, bool titleHasCopyMark, int copies, const QDate& date);
 
     // Whether the order's credit note is to be made: refused with a message
     // for any status but "3", "6" and "8"; an invoice credited before asks
     // first. False for an order that is gone.
-    bool creditNoteWanted(const DataRow& order);
+    bool creditNoteWanted(const std::optional<SavedOrder>& order);
 
     // The credit note of the order on the printer: an entered credit note
     // ("6") gets its number, a numbered one ("8") is printed again with
@@ -242,10 +235,11 @@ public:
     // The paper copies after a mailed document: copies − 1 of them under
     // the title (which ends in " KOPI"); nothing below 2 copies. False, with
     // the message shown, when the printer refused them.
-    bool printPaperCopies(const DataRow& order, const ReportTemplate* layout, PrintDocument document,
+    bool printPaperCopies(const SavedOrder& order, const ReportTemplate* layout, PrintDocument document,
                           const QString& title, int copies, const QDate& date);
 
-    DataRow readOrder(qint64 orderId);
+    // The order's head and customer; nothing when it is gone.
+    std::optional<SavedOrder> readOrder(qint64 orderId);
     DataRow readSetup();
     Database& db() { return db_; }
     const LanguageTexts& texts() const { return texts_; }

@@ -41,12 +41,12 @@ DocumentKind documentKindOf(RenderedKind kind)
     return DocumentKind::DeliveryNote;
 }
 
-PreviewTitle previewTitle(DocumentKind kind, const DataRow& order, const DataRow& setup, const LanguageTexts& texts)
+PreviewTitle previewTitle(DocumentKind kind, const SavedOrder& order, const DataRow& setup, const LanguageTexts& texts)
 {
     switch (kind) {
     case DocumentKind::Confirmation: return {texts.textById(311), false};
     case DocumentKind::DeliveryNote: return {texts.textById(313), false};
-    case DocumentKind::Quote: return {texts.textById(426) + QLatin1Char(' ') + order.text(QStringLiteral("ordrenr")), false};
+    case DocumentKind::Quote: return {texts.textById(426) + QLatin1Char(' ') + order.orderNumber, false};
     case DocumentKind::Invoice: return {previewTitleOf(PrintDocument::Invoice, order, setup, texts), true};
     case DocumentKind::CreditNote: return {previewTitleOf(PrintDocument::CreditNote, order, setup, texts), true};
     }

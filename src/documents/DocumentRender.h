@@ -32,7 +32,7 @@ struct PreviewTitle {
     QString text;
     bool hasCopyMark = false;
 };
-PreviewTitle previewTitle(DocumentKind kind, const DataRow& order, const DataRow& setup, const LanguageTexts& texts);
+PreviewTitle previewTitle(DocumentKind kind, const SavedOrder& order, const DataRow& setup, const LanguageTexts& texts);
 
 struct RenderRequest {
     QString ordrenr;

@@ -1,6 +1,7 @@
 #include "documents/ExportFiles.h"
 
 #include "shell/Numbers.h"
+#include "ordermodel/OrderStatus.h"
 #include "ordermodel/OrderTotal.h"
 
 #include <QDir>
@@ -74,7 +75,7 @@ QString floatFieldText(double value)
 
 QString invoiceName(const QString& status, const QString& faknr, const QString& kreditnr, const QString& ordrenr)
 {
-    const bool credit = status.trimmed() == QLatin1String("8");
+    const bool credit = orderStatusOf(status) == OrderStatus::CreditNoteNumbered;
     const QString number = (credit ? kreditnr : faknr).trimmed();
     return QStringLiteral("%1 %2 (ordre %3)")
         .arg(credit ? QStringLiteral("kreditnota") : QStringLiteral("faktura"), number, ordrenr.trimmed());

@@ -2,6 +2,7 @@
 
 #include "documents/ExportFiles.h"
 #include "documents/PaymentTerms.h"
+#include "ordermodel/OrderStatus.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 #include "shell/TextFile.h"
@@ -38,7 +39,8 @@ struct SavedLine {
 InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDate& to)
 {
     Database::LongJob longJob(db);
-    const QString range = QStringLiteral("status IN ('3', '8') AND fakdate >= ? AND fakdate < ?");
+    const QString range =
+        QStringLiteral("status IN (%1) AND fakdate >= ? AND fakdate < ?").arg(statusListSql(issuedStatuses));
     const QVariantList bounds{from, to.addDays(1)};
 
     // The lines of every head in the range, by order number.

@@ -2,21 +2,22 @@
 
 #include "documents/BuiltInReports.h"
 #include "documents/DocumentBinding.h"
+#include "ordermodel/OrderStatus.h"
 #include "shell/Database.h"
 
 #include <QHash>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace vardolin {
 
 InvoicePeriodPrint layoutInvoicePeriod(Database& db, const QDate& from, const QDate& to, const QDate& printDate)
 {
     Database::LongJob longJob(db);
-    const QString range = QStringLiteral("status = '3' AND fakdate >= ? AND fakdate < ?");
+    const QString range = QStringLiteral("status IN (%1) AND fakdate >= ? AND fakdate < ?")
+                              .arg(statusListSql({OrderStatus::Invoiced}));
     const QVariantList bounds{from, to.addDays(1)};
 
-    QHash<QString, QList<DataRow>> linesByOrder;
+    QHash<QString, QList<SavedOrderLine>> linesByOrder;
     {
         QSqlQuery query = db.exec(QStringLiteral("SELECT ordrenr, vnr, vnavn, antal, Price1 FROM ordre "
                                                  "WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE %1) "
@@ -24,7 +25,12 @@ InvoicePeriodPrint layoutInvoicePeriod(Database& db, const QDate& from, const QD
                                       .arg(range),
                                   bounds);
         while (query.next()) {
-            linesByOrder[query.value(0).toString()].append(DataRow::fromRecord(query.record()));
+            SavedOrderLine line;
+            line.itemNumber = query.value(1).toString();
+            line.name = query.value(2).toString();
+            line.quantity = query.value(3).toString();
+            line.price = query.value(4).toString();
+            linesByOrder[query.value(0).toString()].append(line);
         }
     }
 

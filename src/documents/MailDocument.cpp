@@ -22,31 +22,32 @@ namespace {
 
 const QString mailCaption = QStringLiteral("E-Mail");
 
-QString col(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
 bool blank(const QString& text)
 {
     return text.trimmed().isEmpty();
 }
 
-// The first of the order's columns whose value passes its test.
+// The first of the order's addresses that passes its test.
 struct Candidate {
-    const char* column;
+    QString SavedOrder::*address;
     bool blankCounts; // true: "not blank" is asked; false: "not empty" (as stored)
 };
 
-QString firstOf(const DataRow& order, std::initializer_list<Candidate> candidates)
+QString firstOf(const SavedOrder& order, std::initializer_list<Candidate> candidates)
 {
     for (const Candidate& candidate : candidates) {
-        const QString value = order.text(col(candidate.column));
+        const QString& value = order.*candidate.address;
         if (candidate.blankCounts ? !blank(value) : !value.isEmpty())
             return value;
     }
     return {};
 }
+
+// The order's addresses: the contact person's (attmail), the delivery
+// address's (email) and the order's own (Oemail).
+constexpr auto attmail = &SavedOrder::attentionEmail;
+constexpr auto email = &SavedOrder::deliveryEmail;
+constexpr auto oemail = &SavedOrder::email;
 
 struct MailColumns {
     const char* subject;
@@ -69,9 +70,9 @@ MailColumns columnsOf(MailedDocument document)
 
 } // namespace
 
-QStringList mailRecipients(MailedDocument document, MailRoute route, const DataRow& order)
+QStringList mailRecipients(MailedDocument document, MailRoute route, const SavedOrder& order)
 {
-    const QString fakmail = order.text(col("fakmail"));
+    const QString& fakmail = order.invoiceEmail;
     const auto withInvoiceMail = [&](const QString& address) {
         return blank(fakmail) ? address : fakmail;
     };
@@ -84,12 +85,12 @@ QStringList mailRecipients(MailedDocument document, MailRoute route, const DataR
         case MailedDocument::DeliveryNote:
         case MailedDocument::Invoice:
         case MailedDocument::CreditNote:
-            address = withInvoiceMail(firstOf(order, {{"attmail", true}, {"oemail", true}}));
+            address = withInvoiceMail(firstOf(order, {{attmail, true}, {oemail, true}}));
             break;
         case MailedDocument::InvoiceCopy:
         case MailedDocument::Confirmation:
         case MailedDocument::Quote:
-            address = firstOf(order, {{"attmail", false}, {"email", true}, {"oemail", false}});
+            address = firstOf(order, {{attmail, false}, {email, true}, {oemail, false}});
             break;
         }
     } else {
@@ -97,24 +98,24 @@ QStringList mailRecipients(MailedDocument document, MailRoute route, const DataR
         case MailedDocument::DeliveryNote:
         case MailedDocument::Confirmation:
         case MailedDocument::Quote:
-            address = firstOf(order, {{"attmail", false}, {"email", true}, {"oemail", false}});
+            address = firstOf(order, {{attmail, false}, {email, true}, {oemail, false}});
             break;
         case MailedDocument::Invoice:
         case MailedDocument::CreditNote:
-            address = withInvoiceMail(firstOf(order, {{"attmail", true}, {"oemail", false}}));
+            address = withInvoiceMail(firstOf(order, {{attmail, true}, {oemail, false}}));
             break;
         case MailedDocument::InvoiceCopy:
-            address = withInvoiceMail(firstOf(order, {{"attmail", false}, {"email", false}}));
+            address = withInvoiceMail(firstOf(order, {{attmail, false}, {email, false}}));
             break;
         }
     }
     return splitAddresses(address);
 }
 
-bool orderHasMailAddress(const DataRow& order)
+bool orderHasMailAddress(const SavedOrder& order)
 {
-    for (const char* column : {"attmail", "email", "fakmail", "oemail"}) {
-        if (!blank(order.text(col(column))))
+    for (const QString* address : {&order.attentionEmail, &order.deliveryEmail, &order.invoiceEmail, &order.email}) {
+        if (!blank(*address))
             return true;
     }
     return false;
@@ -140,12 +141,12 @@ QStringList splitAddresses(const QStringList& texts)
     return result;
 }
 
-QString mailSubject(MailedDocument document, const DataRow& setup, const DataRow& order)
+QString mailSubject(MailedDocument document, const DataRow& setup, const SavedOrder& order)
 {
     const MailColumns columns = columnsOf(document);
-    QString subject = setup.text(col(columns.subject));
-    if (setup.text(col(columns.occasionFlag)).trimmed() == QLatin1String("1"))
-        subject += QLatin1Char(' ') + order.text(col("anledning"));
+    QString subject = setup.text(QString::fromLatin1(columns.subject));
+    if (setup.text(QString::fromLatin1(columns.occasionFlag)).trimmed() == QLatin1String("1"))
+        subject += QLatin1Char(' ') + order.occasion;
     return subject;
 }
 
@@ -158,7 +159,7 @@ QString pdfReaderLine(const QString& address)
 
 QString mailBody(MailedDocument document, const DataRow& setup, const QString& pdfReaderAddress)
 {
-    const QString text = setup.text(col(columnsOf(document).body));
+    const QString text = setup.text(QString::fromLatin1(columnsOf(document).body));
     // Without a configured address the line would end in nothing.
     if (pdfReaderAddress.trimmed().isEmpty())
         return text;
@@ -305,7 +306,7 @@ DocumentMailResult DocumentMailer::mailDocument(const DocumentMailRequest& reque
 {
     DocumentMailResult result;
     result.route = routeFor(request);
-    const QString ordrenr = request.order.text(col("ordrenr"));
+    const QString& ordrenr = request.order.orderNumber;
 
     const QStringList recipients = mailRecipients(request.document, result.route, request.order);
     // An address the mail client could take for an option is refused before

@@ -2,6 +2,7 @@
 
 #include "documents/DocumentBinding.h"
 #include "documents/ReportLayout.h"
+#include "ordermodel/SavedOrder.h"
 #include "platform/Network.h"
 #include "shell/LocalSettings.h"
 
@@ -39,11 +40,11 @@ enum class MailRoute { OwnForm, MailClient };
 // Who a document is mailed to, from the order's addresses (`attmail`,
 // `email`, `Oemail`, `fakmail`); each entry may itself hold several
 // addresses. Empty when the order has none the rule takes.
-QStringList mailRecipients(MailedDocument document, MailRoute route, const DataRow& order);
+QStringList mailRecipients(MailedDocument document, MailRoute route, const SavedOrder& order);
 
 // The order has at least one address to mail to (attmail, email, fakmail
 // or Oemail not blank).
-bool orderHasMailAddress(const DataRow& order);
+bool orderHasMailAddress(const SavedOrder& order);
 
 // Addresses typed into one field: split on "," and ";", trimmed, blanks
 // dropped.
@@ -52,7 +53,7 @@ QStringList splitAddresses(const QStringList& texts);
 
 // The subject: the document's subject text of `setup`, followed by " " and
 // the order's occasion when the document's occasion flag is "1".
-QString mailSubject(MailedDocument document, const DataRow& setup, const DataRow& order);
+QString mailSubject(MailedDocument document, const DataRow& setup, const SavedOrder& order);
 
 // The line that tells where a PDF reader is fetched, ending with `address`.
 QString pdfReaderLine(const QString& address);
@@ -143,7 +144,7 @@ public:
 // One document to mail.
 struct DocumentMailRequest {
     MailedDocument document = MailedDocument::Confirmation;
-    DataRow order; // its mainordre row
+    SavedOrder order;
     DataRow setup; // the setup row: subjects, texts, occasion flags
     // The document's title; it names the file.
     QString title;

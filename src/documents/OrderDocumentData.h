@@ -1,8 +1,8 @@
 #pragma once
 
 #include "documents/DocumentBinding.h"
+#include "ordermodel/SavedOrder.h"
 
-#include <QList>
 #include <QString>
 
 #include <optional>
@@ -13,17 +13,14 @@ class Database;
 
 // What a document of one saved order is made from, as read from the database.
 struct OrderDocumentData {
-    DataRow order;
-    DataRow customer;
-    QList<DataRow> lines; // by linienr
+    SavedOrder order; // with its customer and the lines read
     DataRow setup;
     // The pick-up text for an order the customer collects: the order
     // department's when departments are in use and it exists, else the business's.
     QString pickupText;
 };
 
-// Which lines a read takes.
-enum class LineSelection { Document, DeliveryNote, PackingSlip, All };
+// The lines a document lists.
 LineSelection lineSelectionFor(DocumentKind kind);
 
 // The order with that number, or nothing when there is none. Throws DbError.

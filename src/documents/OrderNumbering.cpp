@@ -5,6 +5,7 @@
 #include "shell/Numbers.h"
 #include "ordermodel/OrderStatus.h"
 #include "ordermodel/OrderTotal.h"
+#include "ordermodel/StatusTransition.h"
 
 #include <QSqlQuery>
 
@@ -94,19 +95,18 @@ NumberedDocument invoiceOrder(Database& db, qint64 orderId, const QDate& invoice
                 QStringLiteral("Ordre %1 er et tilbud og kan ikke faktureres.").arg(order.ordrenr));
         if (statusIsOneOf(order.status, creditNoteStatuses))
             throw NumberingRefused(QStringLiteral("En kreditnota kan ikke faktureres."));
+        if (!status || !statusMayMove(*status, OrderStatus::Invoiced))
+            throw NumberingRefused(QStringLiteral("Ordre %1 kan ikke faktureres.").arg(order.ordrenr));
         const QString number = QString::number(takeNumber(db, SetupSeries::InvoiceNumber));
         // A null initials or version leaves its column as it is.
-        QString sql = QStringLiteral("UPDATE mainordre SET status = ?, faknr = ?, fakdate = ?");
-        QVariantList values{statusText(OrderStatus::Invoiced), number, dateValue(invoiceDate)};
-        if (!initials.isNull()) {
-            sql += QStringLiteral(", fakaf = ?");
-            values << initials;
-        }
-        if (!version.isNull()) {
-            sql += QStringLiteral(", ver = ?");
-            values << version;
-        }
-        db.exec(sql + QStringLiteral(" WHERE ID = ?"), values << orderId);
+        QList<StatusColumnValue> columns{{QStringLiteral("faknr"), number},
+                                         {QStringLiteral("fakdate"), dateValue(invoiceDate)}};
+        if (!initials.isNull())
+            columns.append({QStringLiteral("fakaf"), initials});
+        if (!version.isNull())
+            columns.append({QStringLiteral("ver"), version});
+        if (!moveOrderStatus(db, orderId, OrderStatus::Invoiced, columns))
+            throw NumberingRefused(QStringLiteral("Ordre %1 kan ikke faktureres.").arg(order.ordrenr));
         result = {number, false};
     });
     return result;
@@ -121,8 +121,10 @@ NumberedDocument numberCreditNote(Database& db, qint64 orderId, const QDate& cre
         case OrderStatus::CreditNoteNumbered: result = {order.kreditnr, true}; break;
         case OrderStatus::CreditNote:
             result = {QString::number(takeNumber(db, SetupSeries::CreditNoteNumber)), false};
-            db.exec(QStringLiteral("UPDATE mainordre SET status = ?, kreditnr = ?, fakdate = ? WHERE ID = ?"),
-                    {statusText(OrderStatus::CreditNoteNumbered), result.number, dateValue(creditDate), orderId});
+            if (!moveOrderStatus(db, orderId, OrderStatus::CreditNoteNumbered,
+                                 {{QStringLiteral("kreditnr"), result.number},
+                                  {QStringLiteral("fakdate"), dateValue(creditDate)}}))
+                throw NumberingRefused(QStringLiteral("Kun en faktura eller en kreditnota kan få en kreditnota."));
             break;
         case OrderStatus::Invoiced:
             // The credit copy prints the invoice's own head and lines.

@@ -6,6 +6,7 @@
 #include "documents/OrderDocumentData.h"
 #include "documents/OrderNumbering.h"
 #include "documents/ReportOutput.h"
+#include "ordermodel/StatusTransition.h"
 #include "platform/Version.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
@@ -87,7 +88,7 @@ QList<PrintDocument> documentOrder(const PrintDialogResult& choice)
     return order;
 }
 
-PrintDialogSetup printDialogSetupFor(const DataRow& order, const DataRow& setup)
+PrintDialogSetup printDialogSetupFor(const SavedOrder& order, const DataRow& setup)
 {
     PrintDialogSetup result;
     const bool invoicedOrCredit = hasStatus(
@@ -98,11 +99,10 @@ PrintDialogSetup printDialogSetupFor(const DataRow& order, const DataRow& setup)
     result.deliveryNote.copies = setup.text(col("folud")).toInt();
     result.invoice.copies = setup.text(col("fakud")).toInt();
     result.creditNote.copies = setup.text(col("kredud")).toInt();
-    result.customerLines << order.text(col("navn")) << order.text(col("oadresse"))
-                         << order.text(col("opostnr")) + QLatin1Char(' ') + order.text(col("opostby"));
-    if (!order.text(col("omobil")).trimmed().isEmpty())
-        result.customerLines << order.text(col("omobil"));
-    result.templateName = order.text(col("printsti"));
+    result.customerLines << order.name << order.address << order.postCode + QLatin1Char(' ') + order.town;
+    if (!order.mobile.trimmed().isEmpty())
+        result.customerLines << order.mobile;
+    result.templateName = order.templatePath;
     return result;
 }
 
@@ -134,9 +134,9 @@ void PrintOrderAction::run()
     runPrintAction(prompter_, caption, [this] { runUnguarded(); });
 }
 
-DataRow PrintOrderAction::readOrder(qint64 orderId)
+std::optional<SavedOrder> PrintOrderAction::readOrder(qint64 orderId)
 {
-    return readOrderRow(db_, orderId);
+    return readSavedOrder(db_, orderId);
 }
 
 void PrintOrderAction::runUnguarded()
@@ -156,16 +156,16 @@ void PrintOrderAction::runUnguarded()
                      [this] { return links_.list->selectedDocumentId(); });
     if (orderId <= 0)
         return;
-    const DataRow order = readOrder(orderId);
-    if (order.isEmpty())
+    const std::optional<SavedOrder> order = readOrder(orderId);
+    if (!order)
         return;
-    if (customerCheckDue(db_, order))
+    if (customerCheckDue(*order))
         links_.dialogs->checkCustomer(orderId);
 
     QSqlQuery setupQuery = db_.exec(QStringLiteral("SELECT * FROM setup LIMIT 1"));
     const DataRow setup = setupQuery.next() ? DataRow::fromRecord(setupQuery.record()) : DataRow();
     // The check may have changed the order's address.
-    const PrintDialogResult choice = links_.dialogs->runPrintDialog(printDialogSetupFor(readOrder(orderId), setup));
+    const PrintDialogResult choice = links_.dialogs->runPrintDialog(printDialogSetupFor(readOrder(orderId).value_or(SavedOrder()), setup));
 
     if (choice.button == PrintButton::Mail) {
         if (mailDocuments(orderId, choice) == Step::End)
@@ -203,7 +203,7 @@ PrintOrderAction::Step PrintOrderAction::produce(PrintDocument document, OutputD
     if (device == OutputDevice::Printer && document == PrintDocument::CreditNote)
         return creditNote(orderId, choice);
 
-    const DataRow order = readOrder(orderId);
+    const SavedOrder order = readOrder(orderId).value_or(SavedOrder());
     if (device == OutputDevice::Printer && document == PrintDocument::Confirmation && hasStatus(order, quoteStatuses)
         && !prompter_.askYesNo(QStringLiteral("Tilbud til ordre"),
                                QStringLiteral("Dette vil Ændre tilbud til ordre, fortsæt?")))
@@ -213,7 +213,7 @@ PrintOrderAction::Step PrintOrderAction::produce(PrintDocument document, OutputD
     const auto layout = loadTemplate(document, choice.templateName);
     if (!layout)
         return Step::End;
-    const auto data = readOrderDocument(db_, order.text(col("ordrenr")), lineSelectionFor(kind));
+    const auto data = readOrderDocument(db_, order.orderNumber, lineSelectionFor(kind));
     if (!data)
         return Step::End;
 
@@ -236,16 +236,16 @@ PrintOrderAction::Step PrintOrderAction::produce(PrintDocument document, OutputD
     if (!deliver(produced))
         return Step::End;
     // Only a job the printer took counts as printed.
+    // An order invoiced meanwhile by another workstation stays invoiced.
     if (device != OutputDevice::Screen && bound.effects.confirmationPrinted)
-        db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
-                 {storedText(OrderStatus::ConfirmationPrinted), orderId});
+        moveOrderStatus(db_, orderId, OrderStatus::ConfirmationPrinted);
     return Step::Next;
 }
 
 PrintOrderAction::Step PrintOrderAction::producePackingSlip(OutputDevice device, qint64 orderId)
 {
-    const DataRow order = readOrder(orderId);
-    const auto data = readOrderDocument(db_, order.text(col("ordrenr")), LineSelection::PackingSlip);
+    const SavedOrder order = readOrder(orderId).value_or(SavedOrder());
+    const auto data = readOrderDocument(db_, order.orderNumber, LineSelection::PackingSlip);
     if (!data)
         return Step::End;
     const QString pickup = device == OutputDevice::Screen ? data->setup.text(col("afhent")) : data->pickupText;
@@ -267,7 +267,7 @@ PrintOrderAction::Step PrintOrderAction::producePackingSlip(OutputDevice device,
 
 PrintOrderAction::Step PrintOrderAction::invoice(qint64 orderId, const PrintDialogResult& choice)
 {
-    const DataRow order = readOrder(orderId);
+    const SavedOrder order = readOrder(orderId).value_or(SavedOrder());
     if (hasStatus(order, quoteStatuses)) {
         prompter_.information(caption, QStringLiteral("Du kan ikke fakturer et tilbud, før det har været en ordre!"));
         return Step::End;
@@ -306,7 +306,7 @@ PrintOrderAction::Step PrintOrderAction::mailDocuments(qint64 orderId, const Pri
     if (!links_.mailer)
         return Step::Next;
     state_.printCancel = false;
-    if (!orderMailable(prompter_, caption, readOrder(orderId)))
+    if (!orderMailable(prompter_, caption, readOrder(orderId).value_or(SavedOrder())))
         return Step::End;
     for (const PrintDocument document : documentOrder(choice)) {
         // A mail cancelled in the mail client holds back only what follows
@@ -328,8 +328,8 @@ PrintOrderAction::bindForOutput(PrintDocument document, qint64 orderId, const Pr
     const auto layout = loadTemplate(document, choice.templateName);
     if (!layout)
         return std::nullopt;
-    const DataRow order = readOrder(orderId);
-    const auto data = readOrderDocument(db_, order.text(col("ordrenr")), lineSelectionFor(kind));
+    const SavedOrder order = readOrder(orderId).value_or(SavedOrder());
+    const auto data = readOrderDocument(db_, order.orderNumber, lineSelectionFor(kind));
     if (!data)
         return std::nullopt;
     DocumentInput input =
@@ -394,17 +394,14 @@ PrintOrderAction::Step PrintOrderAction::mailDocument(PrintDocument document, qi
 
     // The PDF is made: as on paper, an order's confirmation counts as printed.
     if (bound->bound.effects.confirmationPrinted)
-        db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
-                 {storedText(OrderStatus::ConfirmationPrinted), orderId});
+        moveOrderStatus(db_, orderId, OrderStatus::ConfirmationPrinted);
     if (mailed.outcome == MailOutcome::NotSent)
         return Step::End;
     if (mailed.outcome != MailOutcome::Sent)
         return Step::Next;
     // Mailed: the order keeps the mark of it; its paper copies do not take it
     // away. An order invoiced by this same run stays invoiced.
-    db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ? AND status NOT IN (?, ?, ?)"),
-             {storedText(OrderStatus::ConfirmationMailed), orderId, storedText(OrderStatus::Invoiced),
-              storedText(OrderStatus::CreditNote), storedText(OrderStatus::CreditNoteNumbered)});
+    moveOrderStatus(db_, orderId, OrderStatus::ConfirmationMailed);
     if (!printPaperCopies(document, *bound, bound->bound.title + QStringLiteral(" KOPI"), choice.confirmation.copies))
         return Step::End;
     return Step::Next;
@@ -412,7 +409,7 @@ PrintOrderAction::Step PrintOrderAction::mailDocument(PrintDocument document, qi
 
 PrintOrderAction::Step PrintOrderAction::mailInvoice(qint64 orderId, const PrintDialogResult& choice)
 {
-    const DataRow order = readOrder(orderId);
+    const SavedOrder order = readOrder(orderId).value_or(SavedOrder());
     if (hasStatus(order, creditNoteStatuses)) {
         prompter_.information(caption, QStringLiteral("En kreditnota kan ikke faktureres."));
         return Step::End;

@@ -93,7 +93,7 @@ public:
 QList<PrintDocument> documentOrder(const PrintDialogResult& choice);
 
 // The dialog's boxes and counts for an order and the setup row.
-PrintDialogSetup printDialogSetupFor(const DataRow& order, const DataRow& setup);
+PrintDialogSetup printDialogSetupFor(const SavedOrder& order, const DataRow& setup);
 
 // The copies a count from the dialog prints: below 1 the template's own
 // count, at least one.
@@ -132,7 +132,7 @@ private:
     Step producePackingSlip(OutputDevice device, qint64 orderId);
     Step invoice(qint64 orderId, const PrintDialogResult& choice);
     Step creditNote(qint64 orderId, const PrintDialogResult& choice);
-    DataRow readOrder(qint64 orderId);
+    std::optional<SavedOrder> readOrder(qint64 orderId);
     // The document's template of that name; null, with the message shown,
     // when it cannot be loaded.
     std::shared_ptr<const ReportTemplate> loadTemplate(PrintDocument document, const QString& templateName);
@@ -148,7 +148,7 @@ private:
     struct BoundForOutput {
         std::shared_ptr<const ReportTemplate> layout;
         BoundDocument bound;
-        DataRow order;
+        SavedOrder order;
         DataRow setup;
     };
     std::optional<BoundForOutput> bindForOutput(PrintDocument document, qint64 orderId,

@@ -8,6 +8,7 @@
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "ordermodel/OrderStatus.h"
+#include "ordermodel/StatusTransition.h"
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
 
@@ -59,7 +60,7 @@ QString quoteChoiceRefusal(QuoteChoice choice, const QString& templateName)
 struct QuotePrintAction::Bound {
     std::shared_ptr<const ReportTemplate> layout;
     BoundDocument document;
-    DataRow order;
+    SavedOrder order;
     DataRow setup;
 };
 
@@ -93,16 +94,15 @@ void QuotePrintAction::runUnguarded()
     const qint64 id = fromSave ? newestOrderIdOf(db_, state_.mainnumglobal) : links_.screens->selectedDocumentId();
     if (id <= 0)
         return;
-    const DataRow quote = readOrderRow(db_, id);
-    if (quote.isEmpty())
+    const std::optional<SavedOrder> quote = readSavedOrder(db_, id);
+    if (!quote)
         return;
     const DataRow setup = readRow(db_, QStringLiteral("SELECT tilud FROM setup LIMIT 1"));
 
     QuoteDialogSetup dialog;
     dialog.copies = setup.text(col("tilud")).toInt();
-    dialog.customerLines << quote.text(col("navn")) << quote.text(col("oadresse"))
-                         << quote.text(col("opostnr")) + QLatin1Char(' ') + quote.text(col("opostby"))
-                         << quote.text(col("otlf"));
+    dialog.customerLines << quote->name << quote->address << quote->postCode + QLatin1Char(' ') + quote->town
+                         << quote->phone;
     const QuoteDialogResult result = links_.screens->runQuoteDialog(dialog);
     switch (result.choice) {
     case QuoteChoice::Closed: return;
@@ -130,11 +130,10 @@ bool QuotePrintAction::bind(qint64 id, const QString& templateName, OutputDevice
                                                    data->pickupText, true, today_(), today_(), texts_);
     bound.document = bindForLayout(input, *loaded.layout, texts_);
     // The quote's customer block is the order's own address.
-    const DataRow& order = data->order;
+    const SavedOrder& order = data->order;
     bound.document.components[QStringLiteral("ppMemo1")].text =
-        QStringList{order.text(col("navn")), order.text(col("oadresse")),
-                    order.text(col("opostnr")) + QLatin1Char(' ') + order.text(col("opostby")), order.text(col("otlf"))}
-            .join(QLatin1Char('\n'));
+        QStringList{order.name, order.address, order.postCode + QLatin1Char(' ') + order.town, order.phone}.join(
+            QLatin1Char('\n'));
     bound.layout = loaded.layout;
     bound.order = data->order;
     bound.setup = data->setup;
@@ -143,15 +142,8 @@ bool QuotePrintAction::bind(qint64 id, const QString& templateName, OutputDevice
 
 void QuotePrintAction::toOrder(qint64 id)
 {
-    bool quote = false;
-    runTransaction(db_, [&] {
-        quote = stillAQuote(db_, id);
-        // The packing slip is still to be printed.
-        if (quote)
-            db_.exec(QStringLiteral("UPDATE mainordre SET status = ?, ikpak = 1 WHERE ID = ?"),
-                     {storedText(OrderStatus::Order), id});
-    });
-    if (!quote)
+    // Only a quote becomes an order; the packing slip is still to be printed.
+    if (!moveOrderStatus(db_, id, OrderStatus::Order, {{QStringLiteral("ikpak"), 1}}))
         prompter_.information(caption, notAQuoteText);
 }
 
@@ -186,7 +178,7 @@ void QuotePrintAction::mail(qint64 id, const QuoteDialogResult& result)
     state_.printCancel = false;
     if (!links_.mailer)
         return;
-    const DataRow quote = readOrderRow(db_, id);
+    const SavedOrder quote = readSavedOrder(db_, id).value_or(SavedOrder());
     // The recipient rule decides: a quote whose only address is the
     // customer's own is mailed there.
     if (mailRecipients(MailedDocument::Quote, MailRoute::MailClient, quote).isEmpty()) {
@@ -210,11 +202,7 @@ void QuotePrintAction::mail(qint64 id, const QuoteDialogResult& result)
     if (links_.mailer->mailDocument(request).outcome != MailOutcome::Sent)
         return;
     // Mailed as a quote: unless another workstation made it an order meanwhile.
-    runTransaction(db_, [&] {
-        if (stillAQuote(db_, id))
-            db_.exec(QStringLiteral("UPDATE mainordre SET status = ? WHERE ID = ?"),
-                     {storedText(OrderStatus::QuoteMailed), id});
-    });
+    moveOrderStatus(db_, id, OrderStatus::QuoteMailed);
 
     // One paper copy of what was mailed.
     BoundDocument paper = bound.document;

@@ -1,6 +1,8 @@
 #include "documents/RentalStatistics.h"
 
 #include "documents/ExportFiles.h"
+#include "ordermodel/OrderStatus.h"
+#include "ordermodel/LineType.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 
@@ -103,11 +105,12 @@ RentalStatistics computeRentalStatistics(Database& db, const QDate& from, const 
     // comma, which the server would misread.
     const QString sql = QStringLiteral("SELECT ordre.vnr, ordre.antal, ordre.Price1 "
                                        "FROM mainordre INNER JOIN ordre ON mainordre.ordrenr = ordre.ordrenr "
-                                       "WHERE %1 AND mainordre.status = '3' "
-                                       "AND (ordre.varetype IS NULL OR TRIM(ordre.varetype) NOT IN ('10', '30', '31')) "
+                                       "WHERE %1 AND mainordre.status IN (%2) "
+                                       "AND (ordre.varetype IS NULL OR TRIM(ordre.varetype) NOT IN (%3)) "
                                        "AND mainordre.DeliveryDate >= ? AND mainordre.DeliveryDate < ? "
                                        "AND MOD(mainordre.ID, ?) = ?")
-                            .arg(condition);
+                            .arg(condition, statusListSql({OrderStatus::Invoiced}),
+                                 lineTypeListSql({LineType::GroupHeading, LineType::OrderText, LineType::FollowText}));
     const auto partValues = [&values](int part) {
         return values + QVariantList{readingConnections, part};
     };

@@ -2,6 +2,7 @@
 
 #include "masterdata/CustomerCard.h"
 #include "masterdata/SqlText.h"
+#include "ordermodel/OrderTotal.h"
 #include "shell/Database.h"
 
 #include <QRegularExpression>
@@ -52,13 +53,6 @@ std::optional<StoredDiscount> storedDiscount(const QString& typed)
     return stored;
 }
 
-bool isDiscountText(const QString& typed)
-{
-    static const QRegularExpression pattern(QStringLiteral("^-?(\\d+(,\\d*)?|,\\d+)%{0,2}$"));
-    const QString text = typed.trimmed();
-    return text.isEmpty() || pattern.match(text).hasMatch();
-}
-
 std::optional<CustomerEditorData> loadCustomerForEditor(Database& db, qint64 id)
 {
     QSqlQuery q = db.exec(QStringLiteral("SELECT custnr, tlf, fax, mobil, email, navn, co, adresse, postnr, "
@@ -89,7 +83,9 @@ std::optional<QString> customerEditorProblem(const CustomerEditorData& data,
     static const QRegularExpression digits(QStringLiteral("^\\d*$"));
     if (!digits.match(data.ean.trimmed()).hasMatch())
         return QStringLiteral("EAN.Nr. må kun indeholde cifre.");
-    if (!isDiscountText(data.discount))
+    // The customer's discount goes onto its orders' "R/T. ": it must read as
+    // the order total reads it.
+    if (!readDiscount(data.discount))
         return QStringLiteral("R/T skal være et beløb eller en procent, f.eks. \"-250\" eller \"-10%\".");
     if (data.discount.trimmed().size() > customerEditorLength::discount)
         return QStringLiteral("R/T må højst være %1 tegn.").arg(customerEditorLength::discount);

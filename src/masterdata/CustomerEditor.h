@@ -35,10 +35,6 @@ QString discountText(const QString& rt, const QVariant& procent);
 // stays); a text ending in "%" is a percentage with its first "%" removed.
 std::optional<StoredDiscount> storedDiscount(const QString& typed);
 
-// Whether a typed "R/T" can be stored: digits, a decimal comma, a leading
-// "-" (a discount) and a trailing "%". Empty is allowed.
-bool isDiscountText(const QString& typed);
-
 // The editor's fields. Every text is as typed; the save trims them.
 struct CustomerEditorData {
     QString number;       // "Kunde Nr.": custnr

@@ -2,6 +2,7 @@
 
 #include "masterdata/ForecastLines.h"
 #include "masterdata/NativeStatement.h"
+#include "ordermodel/OrderStatus.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 
@@ -239,29 +240,33 @@ QString forecastDayColumn(int day)
 
 bool statusOccupiesForecast(int status)
 {
-    return status != 6 && status != 8;
+    return statusOccupiesForecast(QString::number(status));
 }
 
 bool statusOccupiesForecast(const QString& status)
 {
-    bool ok = false;
-    const int value = status.trimmed().toInt(&ok);
-    return !ok || statusOccupiesForecast(value);
+    // What no status stores occupies, as an order does.
+    const std::optional<OrderStatus> stored = orderStatusOf(status);
+    return !stored || occupiesAvailability(*stored);
+}
+
+bool lineTypeOccupiesForecast(LineType lineType)
+{
+    switch (lineType) {
+    case LineType::Sale:        // it lowers the stock, and the whole row with it
+    case LineType::PackageHead: // its members occupy the items
+    case LineType::Driving:
+    case LineType::GroupHeading:
+    case LineType::OrderText:
+    case LineType::FollowText: return false;
+    default: return true;
+    }
 }
 
 bool lineTypeOccupiesForecast(int lineType)
 {
-    switch (lineType) {
-    case 1:  // sale line: it lowers the stock, and the whole row with it
-    case 8:  // package head: its members occupy the items
-    case 9:  // driving line
-    case 10: // group heading
-    case 30: // order text
-    case 31: // follow text
-        return false;
-    default:
-        return true;
-    }
+    const std::optional<LineType> type = lineTypeOfNumber(lineType);
+    return !type || lineTypeOccupiesForecast(*type);
 }
 
 bool lineTypeOccupiesForecast(const QString& lineType)

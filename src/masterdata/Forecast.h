@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ordermodel/LineType.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -76,6 +78,7 @@ double forecastLineQuantity(const QString& text);
 // period as well would count it twice. A package member line (19) occupies
 // its item with the quantity it carries, which is the per-package quantity
 // times the packages ordered.
+bool lineTypeOccupiesForecast(LineType lineType);
 bool lineTypeOccupiesForecast(int lineType);
 bool lineTypeOccupiesForecast(const QString& lineType);
 

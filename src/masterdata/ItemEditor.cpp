@@ -373,14 +373,10 @@ ItemSaveResult saveItem(Database& db, const ItemEditorValues& values, const Item
             // number; the old number's forecast row goes with the number, the
             // new one counts what the saved documents reserve of it.
             db.exec(QStringLiteral("UPDATE pakkevare SET nr = ? WHERE nr = ?"), {number, storedNumber});
-            QVariantList bound{number, storedNumber};
-            for (const OrderStatus status : openDocumentStatuses)
-                bound << storedText(status);
             db.exec(QStringLiteral("UPDATE ordre o JOIN mainordre m ON m.ordrenr = o.ordrenr SET o.vnr = ? "
                                    "WHERE o.vnr = ? AND m.status IN (%1)")
-                        .arg(QStringList(qsizetype(openDocumentStatuses.size()), QStringLiteral("?"))
-                                 .join(QStringLiteral(", "))),
-                    bound);
+                        .arg(statusListSql(openDocumentStatuses)),
+                    {number, storedNumber});
             addForecastItemRow(db, number, newStock);
             db.exec(QStringLiteral("DELETE FROM forcast WHERE vnr = ?"), {storedRawNumber});
         } else if (delta != 0) {
@@ -424,14 +420,11 @@ QStringList packagesWithMember(Database& db, const QString& itemNumber)
 
 QStringList openDocumentsNamingItem(Database& db, const QString& itemNumber)
 {
-    QVariantList bound{itemNumber.trimmed()};
-    for (const OrderStatus status : openDocumentStatuses)
-        bound << storedText(status);
     QSqlQuery query = db.exec(
         QStringLiteral("SELECT DISTINCT m.ordrenr FROM ordre o JOIN mainordre m ON m.ordrenr = o.ordrenr "
                        "WHERE o.vnr = ? AND m.status IN (%1)")
-            .arg(QStringList(qsizetype(openDocumentStatuses.size()), QStringLiteral("?")).join(QStringLiteral(", "))),
-        bound);
+            .arg(statusListSql(openDocumentStatuses)),
+        {itemNumber.trimmed()});
     QStringList numbers;
     while (query.next())
         numbers << query.value(0).toString().trimmed();

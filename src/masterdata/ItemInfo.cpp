@@ -1,6 +1,7 @@
 #include "masterdata/ItemInfo.h"
 
 #include "masterdata/Forecast.h"
+#include "ordermodel/OrderStatus.h"
 #include "shell/Database.h"
 
 #include <QSqlQuery>
@@ -10,9 +11,8 @@ namespace vardolin {
 
 namespace {
 
-// The documents that occupy availability; credit notes (6, 8) never do.
-// Statuses are stored as their digit.
-const QString occupyingStatuses = QStringLiteral("m.status IN ('0', '1', '2', '3', '4', '5')");
+// The documents that occupy availability; credit notes never do.
+const QString occupyingStatusesWhere = QStringLiteral("m.status IN (%1)").arg(statusListSql(occupyingStatuses));
 
 const QString orderColumns = QStringLiteral(
     "SELECT m.ID, m.custnr, m.unr, m.navn, m.DeliveryDate, m.ReturnDate, o.antal, m.status "
@@ -82,7 +82,7 @@ QString itemInfoTitle(const ItemInfoItem& item)
 
 QList<ItemOrderRow> itemOrders(Database& db, const QString& itemNumber, const QDate& after)
 {
-    QSqlQuery query = db.exec(orderColumns + QStringLiteral("WHERE o.vnr = ? AND ") + occupyingStatuses
+    QSqlQuery query = db.exec(orderColumns + QStringLiteral("WHERE o.vnr = ? AND ") + occupyingStatusesWhere
                                   + QStringLiteral(" AND m.DeliveryDate > ? ORDER BY m.DeliveryDate, m.ID"),
                               {itemNumber, QDateTime(after, QTime(0, 0))});
     return readRows(query);
@@ -90,7 +90,7 @@ QList<ItemOrderRow> itemOrders(Database& db, const QString& itemNumber, const QD
 
 QList<ItemOrderRow> itemOrdersOnDay(Database& db, const QString& itemNumber, const QDate& day)
 {
-    QSqlQuery query = db.exec(orderColumns + QStringLiteral("WHERE o.vnr = ? AND ") + occupyingStatuses
+    QSqlQuery query = db.exec(orderColumns + QStringLiteral("WHERE o.vnr = ? AND ") + occupyingStatusesWhere
                                   + QStringLiteral(" AND m.DeliveryDate < ? AND m.ReturnDate >= ? "
                                                    "ORDER BY m.DeliveryDate, m.ID"),
                               {itemNumber, QDateTime(day.addDays(1), QTime(0, 0)), QDateTime(day, QTime(0, 0))});
@@ -102,7 +102,8 @@ QList<ItemOrderRow> itemOrdersOnDay(Database& db, const QString& itemNumber, con
 
 QString itemDayInfo(int status, const QDateTime& returnDate, const QDate& day)
 {
-    if (status == 2 || status == 5)
+    const std::optional<OrderStatus> stored = orderStatusOf(QString::number(status));
+    if (stored && isQuote(*stored))
         return QStringLiteral("Tilbud");
     if (returnDate.date() == day)
         return QStringLiteral("Returdato");

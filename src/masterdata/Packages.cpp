@@ -1,6 +1,7 @@
 #include "masterdata/Packages.h"
 
 #include "masterdata/Items.h"
+#include "ordermodel/LineType.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 
@@ -13,8 +14,8 @@ namespace vardolin {
 
 namespace {
 
-const QString headType = QStringLiteral("8");
-const QString memberType = QStringLiteral("19");
+const QString headType = storedText(LineType::PackageHead);
+const QString memberType = storedText(LineType::PackageMember);
 
 QString orZero(const QString& text)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <initializer_list>
@@ -20,6 +21,9 @@ enum class OrderStatus {
     CreditNoteNumbered,  // "8": a credit note with its `kreditnr`
 };
 
+// Every status, in the order of their stored texts.
+QList<OrderStatus> allOrderStatuses();
+
 // The text stored in `status` for the value.
 QString storedText(OrderStatus status);
 
@@ -27,8 +31,17 @@ QString storedText(OrderStatus status);
 // no value stores.
 std::optional<OrderStatus> orderStatusOf(const QString& stored);
 
+// "7", a text no value stores any more but old credit-note rows may hold:
+// the credit-note list shows it as a mailed quote.
+bool isRetiredQuoteSentText(const QString& stored);
+
 // The stored text is one of these values.
 bool statusIsOneOf(const QString& stored, std::initializer_list<OrderStatus> statuses);
+
+// The stored texts of the statuses as a list for SQL's IN: "'0', '1', '4'".
+// The texts are the program's own, never a user's.
+QString statusListSql(std::initializer_list<OrderStatus> statuses);
+QString statusListSql(const QList<OrderStatus>& statuses);
 
 // Quotes, mailed or not: what "Til Ordre" and the quote print act on.
 inline constexpr std::initializer_list<OrderStatus> quoteStatuses = {OrderStatus::Quote, OrderStatus::QuoteMailed};
@@ -39,5 +52,34 @@ inline constexpr std::initializer_list<OrderStatus> openDocumentStatuses = {
 // Credit notes, numbered or not.
 inline constexpr std::initializer_list<OrderStatus> creditNoteStatuses = {OrderStatus::CreditNote,
                                                                            OrderStatus::CreditNoteNumbered};
+// Orders not yet invoiced, their confirmation printed or mailed or not: the
+// order list's open orders.
+inline constexpr std::initializer_list<OrderStatus> openOrderStatuses = {
+    OrderStatus::Order, OrderStatus::ConfirmationPrinted, OrderStatus::ConfirmationMailed};
+// What reserves items over its rental period: orders, quotes and invoices.
+// Credit notes never touch availability or stock.
+inline constexpr std::initializer_list<OrderStatus> occupyingStatuses = {
+    OrderStatus::Order,    OrderStatus::ConfirmationPrinted, OrderStatus::Quote,
+    OrderStatus::Invoiced, OrderStatus::ConfirmationMailed,  OrderStatus::QuoteMailed};
+// What the bookkeeping lists as issued: invoices and numbered credit notes.
+inline constexpr std::initializer_list<OrderStatus> issuedStatuses = {OrderStatus::Invoiced,
+                                                                       OrderStatus::CreditNoteNumbered};
+
+bool isQuote(OrderStatus status);
+bool isCreditNote(OrderStatus status);
+// Invoiced or a credit note: its document's amount and number are settled
+// and its status never moves back.
+bool isInvoicedOrCredited(OrderStatus status);
+bool occupiesAvailability(OrderStatus status);
+
+// The statuses `from` may move to; empty for an invoice and a numbered
+// credit note. An order moves to "confirmation printed", "confirmation
+// mailed" or "invoiced"; a quote to "confirmation printed" (its confirmation
+// printed makes it an order), "mailed" or "order"; a credit note entered to
+// "numbered". A printed or mailed mark may be set again.
+QList<OrderStatus> statusMovesFrom(OrderStatus from);
+bool statusMayMove(OrderStatus from, OrderStatus to);
+// The statuses that may move to `to`: the states a write of `to` may find.
+QList<OrderStatus> statusesMovingTo(OrderStatus to);
 
 } // namespace vardolin

@@ -1,5 +1,6 @@
 #include "ordermodel/OrderTotal.h"
 
+#include "ordermodel/LineType.h"
 #include "shell/Numbers.h"
 
 #include <cfloat>
@@ -9,13 +10,19 @@ namespace vardolin {
 
 namespace {
 
-// A discount or surcharge as typed: "-10%" a percentage, anything else an
-// amount; blank or "0" is none.
-struct Discount {
-    bool none = true;
-    bool percent = false;
-    double figure = 0;
-};
+// Lines that show no amount of their own.
+bool showsNoAmount(const QString& type)
+{
+    return type == storedText(LineType::GroupHeading) || type == storedText(LineType::PackageMember)
+        || type == storedText(LineType::OrderText) || type == storedText(LineType::FollowText);
+}
+
+double vatPart(double amount, double rate)
+{
+    return amount / (rate + 100) * rate;
+}
+
+} // namespace
 
 std::optional<Discount> readDiscount(const QString& typed)
 {
@@ -31,20 +38,6 @@ std::optional<Discount> readDiscount(const QString& typed)
     discount.figure = *figure;
     return discount;
 }
-
-// Lines that show no amount of their own.
-bool showsNoAmount(const QString& type)
-{
-    return type == QLatin1String("10") || type == QLatin1String("19") || type == QLatin1String("30")
-        || type == QLatin1String("31");
-}
-
-double vatPart(double amount, double rate)
-{
-    return amount / (rate + 100) * rate;
-}
-
-} // namespace
 
 double roundToOre(double amount)
 {
@@ -83,7 +76,7 @@ std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QS
         const QString type = line.type.trimmed();
         if (showsNoAmount(type))
             continue;
-        const bool driving = type == QLatin1String("9");
+        const bool driving = type == storedText(LineType::Driving);
         if (driving && which == TotalLines::WithoutDrivingLines)
             continue;
         if (line.price.trimmed().isEmpty())

@@ -17,6 +17,22 @@ struct TotalLine {
     QString vatRate = {}; // moms: the VAT rate in percent the price includes; blank or 0 for none
 };
 
+// A discount or surcharge as typed, on a line ("rt") or on the order
+// ("R/T. ") and as a customer keeps it for its orders: a number followed by
+// "%" is a percentage, any other number an amount (parseAmount: "-50",
+// "+5", "1.000", "-12,5"); negative is a discount, positive a surcharge.
+struct Discount {
+    // Blank or "0": nothing is added.
+    bool none = true;
+    bool percent = false;
+    // The number before the "%", or the amount.
+    double figure = 0;
+};
+
+// The one reading of a typed discount; nothing when it is no such number
+// ("5,", "-10%%", "ti").
+std::optional<Discount> readDiscount(const QString& typed);
+
 // An amount rounded to øre as it is shown: halves away from zero, as the
 // amount reads in decimals (2.675 is 2,68).
 double roundToOre(double amount);

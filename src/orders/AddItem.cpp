@@ -226,7 +226,7 @@ void AddItemService::writeLines(const AddItemForm& form, const PickedItem& item,
         {QStringLiteral("price1"), replacement ? item.replacementPrice.trimmed() : form.price},
         {QStringLiteral("refnr1"), item.kind == PickRowKind::Item ? item.reference : QString()},
         {QStringLiteral("varetype"),
-         replacement ? QString::number(LineType::ReplacementPrice) : item.lineType},
+         replacement ? QString(storedText(LineType::ReplacementPrice)) : item.lineType},
         {QStringLiteral("varelok"), item.location},
         {QStringLiteral("norabat"), item.noDiscount},
         {QStringLiteral("finansnr"), item.accountNumber},
@@ -250,7 +250,7 @@ void AddItemService::writeLines(const AddItemForm& form, const PickedItem& item,
                 {QStringLiteral("vnavn"), named(members.value(1).toString())},
                 {QStringLiteral("antal"), formatQuantity(perPackage.value_or(0) * quantity)},
                 {QStringLiteral("status"), QStringLiteral("0")},
-                {QStringLiteral("varetype"), QString::number(LineType::PackageMember)},
+                {QStringLiteral("varetype"), QString(storedText(LineType::PackageMember))},
                 {QStringLiteral("moms"), members.value(3).toString()},
             });
         }
@@ -258,7 +258,7 @@ void AddItemService::writeLines(const AddItemForm& form, const PickedItem& item,
             insertLine(db_, line);
     }
 
-    auto textLine = [&](const QString& suffix, const QString& text, int type, const QString& showColumn,
+    auto textLine = [&](const QString& suffix, const QString& text, LineType type, const QString& showColumn,
                         const QString& show) {
         insertLine(db_, {
             {QStringLiteral("pcnr"), workstation},
@@ -269,7 +269,7 @@ void AddItemService::writeLines(const AddItemForm& form, const PickedItem& item,
             {QStringLiteral("rt"), QStringLiteral("0")},
             {QStringLiteral("price1"), QString()},
             {QStringLiteral("refnr1"), QString()},
-            {QStringLiteral("varetype"), QString::number(type)},
+            {QStringLiteral("varetype"), QString(storedText(type))},
             {QStringLiteral("norabat"), QStringLiteral("0")},
             {QStringLiteral("gruppe"), item.currentGroup},
             {QStringLiteral("kuvert"), QStringLiteral("0")},

@@ -3,6 +3,8 @@
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 #include "ordermodel/OrderTotal.h"
+#include "ordermodel/OrderStatus.h"
+#include "ordermodel/LineType.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -12,11 +14,12 @@ namespace vardolin {
 
 namespace {
 
-// The orders a driving list holds: statuses are stored as their digit; a
-// range over the delivery date-time runs from the first day's start to the
-// start of the day after the last.
-const QString drivingListWhere = QStringLiteral(
-    "m.status NOT IN ('2', '5', '6', '8') AND m.DeliveryDate >= ? AND m.DeliveryDate < ?");
+// The orders a driving list holds: neither quotes nor credit notes; a range
+// over the delivery date-time runs from the first day's start to the start
+// of the day after the last.
+const QString drivingListWhere =
+    QStringLiteral("m.status NOT IN (%1, %2) AND m.DeliveryDate >= ? AND m.DeliveryDate < ?")
+        .arg(statusListSql(quoteStatuses), statusListSql(creditNoteStatuses));
 
 struct OrderLinesOfList {
     QList<TotalLine> lines;
@@ -46,7 +49,7 @@ QList<DrivingListRow> drivingList(Database& db, const QDate& from, const QDate& 
         OrderLinesOfList& order = linesByOrder[lines.value(0).toString()];
         TotalLine line{lines.value(3).toString(), lines.value(1).toString(), lines.value(2).toString(),
                        lines.value(5).toString(), lines.value(4).toString()};
-        if (line.type.trimmed() == QLatin1String("9")) {
+        if (line.type.trimmed() == storedText(LineType::Driving)) {
             // The driving line is the order's driving charge: neither
             // discounted nor part of the discount's base.
             const std::optional<double> charge = lineAmount(line.quantity, line.price, line.discount);

@@ -149,7 +149,7 @@ std::optional<OrderPreview> EarlierOrdersService::preview(qint64 id)
             else
                 preview.tally.append({line.reference, quantityOf(line.quantity)});
         }
-        if (preview.delivers && line.type.trimmed() == QString::number(LineType::Driving))
+        if (preview.delivers && isLineType(line.type.trimmed(), LineType::Driving))
             preview.drivingCharge = line.prices[0];
         preview.lines.append(line);
     }

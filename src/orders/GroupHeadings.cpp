@@ -1,15 +1,20 @@
 #include "orders/GroupHeadings.h"
 
+#include "ordermodel/LineType.h"
 #include "shell/Database.h"
 
 namespace vardolin {
 
 namespace {
 
+// The stored type of a heading, as SQL text.
+const QString headingType = lineTypeListSql({LineType::GroupHeading});
+
 // A line belongs to a group when it is no driving line, no heading and its
 // group is not blank.
-const QString groupedLine = QStringLiteral(
-    "TRIM(COALESCE(varetype, '')) NOT IN ('9', '10') AND TRIM(COALESCE(gruppe, '')) <> ''");
+const QString groupedLine =
+    QStringLiteral("TRIM(COALESCE(varetype, '')) NOT IN (%1) AND TRIM(COALESCE(gruppe, '')) <> ''")
+        .arg(lineTypeListSql({LineType::Driving, LineType::GroupHeading}));
 
 // A heading's text: its group's name.
 const QString groupName =
@@ -19,11 +24,11 @@ const QString groupName =
 // expression over the group's lines).
 QString headingRows(const QString& number)
 {
-    return QStringLiteral("SELECT g.ordrenr, g.nr, '10', g.gruppe, g.gruppe, %3, "
+    return QStringLiteral("SELECT g.ordrenr, g.nr, %4, g.gruppe, g.gruppe, %3, "
                           "'0', '0', '0', '0', '0', '0', '0', '0', '', '0', '1' "
                           "FROM (SELECT MIN(ordrenr) AS ordrenr, MIN(gruppe) AS gruppe, %1 AS nr FROM ordre "
                           "WHERE ordrenr = ? AND %2 GROUP BY gruppe) g")
-        .arg(number, groupedLine, groupName);
+        .arg(number, groupedLine, groupName, headingType);
 }
 
 const QString headingColumns = QStringLiteral(
@@ -37,19 +42,21 @@ void insertGroupHeaderLines(Database& db, const QString& orderNumber)
     if (orderNumber.trimmed().isEmpty())
         return;
 
-    const QString grouped = QStringLiteral(
-        "ordrenr = ? AND TRIM(COALESCE(varetype, '')) <> '9' AND TRIM(COALESCE(gruppe, '')) <> ''");
+    const QString grouped =
+        QStringLiteral("ordrenr = ? AND TRIM(COALESCE(varetype, '')) <> %1 AND TRIM(COALESCE(gruppe, '')) <> ''")
+            .arg(lineTypeListSql({LineType::Driving}));
 
-    db.exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ? AND TRIM(COALESCE(varetype, '')) = '10'"),
-            {orderNumber});
+    db.exec(
+        QStringLiteral("DELETE FROM ordre WHERE ordrenr = ? AND TRIM(COALESCE(varetype, '')) = %1").arg(headingType),
+        {orderNumber});
     db.exec(headingColumns + headingRows(QStringLiteral("0")), {orderNumber});
     // Group k's heading is the first of its rows: with P rows before it in
     // the earlier groups, it gets P + 1 + k, its lines the numbers after.
     db.exec(QStringLiteral("UPDATE ordre o JOIN ("
-                           "SELECT ID, ROW_NUMBER() OVER (ORDER BY gruppe, TRIM(COALESCE(varetype, '')) = '10' DESC, "
+                           "SELECT ID, ROW_NUMBER() OVER (ORDER BY gruppe, TRIM(COALESCE(varetype, '')) = %2 DESC, "
                            "vnr, ID) + DENSE_RANK() OVER (ORDER BY gruppe) AS nr "
                            "FROM ordre WHERE %1) n ON n.ID = o.ID SET o.linienr = n.nr")
-                .arg(grouped),
+                .arg(grouped, headingType),
             {orderNumber});
 }
 
@@ -70,14 +77,14 @@ void insertGroupHeadings(Database& db, const QString& orderNumber, const QString
     // The heading stands right before its group's first line: with P lines
     // in the groups before the k-th, that line has P + 1 + 2k.
     db.execKept(headingColumns
-                    + QStringLiteral("SELECT ?, g.nr, '10', g.gruppe, g.gruppe, %1, '0', '0', '0', '0', '0', '0', "
+                    + QStringLiteral("SELECT ?, g.nr, %3, g.gruppe, g.gruppe, %1, '0', '0', '0', '0', '0', '0', "
                                      "'0', '0', '', '0', '1' "
                                      "FROM (SELECT MIN(gruppe) AS gruppe, SUM(COUNT(*)) OVER (ORDER BY MIN(gruppe)) "
                                      "- COUNT(*) + 2 * ROW_NUMBER() OVER (ORDER BY MIN(gruppe)) AS nr "
                                      "FROM JSON_TABLE(?, '$[*]' COLUMNS (workLineKey INT PATH '$')) k "
                                      "STRAIGHT_JOIN gemvare ON gemvare.ID = k.workLineKey WHERE %2 "
                                      "GROUP BY gruppe) g")
-                          .arg(groupName, groupedLine),
+                          .arg(groupName, groupedLine, headingType),
                 {orderNumber, workLineKeys});
 }
 

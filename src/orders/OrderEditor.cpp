@@ -66,10 +66,10 @@ void insertStartLine(Database& db, const QString& workstationId, int lineNo, con
 {
     db.exec(QStringLiteral("INSERT INTO gemvare (pcnr, linienr, vnr, vnavn, price1, gruppe, refnr1, moms, "
                            "norabat, antal, rt, chang, status, varetype, kuvert) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', '0', '0', '3', '0')"),
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', '0', '0', ?, '0')"),
             {textValue(workstationId), lineNo, textValue(item.number), textValue(item.name),
              textValue(item.price), textValue(item.group), textValue(item.reference), textValue(item.vat),
-             textValue(item.noDiscount), quantity});
+             textValue(item.noDiscount), quantity, QString(storedText(LineType::Fee))});
 }
 
 // A count as typed: digits only (no sign, no decimals, no exponent), small
@@ -214,7 +214,9 @@ void OrderEditor::startNewDocument(NewDocumentKind kind)
         deleteWorkLines(db_, state_.workstationId);
         int lineNo = 0;
         QSqlQuery fees = db_.exec(
-            QStringLiteral("SELECT %1 FROM vare WHERE varetype = 3 ORDER BY ID").arg(startItemColumns));
+            QStringLiteral("SELECT %1 FROM vare WHERE varetype = %2 ORDER BY ID")
+                .arg(startItemColumns)
+                .arg(lineTypeNumber(LineType::Fee)));
         while (fees.next())
             insertStartLine(db_, state_.workstationId, ++lineNo, readStartItem(fees), QStringLiteral("1"));
         if (kind != NewDocumentKind::CreditNote && settings.washing) {

@@ -67,7 +67,7 @@ void takeFromStock(Database& db, const QList<ForecastQuantity>& sold)
 bool isSaleLineType(const QString& type)
 {
     bool ok = false;
-    return type.trimmed().toInt(&ok) == LineType::Sale && ok;
+    return type.trimmed().toInt(&ok) == lineTypeNumber(LineType::Sale) && ok;
 }
 
 double soldUnits(double quantity)

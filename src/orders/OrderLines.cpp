@@ -36,9 +36,9 @@ constexpr int priceNotNumberText = 901;
 constexpr int deleteLineCaptionText = 1127;
 constexpr int deleteLineQuestionText = 1126;
 
-bool isType(const WorkLine& line, int type)
+bool isType(const WorkLine& line, LineType type)
 {
-    return line.type.trimmed() == QString::number(type);
+    return isLineType(line.type.trimmed(), type);
 }
 
 bool sameQuantity(double a, double b)
@@ -96,13 +96,11 @@ void deleteFirstLineOf(Database& db, const QString& workstationId, const QString
 
 bool isListed(const WorkLine& line)
 {
-    const QString type = line.type.trimmed();
-    if (type == QLatin1String("7") || type == QString::number(LineType::PackageMember)
-        || type == QString::number(LineType::Driving))
+    if (isType(line, LineType::Hidden) || isType(line, LineType::PackageMember) || isType(line, LineType::Driving))
         return false;
-    if (type == QString::number(LineType::OrderText))
+    if (isType(line, LineType::OrderText))
         return line.showOrderText.trimmed() == QLatin1String("1");
-    if (type == QString::number(LineType::FollowText))
+    if (isType(line, LineType::FollowText))
         return line.showFollowText.trimmed() == QLatin1String("1");
     return true;
 }

@@ -1,6 +1,7 @@
 #include "orders/OrderList.h"
 
 #include "masterdata/NativeStatement.h"
+#include "ordermodel/OrderStatus.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 #include "shell/Prompter.h"
@@ -350,43 +351,47 @@ private:
 QString documentStatusText(const LanguageTexts& texts, const QString& status, const QString& weborder,
                            const QString& creditNumber, ListFiller filler)
 {
+    // Read as a whole number, as the list always has.
     bool ok = false;
-    const int value = status.trimmed().toInt(&ok);
+    const int number = status.trimmed().toInt(&ok);
     if (!ok)
         return {};
+    const QString stored = QString::number(number);
     const bool web = weborder == QLatin1String("1");
     if (!web && weborder != QLatin1String("0"))
         return {};
+    if (isRetiredQuoteSentText(stored))
+        return filler == ListFiller::CreditNotes && !web ? texts.textById(quoteSentText) : QString();
+    const std::optional<OrderStatus> value = orderStatusOf(stored);
+    if (!value)
+        return {};
 
     QString text;
-    switch (value) {
-    case 0:
+    switch (*value) {
+    case OrderStatus::Order:
         return web ? QStringLiteral("Web") : QString();
-    case 1:
+    case OrderStatus::ConfirmationPrinted:
         text = texts.textById(confirmedText);
         break;
-    case 2:
+    case OrderStatus::Quote:
         text = texts.textById(quoteText);
         break;
-    case 3:
+    case OrderStatus::Invoiced:
         text = texts.textById(invoicedText);
         if (filler == ListFiller::OrderList && !creditNumber.trimmed().isEmpty())
             text += QLatin1Char('/') + texts.textById(creditedText);
         break;
-    case 4:
+    case OrderStatus::ConfirmationMailed:
         text = texts.textById(confirmedByMailText);
         break;
-    case 5:
+    case OrderStatus::QuoteMailed:
         text = texts.textById(quoteSentText);
         break;
-    case 6:
-    case 7:
-    case 8:
+    case OrderStatus::CreditNote:
+    case OrderStatus::CreditNoteNumbered:
         if (filler != ListFiller::CreditNotes || web)
             return {};
-        return texts.textById(value == 6 ? creditNoteText : value == 7 ? quoteSentText : creditNoteIssuedText);
-    default:
-        return {};
+        return texts.textById(*value == OrderStatus::CreditNote ? creditNoteText : creditNoteIssuedText);
     }
     return web ? QStringLiteral("Web ") + text : text;
 }
@@ -459,7 +464,7 @@ OrderLists::ListQuery OrderLists::listQuery(OrderListKind kind)
     ListQuery list;
     if (kind == OrderListKind::Quotes) {
         list.columns = listColumns;
-        list.where = QStringLiteral("status IN ('2', '5')");
+        list.where = QStringLiteral("status IN (%1)").arg(statusListSql(quoteStatuses));
         list.order = {QStringLiteral("custnr"), QStringLiteral("unr")};
         list.filler = ListFiller::General;
         return list;
@@ -471,7 +476,8 @@ OrderLists::ListQuery OrderLists::listQuery(OrderListKind kind)
     // Statuses are stored as their digit: compared as text, the status
     // index finds the rows.
     list.columns = listColumns + orderListColumns;
-    list.where = QStringLiteral("(status IN ('0', '1', '4') OR (status = '3' AND ReturnDate >= ?))");
+    list.where = QStringLiteral("(status IN (%1) OR (status IN (%2) AND ReturnDate >= ?))")
+                     .arg(statusListSql(openOrderStatuses), statusListSql({OrderStatus::Invoiced}));
     list.values = {QDateTime(limit, QTime(0, 0))};
     list.order = {QStringLiteral("navn"), QStringLiteral("custnr"), QStringLiteral("unr")};
     list.filler = ListFiller::OrderList;
@@ -572,7 +578,8 @@ QList<OrderListRow> OrderLists::creditNoteList()
     // The number column shows the credit-note number.
     QSqlQuery query = db_.exec(QStringLiteral("SELECT ID, custnr, unr, navn, anledning, UsefromDate, dato, weborder, "
                                               "status, kreditnr, kreditnr AS faknr, fakdate, CAST(total AS CHAR) AS total FROM mainordre "
-                                              "WHERE status IN ('6', '8') ORDER BY navn, custnr"));
+                                              "WHERE status IN (%1) ORDER BY navn, custnr")
+                                                   .arg(statusListSql(creditNoteStatuses)));
     return readOrderListRows(query, texts_, ListFiller::CreditNotes);
 }
 
@@ -583,7 +590,8 @@ QList<OrderListRow> OrderLists::datedInvoiceList()
     QString sql = QStringLiteral("SELECT ID, custnr, unr, navn, anledning, DeliveryDate, UsefromDate, UseTillDate, "
                                  "ReturnDate, dato, weborder, status, faknr, fakdate, CAST(total AS CHAR) AS total "
                                  "FROM mainordre "
-                                 "WHERE status = '3'");
+                                 "WHERE status IN (%1)")
+                      .arg(statusListSql({OrderStatus::Invoiced}));
     QList<QVariant> values;
     if (months > 0) {
         sql += QStringLiteral(" AND dato >= ?");
@@ -599,7 +607,8 @@ QList<OrderListRow> OrderLists::fullInvoiceList()
     QSqlQuery query = db_.exec(QStringLiteral("SELECT ID, custnr, unr, navn, anledning, UsefromDate, DeliveryDate, "
                                               "UseTillDate, ReturnDate, dato, weborder, status, faknr, fakdate, retur, "
                                               "CAST(total AS CHAR) AS total "
-                                              "FROM mainordre WHERE status = '3' ORDER BY navn, custnr"));
+                                              "FROM mainordre WHERE status IN (%1) ORDER BY navn, custnr")
+                                                   .arg(statusListSql({OrderStatus::Invoiced})));
     return readOrderListRows(query, texts_, ListFiller::General);
 }
 

@@ -5,6 +5,7 @@
 #include "masterdata/SqlText.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderLines.h"
+#include "ordermodel/OrderStatus.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 #include "shell/Prompter.h"
@@ -99,10 +100,10 @@ std::optional<SavedDocumentHead> readSavedDocumentHead(Database& db, qint64 head
 
 OrderEditMode editModeOfStatus(const QString& status)
 {
-    const QString s = status.trimmed();
-    if (s == QLatin1String("6") || s == QLatin1String("8"))
+    const std::optional<OrderStatus> stored = orderStatusOf(status);
+    if (stored && isCreditNote(*stored))
         return OrderEditMode::EditCredit;
-    if (s == QLatin1String("2") || s == QLatin1String("5"))
+    if (stored && isQuote(*stored))
         return OrderEditMode::EditQuote;
     return OrderEditMode::EditOrder;
 }
@@ -144,7 +145,7 @@ CopiedLines copySavedLinesToWorkLines(Database& db, const QString& workstationId
             else
                 copied.tally.append({reference, amount});
         }
-        if (type.trimmed().toInt() == LineType::Driving)
+        if (type.trimmed().toInt() == lineTypeNumber(LineType::Driving))
             copied.drivingPrice = v(13);
     }
     return copied;

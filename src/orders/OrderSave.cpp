@@ -7,6 +7,7 @@
 #include "orders/OrderHolding.h"
 #include "orders/OrderOpen.h"
 #include "orders/WorkLines.h"
+#include "ordermodel/OrderStatus.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/NumberSeries.h"
@@ -117,7 +118,7 @@ bool isCreditMode(OrderEditMode mode)
 
 bool isWebLineHeading(const WebOrderLine& line)
 {
-    return line.type.trimmed() == QLatin1String("10");
+    return isLineType(line.type.trimmed(), LineType::GroupHeading);
 }
 
 } // namespace
@@ -418,11 +419,11 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
     // The head.
     const QDateTime delivery = atMidnight(dates.delivery);
     const QDateTime returnDate = atMidnight(dates.returnDate);
-    const QString status = which == Branch::Credit ? QStringLiteral("6")
+    const QString status = storedText(which == Branch::Credit ? OrderStatus::CreditNote
         : (!prepared.web && (state_.orderEditMode == OrderEditMode::NewQuote
                              || state_.orderEditMode == OrderEditMode::CopyQuote))
-        ? QStringLiteral("2")
-        : QStringLiteral("0");
+        ? OrderStatus::Quote
+        : OrderStatus::Order);
 
     Row headRow;
     if (!edit)
@@ -518,7 +519,7 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
         }
         // An invoice keeps its date and its export flag: the bookkeeping
         // export selects by both, and has it already or will take it once.
-        if (storedStatus.trimmed() != QLatin1String("3"))
+        if (orderStatusOf(storedStatus) != OrderStatus::Invoiced)
             headRow.set("dato", prepared.now);
         before = savedOrderHolding(db_, base, *saved, orderNumber);
         QVariantList values = headRow.values;
@@ -545,10 +546,10 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
         db_.execKept(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, Price1, Price2, "
                                     "Price3, Price4, Price5, kuvert, export, gruppe, refnr1, moms, linienr, rt, "
                                     "norabat, varetype) VALUES (?, ?, ?, ?, '1', ?, ?, '0', '0', '0', '0', '0', 0, "
-                                    "?, '0', ?, ?, '0', '1', '9')"),
+                                    "?, '0', ?, ?, '0', '1', ?)"),
                      {orderNumber, lineCustomer, drivingLineNumber, QStringLiteral("Kørsel til og fra ") + town,
                       prepared.now, textValue(customer.drivingCharge), drivingLineNumber, standardVatRate,
-                      drivingLineNo});
+                      drivingLineNo, QString(storedText(LineType::Driving))});
     };
     if (prepared.web) {
         QStringList tuples;
@@ -566,7 +567,7 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
                                itemColumn.arg(QStringLiteral("moms"), QStringLiteral("'") + standardVatRate
                                                                           + QStringLiteral("'")),
                                itemColumn.arg(QStringLiteral("refnr1"), QStringLiteral("NULL")),
-                               itemColumn.arg(QStringLiteral("varetype"), QString::number(LineType::Rental)));
+                               itemColumn.arg(QStringLiteral("varetype"), QString(storedText(LineType::Rental))));
             values << orderNumber << lineCustomer << textValue(line.itemNumber.trimmed()) << textValue(line.name)
                    << QString::number(line.quantity) << prepared.now << formatTwoDecimals(line.price)
                    << textValue(line.group) << line.itemNumber.trimmed() << line.itemNumber.trimmed()
@@ -602,7 +603,7 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
         while (work.next()) {
             all << work.value(0);
             const QString type = work.value(3).toString().trimmed();
-            if (type == QLatin1String("9") || type == QLatin1String("10"))
+            if (isLineType(type, LineType::Driving) || isLineType(type, LineType::GroupHeading))
                 continue;
             moved << work.value(0);
             lines.append({work.value(1).toString(), work.value(2).toString(), type});

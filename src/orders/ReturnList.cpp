@@ -1,6 +1,7 @@
 #include "orders/ReturnList.h"
 
 #include "orders/OrderList.h"
+#include "ordermodel/OrderStatus.h"
 #include "shell/Database.h"
 
 #include <QDateTime>
@@ -13,8 +14,9 @@ QList<ReturnListRow> returnList(Database& db, const LanguageTexts& texts, const 
     QSqlQuery query = db.exec(
         QStringLiteral("SELECT ID, custnr, unr, navn, anledning, UsefromDate, ReturnDate, weborder, status, "
                        "faknr, fakdate, kreditnr, afdeling FROM mainordre "
-                       "WHERE status = '3' AND ReturnDate >= ? AND ReturnDate < ? "
-                       "AND (retur IS NULL OR retur <> 1) ORDER BY navn, custnr, unr"),
+                       "WHERE status IN (%1) AND ReturnDate >= ? AND ReturnDate < ? "
+                       "AND (retur IS NULL OR retur <> 1) ORDER BY navn, custnr, unr")
+            .arg(statusListSql({OrderStatus::Invoiced})),
         {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))});
     QList<ReturnListRow> rows;
     while (query.next()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ordermodel/LineType.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -36,21 +38,6 @@ struct WorkLine {
     QString showOrderText;   // otekstshow: "1" lists the item's order-text line
     QString showFollowText;  // ftekstshow: "1" lists the item's follow-text line
 };
-
-// Line types of order and work lines.
-namespace LineType {
-inline constexpr int Rental = 0;
-inline constexpr int Sale = 1;
-inline constexpr int Service = 2;
-inline constexpr int Fee = 3;
-inline constexpr int PackageHead = 8;
-inline constexpr int Driving = 9;
-inline constexpr int GroupHeading = 10;
-inline constexpr int PackageMember = 19;
-inline constexpr int OrderText = 30;
-inline constexpr int FollowText = 31;
-inline constexpr int ReplacementPrice = 1234;
-} // namespace LineType
 
 // The VAT rate, in percent, of lines that have no item to take it from: the
 // driving line, and a web order's line whose item is missing.

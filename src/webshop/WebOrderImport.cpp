@@ -42,7 +42,8 @@ WebOrderLineSources readWebOrderLineSources(Database& main)
 {
     WebOrderLineSources sources;
     QSqlQuery fees = main.exec(
-        QStringLiteral("SELECT vnr, vnavn, price1, gruppe FROM vare WHERE varetype = 3 ORDER BY vnr, ID"));
+        QStringLiteral("SELECT vnr, vnavn, price1, gruppe FROM vare WHERE varetype = %1 ORDER BY vnr, ID")
+            .arg(lineTypeNumber(LineType::Fee)));
     while (fees.next())
         sources.feeItems.append({textOf(fees.value(0)), textOf(fees.value(1)), textOf(fees.value(2)),
                                  textOf(fees.value(3))});
@@ -70,13 +71,16 @@ WebOrderTidying tidyWebOrderLines(Database& shop, qint64 orderNumber, const WebO
             return;
         }
 
-        shop.exec(QStringLiteral("DELETE FROM bestilt WHERE ordrenr = ? AND varetype = 10"), {orderNumber});
+        shop.exec(QStringLiteral("DELETE FROM bestilt WHERE ordrenr = ? AND varetype = %1")
+                      .arg(lineTypeNumber(LineType::GroupHeading)),
+                  {orderNumber});
 
         // Numbered by item number. Fee lines come last, where the fee lines this
         // import adds stand, so that importing the order again numbers its lines
         // as the first import did.
         QSqlQuery lines = shop.exec(QStringLiteral("SELECT ID, varenr, stk, varetype, kundeid FROM bestilt "
-                                                   "WHERE ordrenr = ? ORDER BY (varetype = 3), varenr, ID"),
+                                                   "WHERE ordrenr = ? ORDER BY (varetype = %1), varenr, ID")
+                                        .arg(lineTypeNumber(LineType::Fee)),
                                     {orderNumber});
         int kept = 0;
         bool hasFeeLine = false;
@@ -94,7 +98,7 @@ WebOrderTidying tidyWebOrderLines(Database& shop, qint64 orderNumber, const WebO
                           {kept, feeItemGroupOfDishWash, id});
             else
                 shop.exec(QStringLiteral("UPDATE bestilt SET linienr = ? WHERE ID = ?"), {kept, id});
-            if (!lines.value(3).isNull() && lines.value(3).toInt() == 3)
+            if (!lines.value(3).isNull() && lines.value(3).toInt() == lineTypeNumber(LineType::Fee))
                 hasFeeLine = true;
             lastCustomerId = lines.value(4);
         }
@@ -103,7 +107,8 @@ WebOrderTidying tidyWebOrderLines(Database& shop, qint64 orderNumber, const WebO
             for (const WebOrderFeeItem& item : sources.feeItems) {
                 const std::optional<double> price = parseAmount(item.price);
                 shop.exec(QStringLiteral("INSERT INTO bestilt (ordrenr, linienr, varenr, varenavn, stk, varepris, "
-                                         "varetype, gruppe, tilbud, kundeid) VALUES (?, ?, ?, ?, 1, ?, 3, ?, '', ?)"),
+                                         "varetype, gruppe, tilbud, kundeid) VALUES (?, ?, ?, ?, 1, ?, %1, ?, '', ?)")
+                              .arg(lineTypeNumber(LineType::Fee)),
                           {orderNumber, kept + 1, item.number, item.name, price ? QVariant(*price) : QVariant(),
                            item.group, lastCustomerId.isNull() ? QVariant(QString()) : lastCustomerId});
             }
@@ -126,7 +131,8 @@ WebOrderTidying tidyWebOrderLines(Database& shop, qint64 orderNumber, const WebO
         int next = 1;
         for (const QString& group : groupOrder) {
             shop.exec(QStringLiteral("INSERT INTO bestilt (ordrenr, linienr, varetype, varenr, varenavn, kundeid, "
-                                     "tilbud, stk) VALUES (?, ?, 10, ?, ?, '1', '1', 0)"),
+                                     "tilbud, stk) VALUES (?, ?, %1, ?, ?, '1', '1', 0)")
+                          .arg(lineTypeNumber(LineType::GroupHeading)),
                       {orderNumber, next++, group, sources.groupNames.value(group.trimmed())});
             for (const TidyLine& line : groups.value(group)) {
                 if (line.lineNo != next)
@@ -189,7 +195,8 @@ WebOrderShortage checkWebOrderShortage(Database& main, const AvailabilityContext
         // Only what is rented or sold from the stock can run short: a service
         // or a fee has no stock by nature, a heading or a text line no item.
         const int type = line.type.trimmed().toInt();
-        if (type != LineType::Rental && type != LineType::Sale && type != LineType::PackageMember)
+        if (type != lineTypeNumber(LineType::Rental) && type != lineTypeNumber(LineType::Sale)
+            && type != lineTypeNumber(LineType::PackageMember))
             continue;
         if (line.itemNumber.trimmed().isEmpty())
             continue;
@@ -211,7 +218,7 @@ QStringList webOrderItemsMissing(Database& main, const QList<WebOrderLine>& line
     QStringList numbers;
     for (const WebOrderLine& line : lines) {
         const QString number = line.itemNumber.trimmed();
-        if (line.type.trimmed().toInt() != LineType::GroupHeading && !number.isEmpty()
+        if (line.type.trimmed().toInt() != lineTypeNumber(LineType::GroupHeading) && !number.isEmpty()
             && !numbers.contains(number, Qt::CaseInsensitive))
             numbers << number;
     }

@@ -2,7 +2,6 @@
 
 #include "webshop/WebOrders.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -110,28 +109,6 @@ bool WebOrderListScreen::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return ScreenPanel::eventFilter(watched, event);
-}
-
-WebShopConnectingWindow::WebShopConnectingWindow(QWidget* parent)
-    : QDialog(parent)
-{
-    setObjectName(QStringLiteral("WebShopConnectingWindow"));
-    setWindowTitle(QStringLiteral("Forbinder..."));
-    setModal(false);
-    auto* label = new QLabel(QStringLiteral("Forbinder til server vent..."), this);
-    label->setAlignment(Qt::AlignCenter);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(30, 24, 30, 24);
-    layout->addWidget(label);
-    setMinimumWidth(300);
-}
-
-void WebShopConnectingWindow::showAndPaint()
-{
-    show();
-    raise();
-    repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace vardolin

@@ -2,8 +2,6 @@
 
 #include "shell/ScreenStack.h"
 
-#include <QDialog>
-
 #include <optional>
 
 class QLabel;
@@ -45,17 +43,6 @@ private:
     QLineEdit* filter_;
     QTableView* view_;
     QLabel* empty_;
-};
-
-// The window shown while the web shop's server is being reached:
-// "Forbinder..." / "Forbinder til server vent...".
-class WebShopConnectingWindow final : public QDialog {
-    Q_OBJECT
-public:
-    explicit WebShopConnectingWindow(QWidget* parent = nullptr);
-    // Shows the window and paints it at once: the connect that follows
-    // blocks the event loop.
-    void showAndPaint();
 };
 
 } // namespace vardolin

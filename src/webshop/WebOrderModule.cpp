@@ -25,9 +25,13 @@ WebOrderModule::WebOrderModule(Database& main, Connections& connections, AppStat
     , host_(host)
     , import_(main, orders.editor(), prompter, &host)
     , screen_(new WebOrderListScreen(model_))
-    , connecting_(new WebShopConnectingWindow(screen_))
-    , connect_([](const SetupRow& setup) { return openWebShop(setup); })
+    , shop_(main, connections, state, prompter,
+            {.waitLine = QStringLiteral("Forbinder til server vent..."),
+             .modalWait = false,
+             .caption = [this] { return caption(); },
+             .serverText = false})
 {
+    shop_.makeWindow(screen_);
     host.setScreenWidget(Screen::WebOrderList, screen_);
     commands.set(Command::WebOrderList, [this] { showList(); });
     connect(screen_, &WebOrderListScreen::removeRequested, this, &WebOrderModule::removeOrder);
@@ -49,24 +53,8 @@ void WebOrderModule::showList()
     connections_.webShop.reset();
     host_.openScreen(Screen::WebOrderList);
     model_.setOrders({});
-
-    connecting_->showAndPaint();
-    bool connected = false;
-    runAction(prompter_, [&] {
-        const SetupRow setup = SetupRow::read(main_);
-        try {
-            connections_.webShop = connect_(setup);
-            connected = true;
-        } catch (const DbError&) {
-            connections_.webShop.reset();
-        }
-    });
-    connecting_->close();
-    if (!connected) {
-        prompter_.error(caption(), webShopUnreachableText());
-        return;
-    }
-    refill();
+    if (shop_.connectedShop(webShopUnreachableText()))
+        refill();
 }
 
 void WebOrderModule::refill()

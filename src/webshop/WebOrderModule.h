@@ -2,6 +2,7 @@
 
 #include "webshop/WebOrderImport.h"
 #include "webshop/WebOrders.h"
+#include "webshop/WebShopConnection.h"
 
 #include <QObject>
 
@@ -19,7 +20,6 @@ class Prompter;
 class ScreenHost;
 class SetupRow;
 class WebOrderListScreen;
-class WebShopConnectingWindow;
 struct AppState;
 struct Connections;
 struct DbConfig;
@@ -55,13 +55,13 @@ public:
     // How the shop is connected (tests point it elsewhere).
     void setConnector(std::function<std::unique_ptr<Database>(const SetupRow&)> connect)
     {
-        connect_ = std::move(connect);
+        shop_.setConnector(std::move(connect));
     }
 
     WebOrderListModel& model() { return model_; }
     // Owned by the screen stack.
     WebOrderListScreen* screen() const { return screen_; }
-    WebShopConnectingWindow* connectingWindow() const { return connecting_; }
+    WebShopConnectingWindow* connectingWindow() const { return shop_.window(); }
 
 private:
     QString caption() const;
@@ -75,8 +75,7 @@ private:
     WebOrderListModel model_;
     WebOrderImport import_;
     WebOrderListScreen* screen_;
-    WebShopConnectingWindow* connecting_;
-    std::function<std::unique_ptr<Database>(const SetupRow&)> connect_;
+    WebShopConnection shop_;
 };
 
 } // namespace vardolin

@@ -2,7 +2,6 @@
 
 #include "shell/LabelledField.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -553,27 +552,6 @@ std::optional<QString> WebShopSortingScreen::chosenCategory() const
     if (!item)
         return std::nullopt;
     return item->text();
-}
-
-// ---- connecting ----
-
-ShopConnectingWindow::ShopConnectingWindow(QWidget* parent)
-    : QDialog(parent)
-{
-    setWindowTitle(QStringLiteral("Forbinder..."));
-    setModal(true);
-    auto* label = new QLabel(QStringLiteral("Forbinder til WebServer vent..."), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    setMinimumWidth(280);
-}
-
-void ShopConnectingWindow::showAndPaint()
-{
-    show();
-    raise();
-    repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace vardolin

@@ -6,8 +6,6 @@
 #include "webshop/WebShopSorting.h"
 #include "webshop/WebShopTexts.h"
 
-#include <QDialog>
-
 #include <optional>
 
 class QCheckBox;
@@ -191,14 +189,6 @@ private:
     QPushButton* save_;
     QPushButton* cancel_;
     bool filling_ = false;
-};
-
-// The window shown while "Opdater Webshop" reaches the shop's server.
-class ShopConnectingWindow final : public QDialog {
-    Q_OBJECT
-public:
-    explicit ShopConnectingWindow(QWidget* parent = nullptr);
-    void showAndPaint();
 };
 
 } // namespace vardolin

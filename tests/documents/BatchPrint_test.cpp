@@ -5,6 +5,7 @@
 
 #include "documents/ArchiveBatchSupport.h"
 #include "documents/BatchPrint.h"
+#include "documents/OrderNumbering.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -62,6 +63,38 @@ TEST_F(BatchPrint, OrderAndInvoiceInEitherOrderOnThePrinter)
         const QStringList forB{text(312) + QStringLiteral(" 4711 KOPI")};
         EXPECT_EQ(output.titles(), invoicedFirst ? forB + forA : forA + forB);
     }
+}
+
+TEST_F(BatchPrint, AConfirmationPrintedWhileAnotherWorkstationInvoicesLeavesTheInvoice)
+{
+    db().exec(QStringLiteral("UPDATE setup SET faknr = 5000"));
+    const qint64 a = addOrder("1000", "0");
+    // The other workstation invoices the order while its confirmation is at the printer.
+    const auto other = testDb_.connect();
+    output.afterProduced = [&](const ProducedDocument&) {
+        invoiceOrder(*other, a, QDate(2024, 6, 20), QStringLiteral("CD"), QStringLiteral("1"));
+    };
+    run({a}, choose(PrintButton::Print, {D::Confirmation}));
+    EXPECT_EQ(head(a, "status"), QStringLiteral("3"));
+    EXPECT_EQ(head(a, "faknr"), QStringLiteral("5000"));
+    EXPECT_EQ(setupValue("faknr"), 5001);
+}
+
+TEST_F(BatchPrint, AConfirmationMailedWhileAnotherWorkstationInvoicesLeavesTheInvoice)
+{
+    db().exec(QStringLiteral("UPDATE setup SET faknr = 5000, email_ord_em = 'Ordre'"));
+    const qint64 a = addOrder("1000", "0");
+    db().exec(QStringLiteral("UPDATE mainordre SET attmail = 'kunde@example.dk'"));
+    const auto other = testDb_.connect();
+    client.whileOpen = [&] {
+        invoiceOrder(*other, a, QDate(2024, 6, 20), QStringLiteral("CD"), QStringLiteral("1"));
+    };
+    prompter.answer({true});
+    run({a}, choose(PrintButton::Mail, {D::Confirmation}));
+    ASSERT_EQ(client.drafts.size(), 1);
+    EXPECT_EQ(head(a, "status"), QStringLiteral("3"));
+    EXPECT_EQ(head(a, "faknr"), QStringLiteral("5000"));
+    EXPECT_EQ(setupValue("faknr"), 5001);
 }
 
 TEST_F(BatchPrint, AQuotesInvoiceStopsTheBatchAndWhatCameBeforeStays)

@@ -1,4 +1,5 @@
 #include "documents/CustomerCheck.h"
+#include "documents/DocumentJob.h"
 #include "shell/AppState.h"
 #include "shell/Texts.h"
 #include "support/Fixtures.h"
@@ -358,3 +359,25 @@ TEST_F(CustomerCheckTest, ContactButtonOpensTheEditorWithTheContactOfThatExactNa
 }
 
 } // namespace
+
+TEST(CustomerCheckDue, WhenTheOrderHasNoAddressOfItsOwnAndItsCustomerHasOne)
+{
+    const struct {
+        const char* orderAddress;
+        const char* customerAddress;
+        bool due;
+    } cases[] = {
+        {"", "Strandvejen 1", true},
+        {"Engen 3", "Strandvejen 1", false},
+        {"", "", false},
+        // As stored: blanks are an address.
+        {" ", "Strandvejen 1", false},
+        {"", " ", true},
+    };
+    for (const auto& c : cases) {
+        SavedOrder order;
+        order.address = QString::fromUtf8(c.orderAddress);
+        order.customer.address = QString::fromUtf8(c.customerAddress);
+        EXPECT_EQ(customerCheckDue(order), c.due) << '"' << c.orderAddress << "\" \"" << c.customerAddress << '"';
+    }
+}

@@ -8,14 +8,15 @@ using namespace vardolin::test;
 
 namespace {
 
-DocumentInput invoiceOf(QList<DataRow> lines, const QString& orderDiscount = QStringLiteral("0"))
+DocumentInput invoiceOf(QList<SavedOrderLine> lines, const QString& orderDiscount = QStringLiteral("0"))
 {
     DocumentInput input;
     input.kind = DocumentKind::Invoice;
-    input.order = DataRow{{QStringLiteral("rt"), orderDiscount}, {QStringLiteral("betaling"), QStringLiteral("1")},
-                          {QStringLiteral("status"), QStringLiteral("0")}};
+    input.order.orderDiscount = orderDiscount;
+    input.order.paymentTerm = QStringLiteral("1");
+    input.order.status = OrderStatus::Order;
     input.setup = DataRow{{QStringLiteral("hidevnr"), QStringLiteral("0")}};
-    input.lines = std::move(lines);
+    input.order.lines = std::move(lines);
     input.today = QDate(2024, 5, 6);
     input.dialogDate = QDate(2024, 5, 7);
     return input;
@@ -35,7 +36,7 @@ bool visible(const ComponentStates& states, const QString& name, bool fallback =
 
 struct TotalsCase {
     const char* name;
-    QList<DataRow> lines;
+    QList<SavedOrderLine> lines;
     QString orderDiscount;
     QString total;
     QString vat;
@@ -210,12 +211,12 @@ class CustomerBlocks : public ::testing::TestWithParam<BlockCase> {};
 TEST_P(CustomerBlocks, Lines)
 {
     const BlockCase& c = GetParam();
-    const DataRow customer{{QStringLiteral("navn"), QStringLiteral("Åse Ørsted")},
-                           {QStringLiteral("co"), c.co},
-                           {QStringLiteral("adresse"), QStringLiteral("Strandvejen 1")},
-                           {QStringLiteral("postnr"), QStringLiteral("8000")},
-                           {QStringLiteral("postby"), QStringLiteral("Aarhus C")}};
-    const DataRow order{{QStringLiteral("att"), c.att}, {QStringLiteral("atttlf"), c.phone}};
+    const SavedOrderCustomer customer{.name = QStringLiteral("Åse Ørsted"), .careOf = c.co,
+                                      .address = QStringLiteral("Strandvejen 1"), .postCode = QStringLiteral("8000"),
+                                      .town = QStringLiteral("Aarhus C")};
+    SavedOrder order;
+    order.attention = c.att;
+    order.attentionPhone = c.phone;
     EXPECT_EQ(customerBlock(customer, order), c.expected);
 }
 
@@ -235,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DocumentHeader, BlankDeliveryBlockRepeatsTheCustomerBlock)
 {
     DocumentInput input = invoiceOf({});
-    input.customer = DataRow{{QStringLiteral("navn"), QStringLiteral("Kunde")}};
+    input.order.customer.name = QStringLiteral("Kunde");
     input.deliveryBlock = QStringList{QString(), QStringLiteral(" ")};
     const BoundDocument bound = bindDocument(input, danishTexts());
     EXPECT_EQ(text(bound, QStringLiteral("ppMemo2")), text(bound, QStringLiteral("ppMemo1")));
@@ -244,9 +245,10 @@ TEST(DocumentHeader, BlankDeliveryBlockRepeatsTheCustomerBlock)
 TEST(DocumentHeader, BadDataPrintsEmpty)
 {
     DocumentInput input = invoiceOf({lineRow("0", "1", "10,00")}, QStringLiteral("-x"));
-    input.order.set(QStringLiteral("betaling"), QStringLiteral("otte"));
-    input.order.set(QStringLiteral("usefromdate"), QVariant());
-    input.order.set(QStringLiteral("deliverydate"), QStringLiteral("ikke en dato"));
+    input.order.paymentTerm = QStringLiteral("otte");
+    // No use date, and a delivery date that is no date.
+    input.order.useFrom = QDateTime();
+    input.order.delivery = QDateTime(QDate(2024, 2, 30), QTime(0, 0));
     const BoundDocument bound = bindDocument(input, danishTexts());
     EXPECT_EQ(text(bound, QStringLiteral("ppLabel38")), QString());
     EXPECT_EQ(text(bound, QStringLiteral("ppLabel13")), QString());
@@ -258,8 +260,8 @@ TEST(DocumentHeader, BadDataPrintsEmpty)
 TEST(DocumentHeader, DatesCarryTheirWeekday)
 {
     DocumentInput input = invoiceOf({});
-    input.order.set(QStringLiteral("usefromdate"), QDateTime(QDate(2024, 5, 12), QTime(0, 0)));
-    input.order.set(QStringLiteral("betaling"), QStringLiteral("15"));
+    input.order.useFrom = QDateTime(QDate(2024, 5, 12), QTime(0, 0));
+    input.order.paymentTerm = QStringLiteral("15");
     const BoundDocument bound = bindDocument(input, danishTexts());
     EXPECT_EQ(text(bound, QStringLiteral("ppLabel13")), QStringLiteral(": 12-05-2024 Søndag"));
     EXPECT_EQ(text(bound, QStringLiteral("ppLabel38")), danishTexts().textById(1346));
@@ -287,8 +289,8 @@ TEST(DocumentHeader, DocumentDateByKind)
     for (const DateCase& c : cases) {
         DocumentInput input = invoiceOf({});
         input.kind = c.kind;
-        input.order.set(QStringLiteral("status"), c.status);
-        input.order.set(QStringLiteral("fakdate"), c.fakdate.isValid() ? QVariant(c.fakdate) : QVariant());
+        input.order.status = orderStatusOf(c.status);
+        input.order.invoiceDate = c.fakdate;
         input.today = today;
         input.dialogDate = dialog;
         EXPECT_EQ(documentDateOf(input), c.expected) << c.name;
@@ -298,8 +300,8 @@ TEST(DocumentHeader, DocumentDateByKind)
 TEST(DocumentHeader, ReferenceAndEan)
 {
     DocumentInput input = invoiceOf({});
-    input.order.set(QStringLiteral("orek"), QStringLiteral("R-17"));
-    input.customer.set(QStringLiteral("ean"), QStringLiteral("   "));
+    input.order.reference = QStringLiteral("R-17");
+    input.order.customer.ean = QStringLiteral("   ");
     BoundDocument bound = bindDocument(input, danishTexts());
     EXPECT_TRUE(visible(bound.components, QStringLiteral("ppLabel48")));
     EXPECT_EQ(text(bound, QStringLiteral("ppLabel48")), QStringLiteral(": R-17"));
@@ -335,7 +337,7 @@ TEST(DocumentTotals, TheInvoiceAndTheCreditNoteCarryTheDueDateOfTheirPaymentTerm
         SCOPED_TRACE(c.name);
         DocumentInput input = invoiceOf({lineRow("0", "1", "100,00")}, QString::fromLatin1(c.orderDiscount));
         input.kind = c.kind;
-        input.order.set(QStringLiteral("betaling"), QString::fromLatin1(c.term));
+        input.order.paymentTerm = QString::fromLatin1(c.term);
         const BoundDocument bound = bindDocument(input, danishTexts());
         const bool shown = *c.due != 0;
         EXPECT_EQ(visible(bound.components, QStringLiteral("DueDate")), shown);
@@ -383,7 +385,7 @@ TEST(DocumentEffects, ConfirmationStatusOnlyOnPaperOrPdf)
         DocumentInput input = invoiceOf({});
         input.kind = c.kind;
         input.device = c.device;
-        input.order.set(QStringLiteral("status"), QString::fromLatin1(c.status));
+        input.order.status = orderStatusOf(QString::fromLatin1(c.status));
         EXPECT_EQ(bindDocument(input, danishTexts()).effects.confirmationPrinted, c.requested)
             << int(c.kind) << " " << int(c.device) << " " << c.status;
     }

@@ -31,14 +31,12 @@ inline const LanguageTexts& danishTexts()
 }
 
 // A line as the ordre table keeps it.
-inline DataRow lineRow(const QString& type, const QString& antal, const QString& price, const QString& rt = QStringLiteral("0"),
-                       const QString& norabat = QStringLiteral("0"), const QString& name = QStringLiteral("Vare"),
-                       const QString& moms = QStringLiteral("25"))
+inline SavedOrderLine lineRow(const QString& type, const QString& antal, const QString& price,
+                              const QString& rt = QStringLiteral("0"), const QString& norabat = QStringLiteral("0"),
+                              const QString& name = QStringLiteral("Vare"), const QString& moms = QStringLiteral("25"))
 {
-    return DataRow{{QStringLiteral("varetype"), type}, {QStringLiteral("antal"), antal},
-                   {QStringLiteral("price1"), price},  {QStringLiteral("rt"), rt},
-                   {QStringLiteral("norabat"), norabat}, {QStringLiteral("vnavn"), name},
-                   {QStringLiteral("vnr"), QStringLiteral("10-100")}, {QStringLiteral("moms"), moms}};
+    return SavedOrderLine{.type = type, .itemNumber = QStringLiteral("10-100"), .name = name, .quantity = antal,
+                          .price = price, .discount = rt, .noDiscount = norabat, .vatRate = moms};
 }
 
 // The text pdftotext reads from the file (layout kept), or empty when it fails.

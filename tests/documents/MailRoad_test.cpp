@@ -181,17 +181,19 @@ protected:
 TEST(MailRules, RecipientsByDocumentAndWay)
 {
     const auto order = [](const char* attmail, const char* email, const char* oemail, const char* fakmail) {
-        return DataRow{{QStringLiteral("attmail"), QString::fromUtf8(attmail)},
-                       {QStringLiteral("email"), QString::fromUtf8(email)},
-                       {QStringLiteral("oemail"), QString::fromUtf8(oemail)},
-                       {QStringLiteral("fakmail"), QString::fromUtf8(fakmail)}};
+        SavedOrder order;
+        order.attentionEmail = QString::fromUtf8(attmail);
+        order.deliveryEmail = QString::fromUtf8(email);
+        order.email = QString::fromUtf8(oemail);
+        order.invoiceEmail = QString::fromUtf8(fakmail);
+        return order;
     };
     using D = MailedDocument;
     using R = MailRoute;
     const struct {
         D document;
         R route;
-        DataRow order;
+        SavedOrder order;
         QStringList expected;
     } cases[] = {
         // Only the delivery address: the own form's delivery note and invoice have nobody,
@@ -234,7 +236,8 @@ TEST(MailRules, SubjectBodyAndFileName)
                         {QStringLiteral("email_fak_em"), QStringLiteral("Faktura")},
                         {QStringLiteral("fakanled"), QVariant()},
                         {QStringLiteral("email_ord"), QStringLiteral("Tak")}};
-    const DataRow order{{QStringLiteral("anledning"), QStringLiteral("Sølvbryllup")}};
+    SavedOrder order;
+    order.occasion = QStringLiteral("Sølvbryllup");
     EXPECT_EQ(mailSubject(MailedDocument::Confirmation, setup, order), QStringLiteral("Ordre Sølvbryllup"));
     EXPECT_EQ(mailSubject(MailedDocument::Invoice, setup, order), QStringLiteral("Faktura"));
     EXPECT_EQ(mailBody(MailedDocument::Confirmation, setup, QStringLiteral("https://get.adobe.com/dk/reader/")),
@@ -544,10 +547,9 @@ TEST_F(MailRoad, AnOrderAddressThatCouldAddOptionsIsRefusedBeforeTheMailClient)
 {
     DocumentMailRequest request;
     request.document = MailedDocument::Confirmation;
-    request.order = DataRow{{QStringLiteral("ordrenr"), QStringLiteral("1042")},
-                            {QStringLiteral("oemail"),
-                             QStringLiteral("kunde@example.dk, --bcc, x@evil.example, --attach, ")
-                                 + programFolder() + QStringLiteral("data/setings.ini")}};
+    request.order.orderNumber = QStringLiteral("1042");
+    request.order.email = QStringLiteral("kunde@example.dk, --bcc, x@evil.example, --attach, ") + programFolder()
+                          + QStringLiteral("data/setings.ini");
     request.title = QStringLiteral("ORDREBEKRÆFTELSE");
     request.throughMailClient = true;
     const DocumentMailResult result = mailer.mailDocument(request);

@@ -129,7 +129,7 @@ TEST_F(PrintOrder, DialogOffersDocumentsByStatus)
     const DataRow setup{{QStringLiteral("ordud"), 2}, {QStringLiteral("fakud"), 3}};
     for (const auto& c : cases) {
         const PrintDialogSetup result =
-            printDialogSetupFor(DataRow{{QStringLiteral("status"), QString::fromLatin1(c.status)}}, setup);
+            printDialogSetupFor(SavedOrder{.status = orderStatusOf(QString::fromLatin1(c.status))}, setup);
         EXPECT_EQ(result.confirmation.enabled, c.confirmation) << c.status;
         EXPECT_EQ(result.creditNote.enabled, c.creditNote) << c.status;
         EXPECT_TRUE(result.deliveryNote.enabled && result.invoice.enabled && result.packingSlip.enabled);
@@ -345,6 +345,28 @@ TEST_F(PrintOrder, ConfirmationOnPaperRecordsStatusOnlyWhenPrinted)
     run(id, choose(PrintButton::Print, {PrintDocument::Confirmation}, 0));
     EXPECT_EQ(head(id, "status"), QStringLiteral("1"));
     EXPECT_EQ(output.produced.last().copies, 1);
+}
+
+TEST_F(PrintOrder, AConfirmationPrintedWhileAnotherWorkstationInvoicesLeavesTheInvoice)
+{
+    const qint64 id = addOrder("1000", "0");
+    // While this workstation's confirmation is at the printer, the other
+    // invoices the order on its own connection.
+    const auto other = testDb_.connect();
+    output.afterProduced = [&](const ProducedDocument&) {
+        invoiceOrder(*other, id, QDate(2024, 6, 20), QStringLiteral("CD"), QStringLiteral("1"));
+    };
+    run(id, choose(PrintButton::Print, {PrintDocument::Confirmation}, 1));
+
+    // The order stays invoiced under the number its invoice carries; the
+    // next invoice takes the number after it.
+    EXPECT_EQ(head(id, "status"), QStringLiteral("3"));
+    EXPECT_EQ(head(id, "faknr"), QStringLiteral("5000"));
+    EXPECT_EQ(setupValue("faknr"), 5001);
+    output.afterProduced = {};
+    run(id, choose(PrintButton::Print, {PrintDocument::Invoice}, 1));
+    EXPECT_TRUE(produced().last().endsWith(QStringLiteral(" 5000 KOPI"))) << produced().last().toStdString();
+    EXPECT_EQ(setupValue("faknr"), 5001);
 }
 
 TEST_F(PrintOrder, PreviewWritesNothingAndTitlesByNumber)

@@ -63,6 +63,8 @@ class RecordingMailClient final : public MailClient {
 public:
     bool handOffWorks = true;
     QList<MailDraft> drafts;
+    // Run while a draft is open: another workstation at work meanwhile.
+    std::function<void()> whileOpen;
     bool compose(const MailDraft& draft, QString* errorText) override
     {
         if (!handOffWorks) {
@@ -70,6 +72,8 @@ public:
             return false;
         }
         drafts << draft;
+        if (whileOpen)
+            whileOpen();
         return true;
     }
 };

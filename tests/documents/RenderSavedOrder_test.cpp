@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -194,6 +195,26 @@ TEST_F(RenderSavedOrder, APreviewWritesNothingAndAPrintedConfirmationAsksForStat
     EXPECT_EQ(statusNow(), QStringLiteral("0"));
     db().exec(QStringLiteral("UPDATE mainordre SET status = '3' WHERE ordrenr = '1001'"));
     EXPECT_FALSE(render(RenderedKind::Confirmation, OutputDevice::Printer).bound.effects.confirmationPrinted);
+}
+
+TEST_F(RenderSavedOrder, ReadsTheOrderItsCustomerLinesAndSetupInThreeStatements)
+{
+    // The statements a render sends, as the server counts this connection's.
+    const auto selects = [&] {
+        QSqlQuery query = db().exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_select'"));
+        return query.next() ? query.value(1).toInt() : -1;
+    };
+    for (RenderedKind kind : {RenderedKind::Confirmation, RenderedKind::PackingSlip}) {
+        SCOPED_TRACE(int(kind));
+        const int before = selects();
+        ASSERT_TRUE(render(kind).errorText.isEmpty());
+        EXPECT_EQ(selects() - before, 3);
+    }
+    // With departments the order's department's pick-up text is one more.
+    db().exec(QStringLiteral("UPDATE setup SET afdeling = 1"));
+    const int before = selects();
+    ASSERT_TRUE(render(RenderedKind::Confirmation).errorText.isEmpty());
+    EXPECT_EQ(selects() - before, 4);
 }
 
 TEST_F(RenderSavedOrder, MissingOrderOrLayoutIsToldInDanish)

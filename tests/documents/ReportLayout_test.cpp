@@ -28,10 +28,11 @@ BoundDocument invoiceWithLines(int count)
     DocumentInput input;
     input.kind = DocumentKind::Invoice;
     input.title = QStringLiteral("FAKTURA NR. 42");
-    input.order = DataRow{{QStringLiteral("rt"), QStringLiteral("0")}, {QStringLiteral("betaling"), QStringLiteral("1")}};
+    input.order.orderDiscount = QStringLiteral("0");
+    input.order.paymentTerm = QStringLiteral("1");
     input.setup = DataRow{{QStringLiteral("hidevnr"), QStringLiteral("0")}};
     for (int i = 1; i <= count; ++i)
-        input.lines.append(lineRow(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("10,00"), QStringLiteral("0"),
+        input.order.lines.append(lineRow(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("10,00"), QStringLiteral("0"),
                                    QStringLiteral("0"), QStringLiteral("Linje %1").arg(i)));
     return bindDocument(input, danishTexts());
 }
@@ -355,13 +356,13 @@ TEST(ReportLayout, AWordWiderThanItsColumnBreaksInsideTheColumnAndTheLineGrows)
     DocumentInput input;
     input.kind = DocumentKind::Invoice;
     input.title = QStringLiteral("FAKTURA NR. 42");
-    input.order = DataRow{{QStringLiteral("rt"), QStringLiteral("0")}};
+    input.order.orderDiscount = QStringLiteral("0");
     input.setup = DataRow{{QStringLiteral("hidevnr"), QStringLiteral("0")}};
     const QString number = QStringLiteral("TELTPAGODE5X5HVIDMEDSIDEROGGULVOGLYSDAEMPEROGBARDUNER2024ABC");
     ASSERT_EQ(number.size(), 60);
-    DataRow first = lineRow(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("10,00"));
-    first.set(QStringLiteral("vnr"), number);
-    input.lines << first << lineRow(QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("5,00"));
+    SavedOrderLine first = lineRow(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("10,00"));
+    first.itemNumber = number;
+    input.order.lines << first << lineRow(QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("5,00"));
     const LaidOutDocument doc = layoutDocument(*layout, bindDocument(input, danishTexts()), input.title, QDate(2024, 5, 6));
     QList<const DrawOperation*> numbers, names;
     for (const DrawOperation& op : doc.pages.first().operations) {

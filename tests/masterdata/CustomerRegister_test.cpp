@@ -1,6 +1,8 @@
 #include "RegistersTestSupport.h"
 
+#include "masterdata/CustomerEditor.h"
 #include "masterdata/CustomerList.h"
+#include "ordermodel/OrderTotal.h"
 
 #include <QComboBox>
 #include <QTableView>
@@ -50,7 +52,8 @@ TEST_F(CustomerRegisterTest, DiscountRoundTrips)
     const Case cases[] = {
         {"10%", "10", 1, "10%"},
         {"250", "250", 0, "250"},
-        {"10%%", "10%", 1, "10%"},
+        {"+5", "+5", 0, "+5"},
+        {"1.000", "1.000", 0, "1.000"},
         {"-5%", "-5", 1, "-5%"},
         {" -12,5 ", "-12,5", 0, "-12,5"},
         // Empty on an opened customer: the stored discount stays.
@@ -75,20 +78,49 @@ TEST_F(CustomerRegisterTest, ADiscountThatIsNoNumberIsRefusedAndNothingIsWritten
 {
     const qint64 id = addCustomer(QStringLiteral("111"), QStringLiteral("Rabat"), {{"rt", "5"}, {"procent", 0}});
     customers->open(id);
-    for (const char* bad : {"ti", "5-", "%", "1.000", "10%x"}) {
+    const char* const refused[] = {"ti", "5-", "%", "10%x", "5,", "-10%%"};
+    for (const char* bad : refused) {
         editor()->discountField()->setText(QString::fromUtf8(bad));
         editor()->numberField()->setText(QStringLiteral("222"));
         customers->save();
         EXPECT_EQ(column("rt", id).toString(), "5") << bad;
         EXPECT_EQ(column("custnr", id).toString(), "111") << bad;
     }
-    EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Information), 5);
+    EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Information), int(std::size(refused)));
 
     editor()->discountField()->clear();
     field(editor(), QStringLiteral("EAN.Nr."))->setText(QStringLiteral("5790-000"));
     customers->save();
     EXPECT_EQ(prompter.shown().back().text, "EAN.Nr. må kun indeholde cifre.");
     EXPECT_EQ(column("custnr", id).toString(), "111");
+}
+
+// The editor stores a discount its orders' total must read ("R/T. "): it
+// takes what the total's reader takes and refuses what that refuses.
+TEST(CustomerDiscount, TheEditorTakesWhatTheOrderTotalReads)
+{
+    struct Case {
+        const char* typed;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"5,", false},   {"-10%%", false}, {"+5", true}, {"1.000", true}, {"-10%", true}, {"-50", true},
+        {"0", true},     {"", true},       {"ti", false}, {"%", false},   {"5-", false},  {"10%x", false},
+        {" -12,5 ", true},
+    };
+    const auto textById = [](int number) { return QString::number(number); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CustomerEditorData data;
+        data.number = QStringLiteral("111");
+        data.name = QStringLiteral("Rabat");
+        data.discount = QString::fromUtf8(c.typed);
+        EXPECT_EQ(readDiscount(data.discount).has_value(), c.readable);
+        const std::optional<QString> problem = customerEditorProblem(data, textById);
+        EXPECT_EQ(!problem.has_value(), c.readable);
+        if (problem)
+            EXPECT_EQ(*problem, "R/T skal være et beløb eller en procent, f.eks. \"-250\" eller \"-10%\".");
+    }
 }
 
 TEST_F(CustomerRegisterTest, TwoCustomersSharingANumberTheSaveReachesTheOneOpened)

@@ -83,6 +83,46 @@ TEST(OrderTotal, AnUnreadableNumberGivesNoTotal)
     }
 }
 
+// The one reading of a typed discount, for lines, the order and the
+// customer's stored discount; what it reads the order total counts.
+TEST(OrderTotal, DiscountsAsTyped)
+{
+    struct Case {
+        const char* typed;
+        bool readable;
+        bool none;
+        bool percent;
+        double figure;
+        // The total of one line 1 x 1000,00 with the text as the order's "R/T. ".
+        const char* total;
+    };
+    const Case cases[] = {
+        {"-10%", true, false, true, -10, "900,00"},
+        {"-50", true, false, false, -50, "950,00"},
+        {"+5", true, false, false, 5, "1.005,00"},
+        {"1.000", true, false, false, 1000, "2.000,00"},
+        {" -12,5 % ", true, false, true, -12.5, "875,00"},
+        {"0", true, true, false, 0, "1.000,00"},
+        {"", true, true, false, 0, "1.000,00"},
+        {"5,", false, false, false, 0, ""},
+        {"-10%%", false, false, false, 0, ""},
+        {"%", false, false, false, 0, ""},
+        {"ti", false, false, false, 0, ""},
+        {"10%x", false, false, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::optional<Discount> read = readDiscount(QString::fromUtf8(c.typed));
+        ASSERT_EQ(read.has_value(), c.readable);
+        EXPECT_EQ(calcOrderTotal({line("1", "1000,00")}, QString::fromUtf8(c.typed), ""), c.total);
+        if (!read)
+            continue;
+        EXPECT_EQ(read->none, c.none);
+        EXPECT_EQ(read->percent, c.percent);
+        EXPECT_DOUBLE_EQ(read->figure, c.figure);
+    }
+}
+
 TEST(OrderTotal, ThePlainTotalCountsEveryLineAndHasNoSeparators)
 {
     const QList<TotalLine> lines{line("1", "1000"), line("1", "350", "0", "0", "9")};

@@ -9,6 +9,7 @@
 #include "webshop/WebOrderModule.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTcpServer>
@@ -128,9 +129,21 @@ TEST_F(WebOrderList, AShopThatDoesNotAnswerGivesUpWithTheMessage)
 
     EXPECT_LT(timer.elapsed(), (webShopConnectTimeoutSeconds + 1) * 1000);
     ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].caption, QStringLiteral("Vardolin 2.19"));
     EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Kan ikke forbinde til webserveren"));
+    EXPECT_FALSE(module->connectingWindow()->isVisible());
     EXPECT_FALSE(connections.webShop);
     EXPECT_TRUE(listed().isEmpty());
+}
+
+TEST_F(WebOrderList, TheWaitWindowIsNotModalAndNamesTheServer)
+{
+    makeModule();
+    const WebShopConnectingWindow* window = module->connectingWindow();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Forbinder..."));
+    ASSERT_TRUE(window->findChild<QLabel*>());
+    EXPECT_EQ(window->findChild<QLabel*>()->text(), QStringLiteral("Forbinder til server vent..."));
+    EXPECT_FALSE(window->isModal());
 }
 
 TEST_F(WebOrderList, RowsShowTheShopsValuesTheDanishWay)

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -46,7 +47,7 @@ TEST_F(CategoryScreens, RetThenGemChangesTheLoadedRowAnullereThenGemAdds)
 {
     ASSERT_TRUE(commands.run(Command::WebShopMenu));
     EXPECT_EQ(host.shown, Screen::WebShopMenu);
-    WebShopCategoryScreen* screen = module->categoryScreen(CategoryLevel::Main);
+    WebShopCategoryScreen* screen = module->categories().screen(CategoryLevel::Main);
     ASSERT_EQ(screen->list()->rowCount(), 2); // the main categories only
     EXPECT_EQ(screen->list()->item(1, 4)->text(), "Ja");
 
@@ -76,14 +77,14 @@ TEST_F(CategoryScreens, RetThenGemChangesTheLoadedRowAnullereThenGemAdds)
 TEST_F(CategoryScreens, ReopenedAfterRetTheScreenAddsAndLeavesTheLoadedRowAlone)
 {
     commands.run(Command::WebShopMenu);
-    WebShopCategoryScreen* screen = module->categoryScreen(CategoryLevel::Main);
+    WebShopCategoryScreen* screen = module->categories().screen(CategoryLevel::Main);
     select(screen, stole);
     screen->editButton()->click();
-    ASSERT_EQ(module->editedCategory(CategoryLevel::Main), stole);
+    ASSERT_EQ(module->categories().editedCategory(CategoryLevel::Main), stole);
 
     commands.run(Command::WebShopGroups);
     commands.run(Command::WebShopMenu);
-    EXPECT_FALSE(module->editedCategory(CategoryLevel::Main));
+    EXPECT_FALSE(module->categories().editedCategory(CategoryLevel::Main));
     EXPECT_TRUE(screen->editButton()->isEnabled());
     EXPECT_TRUE(screen->nameField()->text().isEmpty());
     type(screen, "4", "Duge");
@@ -94,7 +95,7 @@ TEST_F(CategoryScreens, ReopenedAfterRetTheScreenAddsAndLeavesTheLoadedRowAlone)
 TEST_F(CategoryScreens, SubGroupsWithTheirMenuAndDeletesOnEachLevel)
 {
     commands.run(Command::WebShopGroups);
-    WebShopCategoryScreen* groups = module->categoryScreen(CategoryLevel::Sub);
+    WebShopCategoryScreen* groups = module->categories().screen(CategoryLevel::Sub);
     ASSERT_EQ(groups->list()->rowCount(), 1);
     ASSERT_EQ(groups->menuField()->count(), 2);
 
@@ -123,7 +124,7 @@ TEST_F(CategoryScreens, SubGroupsWithTheirMenuAndDeletesOnEachLevel)
 
     // Slet on the menu: the sub-groups stay; No deletes nothing.
     commands.run(Command::WebShopMenu);
-    WebShopCategoryScreen* menu = module->categoryScreen(CategoryLevel::Main);
+    WebShopCategoryScreen* menu = module->categories().screen(CategoryLevel::Main);
     select(menu, borde);
     prompter.answer({false});
     menu->deleteButton()->click();
@@ -137,7 +138,7 @@ TEST_F(CategoryScreens, SubGroupsWithTheirMenuAndDeletesOnEachLevel)
 TEST_F(CategoryScreens, WithoutTheShopTheUserIsTold)
 {
     connections.webShop.reset();
-    module->setConnector([](const SetupRow&) -> std::unique_ptr<Database> {
+    module->connection().setConnector([](const SetupRow&) -> std::unique_ptr<Database> {
         throw DbError(DbError::Kind::Connect, "ingen forbindelse", {}, 0);
     });
     for (Command command : {Command::WebShopMenu, Command::WebShopSorting}) {
@@ -145,16 +146,28 @@ TEST_F(CategoryScreens, WithoutTheShopTheUserIsTold)
         commands.run(command);
         ASSERT_EQ(shownTexts(Kind::Error).size(), 1);
         EXPECT_TRUE(shownTexts(Kind::Error)[0].startsWith("Kan ikke forbinde til webserveren"));
-        EXPECT_FALSE(module->connectingWindow()->isVisible());
+        // The server's own text follows, under the administration's caption.
+        EXPECT_TRUE(shownTexts(Kind::Error)[0].endsWith("ingen forbindelse"));
+        EXPECT_EQ(prompter.shown().last().caption, QStringLiteral("Webshop"));
+        EXPECT_FALSE(module->connection().window()->isVisible());
     }
+}
+
+TEST_F(CategoryScreens, TheWaitWindowIsModalAndNamesTheWebServer)
+{
+    const WebShopConnectingWindow* window = module->connection().window();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Forbinder..."));
+    ASSERT_TRUE(window->findChild<QLabel*>());
+    EXPECT_EQ(window->findChild<QLabel*>()->text(), QStringLiteral("Forbinder til WebServer vent..."));
+    EXPECT_TRUE(window->isModal());
 }
 
 TEST_F(CategoryScreens, ASaveAfterTheConnectionWasDroppedConnectsAgain)
 {
     commands.run(Command::WebShopMenu);
-    WebShopCategoryScreen* screen = module->categoryScreen(CategoryLevel::Main);
+    WebShopCategoryScreen* screen = module->categories().screen(CategoryLevel::Main);
     connections.webShop.reset(); // the web-order list connects afresh and fails, say
-    module->setConnector([this](const SetupRow&) { return shopDb_.connect(); });
+    module->connection().setConnector([this](const SetupRow&) { return shopDb_.connect(); });
     type(screen, "5", "Lys");
     screen->saveButton()->click();
     EXPECT_EQ(categories().last(), "5 Lys 0 j");
@@ -185,13 +198,13 @@ TEST_F(ImportScreen, ReplacesTheShopThenUploads)
     ASSERT_TRUE(peer.started()) << peer.errorText().toStdString();
     commands.run(Command::WebShopGroups);
     prompter.answer({true});
-    module->categoryScreen(CategoryLevel::Sub)->importButton()->click();
+    module->categories().screen(CategoryLevel::Sub)->importButton()->click();
     EXPECT_EQ(shownTexts(Kind::Information), QStringList{"Filer overført"});
     EXPECT_EQ(categories(), (QStringList{"1 Service 0 j", "10 Porcelæn 99999999 j"}));
     EXPECT_EQ(shopText("SELECT GROUP_CONCAT(varenr) FROM produkter"), "10-100");
     EXPECT_EQ(filesIn(ftpRoot.filePath("shopdb/images/vare")), QStringList{"tallerken.jpg"});
     EXPECT_EQ(filesIn(ftpRoot.filePath("shopdb/images/menubilleder")), QStringList{"porcelaen.jpg"});
-    EXPECT_EQ(module->categoryScreen(CategoryLevel::Sub)->list()->rowCount(), 1);
+    EXPECT_EQ(module->categories().screen(CategoryLevel::Sub)->list()->rowCount(), 1);
 }
 
 TEST_F(ImportScreen, ARefusedLogInIsShownAfterTheShopWasReplaced)
@@ -200,7 +213,7 @@ TEST_F(ImportScreen, ARefusedLogInIsShownAfterTheShopWasReplaced)
     addresses.ftpPassword = "forkert";
     commands.run(Command::WebShopGroups);
     prompter.answer({true});
-    module->importStock();
+    module->categories().importStock();
     ASSERT_EQ(shownTexts(Kind::Error).size(), 1);
     EXPECT_TRUE(shownTexts(Kind::Information).isEmpty());
     EXPECT_EQ(shopText("SELECT GROUP_CONCAT(varenr) FROM produkter"), "10-100");
@@ -211,7 +224,7 @@ TEST_F(ImportScreen, NoChangesWithoutYes)
 {
     commands.run(Command::WebShopGroups);
     prompter.answer({false});
-    module->importStock();
+    module->categories().importStock();
     EXPECT_EQ(prompter.shown().last().text, stockImportQuestion());
     EXPECT_EQ(shopText("SELECT GROUP_CONCAT(varenr) FROM produkter"), "A-1");
 }
@@ -248,7 +261,7 @@ TEST_F(UpdateItem, WritesTheProductAndSendsItsPictures)
     u.photoInShop = true;
     u.pictureName = "bord.jpg";
     u.largePicture = true;
-    module->updateItem(u);
+    module->itemUpdater().updateItem(u);
     EXPECT_EQ(shownTexts(Kind::Information), QStringList{itemUpdatedText()});
     EXPECT_TRUE(shownTexts(Kind::Warning).isEmpty()) << shownTexts(Kind::Warning).join('\n').toStdString();
     EXPECT_EQ(shopText("SELECT CONCAT(varenr, ' ', billede, ' ', stort_billede) FROM produkter"),
@@ -261,18 +274,18 @@ TEST_F(UpdateItem, RefusedInputOrNoShopWritesNothing)
 {
     WebShopItemUpdate u = item();
     u.kind = "G - Gebyr";
-    module->updateItem(u);
+    module->itemUpdater().updateItem(u);
     EXPECT_EQ(shownTexts(Kind::Warning), QStringList{"ugyldig varetype valg"});
 
     prompter.clear();
     connections.webShop.reset();
-    module->setConnector([](const SetupRow&) -> std::unique_ptr<Database> {
+    module->connection().setConnector([](const SetupRow&) -> std::unique_ptr<Database> {
         throw DbError(DbError::Kind::Connect, "ingen forbindelse", {}, 0);
     });
-    module->updateItem(item());
+    module->itemUpdater().updateItem(item());
     ASSERT_EQ(shownTexts(Kind::Error).size(), 1);
     EXPECT_TRUE(shownTexts(Kind::Error)[0].startsWith("Kan ikke forbinde til WebServeren"));
-    EXPECT_FALSE(module->connectingWindow()->isVisible());
+    EXPECT_FALSE(module->connection().window()->isVisible());
     EXPECT_EQ(shopText("SELECT COUNT(*) FROM produkter"), "0");
 }
 
@@ -282,7 +295,7 @@ TEST_F(TextScreens, MailTextsAndPagesSavedIntoTheShopsRow)
 {
     commands.run(Command::WebShopMail);
     EXPECT_EQ(host.shown, Screen::WebShopSettings);
-    WebShopMailScreen* mail = module->mailScreen();
+    WebShopMailScreen* mail = module->shopTexts().mailScreen();
     EXPECT_EQ(mail->subject()->text(), "Ordre fra webshoppen");
     mail->orderText()->setPlainText("Tak for ordren\nHilsen os");
     mail->approvedText()->setText("Godkendt");
@@ -293,7 +306,7 @@ TEST_F(TextScreens, MailTextsAndPagesSavedIntoTheShopsRow)
     shop().exec("UPDATE setup_shoppen SET omos = '<p>Vi er <b>her</b></p>'");
     commands.run(Command::WebShopAbout);
     EXPECT_EQ(host.shown, Screen::WebShopAbout);
-    WebShopPageScreen* page = module->pageScreen(ShopPage::About);
+    WebShopPageScreen* page = module->shopTexts().pageScreen(ShopPage::About);
     EXPECT_EQ(page->editor()->toPlainText(), "Vi er her");
     page->editor()->append("Ring gerne");
     page->saveButton()->click();
@@ -312,7 +325,7 @@ TEST_F(TextScreens, SettingsSaveUpdatesThePictureFolder)
     db().exec("UPDATE setup SET shopdb = 'butik', faknr = 77");
     commands.run(Command::WebShopMisc);
     EXPECT_EQ(host.shown, Screen::WebShopFtpSettings);
-    WebShopSettingsScreen* screen = module->settingsScreen();
+    WebShopSettingsScreen* screen = module->settings().settingsScreen();
     EXPECT_EQ(screen->saveButton()->text(), "Gem");
     QLineEdit* paging = screen->field("Antalvare pr side");
     ASSERT_TRUE(paging);
@@ -341,7 +354,7 @@ TEST_F(TextScreens, SortingRefusesBadNumbersAndSavesByRow)
     addCategory("2", "Stole", 0);
     const qint64 bord = insertRow(shop(), "produkter", {{"varenr", "60-100"}, {"kat", "1"}});
     commands.run(Command::WebShopSorting);
-    WebShopSortingScreen* screen = module->sortingScreen();
+    WebShopSortingScreen* screen = module->settings().sortingScreen();
     ASSERT_EQ(screen->categories()->rowCount(), 2);
     screen->categories()->item(0, 2)->setText("x");
     EXPECT_EQ(shownTexts(Kind::Warning).size(), 1);

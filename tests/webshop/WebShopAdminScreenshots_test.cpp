@@ -45,34 +45,34 @@ protected:
 TEST_F(WebShopAdminScreenshots, EveryScreen)
 {
     commands.run(Command::WebShopMenu);
-    shoot(module->categoryScreen(CategoryLevel::Main), "webshop-menu");
+    shoot(module->categories().screen(CategoryLevel::Main), "webshop-menu");
 
     commands.run(Command::WebShopGroups);
-    WebShopCategoryScreen* groups = module->categoryScreen(CategoryLevel::Sub);
+    WebShopCategoryScreen* groups = module->categories().screen(CategoryLevel::Sub);
     groups->selectRow(0);
-    module->editCategory(CategoryLevel::Sub);
+    module->categories().editCategory(CategoryLevel::Sub);
     shoot(groups, "webshop-groups-edit");
 
     commands.run(Command::WebShopMail);
-    shoot(module->mailScreen(), "webshop-mail");
+    shoot(module->shopTexts().mailScreen(), "webshop-mail");
 
     commands.run(Command::WebShopFrontPage);
-    shoot(module->pageScreen(ShopPage::FrontPage), "webshop-frontpage");
+    shoot(module->shopTexts().pageScreen(ShopPage::FrontPage), "webshop-frontpage");
     commands.run(Command::WebShopTerms);
-    shoot(module->pageScreen(ShopPage::Terms), "webshop-terms");
+    shoot(module->shopTexts().pageScreen(ShopPage::Terms), "webshop-terms");
 
     commands.run(Command::WebShopMisc);
-    shoot(module->settingsScreen(), "webshop-settings");
+    shoot(module->settings().settingsScreen(), "webshop-settings");
 
     commands.run(Command::WebShopSorting);
-    WebShopSortingScreen* sorting = module->sortingScreen();
+    WebShopSortingScreen* sorting = module->settings().sortingScreen();
     sorting->categories()->setCurrentCell(0, 0);
     Q_EMIT sorting->categoryChosen(sorting->categories()->item(0, 1)->text());
     shoot(sorting, "webshop-sorting");
 
-    module->connectingWindow()->show();
-    pictures.shoot(module->connectingWindow(), "webshop-connecting");
-    module->connectingWindow()->hide();
+    module->connection().window()->show();
+    pictures.shoot(module->connection().window(), "webshop-connecting");
+    module->connection().window()->hide();
     EXPECT_TRUE(prompter.shown().isEmpty());
 }
 

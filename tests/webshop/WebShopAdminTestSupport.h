@@ -93,7 +93,7 @@ protected:
         state.firma = QStringLiteral("Festudlejning");
         connections.webShop = shopDb_.connect();
         module = std::make_unique<WebShopAdminModule>(db(), connections, state, prompter, texts, host, commands);
-        module->setAddresses([this] { return addresses; });
+        module->connection().setAddresses([this] { return addresses; });
         addresses.ftpPauseMs = 0;
     }
     ~WebShopModuleTest() override { module.reset(); }

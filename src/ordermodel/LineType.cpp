@@ -1,0 +1,91 @@
+#include "ordermodel/LineType.h"
+
+#include <QStringList>
+
+#include <array>
+#include <utility>
+
+namespace vardolin {
+
+namespace {
+
+struct StoredType {
+    LineType type;
+    int number;
+    const char* text;
+};
+
+constexpr std::array<StoredType, 12> storedTypes{{
+    {LineType::Rental, 0, "0"},
+    {LineType::Sale, 1, "1"},
+    {LineType::Service, 2, "2"},
+    {LineType::Fee, 3, "3"},
+    {LineType::Hidden, 7, "7"},
+    {LineType::PackageHead, 8, "8"},
+    {LineType::Driving, 9, "9"},
+    {LineType::GroupHeading, 10, "10"},
+    {LineType::PackageMember, 19, "19"},
+    {LineType::OrderText, 30, "30"},
+    {LineType::FollowText, 31, "31"},
+    {LineType::ReplacementPrice, 1234, "1234"},
+}};
+
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < storedTypes.size(); ++i) {
+            if (static_cast<std::size_t>(storedTypes[i].type) != i)
+                return false;
+        }
+        return true;
+    }(),
+    "the stored types are listed in the order of the enum");
+
+constexpr const StoredType& entry(LineType type)
+{
+    return storedTypes[static_cast<std::size_t>(type)];
+}
+
+} // namespace
+
+QLatin1String storedText(LineType type)
+{
+    return QLatin1String(entry(type).text);
+}
+
+int lineTypeNumber(LineType type)
+{
+    return entry(type).number;
+}
+
+std::optional<LineType> lineTypeOf(QStringView stored)
+{
+    for (const StoredType& candidate : storedTypes) {
+        if (stored == QLatin1String(candidate.text))
+            return candidate.type;
+    }
+    return std::nullopt;
+}
+
+std::optional<LineType> lineTypeOfNumber(int number)
+{
+    for (const StoredType& candidate : storedTypes) {
+        if (candidate.number == number)
+            return candidate.type;
+    }
+    return std::nullopt;
+}
+
+bool isLineType(QStringView stored, LineType type)
+{
+    return stored == storedText(type);
+}
+
+QString lineTypeListSql(std::initializer_list<LineType> types)
+{
+    QStringList texts;
+    for (const LineType type : types)
+        texts << QLatin1Char('\'') + storedText(type) + QLatin1Char('\'');
+    return texts.join(QStringLiteral(", "));
+}
+
+} // namespace vardolin

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "ordermodel/OrderStatus.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <initializer_list>
+#include <optional>
+
+namespace vardolin {
+
+class Database;
+
+// The order's customer as the customer register holds it: the first `cust`
+// row of the order's customer number.
+struct SavedOrderCustomer {
+    QString name;     // navn
+    QString careOf;   // co
+    QString address;  // adresse
+    QString postCode; // postnr
+    QString town;     // postby
+    QString ean;      // ean
+};
+
+// A line of a saved order (`ordre`), its values as the line keeps them.
+struct SavedOrderLine {
+    QString type;       // varetype
+    QString itemNumber; // vnr
+    QString name;       // vnavn
+    QString quantity;   // antal
+    QString price;      // Price1: the unit price of the order's price list
+    QString discount;   // rt
+    QString noDiscount; // norabat
+    QString vatRate;    // moms
+    QString location;   // varelok
+};
+
+// A saved order: its head (`mainordre`), the customer of its customer
+// number and, when asked for, its lines by line number. A text column that
+// is NULL reads as the empty text, a date as the invalid date.
+struct SavedOrder {
+    qint64 id = 0;       // ID
+    QString orderNumber; // ordrenr
+    // Nothing for a text no status stores.
+    std::optional<OrderStatus> status;
+    QString customerNumber; // custnr
+    // unr: the order's number in its customer's series, printed after the
+    // customer number; nothing when NULL.
+    std::optional<qint64> customerSeriesNumber;
+
+    // The order's own customer address.
+    QString name;      // navn
+    QString address;   // Oadresse
+    QString postCode;  // Opostnr
+    QString town;      // Opostby
+    QString phone;     // Otlf
+    QString mobile;    // Omobil
+    QString email;     // Oemail
+    QString reference; // Orek
+
+    // The delivery address.
+    bool delivers = true;      // levering other than "0": the business delivers
+    QString deliveryName;      // navn2
+    QString deliveryAddress;   // adresse
+    QString deliveryPostCode;  // postnr
+    QString deliveryTown;      // postby
+    QString deliveryMobile;    // mobil
+    QString deliveryEmail;     // email
+
+    // Contact person and mail addresses.
+    QString attention;        // att
+    QString attentionPhone;   // atttlf
+    QString attentionEmail;   // attmail
+    QString invoiceEmail;     // fakmail
+
+    QString occasion;      // anledning
+    QString department;    // afdeling
+    QString employee;      // medarb: who made it
+    QString lastEditedBy;  // handel: who changed it last
+    QString orderDiscount; // rt: "-10%" or an amount
+    QString paymentTerm;   // betaling
+
+    QDateTime useFrom;  // UsefromDate
+    QDateTime delivery; // DeliveryDate
+    QDateTime returned; // ReturnDate
+
+    QString packingSlipNote; // folge (plain text)
+    QString webOrderText;    // webordertekst: the order's text
+    QString templatePath;    // printsti: the order's own document template
+
+    QString invoiceNumber;    // faknr
+    QDate invoiceDate;        // fakdate
+    QString creditNoteNumber; // kreditnr
+
+    SavedOrderCustomer customer;
+    QList<SavedOrderLine> lines;
+};
+
+// The order's status is one of these.
+bool hasStatus(const SavedOrder& order, std::initializer_list<OrderStatus> statuses);
+
+// Which lines a read takes. NULL line types are left out by every selection
+// but All.
+enum class LineSelection {
+    None,         // the head and the customer alone
+    Document,     // what the priced documents list: no follow texts (31), no package members (19)
+    DeliveryNote, // no package members (19), hidden lines (7) or order texts (30)
+    PackingSlip,  // no driving lines (9)
+    All,
+};
+
+// The saved order with this `ID`; nothing when there is none. The head and
+// its customer are one statement, the lines another. Throws DbError.
+std::optional<SavedOrder> readSavedOrder(Database& db, qint64 orderId, LineSelection lines = LineSelection::None);
+
+// As readSavedOrder, for the order with this order number.
+std::optional<SavedOrder> readSavedOrderByNumber(Database& db, const QString& orderNumber,
+                                                 LineSelection lines = LineSelection::None);
+
+} // namespace vardolin
