@@ -432,7 +432,7 @@ int main(int argc, char** argv)
             [&, main = &db] {
                 auto made = std::make_unique<WebShopAdminModule>(*main, connections, state, prompter, texts, window,
                                                                  window.commands());
-                made->setConnector(openWatchedShop);
+                made->connection().setConnector(openWatchedShop);
                 return made;
             },
             {Command::WebShopMenu, Command::WebShopGroups, Command::WebShopMail, Command::WebShopMisc,
