@@ -61,15 +61,6 @@ protected:
             QApplication::restoreOverrideCursor();
     }
 
-    std::unique_ptr<Database> connectWithReadTimeout(int seconds)
-    {
-        DbConfig config = testDb_.config();
-        config.readTimeoutSeconds = seconds;
-        auto connection = std::make_unique<Database>(config);
-        connection->open();
-        return connection;
-    }
-
     // Runs `statement` on this thread; while the server has it (its text
     // stands in the process list), another thread notes what is shown.
     SeenDuringWait runWatched(Database& connection, const QString& sql, const std::function<void()>& statement)
@@ -157,7 +148,8 @@ TEST_F(DatabaseWaitSignTest, WaitShowsBusyCursorAndStatusTextAtOnceAndBothGoAfte
 TEST_F(DatabaseWaitSignTest, FailedLockWaitTakesTheSignDownAndLeavesAnotherBusyCursorInPlace)
 {
     // Another workstation holds the row; this one gives up on its lock wait.
-    auto waiting = connectWithReadTimeout(3);
+    auto waiting = testDb_.connect();
+    waiting->setReadTimeout(3);
     sign_.watch(*waiting, webShopWaitText);
     Transaction holder(db());
     db().exec(QStringLiteral("SELECT id FROM t WHERE id = 1 FOR UPDATE"));
