@@ -19,6 +19,8 @@ namespace vardolin {
 namespace {
 
 const QString vatCode = QStringLiteral("U25");
+// The VAT rate, in percent, the code stands for.
+constexpr int vatCodeRate = 25;
 
 QString dateText(const QVariant& value)
 {
@@ -40,15 +42,72 @@ StagedFile::Mode fileMode(bool overwrite)
     return overwrite ? StagedFile::Mode::Replace : StagedFile::Mode::Append;
 }
 
+struct SavedLine {
+    TotalLine total;
+    QString customerNumber;
+    QString accountNumber; // finansnr
+    QString name;
+    QString itemNumber;
+};
+
 struct Invoice {
     qint64 id = 0;
     QStringList fields; // faktura.csv fields 1..29; 4 (voucher) and 23, 25 (amount) set later
     QString ordrenr;
-    QString faknr;
+    QString faknr;       // a credit note's own number
+    bool creditNote = false;
+    QString customerNumber;
     QString orderDiscount;
-    QList<TotalLine> lines;
-    QStringList lineFields; // ordre.csv lines
+    QList<SavedLine> lines;
+    std::optional<OrderAmounts> amounts;
 };
+
+// The VAT code of an amount that holds VAT; none where it holds none.
+QString vatCodeOf(bool holdsVat)
+{
+    return holdsVat ? vatCode : QString();
+}
+
+// The ordre.csv lines of an invoice: its lines, each with what it counts in
+// the total, and the order discount as a line of its own, so that they sum
+// to the invoice's amount. A credit note's lines count against it.
+QStringList accountingLines(const Invoice& invoice, const QString& today)
+{
+    const double sign = invoice.creditNote ? -1 : 1;
+    QStringList lines;
+    for (const SavedLine& line : invoice.lines) {
+        const std::optional<double> price = parseAmount(line.total.price);
+        const std::optional<double> quantity = parseAmount(line.total.quantity);
+        const double counted = countedLineAmount(line.total).value_or(0);
+        const std::optional<double> rate = parseAmount(line.total.vatRate);
+        lines.append(plainCsvLine(
+            {today, line.customerNumber, line.accountNumber, price ? pointDecimals(*price) : QStringLiteral("0.00"),
+             invoice.creditNote && quantity ? formatQuantity(-*quantity) : line.total.quantity, line.name,
+             line.itemNumber, line.total.vatRate, pointDecimals(sign * counted), vatCodeOf(rate && *rate > 0),
+             invoice.faknr}));
+    }
+    const OrderAmounts& amounts = *invoice.amounts;
+    if (amounts.discount == 0)
+        return lines;
+    // The discount in two parts where it takes from lines with VAT and
+    // lines without: the part from the lines with VAT under the VAT code,
+    // the rest without.
+    const QString name = amounts.discountIsPercent
+        ? QStringLiteral("Rabat %1%").arg(formatQuantity(amounts.discountFigure))
+        : QStringLiteral("Rabat");
+    const double withVat = amounts.discountOnVatLines;
+    const auto discountLine = [&](double amount, bool holdsVat) {
+        lines.append(plainCsvLine({today, invoice.customerNumber, QString(), pointDecimals(amount),
+                                   formatQuantity(sign), name, QString(),
+                                   holdsVat ? QString::number(vatCodeRate) : QStringLiteral("0"),
+                                   pointDecimals(sign * amount), vatCodeOf(holdsVat), invoice.faknr}));
+    };
+    if (withVat != 0)
+        discountLine(withVat, true);
+    if (const double withoutVat = roundToOre(amounts.discount - withVat); withoutVat != 0)
+        discountLine(withoutVat, false);
+    return lines;
+}
 
 } // namespace
 
@@ -80,10 +139,15 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
     // written inside the transaction, and an appended file's lines are in
     // its place for the accounting program before the commit.
     Transaction transaction(db);
+    // Invoices and credit notes by the day they were issued (an edit of the
+    // order moves `dato`, never `fakdate`); an old one without that day by
+    // the day it was made.
     const QString selection =
-        QStringLiteral("status IN (%1) AND (export IS NULL OR export <> '1') AND dato >= ? AND dato < ?")
-            .arg(statusListSql({OrderStatus::Invoiced}));
-    const QVariantList bounds{QDateTime(request.from, QTime(0, 0)), QDateTime(request.to.addDays(1), QTime(0, 0))};
+        QStringLiteral("status IN (%1) AND (export IS NULL OR export <> '1') AND (fakdate >= ? AND fakdate < ? "
+                       "OR fakdate IS NULL AND dato >= ? AND dato < ?)")
+            .arg(statusListSql({OrderStatus::Invoiced, OrderStatus::CreditNoteNumbered}));
+    const QVariantList bounds{request.from, request.to.addDays(1), QDateTime(request.from, QTime(0, 0)),
+                              QDateTime(request.to.addDays(1), QTime(0, 0))};
 
     // The invoices, locked until their flags are written, so that two
     // workstations never export the same invoice.
@@ -92,15 +156,18 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
     {
         QSqlQuery query = db.exec(
             QStringLiteral("SELECT ID, ordrenr, custnr, webordertekst, navn, tlf, Oadresse, Opostnr, Opostby, Oean, "
-                           "Orek, adresse, postnr, postby, DeliveryDate, ReturnDate, faknr, fakdate, betaling, rt "
-                           "FROM mainordre WHERE %1 ORDER BY ID FOR UPDATE")
+                           "Orek, adresse, postnr, postby, DeliveryDate, ReturnDate, faknr, fakdate, betaling, rt, "
+                           "status, kreditnr FROM mainordre WHERE %1 ORDER BY ID FOR UPDATE")
                 .arg(selection),
             bounds);
         while (query.next()) {
             Invoice invoice;
             invoice.id = query.value(0).toLongLong();
             invoice.ordrenr = query.value(1).toString();
-            invoice.faknr = query.value(16).toString();
+            invoice.creditNote = orderStatusOf(query.value(20).toString()) == OrderStatus::CreditNoteNumbered;
+            // A credit note goes to the books under its own number.
+            invoice.faknr = (invoice.creditNote ? query.value(21) : query.value(16)).toString();
+            invoice.customerNumber = query.value(2).toString();
             invoice.orderDiscount = query.value(19).toString();
             const QVariant invoiceDate = query.value(17);
             const std::optional<QDate> due =
@@ -132,36 +199,34 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
             const auto owners = invoicesOfOrder.constFind(query.value(0).toString());
             if (owners == invoicesOfOrder.constEnd())
                 continue;
-            const QString priceText = query.value(3).toString();
-            const QString quantityText = query.value(4).toString();
-            const QString discountText = query.value(8).toString();
-            const TotalLine line{query.value(10).toString(), quantityText, priceText, discountText,
-                                 query.value(9).toString(), query.value(7).toString()};
-            const std::optional<double> price = parseAmount(priceText);
-            const std::optional<double> total = lineAmount(quantityText, priceText, discountText);
-            for (qsizetype index : *owners) {
-                Invoice& invoice = invoices[index];
-                invoice.lines.append(line);
-                invoice.lineFields.append(plainCsvLine(
-                    {today, query.value(1).toString(), query.value(2).toString(),
-                     price ? pointDecimals(*price) : QStringLiteral("0.00"), quantityText, query.value(5).toString(),
-                     query.value(6).toString(), query.value(7).toString(), total ? pointDecimals(*total) : QString(),
-                     vatCode, invoice.faknr}));
-            }
+            SavedLine line;
+            line.total = TotalLine{query.value(10).toString(), query.value(4).toString(), query.value(3).toString(),
+                                   query.value(8).toString(), query.value(9).toString(), query.value(7).toString()};
+            line.customerNumber = query.value(1).toString();
+            line.accountNumber = query.value(2).toString();
+            line.name = query.value(5).toString();
+            line.itemNumber = query.value(6).toString();
+            for (qsizetype index : *owners)
+                invoices[index].lines.append(line);
         }
     }
 
-    // Each invoice's amount as the invoice shows it; one that cannot be read
-    // stops the export before anything is written or numbered.
-    QList<double> amounts;
-    amounts.reserve(invoices.size());
+    // Each invoice's amount as the invoice shows it, a credit note's
+    // negative; one that cannot be read stops the export before anything is
+    // written or numbered.
     QStringList unreadable;
-    for (const Invoice& invoice : invoices) {
-        const std::optional<double> amount =
-            orderTotal(invoice.lines, invoice.orderDiscount, QString(), TotalLines::All);
-        if (!amount)
-            unreadable.append(invoiceName(QStringLiteral("3"), invoice.faknr, QString(), invoice.ordrenr));
-        amounts.append(amount.value_or(0));
+    for (Invoice& invoice : invoices) {
+        QList<TotalLine> totals;
+        for (const SavedLine& line : std::as_const(invoice.lines))
+            totals.append(line.total);
+        invoice.amounts = orderAmounts(totals, invoice.orderDiscount, QString(), TotalLines::All);
+        if (!invoice.amounts) {
+            unreadable.append(invoiceName(storedText(invoice.creditNote ? OrderStatus::CreditNoteNumbered
+                                                                        : OrderStatus::Invoiced),
+                                          invoice.creditNote ? QString() : invoice.faknr,
+                                          invoice.creditNote ? invoice.faknr : QString(), invoice.ordrenr));
+            continue;
+        }
     }
     if (!unreadable.isEmpty()) {
         result.errorText = unreadableInvoicesText(unreadable);
@@ -178,13 +243,16 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
             db.exec(QStringLiteral("UPDATE setup SET bilagsnr = bilagsnr + ?"), {invoices.size() - 1});
     }
     for (qsizetype i = 0; i < invoices.size(); ++i) {
-        QStringList fields = invoices[i].fields;
+        const Invoice& invoice = invoices[i];
+        const double sign = invoice.creditNote ? -1 : 1;
+        QStringList fields = invoice.fields;
         fields[3] = QString::number(result.firstVoucher + i);
-        fields[22] = pointDecimals(amounts[i]);
+        fields[22] = pointDecimals(sign * invoice.amounts->total);
         fields[24] = fields[22];
         invoiceLines.append(plainCsvLine(fields));
-        orderLines += invoices[i].lineFields;
-        result.lines += static_cast<int>(invoices[i].lineFields.size());
+        const QStringList lines = accountingLines(invoice, today);
+        orderLines += lines;
+        result.lines += static_cast<int>(lines.size());
     }
 
     // Both files on the disk before anything is marked: a file cut short (a

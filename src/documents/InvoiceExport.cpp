@@ -47,7 +47,7 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
     QHash<QString, QList<SavedLine>> linesByOrder;
     {
         QSqlQuery query = db.exec(
-            QStringLiteral("SELECT ordrenr, antal, Price1, moms, linienr, varetype, norabat, rt, finansnr, ID "
+            QStringLiteral("SELECT ordrenr, antal, Price1, moms, linienr, varetype, norabat, rt, finansnr, ID, vnavn, vnr "
                            "FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE %1) "
                            "ORDER BY ordrenr, linienr, ID")
                 .arg(range),
@@ -64,7 +64,8 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
             line.total = TotalLine{type, antal, price, rt, norabat, moms};
             line.fields = QStringList{ordrenr, antal, price, moms, query.value(4).toString(), type,
                                       integerText(norabat), rt, query.value(8).toString(),
-                                      query.value(9).toString(), QString(), QString()};
+                                      query.value(9).toString(), query.value(10).toString(),
+                                      query.value(11).toString()};
             linesByOrder[ordrenr].append(std::move(line));
         }
     }

@@ -250,6 +250,11 @@ ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
 
 namespace forecastdetail {
 
+namespace {
+ForecastBuildSummary buildOnce(Database& db, const QDateTime& base, const ForecastProgress& progress,
+                               RowWriting writing);
+} // namespace
+
 bool rowsCanStream(Database& db)
 {
     MYSQL* connection = nativeConnection(db);
@@ -279,6 +284,21 @@ ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
     // Reading every order line and writing every row takes longer than an
     // interactive statement may.
     Database::LongJob longJob(db);
+    // On a Galera cluster the settings row's lock holds on this node only: a
+    // save on another node that changes forecast rows meanwhile makes the
+    // cluster abort the build (or the save). The build is then undone whole
+    // and runs again from the start, reading the lines anew, as a deadlock's
+    // victim does.
+    ForecastBuildSummary summary;
+    runTransaction(db, [&] { summary = buildOnce(db, base, progress, writing); });
+    return summary;
+}
+
+namespace {
+
+ForecastBuildSummary buildOnce(Database& db, const QDateTime& base, const ForecastProgress& progress,
+                               RowWriting writing)
+{
     Transaction transaction(db);
 
     // The settings row first: a save that read the base under a shared lock
@@ -340,6 +360,8 @@ ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
     transaction.commit();
     return summary;
 }
+
+} // namespace
 
 } // namespace forecastdetail
 

@@ -62,6 +62,13 @@ std::optional<double> lineAmount(const QString& quantity, const QString& price, 
     return roundToOre(amount);
 }
 
+std::optional<double> countedLineAmount(const TotalLine& line)
+{
+    if (showsNoAmount(line.type.trimmed()))
+        return 0.0;
+    return lineAmount(line.quantity, line.price, line.discount);
+}
+
 std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QString& orderDiscount,
                                          const QString& drivingCharge, TotalLines which)
 {
@@ -72,6 +79,10 @@ std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QS
     double exempt = 0;
     double vat = 0;
     double exemptVat = 0;
+    // The amounts of the lines that hold VAT, and the quantity × price of
+    // those of them the order's percentage leaves alone.
+    double withVat = 0;
+    double exemptWithVat = 0;
     for (const TotalLine& line : lines) {
         const QString type = line.type.trimmed();
         if (showsNoAmount(type))
@@ -98,6 +109,8 @@ std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QS
             continue;
         vat += vatPart(*amount, *rate);
         exemptVat += vatPart(gross, *rate);
+        withVat += *amount;
+        exemptWithVat += gross;
     }
 
     const std::optional<Discount> discount = readDiscount(orderDiscount);
@@ -110,10 +123,13 @@ std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QS
         if (discount->percent) {
             amounts.discount = roundToOre(discount->figure / 100 * (amounts.subtotal - exempt));
             vat += discount->figure / 100 * (vat - exemptVat);
+            amounts.discountOnVatLines = roundToOre(discount->figure / 100 * (withVat - exemptWithVat));
         } else {
             amounts.discount = roundToOre(discount->figure);
-            if (amounts.subtotal != 0)
+            if (amounts.subtotal != 0) {
                 vat += amounts.discount * vat / amounts.subtotal;
+                amounts.discountOnVatLines = roundToOre(amounts.discount * withVat / amounts.subtotal);
+            }
         }
     }
 

@@ -43,6 +43,11 @@ double roundToOre(double amount);
 // number cannot be read.
 std::optional<double> lineAmount(const QString& quantity, const QString& price, const QString& discount);
 
+// What the line adds to the lines' sum of orderAmounts: its lineAmount, and
+// 0 for the lines that show no amount (headings, package members, texts).
+// Nothing when a number cannot be read.
+std::optional<double> countedLineAmount(const TotalLine& line);
+
 // Which lines a total counts.
 enum class TotalLines {
     // The order screen's total: driving lines are left out, the charge comes
@@ -68,6 +73,9 @@ struct OrderAmounts {
     // How "R/T. " was typed: a percentage, and its figure (-10 for "-10%").
     bool discountIsPercent = false;
     double discountFigure = 0;
+    // The part of the discount taken from lines that hold VAT (the rest is
+    // taken from lines without), rounded to øre.
+    double discountOnVatLines = 0;
     // The driving-charge field.
     double drivingCharge = 0;
     // subtotal + discount + drivingCharge.

@@ -729,6 +729,22 @@ QSqlQuery Database::execKept(const QString& sql, const QVariantList& values)
     return exec(sql, values);
 }
 
+bool Database::isClusterNode()
+{
+    if (clusterNodeGeneration_ != generation_ || generation_ == 0) {
+        try {
+            clusterNode_ = scalar(QStringLiteral("SELECT @@wsrep_on")).toInt() == 1;
+        } catch (const DbError& error) {
+            // A server without the variable is no cluster node.
+            if (error.kind() != DbError::Kind::Statement || error.serverCode() != 1193)
+                throw;
+            clusterNode_ = false;
+        }
+        clusterNodeGeneration_ = generation_;
+    }
+    return clusterNode_;
+}
+
 int Database::execAffected(const QString& sql, const QVariantList& values)
 {
     return exec(sql, values).numRowsAffected();
@@ -757,7 +773,11 @@ qint64 Database::lastInsertId()
 void Database::begin()
 {
     if (transactionDepth_ == 0) {
-        exec(QStringLiteral("START TRANSACTION"));
+        // The wait for the cluster applies to the transaction's start alone;
+        // its statements then read what the node holds.
+        exec(waitForCluster_ > 0 && isClusterNode()
+                 ? QStringLiteral("SET STATEMENT wsrep_sync_wait = 1 FOR START TRANSACTION")
+                 : QStringLiteral("START TRANSACTION"));
         rollbackOnly_ = false;
         lostInTransaction_ = false;
         abortedByServer_ = false;

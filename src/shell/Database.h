@@ -117,6 +117,22 @@ public:
         int previous_;
     };
 
+    // For the transactions begun while it lives, whose reads decide what an
+    // action does (whether to invoice, credit or print): on a node of a
+    // Galera cluster each begins once the node has applied every commit the
+    // cluster made before it (wsrep_sync_wait), since the node's own state
+    // may lag another node's commit. On a single server nothing changes.
+    class WaitForCluster {
+    public:
+        explicit WaitForCluster(Database& db) : db_(db) { ++db_.waitForCluster_; }
+        ~WaitForCluster() { --db_.waitForCluster_; }
+        WaitForCluster(const WaitForCluster&) = delete;
+        WaitForCluster& operator=(const WaitForCluster&) = delete;
+
+    private:
+        Database& db_;
+    };
+
     explicit Database(DbConfig config);
     ~Database();
     Database(const Database&) = delete;
@@ -145,6 +161,9 @@ public:
     // further one until the outermost guard has rolled back; runTransaction()
     // runs such a transaction again.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {});
+    // Whether the server is a node of a Galera cluster; asked once per
+    // connection.
+    bool isClusterNode();
     // Rows changed by a statement.
     int execAffected(const QString& sql, const QVariantList& values = {});
     // As exec(), for a statement with values that an action runs again and
@@ -220,6 +239,11 @@ private:
     int waitDepth_ = 0;
     // Long jobs in force; their statements are not told.
     int longJobs_ = 0;
+    // isClusterNode()'s answer, for the connection of this generation.
+    quint64 clusterNodeGeneration_ = 0;
+    bool clusterNode_ = false;
+    // WaitForCluster guards alive.
+    int waitForCluster_ = 0;
 };
 
 // Groups writes that belong together: BEGIN on construction, ROLLBACK on

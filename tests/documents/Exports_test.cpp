@@ -3,6 +3,7 @@
 
 #include "documents/AccountingExport.h"
 #include "documents/ExportFiles.h"
+#include "shell/Numbers.h"
 #include "documents/InvoiceExport.h"
 #include "documents/PaymentTerms.h"
 #include "documents/RentalStatistics.h"
@@ -118,12 +119,12 @@ TEST_F(InvoiceExportTest, FilesByteForByteNewestFirst)
     addOrderHead(d, {.ordrenr = "1004", .status = "3", .faknr = "19", .fakdate = QDate(2024, 3, 6)});
     addOrderHead(d, {.ordrenr = "1005", .status = "0", .fakdate = QDate(2024, 3, 2)});
 
-    const qint64 a1 = addOrderLine(d, {.ordrenr = "1001", .linienr = 1, .vnr = "10-100", .antal = "2",
-                                       .price1 = "100,00"});
+    const qint64 a1 = addOrderLine(d, {.ordrenr = "1001", .linienr = 1, .vnr = "10-100", .name = "Tallerken, flad",
+                                       .antal = "2", .price1 = "100,00"});
     d.exec(QStringLiteral("UPDATE ordre SET finansnr = '1010' WHERE ID = ?"), {a1});
     const qint64 b1 = addOrderLine(d, {.ordrenr = "1002", .linienr = 1, .vnr = "10-200", .antal = "3",
                                        .price1 = "50,00", .rt = "-10%"});
-    const qint64 b2 = addOrderLine(d, {.ordrenr = "1002", .linienr = 2, .vnr = "2", .antal = "1",
+    const qint64 b2 = addOrderLine(d, {.ordrenr = "1002", .linienr = 2, .vnr = "2", .name = "Kørsel", .antal = "1",
                                        .price1 = "250,00", .varetype = "9", .norabat = "1"});
     const qint64 c1 = addOrderLine(d, {.ordrenr = "1003", .linienr = 1, .vnr = "10-100", .antal = "-1",
                                        .price1 = "100,00"});
@@ -159,12 +160,15 @@ TEST_F(InvoiceExportTest, FilesByteForByteNewestFirst)
     const QByteArray lines = crlfLines({
         QStringLiteral("\"RecId\",\"ordrenr\",\"antal\",\"price1\",\"moms\",\"linienr\",\"varetype\",\"norabat\","
                        "\"rt\",\"finansnr\",\"id\",\"vnavn\",\"vnr\","),
-        QStringLiteral("\"4\",\"1002\",\"1\",\"250,00\",\"25\",\"2\",\"9\",\"1\",\"0\",\"\",\"%1\",\"\",\"\",").arg(b2),
-        QStringLiteral("\"3\",\"1002\",\"3\",\"50,00\",\"25\",\"1\",\"0\",\"0\",\"-10%\",\"\",\"%1\",\"\",\"\",")
+        // Each line names its item, so that it can be matched to it.
+        QStringLiteral("\"4\",\"1002\",\"1\",\"250,00\",\"25\",\"2\",\"9\",\"1\",\"0\",\"\",\"%1\",\"Kørsel\",\"2\",")
+            .arg(b2),
+        QStringLiteral("\"3\",\"1002\",\"3\",\"50,00\",\"25\",\"1\",\"0\",\"0\",\"-10%\",\"\",\"%1\",\"\",\"10-200\",")
             .arg(b1),
-        QStringLiteral("\"2\",\"1003\",\"-1\",\"100,00\",\"25\",\"1\",\"0\",\"0\",\"0\",\"\",\"%1\",\"\",\"\",")
+        QStringLiteral("\"2\",\"1003\",\"-1\",\"100,00\",\"25\",\"1\",\"0\",\"0\",\"0\",\"\",\"%1\",\"\",\"10-100\",")
             .arg(c1),
-        QStringLiteral("\"1\",\"1001\",\"2\",\"100,00\",\"25\",\"1\",\"0\",\"0\",\"0\",\"1010\",\"%1\",\"\",\"\",")
+        QStringLiteral("\"1\",\"1001\",\"2\",\"100,00\",\"25\",\"1\",\"0\",\"0\",\"0\",\"1010\",\"%1\","
+                       "\"Tallerken, flad\",\"10-100\",")
             .arg(a1),
     });
     EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("FAKvare.csv"))), lines);
@@ -456,9 +460,9 @@ TEST_F(AccountingExportTest, OneVoucherPerInvoiceFromOneBlock)
     // A NULL export flag counts as not exported; no invoice date: empty fields.
     const qint64 third = invoice("1003", "44", at(2024, 4, 15));
     setHead(db(), third, {{"export", QVariant()}, {"fakdate", QVariant()}});
-    // Exported before, outside the range, not invoiced.
+    // Exported before, invoiced after the range, not invoiced.
     setHead(db(), invoice("1004", "45", at(2024, 4, 15)), {{"export", "1"}});
-    invoice("1005", "46", at(2024, 5, 1, 0, 0));
+    setHead(db(), invoice("1005", "46", at(2024, 4, 15)), {{"fakdate", QDate(2024, 5, 1)}});
     setHead(db(), invoice("1006", "", at(2024, 4, 15)), {{"status", "0"}});
 
     const AccountingExportResult result = run();
@@ -524,9 +528,91 @@ TEST_F(AccountingExportTest, TheAmountIsTheInvoicesTotalAndTheTextOneLine)
               QStringLiteral("Finansbilag,01-05-2024,20456789,17,Levering bagdør Ring først Kode 1234,Kunde 1001,,,,,,,,"
                              ",,,,,,,09-04-2024,11-04-2024,1698.27,DKK,1698.27,U25,42,10-04-2024,10-04-2024"));
     const QStringList lines = fileLines("ordre.csv");
-    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[1], QStringLiteral("01-05-2024,20456789,,495.69,\"2,5\",Tallerken,10-100,25,1239.23,U25,42"));
     EXPECT_EQ(lines[2], QStringLiteral("01-05-2024,20456789,,100.00,2,Kop,10-200,25,180.00,U25,42"));
+    // The order discount is a line of its own, so that the lines add up to
+    // the amount: 1239,23 + 180,00 + 350,00 - 70,96 = 1698,27.
+    EXPECT_EQ(lines[4], QStringLiteral("01-05-2024,20456789,,-70.96,1,Rabat -5%,,25,-70.96,U25,42"));
+}
+
+TEST_F(AccountingExportTest, AMonthsExportNetsWhatTheInvoiceExportNets)
+{
+    db().exec(QStringLiteral("UPDATE setup SET bilagsnr = 1"));
+    // Ordered in March, invoiced in April (and edited since: `dato` moved).
+    const qint64 march = invoice("1001", "42", at(2024, 3, 28));
+    setHead(db(), march, {{"rt", "-10%"}, {"dato", at(2024, 5, 2)}});
+    addOrderLine(db(), {.ordrenr = "1001", .linienr = 1, .vnr = "10-100", .name = "Tallerken", .antal = "10",
+                        .price1 = "12,50", .custnr = "20456789"});
+    // A line without VAT carries no VAT code.
+    addOrderLine(db(), {.ordrenr = "1001", .linienr = 2, .vnr = "95-100", .name = "Gebyr", .antal = "1",
+                        .price1 = "95,00", .varetype = "3", .custnr = "20456789", .moms = "0"});
+    // A package: its head carries the price, its members none.
+    addOrderLine(db(), {.ordrenr = "1001", .linienr = 3, .vnr = "P1", .name = "Kaffepakke", .antal = "2",
+                        .price1 = "150,00", .varetype = "8", .custnr = "20456789"});
+    addOrderLine(db(), {.ordrenr = "1001", .linienr = 4, .vnr = "20-1", .name = "Kop", .antal = "20",
+                        .price1 = "3,00", .varetype = "19", .custnr = "20456789"});
+    // An amount discount on the second invoice.
+    setHead(db(), invoice("1002", "43", at(2024, 4, 3)), {{"rt", "-25"}});
+    addOrderLine(db(), {.ordrenr = "1002", .linienr = 1, .vnr = "30-1", .name = "Telt", .antal = "1",
+                        .price1 = "1.200,00", .custnr = "20456789"});
+    // A credit note of the month: against the books.
+    const qint64 credit = addOrderHead(db(), {.ordrenr = "1003", .custnr = "20456789", .name = "Kunde 1003",
+                                              .status = "8", .made = at(2024, 3, 1), .faknr = "42",
+                                              .fakdate = QDate(2024, 4, 20), .kreditnr = "7"});
+    setHead(db(), credit, {{"rt", "-10%"}});
+    addOrderLine(db(), {.ordrenr = "1003", .linienr = 1, .vnr = "10-100", .name = "Tallerken", .antal = "10",
+                        .price1 = "12,50", .custnr = "20456789"});
+
+    const AccountingExportResult result = run();
+    ASSERT_TRUE(result.written) << result.errorText.toStdString();
+    EXPECT_EQ(result.invoices, 3);
+
+    // Each voucher's lines sum to its amount.
+    QHash<QString, double> amounts;
+    const QStringList invoices = fileLines("faktura.csv").mid(1);
+    ASSERT_EQ(invoices.size(), 3);
+    double netted = 0;
+    for (const QString& line : invoices) {
+        const QStringList fields = line.split(QLatin1Char(','));
+        ASSERT_EQ(fields.size(), 29) << line.toStdString();
+        amounts[fields[26]] = fields[22].toDouble();
+        netted += fields[22].toDouble();
+    }
+    QHash<QString, double> sums;
+    QStringList discountLines;
+    for (const QString& line : fileLines("ordre.csv").mid(1)) {
+        const QStringList fields = line.split(QLatin1Char(','));
+        ASSERT_EQ(fields.size(), 11) << line.toStdString();
+        sums[fields[10]] += fields[8].toDouble();
+        if (fields[5].startsWith(QLatin1String("Rabat")))
+            discountLines << line;
+        if (fields[5] == QLatin1String("Gebyr"))
+            EXPECT_EQ(fields[9], QString()) << "a line without VAT has no VAT code";
+    }
+    // 125 + 95 + 300 = 520, less 10 % of it: 468,00; 1200 - 25: 1175,00;
+    // the credit note 125 - 12,50: -112,50.
+    EXPECT_DOUBLE_EQ(amounts.value("42"), 468.0);
+    EXPECT_DOUBLE_EQ(amounts.value("43"), 1175.0);
+    EXPECT_DOUBLE_EQ(amounts.value("7"), -112.5);
+    for (auto it = amounts.cbegin(); it != amounts.cend(); ++it)
+        EXPECT_NEAR(sums.value(it.key()), it.value(), 0.001) << it.key().toStdString();
+    // 10 % of 520: 42,50 of it from the lines with VAT, 9,50 from the fee without.
+    EXPECT_EQ(discountLines, (QStringList{"01-05-2024,20456789,,-42.50,1,Rabat -10%,,25,-42.50,U25,42",
+                                          "01-05-2024,20456789,,-9.50,1,Rabat -10%,,0,-9.50,,42",
+                                          "01-05-2024,20456789,,-25.00,1,Rabat,,25,-25.00,U25,43",
+                                          "01-05-2024,20456789,,-12.50,-1,Rabat -10%,,25,12.50,U25,7"}));
+
+    // The invoice export of the same days nets the same: invoices less credit notes.
+    const InvoiceExportFiles fak = readInvoiceExport(db(), QDate(2024, 4, 1), QDate(2024, 4, 30));
+    double fakNetted = 0;
+    for (const QString& line : fak.invoices.mid(1)) {
+        QStringList fields = line.split(QStringLiteral("\",\""));
+        const double total = parseAmount(fields[14]).value_or(0);
+        fakNetted += fields[16].startsWith(QLatin1Char('8')) ? -total : total;
+    }
+    EXPECT_NEAR(netted, fakNetted, 0.001);
+    EXPECT_NEAR(netted, 468.0 + 1175.0 - 112.5, 0.001);
 }
 
 TEST_F(AccountingExportTest, AnUnreadableAmountNamesTheInvoicesAndExportsNothing)

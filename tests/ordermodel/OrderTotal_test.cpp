@@ -197,6 +197,12 @@ TEST(OrderTotal, VatIsEachLinesOwnAndTheDiscountTakesItsShare)
     // An amount takes VAT off in the lines' own proportion: 60 / 350 of 35.
     EXPECT_DOUBLE_EQ(orderAmounts(lines, "-35", "", TotalLines::All)->vat, 54.0);
     EXPECT_EQ(orderAmounts(lines, "ti", "", TotalLines::All), std::nullopt);
+    // The part of the discount taken from lines with VAT: -10 % of 100
+    // (the driving line is left alone, the VAT-free line holds none).
+    EXPECT_DOUBLE_EQ(orderAmounts(lines, "-10%", "", TotalLines::All)->discount, -15.0);
+    EXPECT_DOUBLE_EQ(orderAmounts(lines, "-10%", "", TotalLines::All)->discountOnVatLines, -10.0);
+    // An amount in proportion to the lines: 300 of 350 hold VAT.
+    EXPECT_DOUBLE_EQ(orderAmounts(lines, "-35", "", TotalLines::All)->discountOnVatLines, -30.0);
     // A line whose VAT field is blank or 0 holds no VAT.
     for (const char* none : {"", " ", "0"})
         EXPECT_DOUBLE_EQ(orderAmounts({line("1", "100,00", "0", "0", "0", none)}, "", "", TotalLines::All)->vat, 0.0)

@@ -311,6 +311,16 @@ TEST_F(DatabaseLayer, InsideATransactionNothingIsPreparedOnTheServer)
     EXPECT_EQ(rows(), 7);
 }
 
+// On a single server a transaction that waits for the cluster begins as any
+// other.
+TEST_F(DatabaseLayer, ASingleServerIsNoClusterNode)
+{
+    EXPECT_FALSE(db().isClusterNode());
+    Database::WaitForCluster waitForCluster(db());
+    runTransaction(db(), [&] { insert(QStringLiteral("a")); });
+    EXPECT_EQ(rows(), 1);
+}
+
 // A placeholder without its value, or a value without its placeholder,
 // fails the statement rather than running another one.
 TEST_F(DatabaseLayer, ValuesThatDoNotMatchThePlaceholdersFailTheStatement)
