@@ -97,6 +97,7 @@ public:
     }
 
     void runArchive() { archive_.run(); }
+    void runArchiveForSaved(qint64 orderId) { archive_.runForSaved(orderId); }
     void runBatch()
     {
         batch_.run();
@@ -167,10 +168,15 @@ public:
     {
         return dialogs_.printDialog().run(setup);
     }
-    void printOrder() override { run(); }
-    void printQuote() override { runQuote(); }
-    void printCreditNote() override { handOffs_.printCreditNoteList(); }
+    void printOrder(qint64 orderId) override { action_.runForSaved(orderId); }
+    void printQuote(qint64 orderId) override { quote_.runForSaved(orderId); }
+    void printCreditNote(qint64 orderId) override
+    {
+        if (savedCreditNotePrint_)
+            savedCreditNotePrint_(orderId);
+    }
     void setCreditNotePrint(std::function<void()> run) { handOffs_.run = std::move(run); }
+    void setSavedCreditNotePrint(std::function<void(qint64)> run) { savedCreditNotePrint_ = std::move(run); }
     QuoteDialogResult runQuoteDialog(const QuoteDialogSetup& setup) override
     {
         // Made when first needed, then kept with its choices.
@@ -188,6 +194,7 @@ private:
     OrderListModule& list_;
     PrintDialogs& dialogs_;
     CreditNoteHandOff handOffs_;
+    std::function<void(qint64)> savedCreditNotePrint_;
     SystemDocumentOutput output_;
     PrintOrderAction action_;
     QPointer<QuotePrintDialog> quoteDialog_;
@@ -318,6 +325,7 @@ int main(int argc, char** argv)
             window.commands().set(Command::PrintOrder, [this] { printOrder.run(); });
             window.commands().set(Command::PrintQuote, [this] { printOrder.runQuote(); });
             printOrder.setCreditNotePrint([this] { archiveBatch.runArchive(); });
+            printOrder.setSavedCreditNotePrint([this](qint64 id) { archiveBatch.runArchiveForSaved(id); });
             window.commands().set(Command::PrintCreditNote, [this] { archiveBatch.runArchive(); });
             window.commands().set(Command::BatchPrint, [this] { archiveBatch.runBatch(); });
         }

@@ -47,22 +47,28 @@ void ArchivePrintAction::setToday(std::function<QDate()> today)
 
 void ArchivePrintAction::run()
 {
+    runWith(std::nullopt);
+}
+
+void ArchivePrintAction::runForSaved(qint64 orderId)
+{
+    runWith(orderId);
+}
+
+void ArchivePrintAction::runWith(std::optional<qint64> savedId)
+{
     dialogShown_ = false;
-    runPrintAction(prompter_, caption, [this] { runUnguarded(); });
+    runPrintAction(prompter_, caption, [this, savedId] { runUnguarded(savedId); });
     // What was written shows in the list at once.
     if (dialogShown_)
         links_.list->reloadList();
 }
 
-void ArchivePrintAction::runUnguarded()
+void ArchivePrintAction::runUnguarded(std::optional<qint64> savedId)
 {
-    // Read and cleared at once, so that no way out leaves it set.
-    const bool fromSave = state_.fra;
-    state_.fra = false;
-    const qint64 orderId =
-        orderToPrint(db_, prompter_, caption, fromSave, state_.mainnumglobal,
-                     [this] { return links_.list->orderScreenShowing(); },
-                     [this] { return links_.list->selectedDocumentId(); });
+    const qint64 orderId = orderToPrint(
+        prompter_, caption, savedId, [this] { return links_.list->orderScreenShowing(); },
+        [this] { return links_.list->selectedDocumentId(); });
     if (orderId <= 0)
         return;
     const std::optional<SavedOrder> order = printer_.readOrder(orderId);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace vardolin {
 
@@ -42,14 +43,19 @@ public:
     ArchivePrintAction(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
                        QString programFolder, Links links);
 
-    // Runs the command; database errors end it with a Danish message.
+    // Runs the command on the list's selected row; database errors end it
+    // with a Danish message.
     void run();
+    // Runs it on the credit note a save has just saved, by the `ID` the save
+    // handed on.
+    void runForSaved(qint64 orderId);
 
     void setToday(std::function<QDate()> today);
 
 private:
     using Step = OrderDocumentPrinter::Step;
-    void runUnguarded();
+    void runWith(std::optional<qint64> savedId);
+    void runUnguarded(std::optional<qint64> savedId);
     void preview(qint64 orderId, const PrintDialogResult& choice);
     void print(qint64 orderId, const PrintDialogResult& choice);
     void mail(qint64 orderId, const PrintDialogResult& choice);

@@ -2,7 +2,6 @@
 
 #include "documents/MailDocument.h"
 
-#include "ordermodel/StatusTransition.h"
 #include "platform/Version.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
@@ -75,7 +74,6 @@ void BatchPrintAction::run()
 
 void BatchPrintAction::runUnguarded()
 {
-    state_.fra = false;
     collected_ = links_.list->tickedDocumentIds();
     if (collected_.isEmpty())
         return;
@@ -140,9 +138,7 @@ BatchPrintAction::Step BatchPrintAction::printOrder(const SavedOrder& order, con
                == Step::End)
         return Step::End;
     if (choice.confirmation.ticked && !invoicedOrCredit) {
-        if (hasStatus(order, quoteStatuses)
-            && !prompter_.askYesNo(QStringLiteral("Tilbud til ordre"),
-                                   QStringLiteral("Dette vil Ændre tilbud til ordre, fortsæt?")))
+        if (!printer_.quoteMayBecomeOrder(order))
             return Step::End;
         if (printer_.plain(order, PrintDocument::Confirmation, OutputDevice::Printer, templateName,
                            texts_.textById(311), false, choice.confirmation.copies, date)
@@ -206,35 +202,9 @@ BatchPrintAction::Step BatchPrintAction::mailOne(const SavedOrder& order, PrintD
                                                  const QString& templateName, const QString& title,
                                                  int paperCopies, const QDate& date)
 {
-    const auto layout = printer_.loadTemplate(document, templateName);
-    if (!layout)
-        return Step::End;
-    const qint64 id = order.id;
-    const std::optional<MadeDocument> made =
-        makeOrderDocument(db_, texts_, layout.get(), order.orderNumber,
-                          DocumentJob{document, OutputDevice::Pdf, title, false, 1, date, printer_.today()});
-    if (!made)
-        return Step::Next;
-    const bool confirmation = document == PrintDocument::Confirmation;
-    // The PDF is made: as on paper, an order's confirmation counts as printed.
-    if (confirmation && made->effects.confirmationPrinted)
-        moveOrderStatus(db_, id, OrderStatus::ConfirmationPrinted);
-
-    const MailedDocument mailed = confirmation ? MailedDocument::Confirmation : MailedDocument::DeliveryNote;
-    DocumentMailRequest request = mailRequestOf(mailed, *made, title);
-    // The batch always hands its mails to the mail client.
-    request.throughMailClient = true;
     state_.printCancel = false;
-    const MailOutcome outcome = links_.mailer->mailDocument(request).outcome;
-    if (outcome == MailOutcome::Failed || outcome == MailOutcome::NotSent)
-        return Step::End;
-    if (outcome != MailOutcome::Sent)
-        return Step::Next;
-    if (confirmation)
-        moveOrderStatus(db_, id, OrderStatus::ConfirmationMailed);
-    return printer_.printPaperCopies(made->order, layout.get(), document, title + QStringLiteral(" KOPI"),
-                                     paperCopies, date) ? Step::Next
-                                                                                                       : Step::End;
+    // The batch always hands its mails to the mail client.
+    return printer_.mailPlain(order, document, templateName, title, paperCopies, date, *links_.mailer, true);
 }
 
 BatchPrintAction::Step BatchPrintAction::mailOrder(const SavedOrder& order, const PrintDialogResult& choice,

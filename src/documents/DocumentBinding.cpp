@@ -443,10 +443,10 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
             const std::optional<double> unitPrice = parseAmount(price);
             const std::optional<double> amount = lineAmount(line.quantity, price, rt);
             const bool discountReadable = lineAmount(QStringLiteral("1"), QStringLiteral("1"), rt).has_value();
-            setText(l, label(26), unitPrice ? formatTwoDecimals(*unitPrice) : QString());
+            setText(l, label(26), unitPrice ? formatAmount(*unitPrice) : QString());
             setText(l, label(27),
                     !discountReadable || rt.trimmed() == QLatin1String("0") ? QString() : rt);
-            setText(l, label(28), amount ? formatTwoDecimals(*amount) : QString());
+            setText(l, label(28), amount ? formatAmount(*amount) : QString());
         }
         if (deliveryNote) {
             for (int n : {26, 27, 28})
@@ -479,8 +479,8 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
     double topOfTotals = 1.0;
     double topOfRule = 5.0;
     if (amounts && amounts->discounted) {
-        setText(c, label(31), formatTwoDecimals(amounts->subtotal));
-        setText(c, label(33), formatTwoDecimals(amounts->discount));
+        setText(c, label(31), formatAmount(amounts->subtotal));
+        setText(c, label(33), formatAmount(amounts->discount));
         const QString caption = texts.textById(amounts->discountFigure < 0 ? 344 : 352);
         setText(c, label(32), amounts->discountIsPercent ? caption + QLatin1Char(' ') + orderDiscount : caption);
         for (int n : {30, 31, 32, 33})
@@ -493,7 +493,7 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
         c[label(n)].top = topOfTotals;
     c[QStringLiteral("ppLine4")].top = topOfRule;
     setText(c, label(37), amounts ? formatAmount(amounts->total) : QString());
-    setText(c, label(35), amounts ? formatTwoDecimals(amounts->vat) : QString());
+    setText(c, label(35), amounts ? formatAmount(amounts->vat) : QString());
     result.total = amounts ? amounts->total : 0;
     result.vat = amounts ? amounts->vat : 0;
     result.amountsReadable = amounts.has_value();

@@ -18,15 +18,6 @@
 
 namespace vardolin {
 
-namespace {
-
-QString col(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
-} // namespace
-
 DocumentKind documentKindOf(PrintDocument document)
 {
     switch (document) {
@@ -34,15 +25,10 @@ DocumentKind documentKindOf(PrintDocument document)
     case PrintDocument::DeliveryNote: return DocumentKind::DeliveryNote;
     case PrintDocument::Invoice: return DocumentKind::Invoice;
     case PrintDocument::CreditNote: return DocumentKind::CreditNote;
+    case PrintDocument::Quote: return DocumentKind::Quote;
     case PrintDocument::PackingSlip: break;
     }
     return DocumentKind::DeliveryNote;
-}
-
-qint64 newestOrderIdOf(Database& db, const QString& ordrenr)
-{
-    return db.scalar(QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = ? ORDER BY ID DESC LIMIT 1"), {ordrenr})
-        .toLongLong();
 }
 
 void runPrintAction(Prompter& prompter, const QString& caption, const std::function<void()>& action)
@@ -56,21 +42,20 @@ void runPrintAction(Prompter& prompter, const QString& caption, const std::funct
     }
 }
 
-qint64 orderToPrint(Database& db, Prompter& prompter, const QString& caption, bool fromSave,
-                    const QString& savedOrderNumber, const std::function<bool()>& orderScreenShowing,
-                    const std::function<qint64()>& selectedId)
+qint64 orderToPrint(Prompter& prompter, const QString& caption, std::optional<qint64> savedId,
+                    const std::function<bool()>& orderScreenShowing, const std::function<qint64()>& selectedId)
 {
-    if (!fromSave && orderScreenShowing()) {
+    if (!savedId && orderScreenShowing()) {
         prompter.information(caption, QStringLiteral("Man kan ikke printe ordre her fra!"));
         return 0;
     }
-    if (!fromSave)
+    if (!savedId)
         return selectedId();
-    if (savedOrderNumber.trimmed().isEmpty()) {
+    if (*savedId <= 0) {
         prompter.information(caption, QStringLiteral("Fejl, udskriv fra hoved menu"));
         return 0;
     }
-    return newestOrderIdOf(db, savedOrderNumber);
+    return *savedId;
 }
 
 bool customerCheckDue(const SavedOrder& order)
@@ -147,7 +132,7 @@ PackingSlipInput packingSlipInput(const OrderDocumentData& data, OutputDevice de
 BoundDocument bindForLayout(const DocumentInput& input, const ReportTemplate& layout, const LanguageTexts& texts)
 {
     BoundDocument bound = bindDocument(input, texts);
-    placeItemNumberColumn(bound, layout, input.setup.text(col("hidevnr")) == QLatin1String("1"));
+    placeItemNumberColumn(bound, layout, input.setup.text(QStringLiteral("hidevnr")) == QLatin1String("1"));
     return bound;
 }
 
@@ -165,6 +150,7 @@ int documentNameTextOf(PrintDocument document)
     case PrintDocument::DeliveryNote: return 593;
     case PrintDocument::Invoice: return 583;
     case PrintDocument::CreditNote: return 422;
+    case PrintDocument::Quote: return 426;
     case PrintDocument::PackingSlip: break;
     }
     return 592;
@@ -183,8 +169,9 @@ QString previewTitleOf(PrintDocument document, const SavedOrder& order, const Da
                    : texts.textById(312) + QStringLiteral("xxxx KOPI");
     case PrintDocument::CreditNote:
         return texts.textById(319) + QLatin1Char(' ')
-               + (status == OrderStatus::CreditNoteNumbered ? order.creditNoteNumber : setup.text(col("kreditnr")))
+               + (status == OrderStatus::CreditNoteNumbered ? order.creditNoteNumber : setup.text(QStringLiteral("kreditnr")))
                + QStringLiteral(" KOPI");
+    case PrintDocument::Quote: return texts.textById(426);
     case PrintDocument::PackingSlip: break;
     }
     return {};
@@ -195,37 +182,50 @@ std::optional<MadeDocument> makeOrderDocument(Database& db, const LanguageTexts&
                                               const DocumentJob& job)
 {
     const bool packingSlip = job.document == PrintDocument::PackingSlip;
-    const DocumentKind kind = documentKindOf(job.document);
-    const auto data =
-        readOrderDocument(db, ordrenr, packingSlip ? LineSelection::PackingSlip : lineSelectionFor(kind));
+    const auto data = readOrderDocument(
+        db, ordrenr, packingSlip ? LineSelection::PackingSlip : lineSelectionFor(documentKindOf(job.document)));
     if (!data)
         return std::nullopt;
-    const QString pickup = job.departmentPickup ? data->pickupText : data->setup.text(col("afhent"));
+    return makeOrderDocument(*data, texts, layout, job);
+}
+
+MadeDocument makeOrderDocument(const OrderDocumentData& data, const LanguageTexts& texts,
+                               const ReportTemplate* layout, const DocumentJob& job)
+{
+    const bool packingSlip = job.document == PrintDocument::PackingSlip;
+    const DocumentKind kind = documentKindOf(job.document);
+    // The packing slip's preview names the business's own pick-up.
+    const bool departmentPickup = job.departmentPickup && !(packingSlip && job.device == OutputDevice::Screen);
+    const QString pickup = departmentPickup ? data.pickupText : data.setup.text(QStringLiteral("afhent"));
 
     MadeDocument made;
-    made.order = data->order;
-    made.setup = data->setup;
-    BoundDocument bound;
+    made.order = data.order;
+    made.setup = data.setup;
     std::shared_ptr<const ReportTemplate> ownLayout;
     if (packingSlip) {
-        bound = bindPackingSlip(packingSlipInput(*data, job.device, pickup, job.today), texts);
+        made.bound = bindPackingSlip(packingSlipInput(data, job.device, pickup, job.today), texts);
         ownLayout = packingSlipLayout();
         layout = ownLayout.get();
     } else {
         const DocumentInput input = orderDocumentInput(
-            *data, kind, job.device, job.title, job.titleHasCopyMark, pickup,
-            kind == DocumentKind::DeliveryNote && job.device == OutputDevice::Screen,
+            data, kind, job.device, job.title, job.titleHasCopyMark, pickup,
+            job.orderAddressBlock || (kind == DocumentKind::DeliveryNote && job.device == OutputDevice::Screen),
             job.dialogDate.isValid() ? job.dialogDate : job.today, job.today, texts);
-        bound = bindForLayout(input, *layout, texts);
+        made.bound = bindForLayout(input, *layout, texts);
+        if (job.orderAddressBlock) {
+            const SavedOrder& order = data.order;
+            made.bound.components[QStringLiteral("ppMemo1")].text =
+                QStringList{order.name, order.address, order.postCode + QLatin1Char(' ') + order.town, order.phone}
+                    .join(QLatin1Char('\n'));
+        }
     }
 
-    made.effects = bound.effects;
     made.produced.device = job.device;
     made.produced.document = job.document;
-    made.produced.title = bound.title;
+    made.produced.title = made.bound.title;
     made.produced.copies = job.device == OutputDevice::Screen ? 1 : std::max(1, job.copies);
     made.produced.documentName = texts.textById(documentNameTextOf(job.document));
-    made.produced.pages = layoutCopies(*layout, bound, made.produced.copies, job.today);
+    made.produced.pages = layoutCopies(*layout, made.bound, made.produced.copies, job.today);
     return made;
 }
 
@@ -282,6 +282,8 @@ DocumentJob OrderDocumentPrinter::jobOf(PrintDocument document, OutputDevice dev
 {
     DocumentJob job{document, device, title, titleHasCopyMark, copies, date, today_()};
     job.departmentPickup = departmentPickup_;
+    // The printed quote, its mail too, shows the order's own address.
+    job.orderAddressBlock = document == PrintDocument::Quote;
     return job;
 }
 
@@ -295,7 +297,7 @@ bool OrderDocumentPrinter::produce(const SavedOrder& order, const ReportTemplate
     if (!deliverDocument(output_, prompter_, caption_, made->produced))
         return false;
     if (effects)
-        *effects = made->effects;
+        *effects = made->bound.effects;
     return true;
 }
 
@@ -315,6 +317,56 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::plain(const SavedOrder& order, 
     if (device == OutputDevice::Printer && effects.confirmationPrinted)
         moveOrderStatus(db_, order.id, OrderStatus::ConfirmationPrinted);
     return Step::Next;
+}
+
+OrderDocumentPrinter::Step OrderDocumentPrinter::mailPlain(const SavedOrder& order, PrintDocument document,
+                                                           const QString& templateName, const QString& title,
+                                                           int copies, const QDate& date, DocumentMailer& mailer,
+                                                           bool throughMailClient)
+{
+    const auto layout = loadTemplate(document, templateName);
+    if (!layout)
+        return Step::End;
+    const std::optional<MadeDocument> made = makeOrderDocument(
+        db_, texts_, layout.get(), order.orderNumber, jobOf(document, OutputDevice::Pdf, title, false, 1, date));
+    if (!made)
+        return Step::Next;
+    const MailedDocument mailed = document == PrintDocument::Confirmation ? MailedDocument::Confirmation
+                                  : document == PrintDocument::Quote      ? MailedDocument::Quote
+                                                                          : MailedDocument::DeliveryNote;
+    DocumentMailRequest request = mailRequestOf(mailed, *made, made->produced.title);
+    request.throughMailClient = throughMailClient;
+    const MailOutcome outcome = mailer.mailDocument(request).outcome;
+    if (outcome == MailOutcome::Failed)
+        return Step::End;
+
+    // One status change: a sent confirmation or quote is mailed; the PDF of
+    // an order's confirmation made and not sent counts as printed, as on
+    // paper. The transition keeps an order invoiced meanwhile invoiced and a
+    // quote made an order elsewhere an order.
+    const bool sent = outcome == MailOutcome::Sent;
+    if (sent && document == PrintDocument::Confirmation)
+        moveOrderStatus(db_, order.id, OrderStatus::ConfirmationMailed);
+    else if (sent && document == PrintDocument::Quote)
+        moveOrderStatus(db_, order.id, OrderStatus::QuoteMailed);
+    else if (made->bound.effects.confirmationPrinted)
+        moveOrderStatus(db_, order.id, OrderStatus::ConfirmationPrinted);
+
+    if (outcome == MailOutcome::NotSent)
+        return Step::End;
+    if (!sent)
+        return Step::Next;
+    return printPaperCopies(made->order, layout.get(), document, made->produced.title + QStringLiteral(" KOPI"),
+                            copies, date)
+               ? Step::Next
+               : Step::End;
+}
+
+bool OrderDocumentPrinter::quoteMayBecomeOrder(const SavedOrder& order)
+{
+    return !hasStatus(order, quoteStatuses)
+           || prompter_.askYesNo(QStringLiteral("Tilbud til ordre"),
+                                 QStringLiteral("Dette vil Ændre tilbud til ordre, fortsæt?"));
 }
 
 bool OrderDocumentPrinter::printPaperCopies(const SavedOrder& order, const ReportTemplate* layout,

@@ -51,32 +51,41 @@ struct DocumentJob {
     int copies = 1;
     QDate dialogDate;
     QDate today;
-    // The delivery block's pick-up text is the order's department's.
+    // The delivery block's pick-up text is the order's department's (but
+    // on the packing slip's preview).
     bool departmentPickup = false;
+    // As the quote is printed: the customer block is the order's own
+    // address, and the delivery block keeps its phone line even when blank.
+    bool orderAddressBlock = false;
 };
 
 struct MadeDocument {
     ProducedDocument produced;
-    DocumentEffects effects;
-    SavedOrder order; // the order the document shows, with its customer and lines
+    BoundDocument bound; // its effects: what the document asks to record
+    SavedOrder order;    // the order the document shows, with its customer and lines
     DataRow setup;
 };
 
-// Reads the order with this order number, binds it to `layout` (ignored for
-// the packing slip, whose layout is the program's own) and lays out the
-// copies. The delivery block's pick-up text is the business's (`afhent`);
-// the delivery note's preview keeps the phone line even when it is blank.
-// Nothing when the order is gone. Writes nothing. Throws DbError.
+// The one maker of every document of a saved order: reads the order with
+// this order number, binds it to `layout` (ignored for the packing slip,
+// whose layout is the program's own) and lays out the copies (one on the
+// screen). The delivery block's pick-up text is the business's (`afhent`)
+// unless the job asks for the department's; the delivery note's preview
+// keeps the phone line even when it is blank. Nothing when the order is
+// gone. Writes nothing. Throws DbError.
 std::optional<MadeDocument> makeOrderDocument(Database& db, const LanguageTexts& texts,
                                               const ReportTemplate* layout, const QString& ordrenr,
                                               const DocumentJob& job);
+// The same for an order read already.
+MadeDocument makeOrderDocument(const OrderDocumentData& data, const LanguageTexts& texts,
+                               const ReportTemplate* layout, const DocumentJob& job);
 
 // The mail of a made document under that title: its order and setup rows
 // and its pages.
 DocumentMailRequest mailRequestOf(MailedDocument document, const MadeDocument& made, const QString& title);
 
 // The print-queue name of each document (numbered texts 700, 593, 583,
-// 422, 592).
+// 422, 592, 426).
 int documentNameTextOf(PrintDocument document);
 
 // The title of a document's preview, which takes no number: a numbered
@@ -89,20 +98,17 @@ QString previewTitleOf(PrintDocument document, const SavedOrder& order, const Da
 // binding; it counts as a delivery note here).
 DocumentKind documentKindOf(PrintDocument document);
 
-// The `ID` of the newest order with this order number; 0 when none.
-qint64 newestOrderIdOf(Database& db, const QString& ordrenr);
 
 // Runs a print action: a database error, or any other failure, ends it
 // with its Danish message under the action's caption.
 void runPrintAction(Prompter& prompter, const QString& caption, const std::function<void()>& action);
 
-// The order a print action of the order lists works on: after a save
-// (`fromSave`) the newest order of the saved number, else the list's
-// selected row. Outside a save the order screen refuses it; a save that
-// left no number is told. 0 when there is none.
-qint64 orderToPrint(Database& db, Prompter& prompter, const QString& caption, bool fromSave,
-                    const QString& savedOrderNumber, const std::function<bool()>& orderScreenShowing,
-                    const std::function<qint64()>& selectedId);
+// The order a print action of the order lists works on: after a save the
+// `ID` the save handed on (`savedId`), else the list's selected row. Outside
+// a save the order screen refuses it; a save that handed on no order is
+// told. 0 when there is none.
+qint64 orderToPrint(Prompter& prompter, const QString& caption, std::optional<qint64> savedId,
+                    const std::function<bool()>& orderScreenShowing, const std::function<qint64()>& selectedId);
 
 // The order has no address of its own while its customer has one: the
 // customer-data check is due before the print dialog.
@@ -168,8 +174,8 @@ struct NumberedMade {
 // document that cannot be made gives the number back with the rollback.
 // Then the printer, the preview, the PDF or the mail, and what became of it
 // told in Danish: a number that may have reached anyone stays taken. The
-// plain documents (confirmation, delivery note, packing slip) go the same
-// way without a number. Every failure is told under the action's caption.
+// plain documents (confirmation, delivery note, packing slip, quote) go the
+// same way without a number. Every failure is told under the action's caption.
 class OrderDocumentPrinter {
 public:
     enum class Step { Next, End };
@@ -196,6 +202,20 @@ public:
     // confirmation the printer took records status "1".
     Step plain(const SavedOrder& order, PrintDocument document, OutputDevice device, const QString& templateName,
                const QString& title, bool titleHasCopyMark, int copies, const QDate& date);
+
+    // A document with nothing to number (confirmation, delivery note, quote)
+    // mailed as a PDF under `title`, then what it records, as one status
+    // change: a sent confirmation or quote is marked mailed, a confirmation
+    // made but not sent counts as printed; a mail that failed records
+    // nothing. After a sent mail `copies` − 1 paper copies titled " KOPI".
+    // End when the mail failed or was not sent, or the printer refused the
+    // copies (each told); Next otherwise, a cancel in the mail client too.
+    Step mailPlain(const SavedOrder& order, PrintDocument document, const QString& templateName, const QString& title,
+                   int copies, const QDate& date, DocumentMailer& mailer, bool throughMailClient);
+
+    // A quote's confirmation on paper makes it an order: true when the order
+    // is no quote or the user agrees.
+    bool quoteMayBecomeOrder(const SavedOrder& order);
 
     // Whether the order's credit note is to be made: refused with a message
     // for any status but "3", "6" and "8"; an invoice credited before asks

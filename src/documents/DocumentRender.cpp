@@ -1,6 +1,5 @@
 #include "documents/DocumentRender.h"
 
-#include "documents/BuiltInReports.h"
 #include "documents/DocumentJob.h"
 #include "documents/OrderDocumentData.h"
 #include "documents/ReportTemplate.h"
@@ -28,19 +27,6 @@ std::optional<RenderedKind> renderedKindByName(const QString& name)
     return std::nullopt;
 }
 
-DocumentKind documentKindOf(RenderedKind kind)
-{
-    switch (kind) {
-    case RenderedKind::Confirmation: return DocumentKind::Confirmation;
-    case RenderedKind::DeliveryNote: return DocumentKind::DeliveryNote;
-    case RenderedKind::Invoice: return DocumentKind::Invoice;
-    case RenderedKind::CreditNote: return DocumentKind::CreditNote;
-    case RenderedKind::Quote: return DocumentKind::Quote;
-    case RenderedKind::PackingSlip: break;
-    }
-    return DocumentKind::DeliveryNote;
-}
-
 PreviewTitle previewTitle(DocumentKind kind, const SavedOrder& order, const DataRow& setup, const LanguageTexts& texts)
 {
     switch (kind) {
@@ -57,46 +43,45 @@ RenderResult renderSavedOrder(Database& db, const LanguageTexts& texts, ReportTe
                               const RenderRequest& request)
 {
     RenderResult result;
-    if (request.kind == RenderedKind::PackingSlip) {
-        const auto data = readOrderDocument(db, request.ordrenr, LineSelection::PackingSlip);
-        if (!data) {
-            result.errorText = QStringLiteral("Ordre %1 findes ikke").arg(request.ordrenr);
+    const bool packingSlip = request.kind == RenderedKind::PackingSlip;
+    const DocumentKind kind = documentKindOf(request.kind);
+    std::shared_ptr<const ReportTemplate> layout;
+    if (!packingSlip) {
+        QString path = request.templatePath;
+        if (path.isEmpty()) {
+            const QString folder = request.dataFolder + documentFolder(kind);
+            path = findFileCaseInsensitive(folder, QString::fromLatin1(defaultTemplateName));
+            if (path.isEmpty())
+                path = folder + QLatin1Char('/') + QString::fromLatin1(defaultTemplateName);
+        }
+        const ReportTemplateCache::Result loaded = cache.loadDocument(path, texts);
+        if (!loaded.layout) {
+            result.errorText = loaded.errorText;
             return result;
         }
-        const QString pickup = request.device == OutputDevice::Screen ? data->setup.text(QStringLiteral("afhent"))
-                                                                      : data->pickupText;
-        result.bound = bindPackingSlip(packingSlipInput(*data, request.device, pickup, request.today), texts);
-        result.title = result.bound.title;
-        result.pages = layoutCopies(*packingSlipLayout(), result.bound, request.copies, request.today);
-        return result;
+        layout = loaded.layout;
     }
-
-    const DocumentKind kind = documentKindOf(request.kind);
-    QString path = request.templatePath;
-    if (path.isEmpty()) {
-        const QString folder = request.dataFolder + documentFolder(kind);
-        path = findFileCaseInsensitive(folder, QString::fromLatin1(defaultTemplateName));
-        if (path.isEmpty())
-            path = folder + QLatin1Char('/') + QString::fromLatin1(defaultTemplateName);
-    }
-    const ReportTemplateCache::Result loaded = cache.loadDocument(path, texts);
-    if (!loaded.layout) {
-        result.errorText = loaded.errorText;
-        return result;
-    }
-    const auto data = readOrderDocument(db, request.ordrenr, lineSelectionFor(kind));
+    const auto data = readOrderDocument(db, request.ordrenr,
+                                        packingSlip ? LineSelection::PackingSlip : lineSelectionFor(kind));
     if (!data) {
         result.errorText = QStringLiteral("Ordre %1 findes ikke").arg(request.ordrenr);
         return result;
     }
-    const PreviewTitle title = previewTitle(kind, data->order, data->setup, texts);
-    const DocumentInput input = orderDocumentInput(
-        *data, kind, request.device, title.text, title.hasCopyMark, data->pickupText,
-        kind == DocumentKind::DeliveryNote && request.device == OutputDevice::Screen, request.today, request.today,
-        texts);
-    result.bound = bindForLayout(input, *loaded.layout, texts);
+    DocumentJob job;
+    job.document = request.kind;
+    job.device = request.device;
+    if (!packingSlip) {
+        const PreviewTitle title = previewTitle(kind, data->order, data->setup, texts);
+        job.title = title.text;
+        job.titleHasCopyMark = title.hasCopyMark;
+    }
+    job.copies = request.copies;
+    job.today = request.today;
+    job.departmentPickup = true;
+    MadeDocument made = makeOrderDocument(*data, texts, layout.get(), job);
+    result.bound = std::move(made.bound);
     result.title = result.bound.title;
-    result.pages = layoutCopies(*loaded.layout, result.bound, request.copies, request.today);
+    result.pages = std::move(made.produced.pages);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocumentBinding.h"
+#include "documents/PrintDialogRules.h"
 #include "documents/ReportLayout.h"
 
 #include <QDate>
@@ -18,11 +19,11 @@ class ReportTemplateCache;
 // so that one name chosen in the print dialog serves every ticked document.
 inline constexpr const char* defaultTemplateName = "standard.rtm";
 
-// The documents of a saved order that can be rendered.
-enum class RenderedKind { Confirmation, DeliveryNote, Invoice, CreditNote, Quote, PackingSlip };
+// The documents of a saved order that can be rendered: every one the
+// program prints.
+using RenderedKind = PrintDocument;
 // "ordre", "folge", "faktura", "kredit", "tilbud", "pakseddel".
 std::optional<RenderedKind> renderedKindByName(const QString& name);
-DocumentKind documentKindOf(RenderedKind kind);
 
 // The document title of a preview, which takes no number: a numbered
 // invoice or credit note its own number with " KOPI", an unnumbered invoice

@@ -2,6 +2,7 @@
 
 #include "documents/CopiesField.h"
 
+#include "shell/LabelledField.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
@@ -34,7 +35,7 @@ const QString caption = QStringLiteral("Udskriv");
 // mainordre.printsti, where a print action keeps the order's template name.
 constexpr int templateNameLength = 200;
 
-QLabel* labelFor(const QString& text, QWidget* field, const QString& accessibleName = {})
+QLabel* dialogLabel(const QString& text, QWidget* field, const QString& accessibleName = {})
 {
     auto* label = new QLabel(text, field->parentWidget());
     label->setBuddy(field);
@@ -56,7 +57,7 @@ PrintDialog::PrintDialog(Database& db, const AppState& state, Prompter& prompter
     setWindowTitle(caption);
 
     customer_ = new QPlainTextEdit(this);
-    customer_->setReadOnly(true);
+    showReadOnly(customer_);
     customer_->setAccessibleName(QStringLiteral("Kunde"));
     customer_->setFixedHeight(customer_->fontMetrics().lineSpacing() * 4 + 12);
     customer_->setFocusPolicy(Qt::NoFocus);
@@ -67,7 +68,7 @@ PrintDialog::PrintDialog(Database& db, const AppState& state, Prompter& prompter
     auto putBox = [&row](QGridLayout* grid, const Box& box) {
         grid->addWidget(box.check, row++, 0, 1, 2);
         if (box.copies) {
-            grid->addWidget(labelFor(QStringLiteral("Antal ark"), box.copies,
+            grid->addWidget(dialogLabel(QStringLiteral("Antal ark"), box.copies,
                                      QStringLiteral("Antal ark ") + box.check->text()),
                             row, 0, Qt::AlignRight);
             grid->addWidget(box.copies, row++, 1, Qt::AlignLeft);
@@ -81,14 +82,14 @@ PrintDialog::PrintDialog(Database& db, const AppState& state, Prompter& prompter
     // in the settings row, but no print uses them: they are not shown.
     deliveryNotePrinter_ = new QComboBox(this);
     deliveryNotePrinter_->setMinimumContentsLength(18);
-    QLabel* deliveryNotePrinterLabel = labelFor(QStringLiteral("Udskriv OGSÅ følgeseddel på"), deliveryNotePrinter_);
+    QLabel* deliveryNotePrinterLabel = dialogLabel(QStringLiteral("Udskriv OGSÅ følgeseddel på"), deliveryNotePrinter_);
     left->addWidget(deliveryNotePrinterLabel, row++, 0, 1, 2);
     left->addWidget(deliveryNotePrinter_, row++, 0, 1, 2);
     packingSlip_ = addBox(QStringLiteral("Pakkeseddel"), PrintDocument::PackingSlip, false);
     putBox(left, packingSlip_);
     packingSlipPrinter_ = new QComboBox(this);
     packingSlipPrinter_->setMinimumContentsLength(18);
-    QLabel* packingSlipPrinterLabel = labelFor(QStringLiteral("Udskriv OGSÅ Pakkeseddel på"), packingSlipPrinter_);
+    QLabel* packingSlipPrinterLabel = dialogLabel(QStringLiteral("Udskriv OGSÅ Pakkeseddel på"), packingSlipPrinter_);
     left->addWidget(packingSlipPrinterLabel, row++, 0, 1, 2);
     left->addWidget(packingSlipPrinter_, row++, 0, 1, 2);
     for (QWidget* hidden : {static_cast<QWidget*>(deliveryNotePrinterLabel), static_cast<QWidget*>(deliveryNotePrinter_),
@@ -117,7 +118,7 @@ PrintDialog::PrintDialog(Database& db, const AppState& state, Prompter& prompter
     dateRow->addWidget(calendarButton_);
     dateRow->addWidget(todayButton_);
     dateRow->addStretch();
-    right->addWidget(labelFor(QStringLiteral("Faktura Dato"), date_), row, 0, Qt::AlignRight);
+    right->addWidget(dialogLabel(QStringLiteral("Faktura Dato"), date_), row, 0, Qt::AlignRight);
     right->addLayout(dateRow, row++, 1);
     creditNote_ = addBox(QStringLiteral("Kreditnota"), PrintDocument::CreditNote, true);
     putBox(right, creditNote_);
@@ -138,7 +139,7 @@ PrintDialog::PrintDialog(Database& db, const AppState& state, Prompter& prompter
     template_->lineEdit()->setMaxLength(templateNameLength);
     template_->setMinimumContentsLength(24);
     auto* templateRow = new QHBoxLayout;
-    templateRow->addWidget(labelFor(QStringLiteral("Udskrift"), template_));
+    templateRow->addWidget(dialogLabel(QStringLiteral("Udskrift"), template_));
     templateRow->addWidget(template_, 1);
 
     print_ = new QPushButton(QStringLiteral("Print"), this);

@@ -44,6 +44,8 @@ QString templateFolder(PrintDocument document)
         return QStringLiteral("data/faktura/");
     case PrintDocument::CreditNote:
         return QStringLiteral("data/kredit/");
+    case PrintDocument::Quote:
+        return QStringLiteral("data/tilbud/");
     case PrintDocument::PackingSlip:
         break;
     }

@@ -16,8 +16,9 @@ enum class PrintButton {
     Mail,   // "E-Mail": a PDF by e-mail
 };
 
-// The documents the print dialog offers.
-enum class PrintDocument { Confirmation, DeliveryNote, Invoice, CreditNote, PackingSlip };
+// The documents the print dialog offers, and the quote, which its own
+// dialog prints.
+enum class PrintDocument { Confirmation, DeliveryNote, Invoice, CreditNote, PackingSlip, Quote };
 
 // One document's box: whether it can be ticked, whether it is, and how many
 // copies (0 to 99; the packing slip has no count).

@@ -84,8 +84,8 @@ QWidget* PrintMailSettingsScreen::makeDocumentsTab()
     int row = 0;
     const auto addDocument = [&](QLineEdit*& subject, QCheckBox*& occasion, QPlainTextEdit*& text,
                                  const QString& subjectLabel, const QString& textLabel, const QString& document) {
+        // What is typed stays whole; the save refuses more than the column holds.
         subject = new QLineEdit(texts);
-        subject->setMaxLength(mailSubjectMaxLength);
         occasion = new QCheckBox(QStringLiteral("Vis anledning efter emne"), texts);
         occasion->setAccessibleName(QStringLiteral("Vis anledning efter emne ") + document);
         text = new QPlainTextEdit(texts);
@@ -171,8 +171,16 @@ QWidget* PrintMailSettingsScreen::makeMailTab()
     layout->addWidget(accountPanel_);
     layout->addStretch(1);
 
-    connect(ownMailForm_, &QCheckBox::clicked, this, [this](bool on) { clicked(MailTabClick::OwnMailForm, on); });
-    connect(login_, &QCheckBox::clicked, this, [this](bool on) { clicked(MailTabClick::LoginNeeded, on); });
+    // Every change of a box counts, however it came (a click, a key, the
+    // accessibility interface's toggle), except the screen's own filling.
+    connect(ownMailForm_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!filling_)
+            clicked(MailTabClick::OwnMailForm, on);
+    });
+    connect(login_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!filling_)
+            clicked(MailTabClick::LoginNeeded, on);
+    });
     connect(firstAccount_, &QRadioButton::clicked, this, [this](bool on) { clicked(MailTabClick::FirstAccount, on); });
     connect(secondAccount_, &QRadioButton::clicked, this,
             [this](bool on) { clicked(MailTabClick::SecondAccount, on); });
@@ -287,7 +295,7 @@ DocumentMailSettings PrintMailSettingsScreen::documentSettings() const
     return s;
 }
 
-std::optional<QString> PrintMailSettingsScreen::copiesProblem() const
+std::optional<QString> PrintMailSettingsScreen::fieldProblem() const
 {
     const std::pair<QLineEdit*, const char*> fields[] = {
         {confirmationCopies_, "Ordrebekræftelse"}, {invoiceCopies_, "Faktura"}, {deliveryNoteCopies_, "Følgeseddel"},
@@ -297,12 +305,20 @@ std::optional<QString> PrintMailSettingsScreen::copiesProblem() const
         if (std::optional<QString> problem =
                 vardolin::copiesProblem(edit, QStringLiteral("Antal ark, %1").arg(QString::fromUtf8(label))))
             return problem;
+    const std::pair<QLineEdit*, const char*> subjects[] = {
+        {confirmationSubject_, "Emne ordre Email"}, {invoiceSubject_, "Emne Faktura Email"},
+        {quoteSubject_, "Emne Tilbud Email"},       {creditNoteSubject_, "Emne Kreditnota Email"},
+    };
+    for (const auto& [edit, label] : subjects)
+        if (std::optional<QString> problem =
+                textLengthProblem(QString::fromUtf8(label), edit->text(), mailSubjectMaxLength))
+            return problem;
     return std::nullopt;
 }
 
 void PrintMailSettingsScreen::save()
 {
-    if (const std::optional<QString> problem = copiesProblem()) {
+    if (const std::optional<QString> problem = fieldProblem()) {
         tabs_->setCurrentIndex(0);
         prompter_.information(screenTitle, *problem);
         return;

@@ -47,8 +47,9 @@ public:
     QRadioButton* secondAccountButton() const { return secondAccount_; }
     QLineEdit* invoiceCopiesField() const { return invoiceCopies_; }
     // The Danish message for a copies field that holds no whole number from
-    // 0 to 99; "Gem" shows it and writes nothing.
-    std::optional<QString> copiesProblem() const;
+    // 0 to 99 or a subject longer than its column; "Gem" shows it and writes
+    // nothing.
+    std::optional<QString> fieldProblem() const;
 
 private:
     QWidget* makeDocumentsTab();

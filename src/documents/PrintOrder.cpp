@@ -1,21 +1,15 @@
 #include "documents/PrintOrder.h"
 
-#include "documents/BuiltInReports.h"
 #include "documents/DocumentJob.h"
 #include "documents/MailDocument.h"
-#include "documents/OrderDocumentData.h"
 #include "documents/OrderNumbering.h"
 #include "documents/ReportOutput.h"
-#include "ordermodel/StatusTransition.h"
 #include "platform/Version.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/PrintLinks.h"
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
-
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -24,11 +18,6 @@ namespace vardolin {
 namespace {
 
 const QString caption = QStringLiteral("Udskriv");
-
-QString col(const char* name)
-{
-    return QString::fromLatin1(name);
-}
 
 PrintOrderAction::Step toStep(OrderDocumentPrinter::Step step)
 {
@@ -42,7 +31,8 @@ const DocumentBox& boxOf(const PrintDialogResult& choice, PrintDocument document
     case PrintDocument::DeliveryNote: return choice.deliveryNote;
     case PrintDocument::Invoice: return choice.invoice;
     case PrintDocument::CreditNote: return choice.creditNote;
-    case PrintDocument::PackingSlip: break;
+    case PrintDocument::PackingSlip:
+    case PrintDocument::Quote: break;
     }
     return choice.packingSlip;
 }
@@ -95,10 +85,10 @@ PrintDialogSetup printDialogSetupFor(const SavedOrder& order, const DataRow& set
         order, {OrderStatus::Invoiced, OrderStatus::CreditNote, OrderStatus::CreditNoteNumbered});
     result.confirmation.enabled = !invoicedOrCredit;
     result.creditNote.enabled = invoicedOrCredit;
-    result.confirmation.copies = setup.text(col("ordud")).toInt();
-    result.deliveryNote.copies = setup.text(col("folud")).toInt();
-    result.invoice.copies = setup.text(col("fakud")).toInt();
-    result.creditNote.copies = setup.text(col("kredud")).toInt();
+    result.confirmation.copies = setup.text(QStringLiteral("ordud")).toInt();
+    result.deliveryNote.copies = setup.text(QStringLiteral("folud")).toInt();
+    result.invoice.copies = setup.text(QStringLiteral("fakud")).toInt();
+    result.creditNote.copies = setup.text(QStringLiteral("kredud")).toInt();
     result.customerLines << order.name << order.address << order.postCode + QLatin1Char(' ') + order.town;
     if (!order.mobile.trimmed().isEmpty())
         result.customerLines << order.mobile;
@@ -131,7 +121,12 @@ PrintOrderAction::~PrintOrderAction() = default;
 
 void PrintOrderAction::run()
 {
-    runPrintAction(prompter_, caption, [this] { runUnguarded(); });
+    runPrintAction(prompter_, caption, [this] { runUnguarded(std::nullopt); });
+}
+
+void PrintOrderAction::runForSaved(qint64 orderId)
+{
+    runPrintAction(prompter_, caption, [this, orderId] { runUnguarded(orderId); });
 }
 
 std::optional<SavedOrder> PrintOrderAction::readOrder(qint64 orderId)
@@ -139,21 +134,16 @@ std::optional<SavedOrder> PrintOrderAction::readOrder(qint64 orderId)
     return readSavedOrder(db_, orderId);
 }
 
-void PrintOrderAction::runUnguarded()
+void PrintOrderAction::runUnguarded(std::optional<qint64> savedId)
 {
-    // Read and cleared at once, so that no way out leaves it set.
-    const bool fromSave = state_.fra;
-    state_.fra = false;
-
-    if (!fromSave && state_.orderListKind == OrderListKind::CreditNotes && !links_.list->orderScreenShowing()) {
+    if (!savedId && state_.orderListKind == OrderListKind::CreditNotes && !links_.list->orderScreenShowing()) {
         if (links_.handOffs)
             links_.handOffs->printCreditNoteList();
         return;
     }
-    const qint64 orderId =
-        orderToPrint(db_, prompter_, caption, fromSave, state_.mainnumglobal,
-                     [this] { return links_.list->orderScreenShowing(); },
-                     [this] { return links_.list->selectedDocumentId(); });
+    const qint64 orderId = orderToPrint(
+        prompter_, caption, savedId, [this] { return links_.list->orderScreenShowing(); },
+        [this] { return links_.list->selectedDocumentId(); });
     if (orderId <= 0)
         return;
     const std::optional<SavedOrder> order = readOrder(orderId);
@@ -162,10 +152,9 @@ void PrintOrderAction::runUnguarded()
     if (customerCheckDue(*order))
         links_.dialogs->checkCustomer(orderId);
 
-    QSqlQuery setupQuery = db_.exec(QStringLiteral("SELECT * FROM setup LIMIT 1"));
-    const DataRow setup = setupQuery.next() ? DataRow::fromRecord(setupQuery.record()) : DataRow();
     // The check may have changed the order's address.
-    const PrintDialogResult choice = links_.dialogs->runPrintDialog(printDialogSetupFor(readOrder(orderId).value_or(SavedOrder()), setup));
+    const PrintDialogResult choice = links_.dialogs->runPrintDialog(
+        printDialogSetupFor(readOrder(orderId).value_or(SavedOrder()), printer_->readSetup()));
 
     if (choice.button == PrintButton::Mail) {
         if (mailDocuments(orderId, choice) == Step::End)
@@ -182,83 +171,31 @@ void PrintOrderAction::runUnguarded()
         links_.list->refreshOrderList();
 }
 
-std::shared_ptr<const ReportTemplate> PrintOrderAction::loadTemplate(PrintDocument document,
-                                                                     const QString& templateName)
-{
-    return printer_->loadTemplate(document, templateName);
-}
-
-bool PrintOrderAction::deliver(const ProducedDocument& document)
-{
-    return deliverDocument(*links_.output, prompter_, caption, document);
-}
-
 PrintOrderAction::Step PrintOrderAction::produce(PrintDocument document, OutputDevice device, qint64 orderId,
                                                  const PrintDialogResult& choice)
 {
-    if (document == PrintDocument::PackingSlip)
-        return producePackingSlip(device, orderId);
     if (device == OutputDevice::Printer && document == PrintDocument::Invoice)
         return invoice(orderId, choice);
     if (device == OutputDevice::Printer && document == PrintDocument::CreditNote)
         return creditNote(orderId, choice);
 
     const SavedOrder order = readOrder(orderId).value_or(SavedOrder());
-    if (device == OutputDevice::Printer && document == PrintDocument::Confirmation && hasStatus(order, quoteStatuses)
-        && !prompter_.askYesNo(QStringLiteral("Tilbud til ordre"),
-                               QStringLiteral("Dette vil Ændre tilbud til ordre, fortsæt?")))
+    if (device == OutputDevice::Printer && document == PrintDocument::Confirmation
+        && !printer_->quoteMayBecomeOrder(order))
         return Step::End;
-
-    const DocumentKind kind = documentKindOf(document);
-    const auto layout = loadTemplate(document, choice.templateName);
-    if (!layout)
-        return Step::End;
-    const auto data = readOrderDocument(db_, order.orderNumber, lineSelectionFor(kind));
-    if (!data)
-        return Step::End;
-
     // A preview takes no number: a numbered document shows its own with
     // " KOPI", an unnumbered one the placeholder or the next number.
     const bool copyMark = document == PrintDocument::Invoice || document == PrintDocument::CreditNote;
-    const DocumentInput input = orderDocumentInput(
-        *data, kind, device, previewTitleOf(document, data->order, data->setup, texts_), copyMark, data->pickupText,
-        kind == DocumentKind::DeliveryNote && device == OutputDevice::Screen,
-        choice.invoiceDate.isValid() ? choice.invoiceDate : today_(), today_(), texts_);
-    const BoundDocument bound = bindForLayout(input, *layout, texts_);
-
-    ProducedDocument produced;
-    produced.device = device;
-    produced.document = document;
-    produced.title = bound.title;
-    produced.copies = device == OutputDevice::Screen ? 1 : printedCopies(boxOf(choice, document).copies);
-    produced.documentName = texts_.textById(documentNameTextOf(document));
-    produced.pages = layoutCopies(*layout, bound, produced.copies, today_());
-    if (!deliver(produced))
+    const QString title = document == PrintDocument::PackingSlip
+                              ? QString()
+                              : previewTitleOf(document, order, printer_->readSetup(), texts_);
+    const int copies = document == PrintDocument::PackingSlip ? 1 : printedCopies(boxOf(choice, document).copies);
+    if (toStep(printer_->plain(order, document, device, choice.templateName, title, copyMark, copies,
+                               choice.invoiceDate))
+        == Step::End)
         return Step::End;
-    // Only a job the printer took counts as printed.
-    // An order invoiced meanwhile by another workstation stays invoiced.
-    if (device != OutputDevice::Screen && bound.effects.confirmationPrinted)
-        moveOrderStatus(db_, orderId, OrderStatus::ConfirmationPrinted);
-    return Step::Next;
-}
-
-PrintOrderAction::Step PrintOrderAction::producePackingSlip(OutputDevice device, qint64 orderId)
-{
-    const SavedOrder order = readOrder(orderId).value_or(SavedOrder());
-    const auto data = readOrderDocument(db_, order.orderNumber, LineSelection::PackingSlip);
-    if (!data)
-        return Step::End;
-    const QString pickup = device == OutputDevice::Screen ? data->setup.text(col("afhent")) : data->pickupText;
-    const BoundDocument bound = bindPackingSlip(packingSlipInput(*data, device, pickup, today_()), texts_);
-    ProducedDocument produced;
-    produced.device = device;
-    produced.document = PrintDocument::PackingSlip;
-    produced.title = bound.title;
-    produced.documentName = texts_.textById(592);
-    produced.pages = layoutCopies(*packingSlipLayout(), bound, 1, today_());
-    if (!deliver(produced))
-        return Step::End;
-    if (device == OutputDevice::Printer) {
+    // A packing slip the printer took is packed.
+    if (document == PrintDocument::PackingSlip && device == OutputDevice::Printer) {
         db_.exec(QStringLiteral("UPDATE mainordre SET ikpak = '0', pak = '1' WHERE ID = ?"), {orderId});
         links_.list->refreshOrderList();
     }
@@ -283,7 +220,7 @@ PrintOrderAction::Step PrintOrderAction::invoice(qint64 orderId, const PrintDial
     if (!employee)
         return Step::End;
 
-    const auto layout = loadTemplate(PrintDocument::Invoice, choice.templateName);
+    const auto layout = printer_->loadTemplate(PrintDocument::Invoice, choice.templateName);
     if (!layout)
         return Step::End;
     NumberRequest request;
@@ -320,91 +257,15 @@ PrintOrderAction::Step PrintOrderAction::mailDocuments(qint64 orderId, const Pri
     return Step::Next;
 }
 
-std::optional<PrintOrderAction::BoundForOutput>
-PrintOrderAction::bindForOutput(PrintDocument document, qint64 orderId, const PrintDialogResult& choice,
-                                OutputDevice device, const QString& title, bool copyMark)
-{
-    const DocumentKind kind = documentKindOf(document);
-    const auto layout = loadTemplate(document, choice.templateName);
-    if (!layout)
-        return std::nullopt;
-    const SavedOrder order = readOrder(orderId).value_or(SavedOrder());
-    const auto data = readOrderDocument(db_, order.orderNumber, lineSelectionFor(kind));
-    if (!data)
-        return std::nullopt;
-    DocumentInput input =
-        orderDocumentInput(*data, kind, device, title, copyMark, data->pickupText, false,
-                           choice.invoiceDate.isValid() ? choice.invoiceDate : today_(), today_(), texts_);
-    BoundForOutput result;
-    result.layout = layout;
-    result.bound = bindForLayout(input, *layout, texts_);
-    result.order = data->order;
-    result.setup = data->setup;
-    return result;
-}
-
-DocumentMailRequest PrintOrderAction::mailRequest(MailedDocument document, const BoundForOutput& bound,
-                                                  const QString& title)
-{
-    DocumentMailRequest request;
-    request.document = document;
-    request.order = bound.order;
-    request.setup = bound.setup;
-    request.title = title;
-    request.pages = layoutCopies(*bound.layout, bound.bound, 1, today_());
-    return request;
-}
-
-bool PrintOrderAction::printPaperCopies(PrintDocument document, const BoundForOutput& bound, const QString& title,
-                                        int copies)
-{
-    if (copies < 2)
-        return true;
-    BoundDocument paper = bound.bound;
-    paper.title = title;
-    paper.titleHasCopyMark = true;
-    paper.components[QStringLiteral("ppLabel5")].text = title;
-    ProducedDocument produced;
-    produced.device = OutputDevice::Printer;
-    produced.document = document;
-    produced.title = title;
-    produced.copies = copies - 1;
-    produced.documentName = texts_.textById(documentNameTextOf(document));
-    produced.pages = layoutCopies(*bound.layout, paper, produced.copies, today_());
-    return deliver(produced);
-}
-
 PrintOrderAction::Step PrintOrderAction::mailDocument(PrintDocument document, qint64 orderId,
                                                       const PrintDialogResult& choice)
 {
     const bool confirmation = document == PrintDocument::Confirmation;
-    const QString title = texts_.textById(confirmation ? 311 : 313);
-    const auto bound = bindForOutput(document, orderId, choice, OutputDevice::Pdf, title, false);
-    if (!bound)
-        return Step::End;
-
-    const DocumentMailRequest request =
-        mailRequest(confirmation ? MailedDocument::Confirmation : MailedDocument::DeliveryNote, *bound,
-                    bound->bound.title);
-    const DocumentMailResult mailed = links_.mailer->mailDocument(request);
-    if (mailed.outcome == MailOutcome::Failed)
-        return Step::End;
-    if (!confirmation)
-        return mailed.outcome == MailOutcome::NotSent ? Step::End : Step::Next;
-
-    // The PDF is made: as on paper, an order's confirmation counts as printed.
-    if (bound->bound.effects.confirmationPrinted)
-        moveOrderStatus(db_, orderId, OrderStatus::ConfirmationPrinted);
-    if (mailed.outcome == MailOutcome::NotSent)
-        return Step::End;
-    if (mailed.outcome != MailOutcome::Sent)
-        return Step::Next;
-    // Mailed: the order keeps the mark of it; its paper copies do not take it
-    // away. An order invoiced by this same run stays invoiced.
-    moveOrderStatus(db_, orderId, OrderStatus::ConfirmationMailed);
-    if (!printPaperCopies(document, *bound, bound->bound.title + QStringLiteral(" KOPI"), choice.confirmation.copies))
-        return Step::End;
-    return Step::Next;
+    const SavedOrder order = readOrder(orderId).value_or(SavedOrder());
+    // The delivery note gets no paper copies.
+    return toStep(printer_->mailPlain(order, document, choice.templateName, texts_.textById(confirmation ? 311 : 313),
+                                      confirmation ? choice.confirmation.copies : 0, choice.invoiceDate,
+                                      *links_.mailer, false));
 }
 
 PrintOrderAction::Step PrintOrderAction::mailInvoice(qint64 orderId, const PrintDialogResult& choice)
@@ -432,7 +293,7 @@ PrintOrderAction::Step PrintOrderAction::mailInvoice(qint64 orderId, const Print
         request.initials = employee->initials;
         request.version = version_;
     }
-    const auto layout = loadTemplate(PrintDocument::Invoice, choice.templateName);
+    const auto layout = printer_->loadTemplate(PrintDocument::Invoice, choice.templateName);
     if (!layout)
         return Step::End;
     return toStep(printer_->mailNumbered(request, *layout, *links_.mailer, invoiced, choice.invoice.copies));

@@ -118,8 +118,11 @@ public:
                      QString programFolder, Links links);
     ~PrintOrderAction();
 
-    // Runs the command; database errors end it with a Danish message.
+    // Runs the command on the list's selected row; database errors end it
+    // with a Danish message.
     void run();
+    // Runs it on the order a save has just saved, by the `ID` the save handed on.
+    void runForSaved(qint64 orderId);
 
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
     void setVersion(QString version) { version_ = std::move(version); }
@@ -127,16 +130,11 @@ public:
     enum class Step { Next, End };
 
 private:
-    void runUnguarded();
+    void runUnguarded(std::optional<qint64> savedId);
     Step produce(PrintDocument document, OutputDevice device, qint64 orderId, const PrintDialogResult& choice);
-    Step producePackingSlip(OutputDevice device, qint64 orderId);
     Step invoice(qint64 orderId, const PrintDialogResult& choice);
     Step creditNote(qint64 orderId, const PrintDialogResult& choice);
     std::optional<SavedOrder> readOrder(qint64 orderId);
-    // The document's template of that name; null, with the message shown,
-    // when it cannot be loaded.
-    std::shared_ptr<const ReportTemplate> loadTemplate(PrintDocument document, const QString& templateName);
-    bool deliver(const ProducedDocument& document);
 
     // The e-mail road: the delivery note, the invoice and the confirmation,
     // each mailed as a PDF; what a document records follows its mail, and
@@ -144,20 +142,6 @@ private:
     Step mailDocuments(qint64 orderId, const PrintDialogResult& choice);
     Step mailDocument(PrintDocument document, qint64 orderId, const PrintDialogResult& choice);
     Step mailInvoice(qint64 orderId, const PrintDialogResult& choice);
-    // A document of the order bound to its template for a PDF or the printer.
-    struct BoundForOutput {
-        std::shared_ptr<const ReportTemplate> layout;
-        BoundDocument bound;
-        SavedOrder order;
-        DataRow setup;
-    };
-    std::optional<BoundForOutput> bindForOutput(PrintDocument document, qint64 orderId,
-                                                const PrintDialogResult& choice, OutputDevice device,
-                                                const QString& title, bool copyMark);
-    // The mail of a bound document under that title: one copy as a PDF.
-    DocumentMailRequest mailRequest(MailedDocument document, const BoundForOutput& bound, const QString& title);
-    // The paper copies after a mailed document: copies − 1 of them, titled " KOPI".
-    bool printPaperCopies(PrintDocument document, const BoundForOutput& bound, const QString& title, int copies);
 
     Database& db_;
     AppState& state_;

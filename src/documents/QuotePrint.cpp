@@ -2,9 +2,7 @@
 
 #include "documents/DocumentJob.h"
 #include "documents/MailDocument.h"
-#include "documents/OrderDocumentData.h"
 #include "documents/PrintOrder.h"
-#include "documents/ReportLayout.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "ordermodel/OrderStatus.h"
@@ -21,17 +19,6 @@ namespace {
 
 const QString caption = QStringLiteral("Udskriv Tilbud");
 
-QString col(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
-DataRow readRow(Database& db, const QString& sql, const QVariantList& values = {})
-{
-    QSqlQuery query = db.exec(sql, values);
-    return query.next() ? DataRow::fromRecord(query.record()) : DataRow();
-}
-
 const QString notAQuoteText = QStringLiteral("Dette er ikke længere et tilbud: det er lavet til en ordre eller "
                                              "faktureret fra en anden arbejdsplads. Der er ikke ændret noget.");
 
@@ -47,7 +34,7 @@ bool stillAQuote(Database& db, qint64 id)
 
 QStringList quoteTemplateFiles(const QString& programFolder)
 {
-    return templateFilesIn(programFolder, QStringLiteral("data/tilbud/"));
+    return templateFiles(programFolder, PrintDocument::Quote);
 }
 
 QString quoteChoiceRefusal(QuoteChoice choice, const QString& templateName)
@@ -57,13 +44,6 @@ QString quoteChoiceRefusal(QuoteChoice choice, const QString& templateName)
     return {};
 }
 
-struct QuotePrintAction::Bound {
-    std::shared_ptr<const ReportTemplate> layout;
-    BoundDocument document;
-    SavedOrder order;
-    DataRow setup;
-};
-
 QuotePrintAction::QuotePrintAction(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
                                    QString programFolder, Links links)
     : db_(db)
@@ -72,35 +52,35 @@ QuotePrintAction::QuotePrintAction(Database& db, AppState& state, Prompter& prom
     , texts_(texts)
     , programFolder_(std::move(programFolder))
     , links_(links)
-    , today_([] { return QDate::currentDate(); })
+    , printer_(db, prompter, texts, programFolder_, *links.output, caption)
 {
+    printer_.setDepartmentPickup(true);
 }
 
 void QuotePrintAction::run()
 {
-    runPrintAction(prompter_, caption, [this] { runUnguarded(); });
+    runPrintAction(prompter_, caption, [this] { runUnguarded(std::nullopt); });
 }
 
-void QuotePrintAction::runUnguarded()
+void QuotePrintAction::runForSaved(qint64 quoteId)
 {
-    // Read and cleared at once, so that no way out leaves it set.
-    const bool fromSave = state_.fra;
-    state_.fra = false;
+    runPrintAction(prompter_, caption, [this, quoteId] { runUnguarded(quoteId); });
+}
 
+void QuotePrintAction::runUnguarded(std::optional<qint64> savedId)
+{
     if (state_.orderListKind != OrderListKind::Quotes) {
         prompter_.information(caption, QStringLiteral("Man kan ikke printe Tilbud her fra!"));
         return;
     }
-    const qint64 id = fromSave ? newestOrderIdOf(db_, state_.mainnumglobal) : links_.screens->selectedDocumentId();
+    const qint64 id = savedId ? *savedId : links_.screens->selectedDocumentId();
     if (id <= 0)
         return;
     const std::optional<SavedOrder> quote = readSavedOrder(db_, id);
     if (!quote)
         return;
-    const DataRow setup = readRow(db_, QStringLiteral("SELECT tilud FROM setup LIMIT 1"));
-
     QuoteDialogSetup dialog;
-    dialog.copies = setup.text(col("tilud")).toInt();
+    dialog.copies = printer_.readSetup().text(QStringLiteral("tilud")).toInt();
     dialog.customerLines << quote->name << quote->address << quote->postCode + QLatin1Char(' ') + quote->town
                          << quote->phone;
     const QuoteDialogResult result = links_.screens->runQuoteDialog(dialog);
@@ -111,33 +91,6 @@ void QuotePrintAction::runUnguarded()
     case QuoteChoice::Mail: mail(id, result); break;
     }
     links_.screens->reloadQuoteList();
-}
-
-bool QuotePrintAction::bind(qint64 id, const QString& templateName, OutputDevice device, Bound& bound)
-{
-    const QString path = programFolder_ + QStringLiteral("data/tilbud/") + templateName;
-    const ReportTemplateCache::Result loaded = cache_.loadDocument(path, texts_);
-    if (!loaded.layout) {
-        prompter_.error(caption, loaded.errorText);
-        return false;
-    }
-    const QString ordrenr = db_.scalar(QStringLiteral("SELECT ordrenr FROM mainordre WHERE ID = ?"), {id}).toString();
-    const auto data = readOrderDocument(db_, ordrenr, lineSelectionFor(DocumentKind::Quote));
-    if (!data)
-        return false;
-    // The delivery block always has its four lines, the phone line too.
-    const DocumentInput input = orderDocumentInput(*data, DocumentKind::Quote, device, texts_.textById(426), false,
-                                                   data->pickupText, true, today_(), today_(), texts_);
-    bound.document = bindForLayout(input, *loaded.layout, texts_);
-    // The quote's customer block is the order's own address.
-    const SavedOrder& order = data->order;
-    bound.document.components[QStringLiteral("ppMemo1")].text =
-        QStringList{order.name, order.address, order.postCode + QLatin1Char(' ') + order.town, order.phone}.join(
-            QLatin1Char('\n'));
-    bound.layout = loaded.layout;
-    bound.order = data->order;
-    bound.setup = data->setup;
-    return true;
 }
 
 void QuotePrintAction::toOrder(qint64 id)
@@ -155,22 +108,11 @@ void QuotePrintAction::print(qint64 id, const QuoteDialogResult& result)
         prompter_.information(caption, notAQuoteText);
         return;
     }
-    Bound bound;
-    if (!bind(id, result.templateName, OutputDevice::Printer, bound))
+    const std::optional<SavedOrder> order = printer_.readOrder(id);
+    if (!order)
         return;
-    printQuote(*bound.layout, bound.document, printedCopies(result.copies));
-}
-
-void QuotePrintAction::printQuote(const ReportTemplate& layout, const BoundDocument& document, int copies)
-{
-    ProducedDocument produced;
-    produced.device = OutputDevice::Printer;
-    produced.document = PrintDocument::Confirmation;
-    produced.title = document.title;
-    produced.copies = copies;
-    produced.documentName = texts_.textById(426);
-    produced.pages = layoutCopies(layout, document, copies, today_());
-    deliverDocument(*links_.output, prompter_, caption, produced);
+    printer_.plain(*order, PrintDocument::Quote, OutputDevice::Printer, result.templateName, texts_.textById(426),
+                   false, printedCopies(result.copies), printer_.today());
 }
 
 void QuotePrintAction::mail(qint64 id, const QuoteDialogResult& result)
@@ -178,37 +120,23 @@ void QuotePrintAction::mail(qint64 id, const QuoteDialogResult& result)
     state_.printCancel = false;
     if (!links_.mailer)
         return;
-    const SavedOrder quote = readSavedOrder(db_, id).value_or(SavedOrder());
+    const std::optional<SavedOrder> quote = printer_.readOrder(id);
+    if (!quote)
+        return;
     // The recipient rule decides: a quote whose only address is the
     // customer's own is mailed there.
-    if (mailRecipients(MailedDocument::Quote, MailRoute::MailClient, quote).isEmpty()) {
+    if (mailRecipients(MailedDocument::Quote, MailRoute::MailClient, *quote).isEmpty()) {
         prompter_.information(caption, QStringLiteral("Der er ikke nogen Email adresse på dette tilbud"));
         return;
     }
-    if (!hasStatus(quote, quoteStatuses)) {
+    if (!hasStatus(*quote, quoteStatuses)) {
         prompter_.information(caption, QStringLiteral("Dette er ikke et tilbud!!\nBrug iconer fra ordre menu"));
         return;
     }
-    Bound bound;
-    if (!bind(id, result.templateName, OutputDevice::Pdf, bound))
-        return;
-    DocumentMailRequest request;
-    request.document = MailedDocument::Quote;
-    request.order = bound.order;
-    request.setup = bound.setup;
-    request.title = bound.document.title;
-    request.pages = layoutCopies(*bound.layout, bound.document, 1, today_());
-    request.throughMailClient = true;
-    if (links_.mailer->mailDocument(request).outcome != MailOutcome::Sent)
-        return;
-    // Mailed as a quote: unless another workstation made it an order meanwhile.
-    moveOrderStatus(db_, id, OrderStatus::QuoteMailed);
-
-    // One paper copy of what was mailed.
-    BoundDocument paper = bound.document;
-    paper.title = bound.document.title + QStringLiteral(" KOPI");
-    paper.titleHasCopyMark = true;
-    printQuote(*bound.layout, paper, 1);
+    // Through the mail client; sent, it is marked mailed (unless another
+    // workstation made it an order meanwhile) and one paper copy follows.
+    printer_.mailPlain(*quote, PrintDocument::Quote, result.templateName, texts_.textById(426), 2, printer_.today(),
+                       *links_.mailer, true);
 }
 
 } // namespace vardolin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocumentBinding.h"
+#include "documents/DocumentJob.h"
 #include "documents/ReportTemplate.h"
 
 #include <QDate>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace vardolin {
 
@@ -72,23 +74,20 @@ public:
     QuotePrintAction(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
                      QString programFolder, Links links);
 
-    // Runs the command; database errors end it with a Danish message.
+    // Runs the command on the quote list's selected row; database errors end
+    // it with a Danish message.
     void run();
+    // Runs it on the quote a save has just saved, by the `ID` the save handed on.
+    void runForSaved(qint64 quoteId);
 
-    void setToday(std::function<QDate()> today) { today_ = std::move(today); }
+    void setToday(std::function<QDate()> today) { printer_.setToday(std::move(today)); }
 
 private:
-    void runUnguarded();
-    // The quote bound to its template; false when the template cannot be
-    // loaded or the quote is gone (told).
-    struct Bound;
-    bool bind(qint64 id, const QString& templateName, OutputDevice device, Bound& bound);
+    void runUnguarded(std::optional<qint64> savedId);
     // "Til Ordre" and "Print" act only on a quote whose status, read under
     // its row lock, is still "2" or "5"; otherwise they tell so and write nothing.
     void toOrder(qint64 id);
     void print(qint64 id, const QuoteDialogResult& result);
-    // The bound quote (or its paper copy) on the printer.
-    void printQuote(const ReportTemplate& layout, const BoundDocument& document, int copies);
     void mail(qint64 id, const QuoteDialogResult& result);
 
     Database& db_;
@@ -97,8 +96,8 @@ private:
     const LanguageTexts& texts_;
     QString programFolder_;
     Links links_;
-    ReportTemplateCache cache_;
-    std::function<QDate()> today_;
+    // The road of every document of an order, the quote's too.
+    OrderDocumentPrinter printer_;
 };
 
 } // namespace vardolin

@@ -34,7 +34,7 @@ QuotePrintDialog::QuotePrintDialog(Prompter& prompter, QString programFolder, QW
     setModal(true);
 
     customer_ = new QPlainTextEdit(this);
-    customer_->setReadOnly(true);
+    showReadOnly(customer_);
     customer_->setMaximumHeight(90);
     customer_->setAccessibleName(QStringLiteral("Kunde"));
     copies_ = newCopiesField(this);

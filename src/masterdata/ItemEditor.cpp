@@ -233,7 +233,7 @@ std::optional<ItemCheck> checkItemValues(const ItemEditorValues& v)
         if (!amount)
             return ItemCheck{ItemProblem::BadAmount, label};
         // Stored as typed, "-0" would reach lists, documents and the shop.
-        if (*amount == 0 && text.trimmed().startsWith(QLatin1Char('-')))
+        if (isMinusZero(text))
             return ItemCheck{ItemProblem::MinusZero, label};
     }
     static const QRegularExpression place(QStringLiteral("^[0-9]{1,3}$"));
@@ -260,7 +260,7 @@ QString itemProblemText(const ItemCheck& check, const QString& numberTakenText)
     case ItemProblem::BadAmount:
         return QStringLiteral("%1 skal være et tal, f.eks. 12,50").arg(check.field);
     case ItemProblem::MinusZero:
-        return QStringLiteral("%1 kan ikke være minus nul: skriv 0").arg(check.field);
+        return minusZeroText(check.field);
     case ItemProblem::BadPlaceNumber:
         return QStringLiteral("Placering skal være et tal på højst 3 cifre");
     case ItemProblem::NumberTaken:

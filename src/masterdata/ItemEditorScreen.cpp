@@ -529,6 +529,11 @@ bool ItemEditorScreen::hasThumbnail() const
     return !thumbnail_->pixmap().isNull();
 }
 
+QSize ItemEditorScreen::thumbnailSize() const
+{
+    return thumbnail_->size();
+}
+
 void ItemEditorScreen::setWebControlsEnabled(bool enabled)
 {
     webEnabled_ = enabled;

@@ -63,6 +63,7 @@ public:
     // The thumbnail; a null image clears it and shows `text` in its place.
     void setThumbnail(const QImage& image, const QString& text = {});
     bool hasThumbnail() const;
+    QSize thumbnailSize() const;
     // The web shop's controls, "Skaf" and "Opdater Webshop".
     void setWebControlsEnabled(bool enabled);
     void setBackVisible(bool visible);

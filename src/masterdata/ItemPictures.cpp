@@ -5,7 +5,7 @@
 
 namespace vardolin {
 
-FetchedPicture fetchItemPicture(const QString& url)
+FetchedPicture fetchItemPicture(const QString& url, QSize fitInto)
 {
     FetchedPicture picture;
     if (url.isEmpty()) {
@@ -15,15 +15,17 @@ FetchedPicture fetchItemPicture(const QString& url)
     // A shop picture is a few hundred kilobytes; more is not a picture to keep.
     HttpLimits limits;
     limits.maxBytes = 16 * 1024 * 1024;
-    const HttpResult result = httpGet(url, NetworkTimeouts{3000, 10000}, limits);
+    const HttpResult result = httpGet(url, NetworkTimeouts{2000, 5000}, limits);
     if (!result.ok) {
         picture.errorText = result.errorText;
         return picture;
     }
-    QString error;
-    picture.image = decodeJpeg(result.body, &error);
+    DecodedJpeg decoded = decodeJpegPicture(result.body, fitInto);
+    picture.image = decoded.image;
+    picture.tooLarge = decoded.tooLarge;
     if (picture.image.isNull())
-        picture.errorText = error.isEmpty() ? QStringLiteral("Billedet er ikke et JPEG-billede") : error;
+        picture.errorText = decoded.errorText.isEmpty() ? QStringLiteral("Billedet er ikke et JPEG-billede")
+                                                        : decoded.errorText;
     return picture;
 }
 

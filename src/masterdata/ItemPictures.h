@@ -1,16 +1,19 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace vardolin {
 
-// An item's picture fetched from the shop's web address: 3 s to connect,
-// 10 s in all.
+// An item's picture fetched from the shop's web address: 2 s to connect,
+// 5 s in all, redirects included. A thumbnail names the box it is shown in (`fitInto`) and is
+// decoded no larger than that needs.
 struct FetchedPicture {
     QImage image;       // null when the fetch or the decoding failed
     QString errorText;  // Danish, why it failed
+    bool tooLarge = false; // refused for its size, which errorText names
 };
-FetchedPicture fetchItemPicture(const QString& url);
+FetchedPicture fetchItemPicture(const QString& url, QSize fitInto = {});
 
 } // namespace vardolin

@@ -380,9 +380,11 @@ void ItemScreens::showThumbnail(const QString& pictureName)
         return;
     }
     largePictureUrl_ = itemPictureUrl(address, QStringLiteral("images/vare/"), pictureName);
-    // A picture that cannot be fetched or read leaves the place empty.
-    const FetchedPicture picture = fetchItemPicture(itemPictureUrl(address, QStringLiteral("images/thumb/"), pictureName));
-    editor_->setThumbnail(picture.image);
+    // A picture that cannot be fetched or read leaves the place empty; one
+    // too large to show says so there.
+    const FetchedPicture picture = fetchItemPicture(
+        itemPictureUrl(address, QStringLiteral("images/thumb/"), pictureName), editor_->thumbnailSize());
+    editor_->setThumbnail(picture.image, picture.tooLarge ? picture.errorText : QString());
 }
 
 ItemEditorValues ItemScreens::normalisedForSave(ItemEditorValues values)
@@ -536,7 +538,8 @@ void ItemScreens::showLargePicture()
     }
     const FetchedPicture picture = fetchItemPicture(largePictureUrl_);
     if (picture.image.isNull()) {
-        prompter_.information(editorCaption, QStringLiteral("Billedet kunne ikke findes"));
+        prompter_.information(editorCaption,
+                              picture.tooLarge ? picture.errorText : QStringLiteral("Billedet kunne ikke findes"));
         return;
     }
     picture_->showPicture(picture.image, values.pictureName);

@@ -149,7 +149,7 @@ HttpResult fetchDirectoryPage(const QString& address)
     // A directory's result page is well below this.
     HttpLimits limits;
     limits.maxBytes = 4 * 1024 * 1024;
-    return httpGet(address, NetworkTimeouts{3000, 15000}, limits);
+    return httpGet(address, NetworkTimeouts{3000, 10000}, limits);
 }
 
 QString phoneLookupAddress(const QString& programFolder)

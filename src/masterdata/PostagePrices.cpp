@@ -26,13 +26,15 @@ PostagePrice readPostagePrice(const QSqlQuery& query)
 
 } // namespace
 
-QString postageRefusalText(PostageRefusal refusal)
+QString postageRefusalText(PostageRefusal refusal, const QString& price)
 {
     switch (refusal) {
     case PostageRefusal::NoPostCode: return QStringLiteral("Ingen Post Nr indtastet");
     case PostageRefusal::NoTown: return QStringLiteral("Ingen By indtastet");
     case PostageRefusal::BadEntry: return QStringLiteral("Forkert indtastning");
     case PostageRefusal::PostCodeExists: return QStringLiteral("postnr findes i tabellen");
+    case PostageRefusal::BadPrice:
+        return postagePriceProblem(price).value_or(QStringLiteral("Forkert indtastning"));
     }
     return {};
 }
@@ -67,6 +69,13 @@ std::optional<QVariant> postagePriceValue(const QString& text)
     return QVariant(*amount);
 }
 
+std::optional<QString> postagePriceProblem(const QString& text)
+{
+    if (text.trimmed().isEmpty() || !parseAmount(text))
+        return std::nullopt;
+    return amountFieldProblem(QStringLiteral("Pris"), text, 0, maxFieldAmount);
+}
+
 bool isPostCodeText(const QString& text)
 {
     const QString code = text.trimmed();
@@ -89,6 +98,8 @@ std::optional<PostageRefusal> addPostagePrice(Database& db, const PostagePriceIn
     const std::optional<QVariant> price = postagePriceValue(input.price);
     if (!isPostCodeText(code) || !price)
         return PostageRefusal::BadEntry;
+    if (postagePriceProblem(input.price))
+        return PostageRefusal::BadPrice;
     bool exists = false;
     qint64 id = 0;
     runTransaction(db, [&] {
@@ -114,6 +125,8 @@ std::optional<PostageRefusal> savePostagePrice(Database& db, qint64 id, const Po
     const std::optional<QVariant> price = postagePriceValue(input.price);
     if (!isPostCodeText(code) || !price)
         return PostageRefusal::BadEntry;
+    if (postagePriceProblem(input.price))
+        return PostageRefusal::BadPrice;
     updateById(db, QStringLiteral("UPDATE postnr SET postnr = ?, Byen = ?, pris = ? WHERE ID = ?"),
                {code, textValue(input.town), *price}, id);
     return std::nullopt;

@@ -40,8 +40,10 @@ enum class PostageRefusal {
     NoTown,         // "Ingen By indtastet"
     BadEntry,       // "Forkert indtastning": a post code that is not digits, a price that is not an amount
     PostCodeExists, // "postnr findes i tabellen"
+    BadPrice,       // an amount below 0, above the field's largest or a minus zero
 };
-QString postageRefusalText(PostageRefusal refusal);
+// The message; BadPrice names the price as typed.
+QString postageRefusalText(PostageRefusal refusal, const QString& price = {});
 
 // Every post code, by post code.
 QList<PostagePrice> loadPostagePrices(Database& db);
@@ -55,6 +57,10 @@ QString postagePriceFieldText(const std::optional<double>& price);
 // The value to bind for a price typed as text: NULL for an empty text, the
 // amount as a number; nothing when the text is not an amount.
 std::optional<QVariant> postagePriceValue(const QString& text);
+// Why an amount typed as a price cannot be stored (below 0, above the
+// largest amount, a minus zero); nothing for a blank text, one that is no
+// amount (BadEntry) or a price that may be stored.
+std::optional<QString> postagePriceProblem(const QString& text);
 // A post code as typed: digits only, blanks around it left out.
 bool isPostCodeText(const QString& text);
 

@@ -130,6 +130,10 @@ bool PostagePricesModel::setData(const QModelIndex& index, const QVariant& value
             refuse(PostageRefusal::BadEntry);
             return false;
         }
+        if (const std::optional<QString> problem = postagePriceProblem(text)) {
+            prompter_.information(messageCaption, *problem);
+            return false;
+        }
         column = QStringLiteral("pris");
         bound = *price;
         break;

@@ -134,7 +134,7 @@ void PostagePricesPanel::save()
     if (refusal == PostageRefusal::NoPostCode)
         return;
     if (refusal) {
-        prompter_.information(messageCaption, postageRefusalText(*refusal));
+        prompter_.information(messageCaption, postageRefusalText(*refusal, input.price));
         return;
     }
     clearFields();
@@ -150,7 +150,7 @@ void PostagePricesPanel::addNew()
     if (!runAction(prompter_, [&] { refusal = addPostagePrice(db_, input); }))
         return;
     if (refusal) {
-        prompter_.information(messageCaption, postageRefusalText(*refusal));
+        prompter_.information(messageCaption, postageRefusalText(*refusal, input.price));
         return;
     }
     clearFields();

@@ -90,15 +90,26 @@ void AddItemService::quantityChanged(AddItemForm& form) const
     form.referenceQuantityTyped = state_.referenceItemPicked;
 }
 
+bool AddItemService::priceRefused(const QString& price) const
+{
+    if (!parseAmount(price)) {
+        message(texts_.textById(901));
+        return true;
+    }
+    if (const std::optional<QString> problem =
+            amountFieldProblem(texts_.textById(459), price, -maxFieldAmount, maxFieldAmount)) {
+        message(*problem);
+        return true;
+    }
+    return false;
+}
+
 bool AddItemService::priceLeft(AddItemForm& form) const
 {
     form.price.replace(QLatin1Char('.'), QLatin1Char(','));
-    const std::optional<double> price = parseAmount(form.price);
-    if (!price) {
-        message(texts_.textById(901));
+    if (priceRefused(form.price))
         return false;
-    }
-    form.price = formatTwoDecimals(*price);
+    form.price = formatTwoDecimals(*parseAmount(form.price));
     return true;
 }
 
@@ -142,11 +153,9 @@ AddItemResult AddItemService::add(AddItemForm& form, const PickedItem& item, boo
             message(texts_.textById(900));
             return AddItemResult::Refused;
         }
-        const std::optional<double> price = parseAmount(form.price);
-        if (!price) {
-            message(texts_.textById(901));
+        if (priceRefused(form.price))
             return AddItemResult::Refused;
-        }
+        const std::optional<double> price = parseAmount(form.price);
         PackageMemberRow row;
         row.nr = form.number;
         row.navn = replacement ? form.name + replacementSuffix : form.name;
@@ -172,10 +181,8 @@ AddItemResult AddItemService::add(AddItemForm& form, const PickedItem& item, boo
         message(saleQuantityNotWholeText);
         return AddItemResult::Refused;
     }
-    if (!replacement && !form.price.isEmpty() && !parseAmount(form.price)) {
-        message(texts_.textById(901));
+    if (!replacement && !form.price.isEmpty() && priceRefused(form.price))
         return AddItemResult::Refused;
-    }
 
     const bool written = runAction(prompter_, [&] {
         runTransaction(db_, [&] { writeLines(form, item, replacement, *quantity); });

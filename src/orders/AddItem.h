@@ -93,7 +93,8 @@ public:
     // reference item picked by Enter now keeps the typed quantity.
     void quantityChanged(AddItemForm& form) const;
     // The price field left: "." becomes ","; a number is written with two
-    // decimals, anything else is refused with a message (false) and stays.
+    // decimals, anything else (no amount, out of range, a minus zero) is
+    // refused with a message (false) and stays.
     bool priceLeft(AddItemForm& form) const;
     // "OK (ENTER)".
     AddItemResult ok(AddItemForm& form, const PickedItem& item);
@@ -107,6 +108,9 @@ private:
     AddItemResult add(AddItemForm& form, const PickedItem& item, bool replacement);
     void writeLines(const AddItemForm& form, const PickedItem& item, bool replacement, double quantity);
     void message(const QString& text) const;
+    // A price that is no amount (text 901), outside the amounts a line takes
+    // or a minus zero is refused with its message.
+    bool priceRefused(const QString& price) const;
 
     Database& db_;
     AppState& state_;

@@ -29,6 +29,14 @@ void fillKeyedGrid(QTableWidget* grid, const QList<QStringList>& rows, const QLi
             grid->setItem(r, c, cell);
         }
     }
+    // The right-aligned columns hold amounts and numbers: they are never cut,
+    // a column narrower than its widest figure grows to it.
+    for (int c : rightAligned) {
+        const int set = grid->columnWidth(c);
+        grid->resizeColumnToContents(c);
+        if (grid->columnWidth(c) < set)
+            grid->setColumnWidth(c, set);
+    }
     grid->setUpdatesEnabled(true);
     if (grid->rowCount() > 0)
         grid->setCurrentCell(0, 0);

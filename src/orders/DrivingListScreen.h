@@ -19,7 +19,8 @@ class Prompter;
 
 // Fills a read-only grid: one row per text list, the row's key under
 // Qt::UserRole of its first cell; columns listed in `rightAligned` are
-// right-aligned. The grid stands on its first row.
+// right-aligned and grow to their widest text (amounts and numbers are
+// never cut). The grid stands on its first row.
 void fillKeyedGrid(QTableWidget* grid, const QList<QStringList>& rows, const QList<qint64>& keys,
                    const QList<int>& rightAligned = {});
 // The key of a grid row; 0 when there is none.

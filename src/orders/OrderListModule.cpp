@@ -242,22 +242,22 @@ void OrderListModule::showOrderList(bool quotes)
     host_.showScreen(Screen::OrderList);
 }
 
-void OrderListModule::printOrder()
+void OrderListModule::printOrder(qint64 orderId)
 {
     if (print_)
-        print_->printOrder();
+        print_->printOrder(orderId);
 }
 
-void OrderListModule::printQuote()
+void OrderListModule::printQuote(qint64 orderId)
 {
     if (print_)
-        print_->printQuote();
+        print_->printQuote(orderId);
 }
 
-void OrderListModule::printCreditNote()
+void OrderListModule::printCreditNote(qint64 orderId)
 {
     if (print_)
-        print_->printCreditNote();
+        print_->printCreditNote(orderId);
 }
 
 // ---------------------------------------------------------------------------

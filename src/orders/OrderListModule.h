@@ -86,9 +86,9 @@ public:
     // OrderSaveFollowUp: after a save the list returns (the screens are
     // hidden already); the prints go to the print follow-up, when there is one.
     void showOrderList(bool quotes) override;
-    void printOrder() override;
-    void printQuote() override;
-    void printCreditNote() override;
+    void printOrder(qint64 orderId) override;
+    void printQuote(qint64 orderId) override;
+    void printCreditNote(qint64 orderId) override;
     void setPrintFollowUp(OrderSaveFollowUp* print) { print_ = print; }
 
     OrderLists& lists() { return lists_; }

@@ -232,6 +232,7 @@ bool OrderSave::webOrderStillFree()
 
 OrderSaveOutcome OrderSave::save()
 {
+    savedOrderId_ = 0;
     const Branch which = branch();
     if (which == Branch::None)
         return OrderSaveOutcome::NothingToSave;
@@ -279,11 +280,11 @@ OrderSaveOutcome OrderSave::save()
 
     // The writing asks nothing and keeps nothing between tries: when the
     // server rolls it back to break a deadlock, it simply runs again.
-    qint64 number = 0;
+    Written written;
     try {
         runTransaction(db_, [&] {
             prepared.now = now_();
-            number = write(which, prepared);
+            written = write(which, prepared);
         });
     } catch (const DbError& error) {
         prompter_.error(databaseErrorCaption, error.userMessage());
@@ -296,18 +297,18 @@ OrderSaveOutcome OrderSave::save()
         return OrderSaveOutcome::WorkLinesChanged;
     }
 
-    if (prepared.web && !markWebOrderTaken(number)) {
-        finish(false);
+    if (prepared.web && !markWebOrderTaken(written.number)) {
+        finish(0);
         return OrderSaveOutcome::WebOrderTakenElsewhere;
     }
     if (which != Branch::Edit)
-        state_.mainnumglobal = QString::number(number);
-    state_.fra = true;
-    finish(true);
+        state_.mainnumglobal = QString::number(written.number);
+    savedOrderId_ = written.id;
+    finish(written.id);
     return OrderSaveOutcome::Saved;
 }
 
-qint64 OrderSave::write(Branch which, const Prepared& prepared)
+OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
 {
     const OrderHead& head = entry_.head;
     const OrderCustomer& customer = head.customer;
@@ -504,12 +505,14 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
 
     OrderHolding before;
     QString storedStatus = status;
+    qint64 headId = 0;
     if (edit) {
         const std::optional<SavedOrderHead> saved = lockSavedOrderHead(db_, orderNumber);
         if (!saved)
             throw DbError(DbError::Kind::Statement,
                           QStringLiteral("Ordre %1 findes ikke længere. Intet er gemt.").arg(orderNumber), {}, 0);
         storedStatus = saved->status;
+        headId = saved->id;
         // Under the head's lock: the document is still the save that was
         // opened, or another workstation's save would be overwritten unseen.
         if (entry_.openedVersion) {
@@ -530,6 +533,7 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
         headRow.set("dato", prepared.now);
         headRow.text("export", QStringLiteral("0"));
         db_.execKept(headRow.insertInto(QStringLiteral("mainordre")), headRow.values);
+        headId = db_.lastInsertId();
     }
 
     // The lines. Credit notes carry no dates on their lines.
@@ -664,7 +668,7 @@ qint64 OrderSave::write(Branch which, const Prepared& prepared)
 
     // Stock and forecast last, in item order, after every other lock.
     moveOrderHolding(db_, before, orderHolding(base, storedStatus, delivery, returnDate, lines));
-    return number;
+    return {headId, number};
 }
 
 bool OrderSave::markWebOrderTaken(qint64 orderNumber)
@@ -707,8 +711,9 @@ bool OrderSave::markWebOrderTaken(qint64 orderNumber)
     return false;
 }
 
-void OrderSave::finish(bool saved)
+void OrderSave::finish(qint64 savedId)
 {
+    const bool saved = savedId > 0;
     const OrderEditMode mode = state_.orderEditMode;
     if (host_)
         host_->hideAllPanels();
@@ -719,13 +724,13 @@ void OrderSave::finish(bool saved)
         entry_.openedVersion.reset();
     if (saved) {
         if (isCreditMode(mode)) {
-            followUp_->printCreditNote();
+            followUp_->printCreditNote(savedId);
         } else {
             followUp_->showOrderList(state_.orderListKind == OrderListKind::Quotes);
             if (isQuoteMode(mode))
-                followUp_->printQuote();
+                followUp_->printQuote(savedId);
             else
-                followUp_->printOrder();
+                followUp_->printOrder(savedId);
         }
     }
     state_.orderDatesChanged = false;

@@ -19,7 +19,7 @@ class ScreenHost;
 struct AppState;
 
 // What follows a save: the list the user returns to and the printing of the
-// saved document (AppState::fra is true and AppState::mainnumglobal holds its
+// saved document, which is handed its `ID` (AppState::mainnumglobal holds its
 // number when these are called). The list and print screens implement it;
 // until they do nothing follows.
 class OrderSaveFollowUp {
@@ -30,9 +30,9 @@ public:
     // customer filter (AppState::listFilterText) applied again. Not after a
     // credit note.
     virtual void showOrderList(bool quotes) { (void)quotes; }
-    virtual void printOrder() {}
-    virtual void printQuote() {}
-    virtual void printCreditNote() {}
+    virtual void printOrder(qint64 orderId) { (void)orderId; }
+    virtual void printQuote(qint64 orderId) { (void)orderId; }
+    virtual void printCreditNote(qint64 orderId) { (void)orderId; }
 };
 
 // How a press of "Gem" ended.
@@ -83,6 +83,8 @@ public:
     void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
     OrderSaveOutcome save();
+    // The `ID` of the document the last save() saved; 0 when it saved nothing.
+    qint64 savedOrderId() const { return savedOrderId_; }
 
 private:
     enum class Branch { None, New, Credit, Edit };
@@ -92,11 +94,17 @@ private:
     bool checkHead();
     void offerDrivingChargeAsPostagePrice();
     bool webOrderStillFree();
-    // The save's writes, inside the transaction the caller holds; returns
-    // the order's number.
-    qint64 write(Branch branch, const Prepared& prepared);
+    // The document a save wrote: its head's `ID` and its number.
+    struct Written {
+        qint64 id = 0;
+        qint64 number = 0;
+    };
+    // The save's writes, inside the transaction the caller holds.
+    Written write(Branch branch, const Prepared& prepared);
     bool markWebOrderTaken(qint64 orderNumber);
-    void finish(bool saved);
+    // Ends the editing; after a save (`savedId` above 0) the follow-up shows
+    // the list and prints the saved document.
+    void finish(qint64 savedId);
 
     Database& db_;
     AppState& state_;
@@ -109,6 +117,7 @@ private:
     OrderSaveFollowUp* followUp_ = &defaultFollowUp_;
     ScreenHost* host_ = nullptr;
     std::function<QDateTime()> now_;
+    qint64 savedOrderId_ = 0;
 };
 
 } // namespace vardolin

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 
@@ -59,6 +60,17 @@ void jumpBack(j_common_ptr info)
 
 void quiet(j_common_ptr, int) {}
 
+// The eighths (1..8) the decoder keeps so that a picture of `width` × `height`
+// fitted into `box` loses nothing: at least the box's width or its height.
+unsigned int eighthsToFit(unsigned int width, unsigned int height, QSize box)
+{
+    if (!box.isValid() || width == 0 || height == 0)
+        return 8;
+    auto eighths = [](qint64 wanted, qint64 has) { return (8 * wanted + has - 1) / has; };
+    const qint64 needed = std::min(eighths(box.width(), width), eighths(box.height(), height));
+    return unsigned(std::clamp<qint64>(needed, 1, 8));
+}
+
 } // namespace
 
 bool looksLikeJpeg(const QByteArray& bytes)
@@ -66,18 +78,17 @@ bool looksLikeJpeg(const QByteArray& bytes)
     return bytes.size() >= 3 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8 && uchar(bytes[2]) == 0xFF;
 }
 
-QImage decodeJpeg(const QByteArray& bytes, QString* errorText)
+DecodedJpeg decodeJpegPicture(const QByteArray& bytes, QSize fitInto)
 {
+    DecodedJpeg result;
     if (!looksLikeJpeg(bytes)) {
-        if (errorText)
-            *errorText = QStringLiteral("Billedet er ikke en JPEG-fil");
-        return {};
+        result.errorText = QStringLiteral("Billedet er ikke en JPEG-fil");
+        return result;
     }
     const LibJpeg& jpeg = libjpeg();
     if (!jpeg.library.isComplete()) {
-        if (errorText)
-            *errorText = QStringLiteral("Billedet kunne ikke læses: %1").arg(jpeg.library.errorText());
-        return {};
+        result.errorText = QStringLiteral("Billedet kunne ikke læses: %1").arg(jpeg.library.errorText());
+        return result;
     }
     jpeg_decompress_struct info{};
     ErrorManager errors{};
@@ -87,21 +98,31 @@ QImage decodeJpeg(const QByteArray& bytes, QString* errorText)
     QImage image;
     if (setjmp(errors.jump)) {
         jpeg.destroy_decompress(&info);
-        if (errorText)
-            *errorText = QStringLiteral("Billedet kunne ikke læses: %1").arg(QString::fromLatin1(errors.message));
-        return {};
+        result.errorText = QStringLiteral("Billedet kunne ikke læses: %1").arg(QString::fromLatin1(errors.message));
+        return result;
     }
     jpeg.CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
     jpeg.mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
     jpeg.read_header(&info, TRUE);
+    if (qint64(info.image_width) * info.image_height > maxJpegPixels) {
+        jpeg.destroy_decompress(&info);
+        result.tooLarge = true;
+        result.errorText = QStringLiteral("Billedet er for stort: %1 × %2 punkter (højst %3 megapixel)")
+                               .arg(info.image_width)
+                               .arg(info.image_height)
+                               .arg(maxJpegPixels / 1'000'000);
+        return result;
+    }
     info.out_color_space = JCS_RGB;
+    info.scale_num = eighthsToFit(info.image_width, info.image_height, fitInto);
+    info.scale_denom = 8;
     jpeg.start_decompress(&info);
     image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
     if (image.isNull()) {
         jpeg.destroy_decompress(&info);
-        if (errorText)
-            *errorText = QStringLiteral("Billedet er for stort");
-        return {};
+        result.tooLarge = true;
+        result.errorText = QStringLiteral("Billedet er for stort");
+        return result;
     }
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image.scanLine(int(info.output_scanline));
@@ -109,7 +130,16 @@ QImage decodeJpeg(const QByteArray& bytes, QString* errorText)
     }
     jpeg.finish_decompress(&info);
     jpeg.destroy_decompress(&info);
-    return image;
+    result.image = image;
+    return result;
+}
+
+QImage decodeJpeg(const QByteArray& bytes, QString* errorText, QSize fitInto)
+{
+    DecodedJpeg decoded = decodeJpegPicture(bytes, fitInto);
+    if (errorText && decoded.image.isNull())
+        *errorText = decoded.errorText;
+    return decoded.image;
 }
 
 QImage decodeJpegFile(const QString& path, QString* errorText)

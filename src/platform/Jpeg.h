@@ -12,9 +12,21 @@ namespace vardolin {
 // True when the bytes start like a JPEG file (FF D8 FF).
 bool looksLikeJpeg(const QByteArray& bytes);
 
+// The most points a picture may have: a header claiming more is refused
+// before anything is decoded (a few hundred bytes can claim gigabytes).
+inline constexpr qint64 maxJpegPixels = 40'000'000;
+
 // Decodes a JPEG into an RGB image; a null image with a Danish errorText on
-// failure (not a JPEG, truncated, unsupported, libjpeg missing).
-QImage decodeJpeg(const QByteArray& bytes, QString* errorText = nullptr);
+// failure (not a JPEG, truncated, unsupported, too large, libjpeg missing).
+// With a valid `fitInto` the decoder scales down by eighths to the smallest
+// size that still covers the picture fitted into that box (a thumbnail).
+struct DecodedJpeg {
+    QImage image;      // null on failure
+    QString errorText; // Danish, why it failed
+    bool tooLarge = false;
+};
+DecodedJpeg decodeJpegPicture(const QByteArray& bytes, QSize fitInto = {});
+QImage decodeJpeg(const QByteArray& bytes, QString* errorText = nullptr, QSize fitInto = {});
 QImage decodeJpegFile(const QString& path, QString* errorText = nullptr);
 
 // Encodes with the encoder's defaults (quality 75 unless told).

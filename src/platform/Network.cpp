@@ -4,6 +4,7 @@
 #include "platform/SharedLibrary.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -13,6 +14,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -165,6 +167,52 @@ QString curlReason(CURLcode code, const char* buffer)
     return detail.isEmpty() ? QString::fromLocal8Bit(libcurl().easy_strerror(code)) : detail;
 }
 
+// "1,5", "2": seconds with a decimal comma, as the messages show them.
+QString secondsText(qint64 milliseconds)
+{
+    if (milliseconds % 1000 == 0)
+        return QString::number(milliseconds / 1000);
+    return QString::number(double(milliseconds) / 1000.0, 'f', milliseconds % 100 == 0 ? 1 : 2)
+        .replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// Why a web request failed at libcurl, in Danish. `connectMs` and `totalMs`
+// are the limits that applied when it failed.
+QString httpFailureText(CURL* curl, CURLcode code, const QByteArray& address, qint64 connectMs, qint64 totalMs)
+{
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT: {
+        curl_off_t connected = 0;
+        libcurl().easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
+        if (connected == 0)
+            return QStringLiteral("serveren kunne ikke nås inden for %1 sekunder.").arg(secondsText(connectMs));
+        return QStringLiteral("serveren svarede ikke inden for %1 sekunder.").arg(secondsText(totalMs));
+    }
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("serveren %1 findes ikke.").arg(QUrl::fromEncoded(address).host());
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("serveren tager ikke imod forbindelser.");
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return QStringLiteral("kun http- og https-adresser bruges.");
+    case CURLE_URL_MALFORMAT:
+        return QStringLiteral("adressen kan ikke læses.");
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("serverens certifikat kunne ikke godkendes.");
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("der kunne ikke skabes en sikker forbindelse.");
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("serveren lukkede forbindelsen uden at svare.");
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("forbindelsen blev afbrudt undervejs.");
+    case CURLE_WEIRD_SERVER_REPLY:
+        return QStringLiteral("serveren svarede ikke som en webserver.");
+    default:
+        return QStringLiteral("netværksfejl nr. %1.").arg(int(code));
+    }
+}
+
 void setTimeouts(CURL* curl, const NetworkTimeouts& timeouts)
 {
     libcurl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -190,18 +238,21 @@ QString hostAndPort(const QString& server, int defaultPort)
 
 // ---- mail headers ----
 
+// Printable US-ASCII that cannot be taken for an encoded word: a header
+// may carry it as it is.
+bool isPlainHeaderText(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 32 || c.unicode() > 126)
+            return false;
+    return !text.contains(QLatin1String("=?"));
+}
+
 // RFC 2047 encoded words, split between characters, never inside one, so
 // that every header line stays within 76 characters, the first one with its
 // header name ("Subject: ") too.
 QByteArray encodedWords(const QString& text)
 {
-    bool plain = true;
-    for (const QChar c : text)
-        if (c.unicode() < 32 || c.unicode() > 126)
-            plain = false;
-    if (plain && !text.contains(QLatin1String("=?")))
-        return text.toLatin1();
-
     QByteArray result;
     QByteArray chunk;
     // 39 bytes of UTF-8 give 52 base64 characters: 64 with "=?UTF-8?B?" and
@@ -227,11 +278,71 @@ QByteArray encodedWords(const QString& text)
     return result;
 }
 
+// Plain header text folded as RFC 5322 asks: a line break before a blank,
+// so that no line is longer than 78 characters, the first counted from
+// `taken` (the header's name). Nothing when a word is too long to fold.
+std::optional<QByteArray> foldedPlainText(const QString& text, int taken)
+{
+    constexpr int lineLimit = 78;
+    const QList<QByteArray> words = text.toLatin1().split(' ');
+    QByteArray result;
+    qsizetype line = taken;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QByteArray& word = words[i];
+        if (i == 0) {
+            result += word;
+            line += word.size();
+        } else if (!word.isEmpty() && line + 1 + word.size() > lineLimit && line > 1) {
+            result += "\r\n " + word;
+            line = 1 + word.size();
+        } else {
+            result += ' ' + word;
+            line += 1 + word.size();
+        }
+        if (line > lineLimit)
+            return std::nullopt;
+    }
+    return result;
+}
+
+// The text of a header such as Subject: as it is, folded, when it is plain
+// and can be folded; else as encoded words.
+QByteArray headerText(const QString& text, int nameLength)
+{
+    if (isPlainHeaderText(text)) {
+        if (const std::optional<QByteArray> folded = foldedPlainText(text, nameLength))
+            return *folded;
+    }
+    return encodedWords(text);
+}
+
+// A display name: plain as it is, or as a quoted string when it holds a
+// character that would end a name (a "," would start a second mailbox);
+// anything else as encoded words.
+QByteArray displayName(const QString& name)
+{
+    if (!isPlainHeaderText(name))
+        return encodedWords(name);
+    static const QString specials = QStringLiteral("()<>[]:;@\\,.\"");
+    bool quote = false;
+    for (const QChar c : name)
+        quote = quote || specials.contains(c);
+    if (!quote)
+        return name.toLatin1();
+    QByteArray quoted = "\"";
+    for (const QChar c : name) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            quoted += '\\';
+        quoted += char(c.unicode());
+    }
+    return quoted + '"';
+}
+
 QByteArray addressHeader(const QString& name, const QString& address)
 {
     if (name.trimmed().isEmpty())
         return address.toUtf8();
-    return encodedWords(name.trimmed()) + " <" + address.toUtf8() + ">";
+    return displayName(name.trimmed()) + " <" + address.toUtf8() + ">";
 }
 
 QByteArray rfc2822Date(const QDateTime& when)
@@ -357,8 +468,13 @@ QString mailFailureText(CURLcode code, const char* buffer, const QString& server
         reason = QStringLiteral("Mailserveren %1 afviste log-ind for brugeren %2.").arg(server, user);
         break;
     case CURLE_USE_SSL_FAILED:
+        // The last reply is the server's greeting list, which says nothing of this.
         reason = QStringLiteral("Mailserveren %1 tilbyder ikke en krypteret forbindelse (TLS); "
                                 "der logges ikke ind uden.").arg(server);
+        withReply = false;
+        break;
+    case CURLE_WEIRD_SERVER_REPLY:
+        reason = QStringLiteral("Mailserveren %1 gav et svar, der ikke kunne forstås.").arg(server);
         break;
     default:
         if (detail.startsWith(QLatin1String("RCPT failed"), Qt::CaseInsensitive))
@@ -395,7 +511,10 @@ HttpResult httpGet(const QString& url, const NetworkTimeouts& timeouts, const Ht
     libcurl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendCapped);
     libcurl().easy_setopt(curl, CURLOPT_WRITEDATA, &buffer);
     libcurl().easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
-    setTimeouts(curl, timeouts);
+    libcurl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // One time limit for the whole request, every redirect included.
+    QElapsedTimer clock;
+    clock.start();
 
     const auto fail = [&](const QString& why) {
         result.body.clear();
@@ -406,6 +525,12 @@ HttpResult httpGet(const QString& url, const NetworkTimeouts& timeouts, const Ht
     for (int hop = 0;; ++hop) {
         result.body.clear();
         easy.error[0] = 0;
+        const qint64 left = timeouts.totalMs - clock.elapsed();
+        if (left <= 0)
+            return fail(QStringLiteral("serveren svarede ikke inden for %1 sekunder.").arg(secondsText(timeouts.totalMs)));
+        const qint64 connectLeft = std::min<qint64>(timeouts.connectMs, left);
+        libcurl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(connectLeft));
+        libcurl().easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(left));
         libcurl().easy_setopt(curl, CURLOPT_URL, address.constData());
         const CURLcode code = libcurl().easy_perform(curl);
         result.status = 0;
@@ -413,7 +538,7 @@ HttpResult httpGet(const QString& url, const NetworkTimeouts& timeouts, const Ht
         if (buffer.exceeded || code == CURLE_FILESIZE_EXCEEDED)
             return fail(QStringLiteral("svaret er større end de tilladte %1.").arg(byteCountText(limits.maxBytes)));
         if (code != CURLE_OK)
-            return fail(curlReason(code, easy.error));
+            return fail(httpFailureText(curl, code, address, connectLeft, timeouts.totalMs));
         if (result.status >= 300 && result.status < 400) {
             const char* location = nullptr;
             libcurl().easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
@@ -543,7 +668,7 @@ MailSendResult sendMail(const SmtpAccount& account, const MailMessage& message, 
         headers.append(QStringLiteral("To: ") + joined(message.to));
     if (!joined(message.cc).isEmpty())
         headers.append(QStringLiteral("Cc: ") + joined(message.cc));
-    headers.append(QStringLiteral("Subject: ") + QString::fromLatin1(encodedWords(message.subject)));
+    headers.append(QStringLiteral("Subject: ") + QString::fromLatin1(headerText(message.subject, 9)));
     const QString domain = message.fromAddress.section(QLatin1Char('@'), 1).trimmed();
     headers.append(QStringLiteral("Message-ID: <%1@%2>")
                        .arg(QUuid::createUuid().toString(QUuid::WithoutBraces),

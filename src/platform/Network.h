@@ -16,6 +16,8 @@ namespace vardolin {
 // over SMTP and FTP one folder at a time. Every call blocks the calling
 // thread; the times below bound it. TLS certificates are always verified.
 
+// For a web request (httpGet) totalMs bounds the whole request, every
+// redirect included; connectMs bounds each connection within it.
 struct NetworkTimeouts {
     int connectMs = 3000;
     int totalMs = 10000;
@@ -39,7 +41,8 @@ struct HttpLimits {
 };
 
 // GET `url` into memory. A status of 400 or more is a failure, and so is a
-// body larger than limits.maxBytes or a redirect the limits do not allow.
+// body larger than limits.maxBytes, a redirect the limits do not allow or a
+// request that runs past timeouts.totalMs; errorText says why in Danish.
 HttpResult httpGet(const QString& url, const NetworkTimeouts& timeouts = {}, const HttpLimits& limits = {});
 
 // ---- Mail addresses ----

@@ -95,8 +95,6 @@ struct AppState {
     OrderEditMode orderEditMode = OrderEditMode::None;
     // A web order is on the order screen.
     bool webordre = false;
-    // A print action was started by the save of an order.
-    bool fra = false;
     // The supplier editor edits an existing supplier.
     bool ret = false;
     // The employee editor's mode.

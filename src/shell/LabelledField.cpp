@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 
 namespace vardolin {
@@ -81,7 +82,11 @@ void setTextIfChanged(QLineEdit* edit, const QString& text)
         edit->setText(text);
 }
 
-void showReadOnly(QLineEdit* field)
+namespace {
+
+// Read-only and passed over by Tab, on the window's background.
+template <typename Field>
+void lookReadOnly(Field* field)
 {
     field->setReadOnly(true);
     field->setFocusPolicy(Qt::ClickFocus);
@@ -89,6 +94,18 @@ void showReadOnly(QLineEdit* field)
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
     field->setPalette(palette);
+}
+
+} // namespace
+
+void showReadOnly(QLineEdit* field)
+{
+    lookReadOnly(field);
+}
+
+void showReadOnly(QPlainTextEdit* field)
+{
+    lookReadOnly(field);
 }
 
 void makeReadOnlyGrid(QTableWidget* grid, const QString& accessibleName)

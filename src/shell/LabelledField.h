@@ -5,6 +5,7 @@
 class QEvent;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QTableWidget;
 class QWidget;
 
@@ -48,6 +49,7 @@ void setTextIfChanged(QLineEdit* edit, const QString& text);
 // background instead of a field's, and passed over by Tab (a click still
 // selects its text to copy).
 void showReadOnly(QLineEdit* field);
+void showReadOnly(QPlainTextEdit* field);
 
 // A grid that is only read: whole rows selected one at a time, no row
 // numbers.

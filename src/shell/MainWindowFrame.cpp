@@ -1,5 +1,7 @@
 #include "shell/MainWindowFrame.h"
 
+#include <algorithm>
+
 namespace vardolin {
 
 QString programTitle(const QString& majorMinorVersion, const QString& firstArgument)
@@ -18,6 +20,17 @@ QString firstCommandLineArgument(const QStringList& arguments)
 QString mainWindowCaption(const QString& programTitle)
 {
     return programTitle + QStringLiteral(" (32-bit)");
+}
+
+QRect windowGeometryOnScreen(const QRect& stored, const QRect& available)
+{
+    if (!available.isValid())
+        return stored;
+    const int width = std::min(stored.width(), available.width());
+    const int height = std::min(stored.height(), available.height());
+    const int left = std::clamp(stored.left(), available.left(), available.left() + available.width() - width);
+    const int top = std::clamp(stored.top(), available.top(), available.top() + available.height() - height);
+    return QRect(left, top, width, height);
 }
 
 QString splashVersionText(const QString& fileVersion)

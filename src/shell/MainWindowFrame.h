@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,11 @@ QString firstCommandLineArgument(const QStringList& arguments);
 
 // The main window's caption: the program title + " (32-bit)".
 QString mainWindowCaption(const QString& programTitle);
+
+// Where the main window opens: the stored place and size, shrunk to the
+// screen's available area where larger and moved into it where it would
+// lie partly outside.
+QRect windowGeometryOnScreen(const QRect& stored, const QRect& available);
 
 // The splash window's version label: "Version : " + " " + the file version.
 QString splashVersionText(const QString& fileVersion);

@@ -131,23 +131,81 @@ QString formatQuantity(double value)
     return text;
 }
 
-std::optional<int> parseWholeNumber(const QString& text, int minimum, int maximum)
+namespace {
+
+std::optional<qint64> wholeNumberIn(const QString& text, qint64 minimum, qint64 maximum)
 {
-    static const QRegularExpression digits(QStringLiteral("^[+-]?\\d{1,10}$"));
+    static const QRegularExpression digits(QStringLiteral("^[+-]?\\d{1,18}$"));
     const QString input = text.trimmed();
-    if (!digits.match(input).hasMatch())
+    if (!digits.match(input).hasMatch() || isMinusZero(input))
         return std::nullopt;
     bool ok = false;
     const qint64 value = input.toLongLong(&ok);
     if (!ok || value < minimum || value > maximum)
         return std::nullopt;
-    return int(value);
+    return value;
+}
+
+// A field's limit as the messages show it: "-9.999.999,99", "0,00".
+QString limitText(double value)
+{
+    return value < 0 ? QStringLiteral("-") + formatAmount(-value) : formatAmount(value);
+}
+
+} // namespace
+
+std::optional<int> parseWholeNumber(const QString& text, int minimum, int maximum)
+{
+    const std::optional<qint64> value = wholeNumberIn(text, minimum, maximum);
+    return value ? std::optional<int>(int(*value)) : std::nullopt;
 }
 
 QString wholeNumberProblemText(const QString& label, const QString& text, int minimum, int maximum)
 {
+    return wholeNumberFieldProblem(label, text, minimum, maximum).value_or(QString());
+}
+
+bool isMinusZero(const QString& text)
+{
+    const QString input = text.trimmed();
+    if (!input.startsWith(QLatin1Char('-')) || input.size() < 2)
+        return false;
+    const std::optional<double> value = parseAmount(input);
+    return value && *value == 0;
+}
+
+QString minusZeroText(const QString& label)
+{
+    return QStringLiteral("\"%1\" kan ikke være minus nul: skriv 0.").arg(label);
+}
+
+std::optional<QString> wholeNumberFieldProblem(const QString& label, const QString& text, qint64 minimum,
+                                               qint64 maximum)
+{
+    if (isMinusZero(text))
+        return minusZeroText(label);
+    if (wholeNumberIn(text, minimum, maximum))
+        return std::nullopt;
     return QStringLiteral("\"%1\" skal være et helt tal fra %2 til %3: \"%4\" kan ikke bruges.")
         .arg(label, QString::number(minimum), QString::number(maximum), text.trimmed());
+}
+
+std::optional<QString> amountFieldProblem(const QString& label, const QString& text, double minimum, double maximum)
+{
+    if (isMinusZero(text))
+        return minusZeroText(label);
+    const std::optional<double> value = parseAmount(text);
+    if (value && *value >= minimum && *value <= maximum)
+        return std::nullopt;
+    return QStringLiteral("\"%1\" skal være et beløb fra %2 til %3: \"%4\" kan ikke bruges.")
+        .arg(label, limitText(minimum), limitText(maximum), text.trimmed());
+}
+
+std::optional<QString> textLengthProblem(const QString& label, const QString& text, int maxLength)
+{
+    if (text.size() <= maxLength)
+        return std::nullopt;
+    return QStringLiteral("\"%1\" må højst være %2 tegn.").arg(label).arg(maxLength);
 }
 
 std::optional<double> parseAmount(const QString& text)

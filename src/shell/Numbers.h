@@ -38,11 +38,32 @@ QString formatQuantity(double value);
 std::optional<double> parseAmount(const QString& text);
 
 // A whole number typed into a field: digits only, blanks around them
-// allowed, from `minimum` to `maximum`. "1e9", "12,5" or "12,345,6" give
-// nothing - a field never keeps the digits of a text it cannot read.
+// allowed, from `minimum` to `maximum`. "1e9", "12,5", "12,345,6" or a
+// minus zero ("-0") give nothing - a field never keeps the digits of a text
+// it cannot read.
 std::optional<int> parseWholeNumber(const QString& text, int minimum, int maximum);
 // The Danish message for a field whose text parseWholeNumber refused.
 QString wholeNumberProblemText(const QString& label, const QString& text, int minimum, int maximum);
+
+// ---- Fields: one rule for every screen ----
+// What a user typed into a number or text field is refused, never cut or
+// bent: a text that is no number, a value outside the field's range, a
+// minus zero ("-0", "-0,00") and more characters than the column holds.
+// Each check gives the Danish message, naming the field and its limit, or
+// nothing when the text may be stored.
+
+// The largest amount a price field takes.
+inline constexpr double maxFieldAmount = 9'999'999.99;
+
+// "-0", "-00", "-0,00": a zero typed with a minus.
+bool isMinusZero(const QString& text);
+QString minusZeroText(const QString& label);
+
+std::optional<QString> wholeNumberFieldProblem(const QString& label, const QString& text, qint64 minimum,
+                                               qint64 maximum);
+// An amount as parseAmount reads it.
+std::optional<QString> amountFieldProblem(const QString& label, const QString& text, double minimum, double maximum);
+std::optional<QString> textLengthProblem(const QString& label, const QString& text, int maxLength);
 
 // "dd-MM-yyyy"; an invalid date gives the empty text.
 QString formatDate(const QDate& date);

@@ -1,6 +1,7 @@
 #include "shell/ProgramSettings.h"
 
 #include "shell/Database.h"
+#include "shell/Numbers.h"
 #include "shell/SetupRow.h"
 
 #include <QList>
@@ -15,13 +16,6 @@ namespace {
 QString flag(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-bool isWholeNumber(const QString& text, qint64 max)
-{
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    return ok && value >= 0 && value <= max;
 }
 
 // What the save writes for "Auto Opvask": autovask, and opvask when it is set.
@@ -113,35 +107,33 @@ ProgramSettingsValues readProgramSettings(Database& db, const QString& workstati
 
 std::optional<QString> programSettingsProblem(const ProgramSettingsValues& shown, const ProgramSettingsValues& e)
 {
-    const auto tooLong = [](const QString& text, int length, const char* label) -> std::optional<QString> {
-        if (text.size() > length)
-            return QStringLiteral("\"%1\" må højst være %2 tegn.").arg(QString::fromUtf8(label)).arg(length);
-        return std::nullopt;
-    };
     for (const auto& problem :
-         {tooLong(e.companyName, settingsLength::companyName, "Firmanavn"),
-          tooLong(e.email, settingsLength::email, "E-mail adr."),
-          tooLong(e.washItem.trimmed(), settingsLength::washItem, "Opvask varenr"),
-          tooLong(e.customDelivery, settingsLength::customDelivery, "Custom Levering"),
-          tooLong(e.gpsAddress, settingsLength::gpsAddress, "GPS hjemme adresse"),
-          tooLong(e.gpsKm, settingsLength::gpsKm, "KM")}) {
+         {textLengthProblem(QStringLiteral("Firmanavn"), e.companyName, settingsLength::companyName),
+          textLengthProblem(QStringLiteral("E-mail adr."), e.email, settingsLength::email),
+          textLengthProblem(QStringLiteral("Opvask varenr"), e.washItem.trimmed(), settingsLength::washItem),
+          textLengthProblem(QStringLiteral("Custom Levering"), e.customDelivery, settingsLength::customDelivery),
+          textLengthProblem(QStringLiteral("GPS hjemme adresse"), e.gpsAddress, settingsLength::gpsAddress),
+          textLengthProblem(QStringLiteral("KM"), e.gpsKm, settingsLength::gpsKm)}) {
         if (problem)
             return problem;
     }
     if (e.pickUpText.toUtf8().size() > settingsLength::pickUpTextBytes)
         return QStringLiteral("\"Afhenter tekst\" er for lang.");
-    if (shown.voucherNumber.trimmed() != e.voucherNumber.trimmed()
-        && !isWholeNumber(e.voucherNumber, 999999999))
-        return QStringLiteral("\"Bilagsnr.\" skal være et helt tal (højst 9 cifre).");
+    if (shown.voucherNumber.trimmed() != e.voucherNumber.trimmed()) {
+        if (auto problem = wholeNumberFieldProblem(QStringLiteral("Bilagsnr."), e.voucherNumber, 0,
+                                                   settingsLength::maxVoucherNumber))
+            return problem;
+    }
     if (e.returnDays < 0 || e.returnDays > settingsLength::maxReturnDays)
-        return QStringLiteral("\"Dage efter returdato\" skal være et helt tal fra 0 til %1.")
-            .arg(settingsLength::maxReturnDays);
+        return wholeNumberProblemText(QStringLiteral("Dage efter returdato"), QString::number(e.returnDays), 0,
+                                      settingsLength::maxReturnDays);
     if (e.invoiceMonths && (*e.invoiceMonths < 0 || *e.invoiceMonths > settingsLength::maxInvoiceMonths))
-        return QStringLiteral("\"Måneder i fakturaliste\" skal være et helt tal fra 0 til %1.")
-            .arg(settingsLength::maxInvoiceMonths);
+        return wholeNumberProblemText(QStringLiteral("Måneder i fakturaliste"), QString::number(*e.invoiceMonths),
+                                      0, settingsLength::maxInvoiceMonths);
     for (const auto& [text, label] : {std::pair{e.height, "Højde"}, std::pair{e.width, "Bredde"}}) {
-        if (!isWholeNumber(text, 99999))
-            return QStringLiteral("\"%1\" skal være et helt antal punkter.").arg(QString::fromUtf8(label));
+        if (auto problem =
+                wholeNumberFieldProblem(QString::fromUtf8(label), text, 0, settingsLength::maxWindowSize))
+            return problem;
     }
     return std::nullopt;
 }

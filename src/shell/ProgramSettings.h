@@ -43,15 +43,15 @@ struct ProgramSettingsValues {
 namespace settingsLength {
 inline constexpr int companyName = 100;
 inline constexpr int email = 100;
-inline constexpr int voucherNumber = 9;
 inline constexpr int washItem = 30;
 inline constexpr int customDelivery = 50;
 inline constexpr int gpsAddress = 250;
 inline constexpr int gpsKm = 10;
-inline constexpr int windowSize = 5;
 inline constexpr int pickUpTextBytes = 65535;
 inline constexpr int maxReturnDays = 9999;
 inline constexpr int maxInvoiceMonths = 999;
+inline constexpr int maxVoucherNumber = 999999999;
+inline constexpr int maxWindowSize = 99999;
 } // namespace settingsLength
 
 // The settings as they are stored now. Throws DbError.

@@ -28,10 +28,11 @@ namespace {
 const QString settingsCaption = QStringLiteral("Programindstillinger");
 constexpr int saveText = 104;
 
-QLineEdit* addEdit(QWidget* parent, QFormLayout* form, const QString& label, int maxLength, bool readOnly = false)
+// A text field: what is typed stays whole; the save refuses more than its
+// column holds (programSettingsProblem), never the keyboard.
+QLineEdit* addEdit(QWidget* parent, QFormLayout* form, const QString& label, bool readOnly = false)
 {
     auto* edit = new QLineEdit(parent);
-    edit->setMaxLength(maxLength);
     if (readOnly)
         showReadOnly(edit);
     edit->setMinimumWidth(200);
@@ -43,7 +44,6 @@ QLineEdit* addEdit(QWidget* parent, QFormLayout* form, const QString& label, int
 QLineEdit* addNumber(QWidget* parent, QFormLayout* form, const QString& label)
 {
     auto* edit = new QLineEdit(parent);
-    edit->setMaxLength(10);
     edit->setMaximumWidth(90);
     form->addRow(labelFor(label, edit), edit);
     return edit;
@@ -63,9 +63,7 @@ std::optional<QString> numberFieldProblem(const NumberField& field)
     const QString text = field.edit->text();
     if (field.blankAllowed && text.trimmed().isEmpty())
         return std::nullopt;
-    if (parseWholeNumber(text, 0, field.maximum))
-        return std::nullopt;
-    return wholeNumberProblemText(field.label, text, 0, field.maximum);
+    return wholeNumberFieldProblem(field.label, text, 0, field.maximum);
 }
 
 QCheckBox* addCheck(QWidget* parent, QFormLayout* form, const QString& caption)
@@ -87,20 +85,20 @@ ProgramSettingsPanel::ProgramSettingsPanel(Database& db, AppState& state, Prompt
     auto* middle = new QFormLayout;
     auto* right = new QFormLayout;
 
-    companyName_ = addEdit(this, left, QStringLiteral("Firmanavn"), settingsLength::companyName);
-    email_ = addEdit(this, left, QStringLiteral("E-mail adr."), settingsLength::email);
-    invoiceNumber_ = addEdit(this, left, QStringLiteral("Faktura nr."), 11, true);
-    creditNoteNumber_ = addEdit(this, left, QStringLiteral("Kreditnota nr."), 11, true);
-    orderNumber_ = addEdit(this, left, QStringLiteral("Ordrenr."), 11, true);
-    voucherNumber_ = addEdit(this, left, QStringLiteral("Bilagsnr."), settingsLength::voucherNumber);
+    companyName_ = addEdit(this, left, QStringLiteral("Firmanavn"));
+    email_ = addEdit(this, left, QStringLiteral("E-mail adr."));
+    invoiceNumber_ = addEdit(this, left, QStringLiteral("Faktura nr."), true);
+    creditNoteNumber_ = addEdit(this, left, QStringLiteral("Kreditnota nr."), true);
+    orderNumber_ = addEdit(this, left, QStringLiteral("Ordrenr."), true);
+    voucherNumber_ = addEdit(this, left, QStringLiteral("Bilagsnr."));
     returnDays_ = addNumber(this, left, QStringLiteral("Dage efter returdato"));
     invoiceMonths_ = addNumber(this, left, QStringLiteral("Måneder i fakturaliste"));
 
     autoWash_ = addCheck(this, middle, QStringLiteral("Auto Opvask  "));
-    washItem_ = addEdit(this, middle, QStringLiteral("Opvask varenr: "), settingsLength::washItem);
+    washItem_ = addEdit(this, middle, QStringLiteral("Opvask varenr: "));
     fullScreen_ = addCheck(this, middle, QStringLiteral("Fuldskærm"));
-    height_ = addEdit(this, middle, QStringLiteral("Højde"), settingsLength::windowSize);
-    width_ = addEdit(this, middle, QStringLiteral("Bredde"), settingsLength::windowSize);
+    height_ = addEdit(this, middle, QStringLiteral("Højde"));
+    width_ = addEdit(this, middle, QStringLiteral("Bredde"));
     usePlacement_ = addCheck(this, middle, QStringLiteral("Brug placering til sortering af varelister"));
     useDepartments_ = addCheck(this, middle, QStringLiteral("Brug Afdelinger"));
     department_ = new QComboBox(this);
@@ -111,9 +109,9 @@ ProgramSettingsPanel::ProgramSettingsPanel(Database& db, AppState& state, Prompt
     pricesExVat_ = addCheck(this, middle, QStringLiteral("Priser er EXCL. Moms"));
     printLocation_ = addCheck(this, middle, QStringLiteral("Udskriv Lokation på pakkeseddel    "));
 
-    customDelivery_ = addEdit(this, right, QStringLiteral("Custom Levering"), settingsLength::customDelivery);
-    gpsAddress_ = addEdit(this, right, QStringLiteral("GPS hjemme adresse"), settingsLength::gpsAddress);
-    gpsKm_ = addEdit(this, right, QStringLiteral("KM"), settingsLength::gpsKm);
+    customDelivery_ = addEdit(this, right, QStringLiteral("Custom Levering"));
+    gpsAddress_ = addEdit(this, right, QStringLiteral("GPS hjemme adresse"));
+    gpsKm_ = addEdit(this, right, QStringLiteral("KM"));
     pickUpText_ = new QPlainTextEdit(this);
     pickUpText_->setMaximumHeight(110);
     right->addRow(labelFor(QStringLiteral("Afhenter tekst "), pickUpText_), pickUpText_);
@@ -280,7 +278,7 @@ OrderMenuSetupDialog::OrderMenuSetupDialog(Database& db, Prompter& prompter, con
     paymentTerm_ = new QComboBox(this);
     form->addRow(labelFor(QStringLiteral("Standart betaling i ny ordre "), paymentTerm_), paymentTerm_);
     returnDays_ = addNumber(this, form, QStringLiteral("Dage efter returdato"));
-    orderNumber_ = addEdit(this, form, QStringLiteral("Ordrenr."), 11, true);
+    orderNumber_ = addEdit(this, form, QStringLiteral("Ordrenr."), true);
     auto* save = new QPushButton(QStringLiteral("Gem"), this);
     save->setAutoDefault(false);
     auto* layout = new QVBoxLayout(this);

@@ -13,6 +13,8 @@
 #include "shell/Texts.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSqlQuery>
 
 #include <utility>
@@ -118,7 +120,6 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
 
     // The orders tab is active; during the start-up its change opens nothing.
     window_.ribbon()->setCurrentTab(RibbonTab::Orders);
-    state_.fra = false;
     window_.setProgramTitle(
         programTitle(majorMinorVersionText(), firstCommandLineArgument(environment.arguments)));
     state_.employeeEditMode = EmployeeEditMode::None;
@@ -133,8 +134,13 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
     state_.dbName = settings_.dbName;
     state_.printpass = settings_.printpass;
     state_.afdelingStr = settings_.afdeling;
-    window_.setGeometry(settings_.window.left, settings_.window.top, settings_.window.width,
-                        settings_.window.height);
+    // Inside the screen the stored place lies on (else the window's own),
+    // at a size that fits it.
+    const QRect stored(settings_.window.left, settings_.window.top, settings_.window.width, settings_.window.height);
+    QScreen* screen = QGuiApplication::screenAt(stored.center());
+    if (!screen)
+        screen = window_.screen();
+    window_.setGeometry(screen ? windowGeometryOnScreen(stored, screen->availableGeometry()) : stored);
     step();
 
     if (!loadLanguageFile())
@@ -362,9 +368,24 @@ void StartUp::loadWorkstationWindowState()
 void StartUp::fillStatusBar()
 {
     MainWindowStatusBar* bar = window_.statusPanels();
-    if (screens_.updateAvailable && screens_.updateAvailable())
-        bar->setUpdateNotice(QStringLiteral("Ny version tilgængelig"));
     bar->setCompanyText(texts_.textById(4405) + QLatin1Char(' ') + state_.firma);
+    if (!screens_.updateAvailable || updateCheck_.joinable())
+        return;
+    // A slow or silent update server holds up no start: the notice comes
+    // when the server answers.
+    updateCheckAnswers_ = std::make_unique<QObject>();
+    updateCheck_ = std::thread([check = screens_.updateAvailable, answers = updateCheckAnswers_.get(), bar] {
+        if (!check())
+            return;
+        QMetaObject::invokeMethod(
+            answers, [bar] { bar->setUpdateNotice(QStringLiteral("Ny version tilgængelig")); }, Qt::QueuedConnection);
+    });
+}
+
+StartUp::~StartUp()
+{
+    if (updateCheck_.joinable())
+        updateCheck_.join();
 }
 
 void StartUp::fillPaymentTerms()

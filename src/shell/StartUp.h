@@ -7,11 +7,13 @@
 #include "shell/StartUpDatabaseWork.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace vardolin {
 
@@ -100,6 +102,7 @@ struct StartUpScreenHooks {
     std::function<void(const QStringList& terms, int defaultIndex)> paymentTerms;
     // Whether the update server offers a newer version. Not set while no
     // update server is configured: no check is made and the notice stays empty.
+    // Called on a thread of its own, so that no start waits for the server.
     std::function<bool()> updateAvailable;
 };
 
@@ -145,6 +148,10 @@ public:
     StartUp(MainWindow& window, AppState& state, LanguageTexts& texts, Prompter& prompter,
             Connections& connections, StartUpForecast& forecast, StartUpWebShop& webShop,
             StartUpScreenHooks screens = {});
+    // Waits for the update check, if it is still asking its server.
+    ~StartUp();
+    StartUp(const StartUp&) = delete;
+    StartUp& operator=(const StartUp&) = delete;
 
     Result run(const StartUpEnvironment& environment);
 
@@ -187,6 +194,10 @@ private:
     bool upgradeSucceeded_ = false;
     StartUpForecast::Outcome forecastOutcome_ = StartUpForecast::Outcome::NotNeeded;
     bool webShopFailed_ = false;
+    // The update check runs beside the window; its answer is handed to the
+    // window's thread through this object.
+    std::unique_ptr<QObject> updateCheckAnswers_;
+    std::thread updateCheck_;
 };
 
 } // namespace vardolin

@@ -6,15 +6,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace vardolin {
 
 namespace {
 
 const QByteArray controlHeader = QByteArrayLiteral("VARDOLIN-UPDATE 1");
-const NetworkTimeouts checkTimeouts{3000, 10000};
+// The control file is small: a few seconds for the whole request.
+const NetworkTimeouts checkTimeouts{2000, 5000};
 const NetworkTimeouts fileTimeouts{3000, 600000};
 // The largest file an update may bring.
 constexpr qint64 updateMaxBytes = 512LL * 1024 * 1024;
@@ -230,6 +234,16 @@ UpdateInstallResult Updater::install(const UpdateCheck& check, const UpdateProgr
     const auto targetOf = [&](const QString& path) {
         return !programEntry.isEmpty() && path == programEntry ? programFile : programFolder_ + path;
     };
+    QSet<QString> targets;
+    for (const UpdateFile& file : files) {
+        const QString target = QDir::cleanPath(targetOf(file.path));
+        if (targets.contains(target)) {
+            result.errorText = QStringLiteral("Opdateringen er afvist: filen \"%1\" er nævnt mere end én gang.")
+                                   .arg(file.path);
+            return result;
+        }
+        targets.insert(target);
+    }
     backups_.rotateOnce();
     for (int i = 0; i < files.size(); ++i) {
         const UpdateFile& file = files[i];
@@ -260,11 +274,46 @@ UpdateInstallResult Updater::install(const UpdateCheck& check, const UpdateProgr
         if (QFile::exists(target))
             QFile::setPermissions(temporary, QFile::permissions(target));
     }
-    // Verified: each temporary becomes its target.
+    // Verified: each temporary becomes its target, all or none. The file a
+    // target held stays beside it under a second name (a hard link) until
+    // every file is in place; on any failure what was swapped is put back.
+    struct Swapped {
+        QString target;
+        QString old; // empty: there was no file
+    };
+    QList<Swapped> swapped;
+    const auto putBack = [&] {
+        for (qsizetype i = swapped.size() - 1; i >= 0; --i) {
+            const QByteArray target = QFile::encodeName(swapped[i].target);
+            if (swapped[i].old.isEmpty())
+                ::unlink(target.constData());
+            else
+                std::rename(QFile::encodeName(swapped[i].old).constData(), target.constData());
+        }
+    };
     for (int i = 0; i < files.size(); ++i) {
         const QString target = targetOf(files[i].path);
-        if (std::rename(QFile::encodeName(temporaries[i]).constData(), QFile::encodeName(target).constData()) != 0)
-            return giveUp(QStringLiteral("%1 kan ikke erstattes.").arg(target));
+        const QByteArray targetName = QFile::encodeName(target);
+        QString old;
+        if (QFileInfo::exists(target)) {
+            old = target + QStringLiteral(".vardolin-gammel");
+            ::unlink(QFile::encodeName(old).constData());
+            if (::link(targetName.constData(), QFile::encodeName(old).constData()) != 0) {
+                putBack();
+                return giveUp(QStringLiteral("%1 kan ikke erstattes; intet er installeret.").arg(target));
+            }
+        }
+        if (std::rename(QFile::encodeName(temporaries[i]).constData(), targetName.constData()) != 0) {
+            if (!old.isEmpty())
+                ::unlink(QFile::encodeName(old).constData());
+            putBack();
+            return giveUp(QStringLiteral("%1 kan ikke erstattes; intet er installeret.").arg(target));
+        }
+        swapped.append({target, old});
+    }
+    for (int i = 0; i < files.size(); ++i) {
+        if (!swapped[i].old.isEmpty())
+            ::unlink(QFile::encodeName(swapped[i].old).constData());
         result.installed << files[i].path;
     }
     if (progress)

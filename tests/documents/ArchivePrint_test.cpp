@@ -15,14 +15,17 @@ namespace {
 
 class ArchivePrint : public ArchiveBatchTest {
 protected:
-    void run(qint64 selected, const PrintDialogResult& choice)
+    void run(qint64 selected, const PrintDialogResult& choice, std::optional<qint64> saved = std::nullopt)
     {
         links.selected = selected;
         links.choice = choice;
         ArchivePrintAction action(db(), state, prompter, danishTexts(), sourceFolder() + QStringLiteral("/"),
                                   {&links, &links, &output, &mailer});
         action.setToday([] { return QDate(2024, 6, 20); });
-        action.run();
+        if (saved)
+            action.runForSaved(*saved);
+        else
+            action.run();
     }
 };
 
@@ -199,20 +202,16 @@ TEST_F(ArchivePrint, WhereTheOrderComesFrom)
     const qint64 saved = addOrder("1000", "6");
     const qint64 selected = addOrder("1001", "8");
     // After the save of a credit note: the saved one, whatever is selected.
-    state.fra = true;
-    state.mainnumglobal = QStringLiteral("1000");
     links.orderScreen = true;
-    run(selected, choose(PrintButton::Print, {PrintDocument::CreditNote}));
-    EXPECT_FALSE(state.fra);
+    run(selected, choose(PrintButton::Print, {PrintDocument::CreditNote}), saved);
     EXPECT_EQ(head(saved, "status"), QStringLiteral("8"));
     EXPECT_EQ(output.titles(), QStringList{text(319) + QStringLiteral(" 70")});
 
     run(selected, choose(PrintButton::Print, {PrintDocument::CreditNote}));
     EXPECT_EQ(prompter.shown().last().text, QStringLiteral("Man kan ikke printe ordre her fra!"));
     links.orderScreen = false;
-    state.fra = true;
-    state.mainnumglobal.clear();
-    run(selected, choose(PrintButton::Print, {PrintDocument::CreditNote}));
+    // A save that hands on no credit note.
+    run(selected, choose(PrintButton::Print, {PrintDocument::CreditNote}), 0);
     EXPECT_EQ(prompter.shown().last().text, QStringLiteral("Fejl, udskriv fra hoved menu"));
     run(0, choose(PrintButton::Print, {PrintDocument::CreditNote}));
     EXPECT_EQ(links.dialogs, 1);

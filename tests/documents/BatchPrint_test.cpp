@@ -275,6 +275,22 @@ TEST_F(BatchPrint, EMailModeMailsEveryOrdersTickedDocuments)
     EXPECT_EQ(output.titles(), QStringList{text(311) + " KOPI"});
 }
 
+// A confirmation whose mail failed is not taken as done: it is neither
+// mailed nor printed, and the batch stops there.
+TEST_F(BatchPrint, AConfirmationWhoseMailFailedRecordsNothing)
+{
+    const qint64 a = addOrder("1000", "0");
+    const qint64 b = addOrder("1001", "0");
+    db().exec(QStringLiteral("UPDATE mainordre SET Oemail = '-kunde@example.dk' WHERE ID = ?"), {a});
+    db().exec(QStringLiteral("UPDATE mainordre SET Oemail = 'kunde@example.dk' WHERE ID = ?"), {b});
+    run({a, b}, choose(PrintButton::Mail, {D::Confirmation}, 2));
+    EXPECT_TRUE(client.drafts.isEmpty());
+    ASSERT_EQ(prompter.count(ScriptedPrompter::Kind::Error), 1);
+    EXPECT_EQ(head(a, "status"), QStringLiteral("0"));
+    EXPECT_EQ(head(b, "status"), QStringLiteral("0"));
+    EXPECT_TRUE(output.produced.isEmpty());
+}
+
 TEST_F(BatchPrint, EMailModeWithInvoiceCopiesZeroTakesNoNumber)
 {
     const qint64 a = addOrder("1000", "0");

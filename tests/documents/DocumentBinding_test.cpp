@@ -67,26 +67,27 @@ TEST_P(Totals, TotalVatAndDiscountRows)
     }
 }
 
+// Every amount of a document in one format: thousands separated from 1.000,00 on.
 INSTANTIATE_TEST_SUITE_P(
     Documents, Totals,
     ::testing::Values(
         TotalsCase{"PercentLeavesNoDiscountLinesOut",
                    {lineRow("0", "1", "1000,00"), lineRow("0", "1", "200,00", "0", "1")},
-                   "-10%", "1.100,00", "220,00", "Rabat -10%", "1200,00", "-100,00"},
+                   "-10%", "1.100,00", "220,00", "Rabat -10%", "1.200,00", "-100,00"},
         TotalsCase{"AmountTakesVatInTheLinesProportion",
                    {lineRow("0", "1", "1000,00"), lineRow("0", "1", "200,00")},
-                   "-100", "1.100,00", "220,00", "Rabat", "1200,00", "-100,00"},
+                   "-100", "1.100,00", "220,00", "Rabat", "1.200,00", "-100,00"},
         TotalsCase{"AmountOnLinesWithoutVat",
                    {lineRow("0", "1", "1000,00", "0", "0", "Vare", "0")},
-                   "-100", "900,00", "0,00", "Rabat", "1000,00", "-100,00"},
+                   "-100", "900,00", "0,00", "Rabat", "1.000,00", "-100,00"},
         TotalsCase{"SurchargeAmount", {lineRow("0", "2", "250,00")}, "50", "550,00", "110,00", "Tillæg", "500,00",
                    "50,00"},
         TotalsCase{"DrivingLineQuantityOneIsExempt",
                    {lineRow("0", "1", "1000,00"), lineRow("9", "1", "200,00")},
-                   "-10%", "1.100,00", "220,00", "Rabat -10%", "1200,00", "-100,00"},
+                   "-10%", "1.100,00", "220,00", "Rabat -10%", "1.200,00", "-100,00"},
         TotalsCase{"DrivingLineQuantityTwoIsExemptWhole",
                    {lineRow("0", "1", "1000,00"), lineRow("9", "2", "100,00")},
-                   "-10%", "1.100,00", "220,00", "Rabat -10%", "1200,00", "-100,00"},
+                   "-10%", "1.100,00", "220,00", "Rabat -10%", "1.200,00", "-100,00"},
         TotalsCase{"JustBelowThousand", {lineRow("0", "1", "999,99")}, "0", "999,99", "200,00", "", "", ""},
         TotalsCase{"Thousand", {lineRow("0", "1", "1000,00")}, "", "1.000,00", "200,00", "", "", ""},
         TotalsCase{"LineDiscountPercentAndAmount",
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         TotalsCase{"BlankPriceAddsNothing", {lineRow("0", "3", ""), lineRow("0", "1", "80,00")}, "0", "80,00",
                    "16,00", "", "", ""},
         TotalsCase{"ShownPartsAddUp", {lineRow("0", "2,5", "495,69")}, "-5%", "1.177,27", "235,45", "Rabat -5%",
-                   "1239,23", "-61,96"},
+                   "1.239,23", "-61,96"},
         // An amount that cannot be read prints no total rather than a wrong one.
         TotalsCase{"UnreadableOrderDiscountLeavesTheTotalsEmpty", {lineRow("0", "1", "80,00")}, "ti procent", "",
                    "", "", "", ""},
@@ -156,6 +157,16 @@ TEST(DocumentLines, BlankPriceShowsZeroAndNoDiscount)
     EXPECT_EQ(line.value(QStringLiteral("ppLabel26")).text, QStringLiteral("0,00"));
     EXPECT_EQ(line.value(QStringLiteral("ppLabel28")).text, QStringLiteral("0,00"));
     EXPECT_EQ(line.value(QStringLiteral("ppLabel27")).text, QString());
+}
+
+TEST(DocumentLines, LineAmountsAreWrittenAsTheTotalIs)
+{
+    const BoundDocument bound = bindDocument(invoiceOf({lineRow("0", "2,5", "1495,69")}), danishTexts());
+    const ComponentStates& line = bound.lines.at(0).components;
+    EXPECT_EQ(line.value(QStringLiteral("ppLabel26")).text, QStringLiteral("1.495,69"));
+    EXPECT_EQ(line.value(QStringLiteral("ppLabel28")).text, QStringLiteral("3.739,23"));
+    EXPECT_EQ(text(bound, QStringLiteral("ppLabel37")), QStringLiteral("3.739,23"));
+    EXPECT_EQ(text(bound, QStringLiteral("ppLabel35")), QStringLiteral("747,85"));
 }
 
 TEST(DocumentLines, DiscountColumnShowsWhatWasTyped)

@@ -621,13 +621,16 @@ TEST_F(MailRoad, AnotherWorkstationInvoicingWhileTheDraftIsOpenGetsNoSecondNumbe
 
 class QuotePrinting : public MailRoad {
 protected:
-    void runQuote(qint64 selected, QuoteChoice choice, int copies = 2)
+    void runQuote(qint64 selected, QuoteChoice choice, int copies = 2, std::optional<qint64> saved = std::nullopt)
     {
         links.selected = selected;
         links.quoteChoice = {choice, copies, QStringLiteral("standard.rtm")};
         QuotePrintAction action(db(), state, prompter, danishTexts(), programFolder(), {&links, &mailer, &output});
         action.setToday([] { return QDate(2024, 6, 20); });
-        action.run();
+        if (saved)
+            action.runForSaved(*saved);
+        else
+            action.run();
     }
 };
 
@@ -705,12 +708,10 @@ TEST_F(QuotePrinting, RefusalsAndACancelledMail)
     runQuote(nobody, QuoteChoice::Mail);
     EXPECT_EQ(prompter.shown().value(0).text, QStringLiteral("Der er ikke nogen Email adresse på dette tilbud"));
 
-    // Called by the save: the saved quote, and the flag is cleared.
-    state.fra = true;
-    state.mainnumglobal = QStringLiteral("1000");
-    runQuote(0, QuoteChoice::ToOrder);
-    EXPECT_FALSE(state.fra);
+    // Called by the save: the saved quote, whatever the list has selected.
+    runQuote(nobody, QuoteChoice::ToOrder, 2, quote);
     EXPECT_EQ(head(quote, "status"), QStringLiteral("0"));
+    EXPECT_EQ(head(nobody, "status"), QStringLiteral("2"));
 
     EXPECT_EQ(quoteChoiceRefusal(QuoteChoice::Print, QStringLiteral("  ")), QStringLiteral("Du skal vælge en udskrift"));
     EXPECT_EQ(quoteChoiceRefusal(QuoteChoice::ToOrder, {}), QString());

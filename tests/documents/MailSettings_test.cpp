@@ -10,6 +10,8 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -155,6 +157,31 @@ TEST_F(MailSettings, CopiesThatAreNoWholeNumberAreRefusedAndNothingIsWritten)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT fakud FROM setup")).toInt(), 2);
 }
 
+TEST_F(MailSettings, ASubjectLongerThanItsColumnIsRefusedNotCut)
+{
+    QTemporaryDir folder;
+    const QString ini = folder.filePath(QStringLiteral("setings.ini"));
+    ScriptedPrompter prompter;
+    MailAccountSettings account;
+    PrintMailSettingsScreen screen(db(), prompter, account, ini);
+    screen.open();
+    auto* subject = screen.findChild<QLineEdit*>();
+    QLineEdit* confirmation = nullptr;
+    for (QLineEdit* edit : screen.findChildren<QLineEdit*>())
+        if (edit->accessibleName() == QStringLiteral("Emne ordre Email"))
+            confirmation = edit;
+    ASSERT_NE(subject, nullptr);
+    ASSERT_NE(confirmation, nullptr);
+    const QString typed = QString(mailSubjectMaxLength + 1, QLatin1Char('a'));
+    confirmation->setText(typed);
+    EXPECT_EQ(confirmation->text(), typed);
+    screen.save();
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown().back().text,
+              QStringLiteral("\"Emne ordre Email\" må højst være %1 tegn.").arg(mailSubjectMaxLength));
+    EXPECT_NE(db().scalar(QStringLiteral("SELECT email_ord_em FROM setup")).toString().size(), mailSubjectMaxLength);
+}
+
 TEST_F(MailSettings, ScreenEditsTheAccountInMemoryAndKeepsTheRules)
 {
     QTemporaryDir folder;
@@ -189,6 +216,35 @@ TEST_F(MailSettings, ScreenEditsTheAccountInMemoryAndKeepsTheRules)
     EXPECT_TRUE(prompter.shown().isEmpty());
     EXPECT_EQ(loadLocalSettings(folder.filePath(QStringLiteral("setings.ini"))).mail.smtpServer,
               QStringLiteral("smtp.example.dk:587"));
+}
+
+TEST_F(MailSettings, ABoxToggledThroughTheAccessibilityInterfaceIsSavedAsItShows)
+{
+    QTemporaryDir folder;
+    const QString ini = folder.filePath(QStringLiteral("setings.ini"));
+    ScriptedPrompter prompter;
+    MailAccountSettings account;
+    account.ownMailForm = true;
+    account.loginNeeded = true;
+    PrintMailSettingsScreen screen(db(), prompter, account, ini);
+    screen.open();
+    for (QCheckBox* box : {screen.loginBox(), screen.ownMailFormBox()}) {
+        SCOPED_TRACE(box->accessibleName().toStdString());
+        ASSERT_TRUE(box->isChecked());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(accessible, nullptr);
+        ASSERT_NE(accessible->actionInterface(), nullptr);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_FALSE(box->isChecked());
+    }
+    EXPECT_FALSE(account.ownMailForm);
+    EXPECT_FALSE(account.loginNeeded);
+    EXPECT_FALSE(screen.mailControls().mailPanelEnabled);
+    screen.saveButton()->click();
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    const MailAccountSettings saved = loadLocalSettings(ini).mail;
+    EXPECT_FALSE(saved.ownMailForm);
+    EXPECT_FALSE(saved.loginNeeded);
 }
 
 TEST(SentMailRules, FileNameLinksAndBody)

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -82,6 +83,15 @@ protected:
     ScriptedPrompter prompter;
     PrintDialog dialog{db(), state, prompter};
 };
+
+TEST_F(PrintDialogTest, TheCustomerBoxLooksReadOnly)
+{
+    auto* customer = byName<QPlainTextEdit>(&dialog, QStringLiteral("Kunde"));
+    ASSERT_NE(customer, nullptr);
+    EXPECT_TRUE(customer->isReadOnly());
+    // Drawn on the window's background, not a field's.
+    EXPECT_EQ(customer->palette().color(QPalette::Base), customer->palette().color(QPalette::Window));
+}
 
 TEST_F(PrintDialogTest, ButtonDateAndBoxDecideWhetherItCloses)
 {

@@ -73,7 +73,8 @@ protected:
         return db().scalar(QStringLiteral("SELECT %1 FROM setup").arg(QLatin1String(column))).toLongLong();
     }
 
-    void run(qint64 selected, const PrintDialogResult& choice, DocumentOutput* out = nullptr)
+    void run(qint64 selected, const PrintDialogResult& choice, DocumentOutput* out = nullptr,
+             std::optional<qint64> saved = std::nullopt)
     {
         links.selected = selected;
         links.choice = choice;
@@ -81,7 +82,15 @@ protected:
                                 {&links, &links, &links, &links, out ? out : &output});
         action.setToday([] { return QDate(2024, 6, 20); });
         action.setVersion(QStringLiteral("2.19.0.0"));
-        action.run();
+        if (saved)
+            action.runForSaved(*saved);
+        else
+            action.run();
+    }
+    // The print as the save starts it, handed the saved order's ID.
+    void runForSaved(qint64 saved, qint64 selected, const PrintDialogResult& choice)
+    {
+        run(selected, choice, nullptr, saved);
     }
 
     QStringList produced() const
@@ -442,12 +451,9 @@ TEST_F(PrintOrder, DeliveryBlockByDeliveryAndDepartments)
 
 TEST_F(PrintOrder, AfterASaveTheSavedOrderThenTheSelectedRow)
 {
-    addOrder("1000", "0", 3);
+    const qint64 saved = addOrder("1000", "0", 3);
     const qint64 selected = addOrder("1001", "0", 1);
-    state.fra = true;
-    state.mainnumglobal = QStringLiteral("1000");
-    run(selected, choose(PrintButton::Screen, {PrintDocument::DeliveryNote}));
-    EXPECT_FALSE(state.fra);
+    runForSaved(saved, selected, choose(PrintButton::Screen, {PrintDocument::DeliveryNote}));
     run(selected, choose(PrintButton::Screen, {PrintDocument::DeliveryNote}));
     ASSERT_EQ(output.produced.size(), 2);
     const auto text = [&](int n) { return pageTexts(output.produced[n].pages.pages[0]).join(QLatin1Char('\n')); };
@@ -457,13 +463,32 @@ TEST_F(PrintOrder, AfterASaveTheSavedOrderThenTheSelectedRow)
     EXPECT_EQ(links.refreshes, 2);
 }
 
+// After a save the print works on the ID the save handed on, not on a
+// number the program state holds nor on the list's row: what the dialog
+// shows and what the printed confirmation records belong to the saved order.
+TEST_F(PrintOrder, AfterASaveTheSavedIdWhateverNumberTheStateHolds)
+{
+    const qint64 saved = addOrder("1000", "0", 3);
+    const qint64 newer = addOrder("1001", "0", 3);
+    db().exec(QStringLiteral("UPDATE mainordre SET navn = 'Den gemte' WHERE ID = ?"), {saved});
+    db().exec(QStringLiteral("UPDATE mainordre SET navn = 'En anden' WHERE ID = ?"), {newer});
+    state.mainnumglobal = QStringLiteral("1001");
+    // The order screen is still up after a save: the print goes on all the same.
+    links.orderScreen = true;
+    runForSaved(saved, newer, choose(PrintButton::Print, {PrintDocument::Confirmation}));
+    EXPECT_EQ(links.shownSetup.customerLines.value(0), QStringLiteral("Den gemte"));
+    ASSERT_EQ(output.produced.size(), 1);
+    EXPECT_EQ(head(saved, "status"), QStringLiteral("1"));
+    EXPECT_EQ(head(newer, "status"), QStringLiteral("0"));
+}
+
 TEST_F(PrintOrder, StartChecks)
 {
     const qint64 id = addOrder("1000", "0");
-    state.fra = true;
-    run(id, choose(PrintButton::Screen, {PrintDocument::DeliveryNote}));
+    // A save that hands on no order.
+    runForSaved(0, id, choose(PrintButton::Screen, {PrintDocument::DeliveryNote}));
     EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Fejl, udskriv fra hoved menu"));
-    EXPECT_FALSE(state.fra);
+    EXPECT_TRUE(output.produced.isEmpty());
 
     prompter.clear();
     links.orderScreen = true;

@@ -94,6 +94,7 @@ inline PrintDialogResult choose(PrintButton button, std::initializer_list<PrintD
         case PrintDocument::Invoice: result.invoice = box; break;
         case PrintDocument::CreditNote: result.creditNote = box; break;
         case PrintDocument::PackingSlip: result.packingSlip = box; break;
+        case PrintDocument::Quote: break; // the quote has a dialog of its own
         }
     }
     return result;

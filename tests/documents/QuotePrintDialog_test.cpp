@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -69,6 +70,15 @@ TEST_F(QuotePrintDialogTest, TheTemplateBoxIsNamedAndOffersTheStandardTemplateFi
     ASSERT_TRUE(QFile::remove(folder() + QStringLiteral("data/tilbud/bryllup.rtm")));
     dialog.prepare({{QStringLiteral("Hansen Fest ApS")}, 1});
     EXPECT_EQ(box->currentText(), QStringLiteral("Standard.rtm"));
+}
+
+TEST_F(QuotePrintDialogTest, TheCustomerBoxLooksReadOnly)
+{
+    QuotePrintDialog dialog(prompter, folder());
+    auto* customer = byName<QPlainTextEdit>(&dialog, QStringLiteral("Kunde"));
+    ASSERT_NE(customer, nullptr);
+    EXPECT_TRUE(customer->isReadOnly());
+    EXPECT_EQ(customer->palette().color(QPalette::Base), customer->palette().color(QPalette::Window));
 }
 
 TEST_F(QuotePrintDialogTest, EnterNeverMakesTheQuoteAnOrder)

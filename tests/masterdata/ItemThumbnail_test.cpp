@@ -8,7 +8,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 using namespace vardolin;
 using namespace vardolin::test;
@@ -29,6 +32,19 @@ protected:
         write(QStringLiteral("images/thumb/kop.jpg"), encodeJpeg(picture));
         write(QStringLiteral("images/vare/kop.jpg"), encodeJpeg(picture.scaled(320, 240)));
         write(QStringLiteral("images/thumb/tekst.jpg"), QByteArray("dette er ikke et billede"));
+        // A few hundred bytes whose header claims 20000 × 20000 points.
+        QImage small(8, 8, QImage::Format_RGB32);
+        small.fill(Qt::gray);
+        QByteArray huge = encodeJpeg(small);
+        const qsizetype frame = huge.indexOf(QByteArray("\xFF\xC0", 2));
+        ASSERT_GT(frame, 0);
+        for (int at : {5, 7}) { // height, then width, big-endian
+            huge[frame + at] = char(20000 >> 8);
+            huge[frame + at + 1] = char(20000 & 0xFF);
+        }
+        ASSERT_LT(huge.size(), 1000);
+        write(QStringLiteral("images/thumb/kaempe.jpg"), huge);
+        write(QStringLiteral("images/vare/kaempe.jpg"), huge);
     }
 
     void write(const QString& path, const QByteArray& bytes)
@@ -84,6 +100,36 @@ TEST_F(ItemThumbnailTest, FetchedOrLeftEmpty)
     screens().showLargePicture();
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.shown().first().text, "Billedet kunne ikke findes");
+}
+
+// The highest resident size this process has had, in bytes.
+qint64 peakMemory()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+TEST_F(ItemThumbnailTest, AHugePictureIsRefusedBeforeItIsDecoded)
+{
+    HttpPeer http(root.path());
+    ASSERT_TRUE(http.started()) << http.errorText().toStdString();
+    shopAddress = http.url(QString());
+    const qint64 before = peakMemory();
+    screens().openItem(itemWithPicture(QStringLiteral("10-1"), QStringLiteral("kaempe.jpg")));
+    const qint64 raised = peakMemory() - before;
+    EXPECT_LT(raised, 50 * 1024 * 1024) << raised / (1024 * 1024) << " MB";
+    EXPECT_EQ(window->visibleScreen(), Screen::ItemEditor);
+    EXPECT_FALSE(editor()->hasThumbnail());
+    const auto* place = editor()->findChild<QLabel*>(QStringLiteral("ItemThumbnail"));
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->text(), "Billedet er for stort: 20000 × 20000 punkter (højst 40 megapixel)");
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    screens().showLargePicture();
+    EXPECT_LT(peakMemory() - before, 50 * 1024 * 1024);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown().first().text, "Billedet er for stort: 20000 × 20000 punkter (højst 40 megapixel)");
 }
 
 TEST_F(ItemThumbnailTest, ASilentServerTimesOut)

@@ -89,6 +89,9 @@ TEST_F(PostagePricesTest, NewPostCodeChecksInOrderAndTheDuplicateCheckIsExact)
         {" 8000 ", "Aarhus C", "350", PostageRefusal::PostCodeExists},
         {"8200", "Aarhus N", "tre hundrede", PostageRefusal::BadEntry},
         {"82OO", "Aarhus N", "350", PostageRefusal::BadEntry},
+        {"8200", "Aarhus N", "99999999999999999999", PostageRefusal::BadPrice},
+        {"8200", "Aarhus N", "-5", PostageRefusal::BadPrice},
+        {"8200", "Aarhus N", "-0", PostageRefusal::BadPrice},
         // A code that begins another, or that another begins, is a code of its own.
         {"800", "Aarhus", "350", std::nullopt},
         {"80001", "Aarhus", "", std::nullopt},
@@ -344,6 +347,10 @@ TEST_F(EditAllTest, WhatCannotBeReadIsRefusedAndNothingIsWritten)
     };
     const Case cases[] = {
         {PostagePricesModel::PriceColumn, "gratis", "Forkert indtastning"},
+        {PostagePricesModel::PriceColumn, "10000000",
+         "\"Pris\" skal være et beløb fra 0,00 til 9.999.999,99: \"10000000\" kan ikke bruges."},
+        {PostagePricesModel::PriceColumn, "-5", "\"Pris\" skal være et beløb fra 0,00 til 9.999.999,99: \"-5\" kan ikke bruges."},
+        {PostagePricesModel::PriceColumn, "-0", "\"Pris\" kan ikke være minus nul: skriv 0."},
         {PostagePricesModel::PostCodeColumn, "50OO", "Forkert indtastning"},
         {PostagePricesModel::PostCodeColumn, " ", "Ingen Post Nr indtastet"},
     };

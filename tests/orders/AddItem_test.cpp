@@ -289,6 +289,9 @@ TEST_F(AddItemTest, RefusedWithAMessageAndNothingWritten)
         {"abc", "25,00", false, texts.textById(900)},
         {"1-2", "25,00", false, texts.textById(900)},
         {"4", "abc", false, texts.textById(901)},
+        {"4", "99999999999", false,
+         QStringLiteral("\"Pris\" skal være et beløb fra -9.999.999,99 til 9.999.999,99: \"99999999999\" kan ikke bruges.")},
+        {"4", "-0", false, QStringLiteral("\"Pris\" kan ikke være minus nul: skriv 0.")},
         {"4", "25,00", true, QStringLiteral("Ingen erstatnings pris på denne vare")},
         {"", "25,00", true, QStringLiteral("Ingen erstatnings pris på denne vare")},
     };

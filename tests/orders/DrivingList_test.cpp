@@ -7,6 +7,9 @@
 #include "orders/DrivingList.h"
 #include "orders/DrivingListRange.h"
 #include "orders/DrivingListScreen.h"
+
+#include <QStyle>
+#include <QTableWidget>
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "support/Fixtures.h"
@@ -139,6 +142,19 @@ TEST_F(DrivingListScreenTest, OpensOnTheComingWeekAndFindsOtherRanges)
     module.find();
     EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Warning), 1);
     EXPECT_EQ(module.rows().size(), 2);
+}
+
+TEST_F(DrivingListScreenTest, ALargeTotalIsShownWhole)
+{
+    DrivingListRow row;
+    row.total = QStringLiteral("152.779.692,00");
+    module.screen()->showRows({row});
+    QTableWidget* grid = module.screen()->grid();
+    const QString shown = grid->item(0, 7)->text();
+    ASSERT_EQ(shown, row.total);
+    // The column is as wide as the amount needs, so nothing is cut with "…".
+    const int needed = grid->fontMetrics().horizontalAdvance(shown);
+    EXPECT_GE(grid->columnWidth(7), needed + 2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin));
 }
 
 } // namespace

@@ -22,10 +22,24 @@ namespace vardolin::test {
 class RecordingFollowUp : public OrderSaveFollowUp {
 public:
     QStringList calls;
+    // The `ID`s handed to the prints, in turn.
+    QList<qint64> printed;
     void showOrderList(bool quotes) override { calls << (quotes ? "quote list" : "order list"); }
-    void printOrder() override { calls << "print order"; }
-    void printQuote() override { calls << "print quote"; }
-    void printCreditNote() override { calls << "print credit note"; }
+    void printOrder(qint64 orderId) override
+    {
+        calls << "print order";
+        printed << orderId;
+    }
+    void printQuote(qint64 orderId) override
+    {
+        calls << "print quote";
+        printed << orderId;
+    }
+    void printCreditNote(qint64 orderId) override
+    {
+        calls << "print credit note";
+        printed << orderId;
+    }
 };
 
 // A work line of this workstation as the order screen leaves it.

@@ -203,7 +203,7 @@ TEST_F(OrderSaveWebTest, TakenOverElsewhereWhileSavingItIsUndoneHere)
     EXPECT_TRUE(b.prompter.shown().front().text.startsWith(
         QStringLiteral("Weborderen blev overført af en anden arbejdsplads")));
     EXPECT_TRUE(b.followUp.calls.isEmpty());
-    EXPECT_FALSE(b.state.fra);
+    EXPECT_EQ(b.save.savedOrderId(), 0);
 }
 
 TEST_F(OrderSaveWebTest, AnUnreachableShopSavesNothing)

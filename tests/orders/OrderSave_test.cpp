@@ -102,6 +102,10 @@ protected:
     {
         return db().scalar(QStringLiteral("SELECT %1 FROM mainordre WHERE ordrenr = ?").arg(column), {number});
     }
+    qint64 headId(const QString& number)
+    {
+        return head(QStringLiteral("ID"), number).toLongLong();
+    }
     int count(const QString& sql, const QVariantList& values = {})
     {
         return db().scalar(sql, values).toInt();
@@ -230,7 +234,8 @@ TEST_F(OrderSaveTest, NumbersFollowTheSeriesAcrossOrdersAndCreditNotes)
     ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
     EXPECT_EQ(state.mainnumglobal, QStringLiteral("1042"));
     EXPECT_EQ(setupNumber(), QStringLiteral("1042"));
-    EXPECT_TRUE(state.fra);
+    EXPECT_EQ(save.savedOrderId(), headId(QStringLiteral("1042")));
+    EXPECT_EQ(followUp.printed, QList<qint64>{headId(QStringLiteral("1042"))});
 
     fill(OrderEditMode::NewCredit);
     addLine(QStringLiteral("10-100"), QStringLiteral("2"));
@@ -268,7 +273,10 @@ TEST_P(OrderSaveModes, DecideStatusWebFlagAndWhatFollows)
     EXPECT_EQ(head(QStringLiteral("weborder"), number).toString(), QString::fromLatin1(c.weborder));
     EXPECT_EQ(head(QStringLiteral("folge"), number).toString(), QStringLiteral("Ring først"));
     EXPECT_EQ(followUp.calls, c.followUp);
-    EXPECT_TRUE(state.fra);
+    // The print is handed the saved document's ID.
+    EXPECT_GT(save.savedOrderId(), 0);
+    EXPECT_EQ(save.savedOrderId(), headId(number));
+    EXPECT_EQ(followUp.printed, QList<qint64>{save.savedOrderId()});
     EXPECT_EQ(state.orderEditMode, OrderEditMode::None);
     EXPECT_FALSE(state.orderDatesChanged);
     EXPECT_TRUE(entry.packingSlipNote.isEmpty());
@@ -342,6 +350,31 @@ TEST_F(OrderSaveTest, AnEditKeepsStatusEmployeeAndCounterAndNamesTheEditor)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mainordre")), 1);
     EXPECT_EQ(state.mainnumglobal, number);
     EXPECT_EQ(followUp.calls, (QStringList{"order list", "print quote"}));
+}
+
+// The print after a save is handed the ID of the head the save wrote: for
+// an edit the edited head's, not the newest order's.
+TEST_F(OrderSaveTest, TheSaveHandsTheSavedHeadsIdToThePrint)
+{
+    addLine(QStringLiteral("10-100"), QStringLiteral("2"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    const QString number = state.mainnumglobal;
+    const qint64 first = headId(number);
+    fill(OrderEditMode::NewOrder);
+    addLine(QStringLiteral("10-100"), QStringLiteral("1"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    const qint64 second = headId(state.mainnumglobal);
+    ASSERT_GT(second, first);
+    ASSERT_EQ(followUp.printed, (QList<qint64>{first, second}));
+
+    reopen(number);
+    entry.head.occasion = QStringLiteral("Sølvbryllup");
+    followUp.printed.clear();
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT anledning FROM mainordre WHERE ID = ?"), {first}).toString(),
+              QStringLiteral("Sølvbryllup"));
+    EXPECT_EQ(save.savedOrderId(), first);
+    EXPECT_EQ(followUp.printed, QList<qint64>{first});
 }
 
 TEST_F(OrderSaveTest, AReSavedInvoiceKeepsItsDateAndExportFlag)
@@ -452,7 +485,8 @@ TEST_F(OrderSaveTest, AFailureAfterTheHeadLeavesNothingAndIsToldInDanish)
         EXPECT_EQ(stock(QStringLiteral("50-1")), 20);
         EXPECT_TRUE(forecastDifferences(forecastRows(db()), forecastBefore).isEmpty());
         EXPECT_EQ(state.orderEditMode, OrderEditMode::NewOrder);
-        EXPECT_FALSE(state.fra);
+        EXPECT_EQ(save.savedOrderId(), 0);
+        EXPECT_TRUE(followUp.printed.isEmpty());
         db().exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT no_test")
                       .arg(c.type == QLatin1String("1") ? QStringLiteral("vare") : QStringLiteral("ordre")));
     }

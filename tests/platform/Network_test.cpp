@@ -217,6 +217,49 @@ TEST(HttpGet, FollowsOnlyTheRedirectsItIsAllowed)
     EXPECT_TRUE(file.body.isEmpty());
 }
 
+TEST(HttpGet, OneTimeLimitCoversTheWholeRedirectChain)
+{
+    // Each hop answers within a second; six of them took six seconds when
+    // the limit applied to each hop alone.
+    StallingRedirectPeer chain(600);
+    ASSERT_TRUE(chain.started()) << chain.errorText().toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    const QString url = chain.url(QStringLiteral("start"));
+    const HttpResult result = httpGet(url, {500, 1500});
+    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.errorText, url + QStringLiteral(" kunne ikke hentes: serveren svarede ikke inden for 1,5 sekunder."));
+}
+
+TEST(HttpGet, FailuresAreToldInDanish)
+{
+    SilentPeer silent;
+    ASSERT_TRUE(silent.started());
+    const QString silentUrl = QStringLiteral("http://127.0.0.1:%1/").arg(silent.port());
+    const QString closedUrl = QStringLiteral("http://127.0.0.1:%1/").arg(freeTcpPort());
+    struct Case {
+        QString url;
+        NetworkTimeouts timeouts;
+        QString text;
+    };
+    const Case cases[] = {
+        {silentUrl, {300, 800}, silentUrl + QStringLiteral(" kunne ikke hentes: serveren svarede ikke inden for 0,8 sekunder.")},
+        {silentUrl, {300, 2000}, silentUrl + QStringLiteral(" kunne ikke hentes: serveren svarede ikke inden for 2 sekunder.")},
+        {closedUrl, {300, 800}, closedUrl + QStringLiteral(" kunne ikke hentes: serveren tager ikke imod forbindelser.")},
+        {QStringLiteral("http://ukendt.invalid/"), {300, 800},
+         QStringLiteral("http://ukendt.invalid/ kunne ikke hentes: serveren ukendt.invalid findes ikke.")},
+        {QStringLiteral("ftp://127.0.0.1/fil"), {300, 800},
+         QStringLiteral("ftp://127.0.0.1/fil kunne ikke hentes: kun http- og https-adresser bruges.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        const HttpResult result = httpGet(c.url, c.timeouts);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.errorText, c.text);
+    }
+}
+
 TEST(HttpGet, AnErrorStatusNamesTheAddressAsWritten)
 {
     QTemporaryDir root;
@@ -315,6 +358,46 @@ TEST(SendMail, DanishLettersInTheFileNameBodyLinesAndALongSubject)
     EXPECT_GT(subjectLines, 1);
 }
 
+TEST(SendMail, ALongPlainSubjectIsFoldedAndASenderNameWithACommaIsQuoted)
+{
+    QTemporaryDir folder;
+    SmtpSink sink(folder.filePath(QStringLiteral("sink")));
+    ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
+    QString words;
+    while (words.size() < 1500)
+        words += QStringLiteral("Ordre nr. 12345 til Festudlejning ");
+    words = words.left(1500).trimmed();
+    const QString oneWord(1500, QLatin1Char('x'));
+    for (const QString& subject : {words, oneWord}) {
+        SCOPED_TRACE(subject.left(20).toStdString());
+        MailMessage message;
+        message.fromName = QStringLiteral("Festudlejning, Aarhus");
+        message.fromAddress = QStringLiteral("post@udlejning.dk");
+        message.to = {QStringLiteral("kunde@example.dk")};
+        message.subject = subject;
+        const MailSendResult sent = sendMail({sink.server()}, message);
+        ASSERT_TRUE(sent.ok) << sent.errorText.toStdString();
+        QByteArray head = sink.messages().last();
+        head.replace("\r\n", "\n");
+        head = head.left(head.indexOf("\n\n"));
+        // The lines of the headers written here (libcurl writes Content-Type).
+        QByteArray header;
+        for (const QByteArray& line : head.split('\n')) {
+            if (!line.startsWith(' '))
+                header = line.left(line.indexOf(':'));
+            if (header == "Subject" || header == "From")
+                EXPECT_LE(line.size(), 78) << line.constData();
+        }
+        // Unfolded (a line break before a blank taken out), the headers read as sent.
+        const QList<QByteArray> unfolded = QByteArray(head).replace("\n ", " ").split('\n');
+        EXPECT_TRUE(unfolded.contains("From: \"Festudlejning, Aarhus\" <post@udlejning.dk>")) << head.constData();
+        if (subject == words) {
+            EXPECT_TRUE(unfolded.contains("Subject: " + subject.toLatin1())) << head.constData();
+        }
+    }
+    EXPECT_EQ(sink.messages().size(), 2);
+}
+
 TEST(SendMail, FailuresAreToldInDanishWithTheServersReply)
 {
     MailMessage message;
@@ -384,8 +467,9 @@ TEST(SendMail, ALoginGoesWithoutTlsOnlyToThisMachine)
     const QString server = QStringLiteral("%1:%2").arg(name).arg(sink.port());
     const MailSendResult plain = sendMail({server, true, QStringLiteral("ordre"), QStringLiteral("rigtig")}, message);
     EXPECT_FALSE(plain.ok);
-    EXPECT_TRUE(plain.errorText.startsWith(
-        QStringLiteral("Mailserveren %1 tilbyder ikke en krypteret forbindelse (TLS)").arg(server)))
-        << plain.errorText.toStdString();
+    // The greeting list the server gave last ("250 HELP") is no reason: left out.
+    EXPECT_EQ(plain.errorText, QStringLiteral("Mailserveren %1 tilbyder ikke en krypteret forbindelse (TLS); "
+                                              "der logges ikke ind uden.")
+                                   .arg(server));
     EXPECT_EQ(sink.logins().size(), 2);
 }

@@ -45,7 +45,7 @@ TEST(AppState, StartValues)
     EXPECT_EQ(state.orderEditMode, OrderEditMode::None);
     EXPECT_FALSE(state.startet);
     EXPECT_TRUE(state.ws);
-    EXPECT_FALSE(state.webordre || state.fra || state.ret);
+    EXPECT_FALSE(state.webordre || state.ret);
     EXPECT_EQ(state.priceListNo, 1);
     EXPECT_EQ(state.lastColumnIndex, 1);
     EXPECT_FALSE(state.idleClose || state.referenceItemPicked || state.orderDatesChanged

@@ -59,6 +59,32 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Vardolin 2.19  Kontor 2  (32-bit)"}),
     [](const ::testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
 
+TEST(WindowOnScreen, TheStoredPlaceAndSizeAreKeptWithinTheScreen)
+{
+    struct Case {
+        QRect stored;
+        QRect screen;
+        QRect placed;
+    };
+    const Case cases[] = {
+        // The shipped defaults on small screens: moved and shrunk to fit.
+        {{455, 236, 1100, 750}, {0, 0, 1440, 900}, {340, 150, 1100, 750}},
+        {{455, 236, 1100, 750}, {0, 0, 1024, 700}, {0, 0, 1024, 700}},
+        {{455, 236, 1100, 750}, {0, 0, 800, 600}, {0, 0, 800, 600}},
+        // What fits stays as stored.
+        {{40, 30, 1000, 700}, {0, 0, 1920, 1080}, {40, 30, 1000, 700}},
+        // Left of or above the screen: brought in.
+        {{-300, -50, 800, 600}, {0, 0, 1280, 800}, {0, 0, 800, 600}},
+        // A second screen to the right, with a panel on top.
+        {{2000, 10, 1000, 700}, {1920, 30, 1280, 994}, {2000, 30, 1000, 700}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored.x() << "," << c.stored.y() << " on " << c.screen.width() << "x"
+                                        << c.screen.height());
+        EXPECT_EQ(windowGeometryOnScreen(c.stored, c.screen), c.placed);
+    }
+}
+
 TEST(ProgramTitle, FirstArgumentIsTheOneAfterTheProgram)
 {
     EXPECT_EQ(firstCommandLineArgument({QStringLiteral("/opt/vardolin")}), QString());

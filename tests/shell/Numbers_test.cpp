@@ -184,3 +184,50 @@ TEST(Numbers, Dates)
 }
 
 } // namespace
+
+TEST(NumberFields, OneRuleRefusesWhatIsOutsideItsRangeAMinusZeroAndTooManyCharacters)
+{
+    const QString height = QStringLiteral("Højde");
+    const QString price = QStringLiteral("Pris");
+    struct Case {
+        std::optional<QString> problem;
+        const char* message; // nullptr: accepted
+    };
+    const Case cases[] = {
+        {wholeNumberFieldProblem(height, QStringLiteral("1024"), 0, 99999), nullptr},
+        {wholeNumberFieldProblem(height, QStringLiteral(" 0 "), 0, 99999), nullptr},
+        {wholeNumberFieldProblem(height, QStringLiteral("-0"), 0, 99999), "\"Højde\" kan ikke være minus nul: skriv 0."},
+        {wholeNumberFieldProblem(height, QStringLiteral("-00"), 0, 99999), "\"Højde\" kan ikke være minus nul: skriv 0."},
+        {wholeNumberFieldProblem(height, QStringLiteral("100000"), 0, 99999),
+         "\"Højde\" skal være et helt tal fra 0 til 99999: \"100000\" kan ikke bruges."},
+        {wholeNumberFieldProblem(height, QStringLiteral("12345678901234567890"), 0, 99999),
+         "\"Højde\" skal være et helt tal fra 0 til 99999: \"12345678901234567890\" kan ikke bruges."},
+        {wholeNumberFieldProblem(QStringLiteral("Bilagsnr."), QStringLiteral("999999999"), 0, 999999999), nullptr},
+        {amountFieldProblem(price, QStringLiteral("12,50"), 0, maxFieldAmount), nullptr},
+        {amountFieldProblem(price, QStringLiteral("9.999.999,99"), 0, maxFieldAmount), nullptr},
+        {amountFieldProblem(price, QStringLiteral("-12,50"), -maxFieldAmount, maxFieldAmount), nullptr},
+        {amountFieldProblem(price, QStringLiteral("99999999999999999999"), 0, maxFieldAmount),
+         "\"Pris\" skal være et beløb fra 0,00 til 9.999.999,99: \"99999999999999999999\" kan ikke bruges."},
+        {amountFieldProblem(price, QStringLiteral("-5"), 0, maxFieldAmount),
+         "\"Pris\" skal være et beløb fra 0,00 til 9.999.999,99: \"-5\" kan ikke bruges."},
+        {amountFieldProblem(price, QStringLiteral("gratis"), 0, maxFieldAmount),
+         "\"Pris\" skal være et beløb fra 0,00 til 9.999.999,99: \"gratis\" kan ikke bruges."},
+        {amountFieldProblem(price, QStringLiteral("-0"), 0, maxFieldAmount), "\"Pris\" kan ikke være minus nul: skriv 0."},
+        {amountFieldProblem(price, QStringLiteral("-0,00"), -maxFieldAmount, maxFieldAmount),
+         "\"Pris\" kan ikke være minus nul: skriv 0."},
+        {textLengthProblem(QStringLiteral("KM"), QString(10, QLatin1Char('9')), 10), nullptr},
+        {textLengthProblem(QStringLiteral("KM"), QString(11, QLatin1Char('9')), 10), "\"KM\" må højst være 10 tegn."},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n++);
+        if (!c.message)
+            EXPECT_FALSE(c.problem) << c.problem->toStdString();
+        else
+            EXPECT_EQ(c.problem.value_or(QStringLiteral("(intet)")), QString::fromUtf8(c.message));
+    }
+    // The whole-number reading every screen shares refuses a minus zero too.
+    EXPECT_FALSE(parseWholeNumber(QStringLiteral("-0"), 0, 10));
+    EXPECT_EQ(wholeNumberProblemText(QStringLiteral("Antal ark"), QStringLiteral("-0"), 0, 99),
+              "\"Antal ark\" kan ikke være minus nul: skriv 0.");
+}

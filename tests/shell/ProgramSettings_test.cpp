@@ -84,7 +84,8 @@ TEST_F(ProgramSettingsTest, TheVoucherNumberIsWrittenOnlyWhenChangedAndAWholeNum
     panel->load();
     edit(QStringLiteral("Bilagsnr."))->setText(QStringLiteral("12a"));
     panel->save();
-    EXPECT_EQ(prompter.shown().back().text, "\"Bilagsnr.\" skal være et helt tal (højst 9 cifre).");
+    EXPECT_EQ(prompter.shown().back().text,
+              "\"Bilagsnr.\" skal være et helt tal fra 0 til 999999999: \"12a\" kan ikke bruges.");
     EXPECT_EQ(setup(QStringLiteral("bilagsnr")).toInt(), 77);
 
     edit(QStringLiteral("Bilagsnr."))->setText(QStringLiteral(" 900 "));
@@ -147,6 +148,45 @@ TEST_F(ProgramSettingsTest, NumberFieldsRefuseWhatTheyCannotReadInsteadOfDroppin
     EXPECT_EQ(setup(QStringLiteral("returdage")).toInt(), 19);
 }
 
+TEST_F(ProgramSettingsTest, AMinusZeroTooManyDigitsOrALongTextIsRefusedNotCutOrStored)
+{
+    const QString twenty = QStringLiteral("12345678901234567890");
+    const QString longName = QString(101, QLatin1Char('x'));
+    struct Case {
+        const char* field;
+        QString typed;
+        QString message;
+    };
+    const QString minusZero = QStringLiteral("\"%1\" kan ikke være minus nul: skriv 0.");
+    const Case cases[] = {
+        {"Højde", QStringLiteral("-0"), minusZero.arg(QStringLiteral("Højde"))},
+        {"Bilagsnr.", QStringLiteral("-0"), minusZero.arg(QStringLiteral("Bilagsnr."))},
+        {"Dage efter returdato", QStringLiteral("-0"), minusZero.arg(QStringLiteral("Dage efter returdato"))},
+        {"Måneder i fakturaliste", QStringLiteral("-0"), minusZero.arg(QStringLiteral("Måneder i fakturaliste"))},
+        {"Bilagsnr.", twenty,
+         QStringLiteral("\"Bilagsnr.\" skal være et helt tal fra 0 til 999999999: \"%1\" kan ikke bruges.").arg(twenty)},
+        {"Højde", twenty, QStringLiteral("\"Højde\" skal være et helt tal fra 0 til 99999: \"%1\" kan ikke bruges.").arg(twenty)},
+        {"Firmanavn", longName, QStringLiteral("\"Firmanavn\" må højst være 100 tegn.")},
+        {"KM", QString(11, QLatin1Char('9')), QStringLiteral("\"KM\" må højst være 10 tegn.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        panel->load();
+        prompter.clear();
+        QLineEdit* field = edit(QString::fromUtf8(c.field));
+        field->setText(c.typed);
+        // What was typed stays as typed: nothing is cut at the keyboard.
+        EXPECT_EQ(field->text(), c.typed);
+        panel->save();
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(prompter.shown().back().text, c.message);
+        EXPECT_EQ(setup(QStringLiteral("bilagsnr")).toInt(), 77);
+        EXPECT_EQ(setup(QStringLiteral("returdage")).toInt(), 3);
+        EXPECT_EQ(setup(QStringLiteral("fakmonth")).toString(), "6");
+        EXPECT_NE(setup(QStringLiteral("navn")).toString(), longName);
+    }
+}
+
 TEST_F(ProgramSettingsTest, FieldsAreCheckedInDanish)
 {
     panel->load();
@@ -162,7 +202,7 @@ TEST_F(ProgramSettingsTest, FieldsAreCheckedInDanish)
     ProgramSettingsValues longWash = base;
     longWash.washItem = QString(31, QLatin1Char('9'));
     for (const auto& [values, message] : {Case{longName, "\"Firmanavn\" må højst være 100 tegn."},
-                                          Case{badHeight, "\"Højde\" skal være et helt antal punkter."},
+                                          Case{badHeight, "\"Højde\" skal være et helt tal fra 0 til 99999: \"høj\" kan ikke bruges."},
                                           Case{longWash, "\"Opvask varenr\" må højst være 30 tegn."}}) {
         const std::optional<QString> problem = programSettingsProblem(base, values);
         ASSERT_TRUE(problem);
@@ -231,7 +271,8 @@ TEST_F(ProgramSettingsTest, WithoutARowOfItsOwnTheWorkstationShowsAndKeepsTheSet
         panel->save();
         ASSERT_FALSE(prompter.shown().isEmpty()) << field;
         EXPECT_EQ(prompter.shown().back().text,
-                  QStringLiteral("\"%1\" skal være et helt antal punkter.").arg(QString::fromUtf8(field)));
+                  QStringLiteral("\"%1\" skal være et helt tal fra 0 til 99999: \"\" kan ikke bruges.")
+                      .arg(QString::fromUtf8(field)));
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT CONCAT(hoj, 'x', bred) FROM msetup WHERE pcid = ?"), {pc})
                       .toString(),
                   "640x1024");

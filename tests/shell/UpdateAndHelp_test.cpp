@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrlQuery>
@@ -206,6 +207,24 @@ TEST_F(UpdateTest, AnUnreachableServerOrNoAddress)
     EXPECT_FALSE(backups.rotated());
 }
 
+TEST_F(UpdateTest, ASilentServerIsGivenUpWithinSecondsRedirectsIncluded)
+{
+    SilentPeer silent;
+    StallingRedirectPeer chain(900);
+    ASSERT_TRUE(silent.started() && chain.started());
+    for (const QString& address : {QStringLiteral("http://127.0.0.1:%1/update.txt").arg(silent.port()),
+                                   chain.url(QStringLiteral("update.txt"))}) {
+        SCOPED_TRACE(address.toStdString());
+        QElapsedTimer clock;
+        clock.start();
+        const UpdateCheck check = updater(address).check();
+        EXPECT_LT(clock.elapsed(), 6000);
+        EXPECT_EQ(check.status, UpdateStatus::Unreachable);
+        EXPECT_TRUE(check.errorText.contains(QStringLiteral("serveren svarede ikke inden for")))
+            << check.errorText.toStdString();
+    }
+}
+
 TEST_F(UpdateTest, ABadHashInstallsNothing)
 {
     offer(QStringLiteral("2.20.0.1"), {{QStringLiteral("data/Dansk.lng"), "nyt sprog"},
@@ -219,6 +238,38 @@ TEST_F(UpdateTest, ABadHashInstallsNothing)
     EXPECT_EQ(readBytes(programFolder.path() + QStringLiteral("/data/Dansk.lng")), "gammelt sprog");
     const QStringList left = QDir(programFolder.path() + QStringLiteral("/data")).entryList(QDir::Files);
     EXPECT_EQ(left, QStringList({"Dansk.lng"}));
+}
+
+TEST_F(UpdateTest, AControlFileThatCannotBeInstalledWholeReplacesNothing)
+{
+    // The language file named twice; a file where a folder lies: each
+    // fails after the program file would have been replaced.
+    writeBytes(programFolder.path() + QStringLiteral("/hjaelp/side.html"), "hjælp");
+    const QList<QList<QPair<QString, QByteArray>>> offers = {
+        {{QStringLiteral("vardolin"), "nyt program"},
+         {QStringLiteral("data/Dansk.lng"), "nyt sprog"},
+         {QStringLiteral("data/Dansk.lng"), "nyt sprog"}},
+        {{QStringLiteral("vardolin"), "nyt program"}, {QStringLiteral("hjaelp"), "en fil"}},
+    };
+    backups.rotateOnce();
+    const QStringList before = QDir(programFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const auto& files : offers) {
+        SCOPED_TRACE(files.last().first.toStdString());
+        offer(QStringLiteral("2.20.0.1"), files);
+        Updater u = updater(address());
+        const UpdateInstallResult result = u.install(u.check());
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.errorText.isEmpty());
+        EXPECT_TRUE(result.installed.isEmpty());
+        EXPECT_EQ(readBytes(program), "gammelt program");
+        EXPECT_EQ(readBytes(programFolder.path() + QStringLiteral("/data/Dansk.lng")), "gammelt sprog");
+        // Nothing left beside the files.
+        EXPECT_EQ(QDir(programFolder.path() + QStringLiteral("/data")).entryList(QDir::Files),
+                  QStringList({"Dansk.lng"}));
+        EXPECT_EQ(QDir(programFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  before);
+        EXPECT_EQ(readBytes(programFolder.path() + QStringLiteral("/hjaelp/side.html")), "hjælp");
+    }
 }
 
 TEST_F(UpdateTest, APathOutsideTheProgramFolderIsRefused)

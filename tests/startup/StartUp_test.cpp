@@ -22,16 +22,21 @@
 #include "support/TestDatabase.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QListWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 
 using namespace vardolin;
@@ -112,7 +117,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QStringLiteral("[IPAD]\r\nip=127.0.0.1\r\nport=%1\r\nserver=%2\r\n"
                                   "[SPROG]\r\nfil=%3\r\n"
-                                  "[PLAS]\r\nhoj=700\r\nbred=1000\r\nvenstre=40\r\ntop=30\r\n"
+                                  "[PLAS]\r\nhoj=700\r\nbred=760\r\nvenstre=40\r\ntop=30\r\n"
                                   "[set]\r\nprintpass=1\r\nafdeling=%4\r\n")
                        .arg(port)
                        .arg(database, languageFile, department)
@@ -132,6 +137,7 @@ protected:
                           StartUpDatabaseWork* databaseWork = nullptr)
     {
         StartUpScreenHooks hooks;
+        hooks.updateAvailable = updateAvailable_;
         hooks.makeScreens = makeScreens_;
         hooks.departments = [this](const DepartmentChoice& choice) { departments_ = choice; };
         hooks.paymentTerms = [this](const QStringList& terms, int index) {
@@ -182,6 +188,7 @@ protected:
     std::optional<StartUp> startUp_;
 
     std::function<void(Database&)> makeScreens_;
+    std::function<bool()> updateAvailable_;
     int steps_ = 0;
     int orderListRuns_ = 0;
     std::optional<DepartmentChoice> departments_;
@@ -373,6 +380,38 @@ TEST_F(StartUpTest, SilentWebShopServerIsGivenUpWithinSeconds)
     EXPECT_EQ(window_->visibleScreen(), Screen::OrderList);
 }
 
+TEST_F(StartUpTest, ASlowUpdateCheckHoldsUpNoStartAndItsNoticeComesWhenItAnswers)
+{
+    updateAvailable_ = [] {
+        QThread::msleep(2500);
+        return true;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(start(), StartUp::Result::Started);
+    EXPECT_LT(timer.elapsed(), 2000);
+    QLabel* notice = window_->statusPanels()->panel(MainWindowStatusBar::UpdatePanel);
+    EXPECT_TRUE(notice->text().isEmpty());
+    QDeadlineTimer deadline(10'000);
+    while (notice->text().isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(notice->text(), QStringLiteral("Ny version tilgængelig"));
+}
+
+TEST_F(StartUpTest, AStartEndedBeforeItsUpdateCheckAnswersWaitsForItSafely)
+{
+    std::atomic<bool> answered = false;
+    updateAvailable_ = [&answered] {
+        QThread::msleep(500);
+        answered = true;
+        return true;
+    };
+    ASSERT_EQ(start(), StartUp::Result::Started);
+    startUp_.reset();
+    EXPECT_TRUE(answered);
+    QCoreApplication::processEvents();
+}
+
 TEST_F(StartUpTest, WebOrdersWithTheNewerShopAreThoseOfThePostCodeRange)
 {
     addWebOrder(QStringLiteral("Aalborg"), QStringLiteral("9000"));
@@ -529,9 +568,28 @@ TEST_F(StartUpTest, FullScreenFollowsThisWorkstationsRow)
         EXPECT_EQ(box.isChecked(), c.maximised);
         // The settings row is still the settings row.
         EXPECT_EQ(startUp_->setup().text(QStringLiteral("navn")), QStringLiteral("Festudlejning ApS"));
-        // The window's place and size from the settings file.
-        EXPECT_EQ(window_->normalGeometry().size(), QSize(1000, 700));
+        // The window's place and size from the settings file (they fit the test's screen).
+        EXPECT_EQ(window_->normalGeometry(), QRect(40, 30, 760, 700));
     }
+}
+
+TEST_F(StartUpTest, TheWindowOpensInsideItsScreen)
+{
+    // The shipped place and size, larger than the test's screen.
+    QFile plain(home_.filePath(QStringLiteral("data/setings.ini")));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    QByteArray text = plain.readAll();
+    plain.close();
+    text.replace("hoj=700\r\nbred=760\r\nvenstre=40\r\ntop=30", "hoj=750\r\nbred=1100\r\nvenstre=455\r\ntop=236");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    plain.write(text);
+    plain.close();
+
+    ASSERT_EQ(start(), StartUp::Result::Started);
+    const QRect screen = window_->screen()->availableGeometry();
+    const QRect placed = window_->normalGeometry();
+    EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                         << placed.height() << " on " << screen.width() << "x" << screen.height();
 }
 
 // ---------------------------------------------------------------------------

@@ -78,16 +78,23 @@ server.max_cons = 64
 server.serve_forever()
 )PY";
 
+// Answers after a delay (ms) with a redirect to `location`; an empty one
+// leads to the next step on itself (/1, /2, ...).
 const char* const kRedirectServer = R"PY(
-import sys
+import sys, time
 from http.server import BaseHTTPRequestHandler, HTTPServer
 
-port, location = int(sys.argv[1]), sys.argv[2]
+port, location, delay = int(sys.argv[1]), sys.argv[2], int(sys.argv[3]) / 1000.0
 
 class Handler(BaseHTTPRequestHandler):
     def do_GET(self):
+        time.sleep(delay)
+        target = location
+        if not target:
+            step = self.path.strip('/')
+            target = 'http://127.0.0.1:%d/%d' % (port, int(step) + 1 if step.isdigit() else 1)
         self.send_response(302)
-        self.send_header('Location', location)
+        self.send_header('Location', target)
         self.send_header('Content-Length', '0')
         self.end_headers()
     def log_message(self, *args):
@@ -95,6 +102,12 @@ class Handler(BaseHTTPRequestHandler):
 
 HTTPServer(('127.0.0.1', port), Handler).serve_forever()
 )PY";
+
+// An address on this machine's port, the path with or without its "/".
+QString localUrl(int port, const QString& path)
+{
+    return QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(path.startsWith(QLatin1Char('/')) ? path.mid(1) : path);
+}
 
 // The script's text in a file that lives as long as the test program.
 QString scriptFile(const char* name, const char* text)
@@ -174,22 +187,29 @@ HttpPeer::HttpPeer(const QString& rootFolder)
 
 QString HttpPeer::url(const QString& path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1/%2")
-        .arg(port_)
-        .arg(path.startsWith(QLatin1Char('/')) ? path.mid(1) : path);
+    return localUrl(port_, path);
 }
 
 RedirectPeer::RedirectPeer(const QString& location)
 {
     port_ = freeTcpPort();
-    start({scriptFile("redirect", kRedirectServer), QString::number(port_), location});
+    start({scriptFile("redirect", kRedirectServer), QString::number(port_), location, QStringLiteral("0")});
 }
 
 QString RedirectPeer::url(const QString& path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1/%2")
-        .arg(port_)
-        .arg(path.startsWith(QLatin1Char('/')) ? path.mid(1) : path);
+    return localUrl(port_, path);
+}
+
+StallingRedirectPeer::StallingRedirectPeer(int delayMs)
+{
+    port_ = freeTcpPort();
+    start({scriptFile("redirect", kRedirectServer), QString::number(port_), QString(), QString::number(delayMs)});
+}
+
+QString StallingRedirectPeer::url(const QString& path) const
+{
+    return localUrl(port_, path);
 }
 
 SilentPeer::SilentPeer()

@@ -57,6 +57,15 @@ public:
     QString url(const QString& path) const;
 };
 
+// Waits `delayMs` before each answer, then sends "302 Found" to the next
+// address on itself (/1, /2, ...): a redirect chain that never ends, each
+// hop well inside a per-hop time limit.
+class StallingRedirectPeer final : public LocalPeer {
+public:
+    explicit StallingRedirectPeer(int delayMs);
+    QString url(const QString& path) const;
+};
+
 // Takes connections into its backlog and never reads or writes: every
 // transfer to it runs into its timeout.
 class SilentPeer {
