@@ -388,6 +388,32 @@ void runTransaction(Database& db, const std::function<void()>& work)
     }
 }
 
+// The outermost statement call tells the observer; the calls it makes on
+// its way (a reconnect, a retry, a deadlock victim run again) are part of it.
+class Database::Waiting {
+public:
+    explicit Waiting(Database& db)
+        : db_(db)
+    {
+        if (db_.waitDepth_++ == 0 && db_.longJobs_ == 0 && db_.waitObserver_) {
+            told_ = db_.waitObserver_;
+            told_->waitBegins();
+        }
+    }
+    ~Waiting()
+    {
+        --db_.waitDepth_;
+        if (told_)
+            told_->waitEnds();
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+private:
+    Database& db_;
+    DatabaseWaitObserver* told_ = nullptr;
+};
+
 DbError::DbError(Kind kind, QString userMessage, QString serverText, int serverCode,
                  QString statement)
     : std::runtime_error(userMessage.toStdString())
@@ -502,12 +528,14 @@ Database::LongJob::LongJob(Database& db, int readTimeoutSeconds)
     : db_(db)
     , previous_(db.readTimeoutSeconds())
 {
+    ++db_.longJobs_;
     db_.setReadTimeout(std::max(readTimeoutSeconds, previous_));
 }
 
 Database::LongJob::~LongJob()
 {
     db_.setReadTimeout(previous_);
+    --db_.longJobs_;
 }
 
 bool Database::isOpen() const
@@ -584,6 +612,7 @@ void Database::fail(const QSqlError& error, const QString& sql)
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& values)
 {
+    const Waiting waiting(*this);
     for (int attempt = 1;; ++attempt) {
         try {
             return execOnce(sql, values);
@@ -796,6 +825,7 @@ void Database::rollback() noexcept
     lostInTransaction_ = false;
     abortedByServer_ = false;
     if (db_.isOpen()) {
+        const Waiting waiting(*this);
         QSqlQuery query(db_);
         query.exec(QStringLiteral("ROLLBACK"));
     }

@@ -17,6 +17,20 @@ namespace vardolin {
 
 class Prompter;
 
+// Told when a statement of a connection begins to wait for the server and
+// when the wait is over, on the thread that runs it. A statement that runs
+// others on its way (a reconnect, a retry) is one wait. The statements of a
+// long job (Database::LongJob) are not told: a long job shows its own
+// progress.
+class DatabaseWaitObserver {
+public:
+    virtual void waitBegins() = 0;
+    virtual void waitEnds() = 0;
+
+protected:
+    ~DatabaseWaitObserver() = default;
+};
+
 // Where and as whom a connection logs in.
 struct DbConfig {
     QString host = QStringLiteral("127.0.0.1");
@@ -177,8 +191,15 @@ public:
     void moveToThread(QThread* thread);
     const QString& connectionName() const { return name_; }
 
+    // Who is told of this connection's waits (see DatabaseWaitObserver);
+    // nullptr for nobody. The observer outlives the connection or is taken
+    // away first.
+    void setWaitObserver(DatabaseWaitObserver* observer) { waitObserver_ = observer; }
+
 private:
     friend class Transaction;
+    // Tells the observer of the outermost statement call while it lives.
+    class Waiting;
     void begin();
     void commit();
     void rollback() noexcept;
@@ -213,6 +234,11 @@ private:
     bool reopening_ = false;
     // Counts the times the connection was opened; see lastInsertId().
     quint64 generation_ = 0;
+    DatabaseWaitObserver* waitObserver_ = nullptr;
+    // Statement calls under way, nested ones included.
+    int waitDepth_ = 0;
+    // Long jobs in force; their statements are not told.
+    int longJobs_ = 0;
     // isClusterNode()'s answer, for the connection of this generation.
     quint64 clusterNodeGeneration_ = 0;
     bool clusterNode_ = false;
