@@ -3,6 +3,7 @@
 #include "shell/Database.h"
 #include "shell/NumberSeries.h"
 #include "shell/Numbers.h"
+#include "ordermodel/OrderColumns.h"
 #include "ordermodel/OrderStatus.h"
 #include "ordermodel/OrderTotal.h"
 #include "ordermodel/StatusTransition.h"
@@ -39,23 +40,6 @@ QVariant dateValue(const QDate& date)
 {
     return date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate));
 }
-
-// The head columns the credit copy takes over from the invoice unchanged:
-// every column but its key, its numbers and status, its dates of
-// invoicing, its export mark and its total (computed again from the lines).
-constexpr const char* copiedHeadColumns =
-    "navn, navn2, co, custnr, art, dato, gruppe, indpris, Price1, price2, price3, price4, price5, levnr, arb, "
-    "medarb, bidrag, pcnr, UseTillDate, UsefromDate, DeliveryDate, ReturnDate, attmail, atttlf, att, faknr, "
-    "CoverNo, weborder, webordertekst, betaling, rt, anledning, postnr, postby, tlf, mobil, email, fakmail, "
-    "adresse, Oadresse, Otlf, Omobil, Ofax, Oemail, Oean, Orek, attnr, Opostnr, Opostby, afdeling, handellast, "
-    "handel, levering, folge, printsti, fakaf, ver, retur, bokreturdag";
-
-// Every column of a line but its key, its order number, its deletion and
-// export marks.
-constexpr const char* copiedLineColumns =
-    "dato, vnr, vnavn, antal, navn, custnr, gruppe, indpris, Price1, Price2, Price3, Price4, Price5, kuvert, "
-    "levnr, linienr, varetype, refnr1, moms, rt, norabat, status, finansnr, varelok, otekstshow, ftekstshow, "
-    "erstat, UseTil, Usefrom, DeliveryD, ReturnD, UseTillDate, UsefromDate, DeliveryDate, ReturnDate";
 
 // The stored total of an order from its saved lines, driving lines
 // included. Null when a number cannot be read.
@@ -160,7 +144,7 @@ CreditCopy makeCreditCopy(Database& db, qint64 invoiceId, const QDate& creditDat
         if (customerId.isValid() && !invoice.custnr.isEmpty())
             unr = takeCustomerOrderCounter(db, customerId.toLongLong());
 
-        const QString head = QString::fromLatin1(copiedHeadColumns);
+        const QString head = columnList(creditCopyHeadColumns);
         db.exec(QStringLiteral("INSERT INTO mainordre (ordrenr, status, kreditnr, fakdate, slettet, unr, %1) "
                                "SELECT ?, ?, ?, ?, '0', ?, %1 FROM mainordre WHERE ID = ?")
                     .arg(head),
@@ -168,7 +152,7 @@ CreditCopy makeCreditCopy(Database& db, qint64 invoiceId, const QDate& creditDat
                  dateValue(creditDate), unr, invoiceId});
         copy.orderId = db.lastInsertId();
 
-        const QString line = QString::fromLatin1(copiedLineColumns);
+        const QString line = columnList(creditCopyLineColumns);
         db.exec(QStringLiteral("INSERT INTO ordre (ordrenr, slettet, %1) SELECT ?, '0', %1 FROM ordre "
                                "WHERE ordrenr = ? ORDER BY ID")
                     .arg(line),

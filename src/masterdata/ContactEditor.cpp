@@ -1,7 +1,6 @@
 #include "masterdata/ContactEditor.h"
 
 #include "masterdata/Customers.h"
-#include "masterdata/SqlText.h"
 #include "shell/Database.h"
 #include "shell/Prompter.h"
 

@@ -2,7 +2,6 @@
 
 #include "masterdata/Ean13.h"
 #include "masterdata/PostCodeLookup.h"
-#include "masterdata/SqlText.h"
 #include "shell/Database.h"
 #include "shell/Prompter.h"
 

@@ -1,7 +1,6 @@
 #include "masterdata/CustomerEditor.h"
 
 #include "masterdata/CustomerCard.h"
-#include "masterdata/SqlText.h"
 #include "ordermodel/OrderTotal.h"
 #include "shell/Database.h"
 

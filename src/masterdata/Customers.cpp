@@ -1,6 +1,5 @@
 #include "masterdata/Customers.h"
 
-#include "masterdata/SqlText.h"
 #include "shell/Database.h"
 
 #include <QSqlQuery>

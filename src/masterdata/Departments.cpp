@@ -1,6 +1,5 @@
 #include "masterdata/Departments.h"
 
-#include "masterdata/SqlText.h"
 #include "shell/Database.h"
 
 #include <QSqlQuery>

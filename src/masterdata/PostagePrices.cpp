@@ -1,7 +1,6 @@
 #include "masterdata/PostagePrices.h"
 
 #include "masterdata/RegisterLists.h"
-#include "masterdata/SqlText.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 

@@ -1,6 +1,5 @@
 #include "masterdata/PostagePricesModel.h"
 
-#include "masterdata/SqlText.h"
 #include "shell/Database.h"
 #include "shell/Prompter.h"
 

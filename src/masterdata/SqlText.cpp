@@ -15,9 +15,4 @@ QString likePrefix(const QString& text)
     return pattern;
 }
 
-QVariant textValue(const QString& text)
-{
-    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
-}
-
 } // namespace vardolin

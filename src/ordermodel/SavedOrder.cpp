@@ -1,6 +1,7 @@
 #include "ordermodel/SavedOrder.h"
 
 #include "ordermodel/LineType.h"
+#include "ordermodel/OrderColumns.h"
 #include "shell/Database.h"
 
 #include <QSqlQuery>
@@ -14,17 +15,13 @@ namespace {
 // The head's columns, then its customer's, in the order readHead takes them.
 // The customer is the first `cust` row of the order's customer number (a
 // NULL number stands for the empty one).
-const QString headSelect = QStringLiteral(
-    "SELECT m.ID, m.ordrenr, m.status, m.custnr, m.unr, "
-    "m.navn, m.Oadresse, m.Opostnr, m.Opostby, m.Otlf, m.Omobil, m.Oemail, m.Orek, "
-    "m.levering, m.navn2, m.adresse, m.postnr, m.postby, m.mobil, m.email, "
-    "m.att, m.atttlf, m.attmail, m.fakmail, "
-    "m.anledning, m.afdeling, m.medarb, m.handel, m.rt, m.betaling, "
-    "m.UsefromDate, m.DeliveryDate, m.ReturnDate, m.folge, m.webordertekst, m.printsti, "
-    "m.faknr, m.fakdate, m.kreditnr, "
-    "c.navn, c.co, c.adresse, c.postnr, c.postby, c.ean "
-    "FROM mainordre m LEFT JOIN cust c "
-    "ON c.id = (SELECT MIN(id) FROM cust WHERE custnr = COALESCE(m.custnr, '')) ");
+QString headSelect()
+{
+    return QStringLiteral("SELECT %1, c.navn, c.co, c.adresse, c.postnr, c.postby, c.ean "
+                          "FROM mainordre m LEFT JOIN cust c "
+                          "ON c.id = (SELECT MIN(id) FROM cust WHERE custnr = COALESCE(m.custnr, '')) ")
+        .arg(columnList(documentHeadColumns, QStringLiteral("m")));
+}
 
 SavedOrder readHead(const QSqlQuery& query)
 {
@@ -102,8 +99,7 @@ QString lineFilter(LineSelection lines)
 QList<SavedOrderLine> readLines(Database& db, const QString& orderNumber, LineSelection selection)
 {
     QSqlQuery query =
-        db.exec(QStringLiteral("SELECT varetype, vnr, vnavn, antal, Price1, rt, norabat, moms, varelok FROM ordre "
-                               "WHERE ordrenr = ?")
+        db.exec(QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr = ?").arg(columnList(documentLineColumns))
                     + lineFilter(selection) + QStringLiteral(" ORDER BY linienr, ID"),
                 {orderNumber});
     QList<SavedOrderLine> lines;
@@ -129,7 +125,7 @@ std::optional<SavedOrder> readOrder(Database& db, const QString& where, const QV
 {
     std::optional<SavedOrder> order;
     {
-        QSqlQuery query = db.exec(headSelect + where, {key});
+        QSqlQuery query = db.exec(headSelect() + where, {key});
         if (!query.next())
             return std::nullopt;
         order = readHead(query);

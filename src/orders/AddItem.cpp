@@ -1,5 +1,6 @@
 #include "orders/AddItem.h"
 
+#include "ordermodel/OrderColumns.h"
 #include "orders/OrderHolding.h"
 #include "orders/WorkLines.h"
 #include "shell/AppState.h"
@@ -46,17 +47,10 @@ QString withoutTrailingBlanks(const QString& text)
 // Inserts one work line with the given columns.
 void insertLine(Database& db, const std::vector<std::pair<QString, QVariant>>& columns)
 {
-    QStringList names;
-    QStringList marks;
-    QVariantList values;
-    for (const auto& [name, value] : columns) {
-        names << name;
-        marks << QStringLiteral("?");
-        values << value;
-    }
-    db.exec(QStringLiteral("INSERT INTO gemvare (%1) VALUES (%2)")
-                .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            values);
+    ColumnValues row;
+    for (const auto& [name, value] : columns)
+        row.set(name, value);
+    db.exec(row.insertInto(QStringLiteral("gemvare")), row.values);
 }
 
 } // namespace

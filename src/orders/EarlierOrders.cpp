@@ -1,7 +1,7 @@
 #include "orders/EarlierOrders.h"
 
 #include "masterdata/CustomerCard.h"
-#include "masterdata/SqlText.h"
+#include "ordermodel/OrderColumns.h"
 #include "orders/OrderList.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
@@ -23,11 +23,6 @@ constexpr int earlierOrdersText = 3401;
 // Work lines are written this many to a statement.
 constexpr int linesPerInsert = 100;
 
-const QString workLineColumns = QStringLiteral(
-    "pcnr, ordrenr, vnr, vnavn, antal, dato, status, price1, price2, price3, price4, price5, moms, kuvert, "
-    "linienr, varetype, norabat, refnr1, rt, gruppe, chang, idid, otekstshow, ftekstshow");
-constexpr int workLineColumnCount = 24;
-
 // A stored flag read as a whole number, as the work lines keep it ("1",
 // "0"; what is no number counts as 0).
 QString wholeNumberText(const QString& text)
@@ -38,6 +33,35 @@ QString wholeNumberText(const QString& text)
 double quantityOf(const QString& text)
 {
     return parseAmount(text).value_or(0);
+}
+
+// A previewed line as the work line it becomes.
+ColumnValues takenOverLine(const QString& workstation, const WorkLine& line)
+{
+    ColumnValues row;
+    row.text("pcnr", workstation);
+    row.text("ordrenr", line.orderNumber);
+    row.text("vnr", line.itemNumber);
+    row.text("vnavn", line.text);
+    row.text("antal", line.quantity);
+    row.set("dato", dateTimeOrNull(line.date));
+    row.text("status", line.status);
+    const char* const prices[] = {"price1", "price2", "price3", "price4", "price5"};
+    for (int i = 0; i < 5; ++i)
+        row.text(prices[i], line.prices[i]);
+    row.text("moms", line.vat);
+    row.text("kuvert", line.covers);
+    row.set("linienr", line.lineNo);
+    row.text("varetype", line.type);
+    row.text("norabat", line.noDiscount);
+    row.text("refnr1", line.reference);
+    row.text("rt", line.discount);
+    row.text("gruppe", line.group);
+    row.set("chang", QStringLiteral("0"));
+    row.set("idid", QVariant());
+    row.text("otekstshow", line.showOrderText);
+    row.text("ftekstshow", line.showFollowText);
+    return row;
 }
 
 } // namespace
@@ -113,33 +137,12 @@ std::optional<OrderPreview> EarlierOrdersService::preview(qint64 id)
     preview.covers = head.value(12).toString();
     preview.paymentTerm = paymentTermIndex(head.value(13).toString());
 
-    QSqlQuery lines = db_.exec(QStringLiteral("SELECT ID, linienr, vnr, vnavn, antal, dato, status, Price1, Price2, "
-                                              "Price3, Price4, Price5, moms, kuvert, varetype, norabat, refnr1, rt, "
-                                              "gruppe, otekstshow, ftekstshow "
-                                              "FROM ordre WHERE ordrenr = ? ORDER BY linienr, ID"),
+    QSqlQuery lines = db_.exec(QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr = ? ORDER BY linienr, ID")
+                                   .arg(columnList(previewLineColumns)),
                                {preview.orderNumber});
-    while (lines.next()) {
-        WorkLine line;
-        int i = 0;
-        // The saved line's ID keys the line while it is only previewed.
-        line.id = lines.value(i++).toLongLong();
-        line.lineNo = lines.value(i++).toInt();
-        line.itemNumber = lines.value(i++).toString();
-        line.text = lines.value(i++).toString();
-        line.quantity = lines.value(i++).toString();
-        line.date = lines.value(i++).toDateTime();
-        line.status = lines.value(i++).toString();
-        for (QString& price : line.prices)
-            price = lines.value(i++).toString();
-        line.vat = lines.value(i++).toString();
-        line.covers = lines.value(i++).toString();
-        line.type = lines.value(i++).toString();
-        line.noDiscount = wholeNumberText(lines.value(i++).toString());
-        line.reference = lines.value(i++).toString();
-        line.discount = lines.value(i++).toString();
-        line.group = lines.value(i++).toString();
-        line.showOrderText = lines.value(i++).toString();
-        line.showFollowText = lines.value(i++).toString();
+    // The saved line's ID keys the line while it is only previewed.
+    for (WorkLine line : readWorkLines(lines)) {
+        line.noDiscount = wholeNumberText(line.noDiscount);
         line.change = QStringLiteral("0");
         line.orderNumber = preview.orderNumber;
 
@@ -175,26 +178,17 @@ void EarlierOrdersService::takeOver(const OrderPreview& preview)
         deleteWorkLines(db_, workstation);
         for (qsizetype start = 0; start < preview.lines.size(); start += linesPerInsert) {
             const qsizetype count = std::min<qsizetype>(linesPerInsert, preview.lines.size() - start);
+            QStringList columns;
             QStringList rows;
             QVariantList values;
-            values.reserve(count * workLineColumnCount);
-            const QString marks = QStringLiteral("(%1)").arg(QStringList(workLineColumnCount, QStringLiteral("?"))
-                                                                 .join(QStringLiteral(", ")));
             for (qsizetype i = start; i < start + count; ++i) {
-                const WorkLine& line = preview.lines.at(i);
-                rows << marks;
-                values << textValue(workstation) << textValue(line.orderNumber) << textValue(line.itemNumber)
-                       << textValue(line.text) << textValue(line.quantity) << dateTimeOrNull(line.date)
-                       << textValue(line.status);
-                for (const QString& price : line.prices)
-                    values << textValue(price);
-                values << textValue(line.vat) << textValue(line.covers) << line.lineNo << textValue(line.type)
-                       << textValue(line.noDiscount) << textValue(line.reference) << textValue(line.discount)
-                       << textValue(line.group) << QStringLiteral("0") << QVariant() << textValue(line.showOrderText)
-                       << textValue(line.showFollowText);
+                const ColumnValues row = takenOverLine(workstation, preview.lines.at(i));
+                columns = row.columns;
+                rows << QStringLiteral("(%1)").arg(placeholders(row.columns.size()));
+                values << row.values;
             }
             db_.exec(QStringLiteral("INSERT INTO gemvare (%1) VALUES %2")
-                         .arg(workLineColumns, rows.join(QStringLiteral(", "))),
+                         .arg(columns.join(QStringLiteral(", ")), rows.join(QStringLiteral(", "))),
                      values);
         }
     });

@@ -1,6 +1,7 @@
 #include "orders/OrderArchive.h"
 
 #include "masterdata/Forecast.h"
+#include "ordermodel/OrderColumns.h"
 #include "orders/OrderHolding.h"
 #include "shell/Database.h"
 #include "shell/Prompter.h"
@@ -10,42 +11,19 @@
 
 namespace vardolin {
 
-namespace {
-
-// The head's columns as the archive keeps them (target, source). The
-// archive's occasion is narrower than the order's: the archive keeps what
-// fits rather than refusing the delete.
-const QString headTargets = QStringLiteral(
-    "ordrenr, navn, navn2, custnr, art, dato, gruppe, indpris, price1, price2, price3, price4, price5, levnr, "
-    "arb, medarb, bidrag, pcnr, UseTillDate, UseFromDate, DeliveryDate, ReturnDate, attmail, atttlf, att, "
-    "faknr, kreditnr, coverno, weborder, webordertekst, betaling, fakdate, rt, Anledning, status, unr, postnr, "
-    "postby, tlf, mobil, email, fakmail, adresse, Oadresse, Otlf, Omobil, Ofax, Oemail, Oean, Orek, attnr, "
-    "Opostnr, Opostby, slettet");
-const QString headSources = QStringLiteral(
-    "ordrenr, navn, navn2, custnr, art, dato, gruppe, indpris, Price1, price2, price3, price4, price5, levnr, "
-    "arb, medarb, bidrag, pcnr, UseTillDate, UsefromDate, DeliveryDate, ReturnDate, attmail, atttlf, att, "
-    "faknr, kreditnr, CoverNo, weborder, webordertekst, betaling, fakdate, rt, LEFT(anledning, 150), status, "
-    "unr, postnr, postby, tlf, mobil, email, fakmail, adresse, Oadresse, Otlf, Omobil, Ofax, Oemail, Oean, "
-    "Orek, attnr, Opostnr, Opostby, '1'");
-
-const QString lineTargets = QStringLiteral(
-    "ordrenr, vnr, vnavn, antal, navn, custnr, gruppe, indpris, dato, price1, price2, price3, price4, price5, "
-    "kuvert, levnr, linienr, varetype, refnr1, moms, rt, slettet");
-const QString lineSources = QStringLiteral(
-    "ordrenr, vnr, vnavn, antal, navn, custnr, gruppe, indpris, dato, Price1, Price2, Price3, Price4, Price5, "
-    "kuvert, levnr, linienr, varetype, refnr1, moms, rt, '1'");
-
-} // namespace
-
 QString archiveHeadStatement()
 {
-    return QStringLiteral("INSERT INTO akivmain (%1) SELECT %2 FROM mainordre WHERE ID = ?").arg(headTargets, headSources);
+    // The archive's occasion is narrower than the order's: the archive keeps
+    // what fits rather than refusing the delete.
+    return QStringLiteral("INSERT INTO akivmain (%1, Anledning, slettet) SELECT %1, LEFT(anledning, 150), '1' "
+                          "FROM mainordre WHERE ID = ?")
+        .arg(columnList(archivedHeadColumns));
 }
 
 QString archiveLinesStatement()
 {
-    return QStringLiteral("INSERT INTO akivordre (%1) SELECT %2 FROM ordre WHERE ordrenr = ? ORDER BY ID")
-        .arg(lineTargets, lineSources);
+    return QStringLiteral("INSERT INTO akivordre (%1, slettet) SELECT %1, '1' FROM ordre WHERE ordrenr = ? ORDER BY ID")
+        .arg(columnList(archivedLineColumns));
 }
 
 DeleteQuestion deleteQuestion(const LanguageTexts& texts, OrderListKind kind)
@@ -83,13 +61,10 @@ ArchiveOutcome archiveAndDelete(Database& db, qint64 id)
     const QDateTime returned = head.value(3).toDateTime();
 
     // What the save took for the document, read as it is stored now.
-    QList<HoldingLine> lines;
-    QSqlQuery stored = db.exec(
-        QStringLiteral("SELECT vnr, antal, varetype FROM ordre WHERE ordrenr = ? ORDER BY ID FOR UPDATE"),
-        {orderNumber});
-    while (stored.next())
-        lines.append({stored.value(0).toString(), stored.value(1).toString(), stored.value(2).toString()});
-    const OrderHolding held = orderHolding(base, status, delivery, returned, lines);
+    QSqlQuery stored = db.exec(QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr = ? ORDER BY ID FOR UPDATE")
+                                   .arg(columnList(holdingLineColumns)),
+                               {orderNumber});
+    const OrderHolding held = orderHolding(base, status, delivery, returned, readHoldingLines(stored));
 
     db.exec(archiveHeadStatement(), {id});
     db.exec(archiveLinesStatement(), {orderNumber});

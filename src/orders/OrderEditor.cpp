@@ -4,12 +4,12 @@
 #include "masterdata/Customers.h"
 #include "masterdata/ItemGroups.h"
 #include "masterdata/PostCodeLookup.h"
-#include "masterdata/SqlText.h"
 #include "orders/OrderForecast.h"
 #include "orders/UseDate.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
+#include "ordermodel/OrderColumns.h"
 #include "ordermodel/OrderTotal.h"
 #include "shell/Prompter.h"
 #include "shell/Screens.h"
@@ -64,12 +64,22 @@ const QString startItemColumns = QStringLiteral("vnr, vnavn, price1, gruppe, ref
 void insertStartLine(Database& db, const QString& workstationId, int lineNo, const StartItem& item,
                      const QString& quantity)
 {
-    db.exec(QStringLiteral("INSERT INTO gemvare (pcnr, linienr, vnr, vnavn, price1, gruppe, refnr1, moms, "
-                           "norabat, antal, rt, chang, status, varetype, kuvert) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', '0', '0', ?, '0')"),
-            {textValue(workstationId), lineNo, textValue(item.number), textValue(item.name),
-             textValue(item.price), textValue(item.group), textValue(item.reference), textValue(item.vat),
-             textValue(item.noDiscount), quantity, QString(storedText(LineType::Fee))});
+    ColumnValues line;
+    line.text("pcnr", workstationId);
+    line.set("linienr", lineNo);
+    line.text("vnr", item.number);
+    line.text("vnavn", item.name);
+    line.text("price1", item.price);
+    line.text("gruppe", item.group);
+    line.text("refnr1", item.reference);
+    line.text("moms", item.vat);
+    line.text("norabat", item.noDiscount);
+    line.set("antal", quantity);
+    for (const char* column : {"rt", "chang", "status"})
+        line.set(column, QStringLiteral("0"));
+    line.set("varetype", QString(storedText(LineType::Fee)));
+    line.set("kuvert", QStringLiteral("0"));
+    db.exec(line.insertInto(QStringLiteral("gemvare")), line.values);
 }
 
 // A count as typed: digits only (no sign, no decimals, no exponent), small

@@ -1,5 +1,7 @@
 #include "orders/OrderHolding.h"
 
+#include "ordermodel/OrderColumns.h"
+
 #include "orders/WorkLines.h"
 #include "shell/Database.h"
 
@@ -140,6 +142,14 @@ void moveOrderHolding(Database& db, const OrderHolding& before, const OrderHoldi
     moveForecast(db, moves);
 }
 
+QList<HoldingLine> readHoldingLines(QSqlQuery& query)
+{
+    QList<HoldingLine> lines;
+    while (query.next())
+        lines.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+    return lines;
+}
+
 std::optional<SavedOrderHead> lockSavedOrderHead(Database& db, const QString& orderNumber)
 {
     QSqlQuery query = db.exec(QStringLiteral("SELECT ID, status, DeliveryDate, ReturnDate FROM mainordre "
@@ -160,10 +170,10 @@ OrderHolding savedOrderHolding(Database& db, const std::optional<QDateTime>& bas
 {
     QList<HoldingLine> lines;
     if (statusOccupiesForecast(head.status)) {
-        QSqlQuery query = db.exec(
-            QStringLiteral("SELECT vnr, antal, varetype FROM ordre WHERE ordrenr = ? FOR UPDATE"), {orderNumber});
-        while (query.next())
-            lines.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+        QSqlQuery query = db.exec(QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr = ? FOR UPDATE")
+                                      .arg(columnList(holdingLineColumns)),
+                                  {orderNumber});
+        lines = readHoldingLines(query);
     }
     return orderHolding(base, head.status, head.delivery, head.returnDate, lines);
 }

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QSqlQuery;
+
 namespace vardolin {
 
 class Database;
@@ -47,6 +49,10 @@ struct HoldingLine {
     QString quantity;
     QString type;
 };
+
+// The lines of the rows of a query that selects holdingLineColumns first,
+// in their order.
+QList<HoldingLine> readHoldingLines(QSqlQuery& query);
 
 // What lines hold in a document of `status` delivered and returned at these
 // dates, against the forecast base `base` (nothing: no forecast yet). The

@@ -2,7 +2,7 @@
 
 #include "masterdata/Customers.h"
 #include "masterdata/ItemGroups.h"
-#include "masterdata/SqlText.h"
+#include "ordermodel/OrderColumns.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderLines.h"
 #include "ordermodel/OrderStatus.h"
@@ -42,12 +42,7 @@ QString documentOrCustomer(const QString& document, const QString& customer)
 std::optional<SavedDocumentHead> readSavedDocumentHead(Database& db, qint64 headId)
 {
     QSqlQuery query = db.exec(
-        QStringLiteral("SELECT ID, ordrenr, status, custnr, navn, Opostnr, Opostby, Otlf, Omobil, Ofax, Oemail, "
-                       "Oadresse, Oean, Orek, navn2, co, adresse, postnr, postby, tlf, mobil, email, fakmail, att, "
-                       "attmail, atttlf, anledning, afdeling, medarb, handellast, fakaf, Price1, rt, betaling, "
-                       "CoverNo, UsefromDate, UseTillDate, DeliveryDate, ReturnDate, levering, folge, "
-                       "webordertekst, bokreturdag FROM mainordre WHERE ID = ?"),
-        {headId});
+        QStringLiteral("SELECT %1 FROM mainordre WHERE ID = ?").arg(columnList(openedHeadColumns)), {headId});
     if (!query.next())
         return std::nullopt;
     const QSqlRecord r = query.record();
@@ -112,31 +107,17 @@ CopiedLines copySavedLinesToWorkLines(Database& db, const QString& workstationId
                                       SavedLinesUse use)
 {
     const bool open = use == SavedLinesUse::Open;
+    const QString order = open ? QStringLiteral("linienr, ID") : QStringLiteral("vnr, ID");
+    // What the lines tell besides themselves, read in the order they are
+    // copied in.
     QSqlQuery lines = db.exec(
-        QStringLiteral("SELECT ID, linienr, vnr, vnavn, antal, status, moms, kuvert, varetype, refnr1, rt, gruppe, "
-                       "dato, Price1, Price2, Price3, Price4, Price5, norabat, varelok, finansnr, otekstshow, "
-                       "ftekstshow FROM ordre WHERE ordrenr = ? ORDER BY %1")
-            .arg(open ? QStringLiteral("linienr, ID") : QStringLiteral("vnr, ID")),
+        QStringLiteral("SELECT refnr1, antal, varetype, Price1 FROM ordre WHERE ordrenr = ? ORDER BY %1").arg(order),
         {textValue(orderNumber)});
     CopiedLines copied;
     while (lines.next()) {
         auto v = [&](int i) { return lines.value(i).isNull() ? QString() : lines.value(i).toString(); };
-        const QString quantity = v(4);
-        const QString type = v(8);
-        const QString reference = v(9).trimmed();
-        // A copy carries no show flags: its text lines are not listed.
-        const QVariant showOrderText = open ? QVariant(textValue(v(21))) : QVariant();
-        const QVariant showFollowText = open ? QVariant(textValue(v(22))) : QVariant();
-        db.exec(QStringLiteral("INSERT INTO gemvare (pcnr, ordrenr, idid, linienr, vnr, vnavn, antal, status, moms, "
-                               "kuvert, varetype, refnr1, rt, gruppe, dato, price1, price2, price3, price4, price5, "
-                               "norabat, varelok, finansnr, otekstshow, ftekstshow, chang) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0')"),
-                {textValue(workstationId), textValue(orderNumber), lines.value(0), lines.value(1), textValue(v(2)),
-                 textValue(v(3)), textValue(quantity), textValue(v(5)), textValue(v(6)), textValue(v(7)),
-                 textValue(type), textValue(v(9)), textValue(v(10)), textValue(v(11)), lines.value(12),
-                 textValue(v(13)), textValue(v(14)), textValue(v(15)), textValue(v(16)), textValue(v(17)),
-                 QString::number(v(18).trimmed().toInt()), textValue(v(19)), textValue(v(20)), showOrderText,
-                 showFollowText});
+        const QString reference = v(0).trimmed();
+        const QString quantity = v(1);
         ++copied.count;
         if (!reference.isEmpty()) {
             const double amount = parseAmount(quantity).value_or(0);
@@ -145,9 +126,33 @@ CopiedLines copySavedLinesToWorkLines(Database& db, const QString& workstationId
             else
                 copied.tally.append({reference, amount});
         }
-        if (type.trimmed().toInt() == lineTypeNumber(LineType::Driving))
-            copied.drivingPrice = v(13);
+        if (v(2).trimmed().toInt() == lineTypeNumber(LineType::Driving))
+            copied.drivingPrice = v(3);
     }
+    if (copied.count == 0)
+        return copied;
+
+    // The lines in one statement, in that order. A text stays a text where
+    // the saved line has none; the no-discount flag is kept as a whole
+    // number ("1", "0"; what is no number counts as 0). A copy carries no
+    // show flags: its text lines are not listed.
+    QStringList columns{QStringLiteral("linienr"), QStringLiteral("dato")};
+    QStringList values = columns;
+    for (const char* name : lineContentColumns) {
+        const QString column = QLatin1String(name);
+        columns << column;
+        if (column == QLatin1String("norabat"))
+            values << QStringLiteral("IF(TRIM(norabat) REGEXP '^[+-]?0*[0-9]{1,9}$', "
+                                     "CAST(CAST(TRIM(norabat) AS SIGNED) AS CHAR), '0')");
+        else if (!open && (column == QLatin1String("otekstshow") || column == QLatin1String("ftekstshow")))
+            values << QStringLiteral("NULL");
+        else
+            values << QStringLiteral("COALESCE(%1, '')").arg(column);
+    }
+    db.exec(QStringLiteral("INSERT INTO gemvare (pcnr, ordrenr, idid, chang, %1) SELECT ?, ?, ID, '0', %2 "
+                           "FROM ordre WHERE ordrenr = ? ORDER BY %3")
+                .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), order),
+            {textValue(workstationId), textValue(orderNumber), textValue(orderNumber)});
     return copied;
 }
 

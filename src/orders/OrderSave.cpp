@@ -2,7 +2,7 @@
 
 #include "masterdata/Forecast.h"
 #include "masterdata/PostCodeLookup.h"
-#include "masterdata/SqlText.h"
+#include "ordermodel/OrderColumns.h"
 #include "orders/GroupHeadings.h"
 #include "orders/OrderHolding.h"
 #include "orders/OrderOpen.h"
@@ -72,39 +72,6 @@ QDateTime atMidnight(const QDate& date)
 {
     return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
 }
-
-// The columns of one row and their values, in step.
-struct Row {
-    QStringList columns;
-    QVariantList values;
-
-    void set(const char* column, const QVariant& value)
-    {
-        columns << QLatin1String(column);
-        values << value;
-    }
-    void text(const char* column, const QString& value) { set(column, textValue(value)); }
-
-    QString insertInto(const QString& table) const
-    {
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(table, columns.join(QStringLiteral(", ")),
-                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    }
-    // "column = ?" for each column.
-    QStringList assignments() const
-    {
-        QStringList list;
-        for (const QString& column : columns)
-            list << column + QStringLiteral(" = ?");
-        return list;
-    }
-    QString updateById(const QString& table, const QString& key) const
-    {
-        return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-            .arg(table, assignments().join(QStringLiteral(", ")), key);
-    }
-};
 
 bool isQuoteMode(OrderEditMode mode)
 {
@@ -310,12 +277,6 @@ OrderSaveOutcome OrderSave::save()
 
 OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
 {
-    const OrderHead& head = entry_.head;
-    const OrderCustomer& customer = head.customer;
-    const CustomerCard& card = entry_.card;
-    const ContactFields& contact = entry_.contact;
-    const DeliveryAddress& address = entry_.deliveryAddress;
-    const OrderDates& dates = entry_.dates;
     const bool edit = which == Branch::Edit;
 
     // The settings row first: the number takes it exclusively, an edit
@@ -331,15 +292,64 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
     }
     const QString orderNumber = edit ? state_.mainnumglobal.trimmed() : QString::number(number);
 
-    // The customer: the row the order was filled from, while it still has
-    // the card's number; else the first with the number; else a new row.
+    const qint64 counter = writeCustomer(which, prepared);
+
+    // The head.
+    const QString status = storedText(which == Branch::Credit ? OrderStatus::CreditNote
+        : (!prepared.web && (state_.orderEditMode == OrderEditMode::NewQuote
+                             || state_.orderEditMode == OrderEditMode::CopyQuote))
+        ? OrderStatus::Quote
+        : OrderStatus::Order);
+    ColumnValues headRow = headColumns(which, prepared, orderNumber, status, counter);
+
+    OrderHolding before;
+    QString storedStatus = status;
+    qint64 headId = 0;
+    if (edit) {
+        const SavedOrderHead saved = guardEdit(orderNumber);
+        storedStatus = saved.status;
+        headId = saved.id;
+        // An invoice keeps its date and its export flag: the bookkeeping
+        // export selects by both, and has it already or will take it once.
+        if (orderStatusOf(storedStatus) != OrderStatus::Invoiced)
+            headRow.set("dato", prepared.now);
+        before = savedOrderHolding(db_, base, saved, orderNumber);
+        QVariantList values = headRow.values;
+        values << saved.id;
+        db_.exec(headRow.updateById(QStringLiteral("mainordre"), QStringLiteral("ID")), values);
+        db_.exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ?"), {orderNumber});
+    } else {
+        headRow.set("dato", prepared.now);
+        headRow.text("export", QStringLiteral("0"));
+        db_.execKept(headRow.insertInto(QStringLiteral("mainordre")), headRow.values);
+        headId = db_.lastInsertId();
+    }
+
+    const QList<HoldingLine> lines = writeLines(which, prepared, orderNumber);
+
+    // Stock and forecast last, in item order, after every other lock.
+    moveOrderHolding(db_, before, orderHolding(base, storedStatus, atMidnight(entry_.dates.delivery),
+                                                 atMidnight(entry_.dates.returnDate), lines));
+    return {headId, number};
+}
+
+// The customer: the row the order was filled from, while it still has the
+// card's number; else the first with the number; else a new row. Returns
+// the customer's counter for a new document (0 for an edit).
+qint64 OrderSave::writeCustomer(Branch which, const Prepared& prepared)
+{
+    const OrderHead& head = entry_.head;
+    const OrderCustomer& customer = head.customer;
+    const CustomerCard& card = entry_.card;
+    const bool edit = which == Branch::Edit;
+
     const QString customerNumber = card.number.trimmed();
     // What the order writes to the customer's row: a web order updates the
     // customer it matches with what the shop sent, and only where the shop
     // sent something (what the shop has no field for, mobile, fax, terms,
     // discount, price list, stays stored); a new customer gets every field.
     const auto customerRow = [&](bool matched) {
-        Row row;
+        ColumnValues row;
         if (prepared.web && matched) {
             const std::pair<const char*, QString> supplied[] = {
                 {"postnr", card.postCode}, {"postby", card.town}, {"navn", card.name},   {"tlf", card.phone},
@@ -367,7 +377,7 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
         row.text("Price1", customer.priceList);
         return row;
     };
-    const Row matchedRow = customerRow(true);
+    const ColumnValues matchedRow = customerRow(true);
     const auto updateMatched = [&](qint64 id) {
         if (matchedRow.values.isEmpty())
             return;
@@ -409,29 +419,36 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
             customerId = first.toLongLong();
             updateMatched(*customerId);
         } else {
-            const Row newRow = customerRow(false);
+            const ColumnValues newRow = customerRow(false);
             db_.exec(newRow.insertInto(QStringLiteral("cust")), newRow.values);
             customerId = db_.lastInsertId();
         }
     }
     if (!counter)
         counter = takeCustomerOrderCounter(db_, *customerId);
+    return *counter;
+}
 
-    // The head.
-    const QDateTime delivery = atMidnight(dates.delivery);
-    const QDateTime returnDate = atMidnight(dates.returnDate);
-    const QString status = storedText(which == Branch::Credit ? OrderStatus::CreditNote
-        : (!prepared.web && (state_.orderEditMode == OrderEditMode::NewQuote
-                             || state_.orderEditMode == OrderEditMode::CopyQuote))
-        ? OrderStatus::Quote
-        : OrderStatus::Order);
+// The head's columns as the save writes them, but for its date: a new
+// document's number, `status` and customer counter `counter`; an edit's
+// changes.
+ColumnValues OrderSave::headColumns(Branch which, const Prepared& prepared, const QString& orderNumber,
+                                    const QString& status, qint64 counter) const
+{
+    const OrderHead& head = entry_.head;
+    const OrderCustomer& customer = head.customer;
+    const CustomerCard& card = entry_.card;
+    const ContactFields& contact = entry_.contact;
+    const DeliveryAddress& address = entry_.deliveryAddress;
+    const OrderDates& dates = entry_.dates;
+    const bool edit = which == Branch::Edit;
 
-    Row headRow;
+    ColumnValues headRow;
     if (!edit)
         headRow.text("ordrenr", orderNumber);
     if (prepared.departmentsInUse)
         headRow.text("afdeling", head.department.trimmed());
-    headRow.text("custnr", edit ? customerNumber : customer.number.trimmed());
+    headRow.text("custnr", edit ? card.number.trimmed() : customer.number.trimmed());
     headRow.text(edit ? "handellast" : "medarb", prepared.initials);
     headRow.text("rt", customer.discount);
     headRow.text("Price1", customer.priceList);
@@ -456,8 +473,8 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
     headRow.text("pcnr", state_.workstationId);
     headRow.set("UsefromDate", dateTimeOrNull(atMidnight(parseDate(head.useDate).value_or(QDate()))));
     headRow.set("UseTillDate", dateTimeOrNull(atMidnight(dates.useTill)));
-    headRow.set("DeliveryDate", dateTimeOrNull(delivery));
-    headRow.set("ReturnDate", dateTimeOrNull(returnDate));
+    headRow.set("DeliveryDate", dateTimeOrNull(atMidnight(dates.delivery)));
+    headRow.set("ReturnDate", dateTimeOrNull(atMidnight(dates.returnDate)));
     headRow.text("folge", entry_.packingSlipNote);
     headRow.text("webordertekst", head.orderText);
     headRow.text("levering", customer.delivers ? QStringLiteral("1") : QStringLiteral("0"));
@@ -477,7 +494,7 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
     if (!edit) {
         headRow.text("weborder", prepared.web ? QStringLiteral("1") : QStringLiteral("0"));
         headRow.text("status", status);
-        headRow.set("unr", *counter);
+        headRow.set("unr", counter);
     }
     if (!head.separateAddress) {
         headRow.text("postnr", card.postCode);
@@ -502,173 +519,189 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
             headRow.text("email", address.email);
         headRow.text("co", address.co);
     }
+    return headRow;
+}
 
-    OrderHolding before;
-    QString storedStatus = status;
-    qint64 headId = 0;
-    if (edit) {
-        const std::optional<SavedOrderHead> saved = lockSavedOrderHead(db_, orderNumber);
-        if (!saved)
-            throw DbError(DbError::Kind::Statement,
-                          QStringLiteral("Ordre %1 findes ikke længere. Intet er gemt.").arg(orderNumber), {}, 0);
-        storedStatus = saved->status;
-        headId = saved->id;
-        // Under the head's lock: the document is still the save that was
-        // opened, or another workstation's save would be overwritten unseen.
-        if (entry_.openedVersion) {
-            const std::optional<SavedDocumentVersion> stored = readSavedDocumentVersion(db_, saved->id);
-            if (stored && !stored->sameSaveAs(*entry_.openedVersion))
-                throw ChangedElsewhere{changedElsewhereMessage(orderNumber, *stored)};
-        }
-        // An invoice keeps its date and its export flag: the bookkeeping
-        // export selects by both, and has it already or will take it once.
-        if (orderStatusOf(storedStatus) != OrderStatus::Invoiced)
-            headRow.set("dato", prepared.now);
-        before = savedOrderHolding(db_, base, *saved, orderNumber);
-        QVariantList values = headRow.values;
-        values << saved->id;
-        db_.exec(headRow.updateById(QStringLiteral("mainordre"), QStringLiteral("ID")), values);
-        db_.exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ?"), {orderNumber});
-    } else {
-        headRow.set("dato", prepared.now);
-        headRow.text("export", QStringLiteral("0"));
-        db_.execKept(headRow.insertInto(QStringLiteral("mainordre")), headRow.values);
-        headId = db_.lastInsertId();
+// The edit guard: the saved head locked, and still the save that was
+// opened here.
+SavedOrderHead OrderSave::guardEdit(const QString& orderNumber)
+{
+    const std::optional<SavedOrderHead> saved = lockSavedOrderHead(db_, orderNumber);
+    if (!saved)
+        throw DbError(DbError::Kind::Statement,
+                      QStringLiteral("Ordre %1 findes ikke længere. Intet er gemt.").arg(orderNumber), {}, 0);
+    // Under the head's lock: the document is still the save that was
+    // opened, or another workstation's save would be overwritten unseen.
+    if (entry_.openedVersion) {
+        const std::optional<SavedDocumentVersion> stored = readSavedDocumentVersion(db_, saved->id);
+        if (stored && !stored->sameSaveAs(*entry_.openedVersion))
+            throw ChangedElsewhere{changedElsewhereMessage(orderNumber, *stored)};
     }
+    return *saved;
+}
 
-    // The lines. Credit notes carry no dates on their lines.
+// The lines: the web order's or this workstation's work lines, then the
+// driving line and the group headings. Returns what the lines hold.
+QList<HoldingLine> OrderSave::writeLines(Branch which, const Prepared& prepared, const QString& orderNumber)
+{
+    const OrderHead& head = entry_.head;
+    const OrderDates& dates = entry_.dates;
+    // Credit notes carry no dates on their lines.
     const bool linesDated = which != Branch::Credit;
     const QVariantList lineDates{dateOrNull(dates.useTill), dateOrNull(parseDate(head.useDate).value_or(QDate())),
                                  dateOrNull(dates.delivery), dateOrNull(dates.returnDate)};
-    const QString lineCustomer = customer.number.trimmed();
+    if (prepared.web)
+        return writeWebLines(prepared, orderNumber, lineDates);
+    return moveWorkLines(which, prepared, orderNumber, linesDated ? lineDates : QVariantList());
+}
+
+// The driving line follows the order's lines.
+void OrderSave::insertDrivingLine(const Prepared& prepared, const QString& orderNumber)
+{
+    const OrderCustomer& customer = entry_.head.customer;
+    if (!customer.delivers)
+        return;
+    const DeliveryAddress& address = entry_.deliveryAddress;
+    const QString town = (address.postCode.trimmed().isEmpty() ? entry_.card.town : address.town).trimmed();
+    ColumnValues line;
+    line.set("ordrenr", orderNumber);
+    line.set("custnr", customer.number.trimmed());
+    line.set("vnr", drivingLineNumber);
+    line.set("vnavn", QStringLiteral("Kørsel til og fra ") + town);
+    line.set("antal", QStringLiteral("1"));
+    line.set("dato", prepared.now);
+    line.set("Price1", textValue(customer.drivingCharge));
+    for (const char* price : {"Price2", "Price3", "Price4", "Price5"})
+        line.set(price, QStringLiteral("0"));
+    line.set("kuvert", QStringLiteral("0"));
+    line.set("export", 0);
+    line.set("gruppe", drivingLineNumber);
+    line.set("refnr1", QStringLiteral("0"));
+    line.set("moms", standardVatRate);
+    line.set("linienr", drivingLineNo);
+    line.set("rt", QStringLiteral("0"));
+    line.set("norabat", QStringLiteral("1"));
+    line.set("varetype", QString(storedText(LineType::Driving)));
+    db_.execKept(line.insertInto(QStringLiteral("ordre")), line.values);
+}
+
+// The web order's lines, its driving line and its group headings.
+QList<HoldingLine> OrderSave::writeWebLines(const Prepared& prepared, const QString& orderNumber,
+                                            const QVariantList& lineDates)
+{
+    const QString lineCustomer = entry_.head.customer.number.trimmed();
     QList<HoldingLine> lines;
-    // The driving line follows the order's lines.
-    const auto insertDrivingLine = [&] {
-        if (!customer.delivers)
-            return;
-        const QString town = (address.postCode.trimmed().isEmpty() ? card.town : address.town).trimmed();
-        db_.execKept(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, Price1, Price2, "
-                                    "Price3, Price4, Price5, kuvert, export, gruppe, refnr1, moms, linienr, rt, "
-                                    "norabat, varetype) VALUES (?, ?, ?, ?, '1', ?, ?, '0', '0', '0', '0', '0', 0, "
-                                    "?, '0', ?, ?, '0', '1', ?)"),
-                     {orderNumber, lineCustomer, drivingLineNumber, QStringLiteral("Kørsel til og fra ") + town,
-                      prepared.now, textValue(customer.drivingCharge), drivingLineNumber, standardVatRate,
-                      drivingLineNo, QString(storedText(LineType::Driving))});
-    };
-    if (prepared.web) {
-        QStringList tuples;
-        QVariantList values;
-        // A line whose item is missing from the items table is saved as a
-        // rental at the standard VAT rate, not as a line without VAT.
-        const QString itemColumn =
-            QStringLiteral("COALESCE((SELECT %1 FROM vare WHERE vnr = ? ORDER BY ID LIMIT 1), %2)");
-        for (const WebOrderLine& line : entry_.webLines) {
-            if (isWebLineHeading(line))
-                continue;
-            tuples << QStringLiteral("(?, ?, ?, ?, ?, ?, '0', 0, ?, '', '', '', '', ?, %1, %2, %3, '0', "
-                                     "CAST(%4 AS CHAR), ?, ?, ?, ?)")
-                          .arg(itemColumn.arg(QStringLiteral("norabat"), QStringLiteral("'0'")),
-                               itemColumn.arg(QStringLiteral("moms"), QStringLiteral("'") + standardVatRate
-                                                                          + QStringLiteral("'")),
-                               itemColumn.arg(QStringLiteral("refnr1"), QStringLiteral("NULL")),
-                               itemColumn.arg(QStringLiteral("varetype"), QString(storedText(LineType::Rental))));
-            values << orderNumber << lineCustomer << textValue(line.itemNumber.trimmed()) << textValue(line.name)
-                   << QString::number(line.quantity) << prepared.now << formatTwoDecimals(line.price)
-                   << textValue(line.group) << line.itemNumber.trimmed() << line.itemNumber.trimmed()
-                   << line.itemNumber.trimmed() << line.itemNumber.trimmed();
-            values << lineDates;
-        }
-        if (!tuples.isEmpty()) {
-            db_.exec(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, status, export, "
-                                    "Price1, Price2, Price3, Price4, Price5, gruppe, norabat, moms, refnr1, rt, "
-                                    "varetype, UseTil, Usefrom, DeliveryD, ReturnD) VALUES %1")
-                         .arg(tuples.join(QStringLiteral(", "))),
+    QStringList tuples;
+    QVariantList values;
+    // A line whose item is missing from the items table is saved as a
+    // rental at the standard VAT rate, not as a line without VAT.
+    const QString itemColumn = QStringLiteral("COALESCE((SELECT %1 FROM vare WHERE vnr = ? ORDER BY ID LIMIT 1), %2)");
+    for (const WebOrderLine& line : entry_.webLines) {
+        if (isWebLineHeading(line))
+            continue;
+        tuples << QStringLiteral("(?, ?, ?, ?, ?, ?, '0', 0, ?, '', '', '', '', ?, %1, %2, %3, '0', "
+                                 "CAST(%4 AS CHAR), %5)")
+                      .arg(itemColumn.arg(QStringLiteral("norabat"), QStringLiteral("'0'")),
+                           itemColumn.arg(QStringLiteral("moms"),
+                                          QStringLiteral("'") + standardVatRate + QStringLiteral("'")),
+                           itemColumn.arg(QStringLiteral("refnr1"), QStringLiteral("NULL")),
+                           itemColumn.arg(QStringLiteral("varetype"), QString(storedText(LineType::Rental))),
+                           placeholders(lineDateColumns));
+        values << orderNumber << lineCustomer << textValue(line.itemNumber.trimmed()) << textValue(line.name)
+               << QString::number(line.quantity) << prepared.now << formatTwoDecimals(line.price)
+               << textValue(line.group) << line.itemNumber.trimmed() << line.itemNumber.trimmed()
+               << line.itemNumber.trimmed() << line.itemNumber.trimmed();
+        values << lineDates;
+    }
+    if (!tuples.isEmpty()) {
+        db_.exec(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, status, export, "
+                                "Price1, Price2, Price3, Price4, Price5, gruppe, norabat, moms, refnr1, rt, "
+                                "varetype, %1) VALUES %2")
+                     .arg(columnList(lineDateColumns), tuples.join(QStringLiteral(", "))),
+                 values);
+        QSqlQuery saved = db_.exec(QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr = ? ORDER BY ID")
+                                       .arg(columnList(holdingLineColumns)),
+                                   {orderNumber});
+        lines = readHoldingLines(saved);
+    }
+    insertDrivingLine(prepared, orderNumber);
+    // The lines are numbered here.
+    insertGroupHeaderLines(db_, orderNumber);
+    return lines;
+}
+
+// This workstation's work lines moved to the order, with `lineDates` (none
+// for a credit note), then the driving line and the group headings.
+QList<HoldingLine> OrderSave::moveWorkLines(Branch which, const Prepared& prepared, const QString& orderNumber,
+                                            const QVariantList& lineDates)
+{
+    const bool edit = which == Branch::Edit;
+    const bool linesDated = !lineDates.isEmpty();
+    const QString lineCustomer = entry_.head.customer.number.trimmed();
+    QList<HoldingLine> lines;
+    // Only this workstation changes its work lines, so a plain read finds
+    // them; they are then moved and deleted by their keys, which locks them
+    // alone, not the neighbouring workstations' lines.
+    const QString workOrder = state_.workLinesByLineNumber ? QStringLiteral("linienr, ID") : QStringLiteral("vnr, ID");
+    QSqlQuery work = db_.execKept(
+        QStringLiteral("SELECT ID, %1 FROM gemvare WHERE pcnr = ? ORDER BY ID").arg(columnList(holdingLineColumns)),
+        {state_.workstationId});
+    QVariantList all;
+    QVariantList moved;
+    while (work.next()) {
+        all << work.value(0);
+        const QString type = work.value(3).toString().trimmed();
+        if (isLineType(type, LineType::Driving) || isLineType(type, LineType::GroupHeading))
+            continue;
+        moved << work.value(0);
+        lines.append({work.value(1).toString(), work.value(2).toString(), type});
+    }
+    // The keys of the lines moved as one value, a list the server reads
+    // as a table.
+    QStringList movedKeys;
+    for (const QVariant& id : moved)
+        movedKeys << QString::number(id.toLongLong());
+    const QString movedList = QStringLiteral("[%1]").arg(movedKeys.join(QLatin1Char(',')));
+    if (!moved.isEmpty()) {
+        QVariantList values{orderNumber, lineCustomer, prepared.now};
+        values << lineDates;
+        values << movedList;
+        db_.execKept(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, dato, %1export, linienr, %2) "
+                                    "SELECT ?, ?, ?, %3 0, %4, %5 "
+                                    "FROM JSON_TABLE(?, '$[*]' COLUMNS (movedKey INT PATH '$')) m "
+                                    "STRAIGHT_JOIN gemvare ON gemvare.ID = m.movedKey ORDER BY %6")
+                         .arg(linesDated ? columnList(lineDateColumns) + QStringLiteral(", ") : QString(),
+                              columnList(lineContentColumns),
+                              linesDated ? placeholders(lineDateColumns) + QStringLiteral(",") : QString(),
+                              groupedLineNumberSql(workOrder,
+                                                   edit ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY %1)")
+                                                              .arg(workOrder)
+                                                        : QStringLiteral("linienr")),
+                              columnList(lineContentColumns, QStringLiteral("gemvare")), workOrder),
                      values);
-            QSqlQuery saved = db_.exec(
-                QStringLiteral("SELECT vnr, antal, varetype FROM ordre WHERE ordrenr = ? ORDER BY ID"), {orderNumber});
-            while (saved.next())
-                lines.append({saved.value(0).toString(), saved.value(1).toString(), saved.value(2).toString()});
-        }
-        insertDrivingLine();
-        // The lines are numbered here.
-        insertGroupHeaderLines(db_, orderNumber);
-    } else {
-        // This workstation's work lines. Only this workstation changes them,
-        // so a plain read finds them; they are then moved and deleted by
-        // their keys, which locks them alone, not the neighbouring
-        // workstations' lines.
-        const QString workOrder =
-            state_.workLinesByLineNumber ? QStringLiteral("linienr, ID") : QStringLiteral("vnr, ID");
-        QSqlQuery work = db_.execKept(
-            QStringLiteral("SELECT ID, vnr, antal, varetype FROM gemvare WHERE pcnr = ? ORDER BY ID"),
-            {state_.workstationId});
-        QVariantList all;
-        QVariantList moved;
-        while (work.next()) {
-            all << work.value(0);
-            const QString type = work.value(3).toString().trimmed();
-            if (isLineType(type, LineType::Driving) || isLineType(type, LineType::GroupHeading))
-                continue;
-            moved << work.value(0);
-            lines.append({work.value(1).toString(), work.value(2).toString(), type});
-        }
-        const auto keys = [](const QVariantList& ids) {
-            return QStringList(ids.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-        };
-        // The keys of the lines moved as one value, a list the server reads
-        // as a table.
-        QStringList movedKeys;
-        for (const QVariant& id : moved)
-            movedKeys << QString::number(id.toLongLong());
-        const QString movedList = QStringLiteral("[%1]").arg(movedKeys.join(QLatin1Char(',')));
-        if (!moved.isEmpty()) {
-            QVariantList values{orderNumber, lineCustomer, prepared.now};
-            if (linesDated)
-                values << lineDates;
-            values << movedList;
-            db_.execKept(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, dato, %1vnr, vnavn, antal, status, "
-                                        "export, Price1, Price2, Price3, Price4, Price5, kuvert, finansnr, varelok, "
-                                        "otekstshow, ftekstshow, gruppe, norabat, moms, refnr1, rt, varetype, linienr) "
-                                        "SELECT ?, ?, ?, %2vnr, vnavn, antal, status, 0, price1, price2, price3, "
-                                        "price4, price5, kuvert, finansnr, varelok, otekstshow, ftekstshow, gruppe, "
-                                        "norabat, moms, refnr1, rt, varetype, %3 "
-                                        "FROM JSON_TABLE(?, '$[*]' COLUMNS (movedKey INT PATH '$')) m "
-                                        "STRAIGHT_JOIN gemvare ON gemvare.ID = m.movedKey ORDER BY %4")
-                             .arg(linesDated ? QStringLiteral("UseTil, Usefrom, DeliveryD, ReturnD, ") : QString(),
-                                  linesDated ? QStringLiteral("?, ?, ?, ?, ") : QString(),
-                                  groupedLineNumberSql(workOrder,
-                                                       edit ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY %1)")
-                                                                  .arg(workOrder)
-                                                            : QStringLiteral("linienr")),
-                                  workOrder),
-                         values);
-        }
-        insertDrivingLine();
-        // The lines were written with their final numbers; their headings
-        // are counted from the work lines, before these go.
-        if (!moved.isEmpty())
-            insertGroupHeadings(db_, orderNumber, movedList);
-        // The lines moved are the ones on screen: another program window on
-        // this workstation id may have added or deleted some meanwhile.
-        if (state_.shownWorkLineIds) {
-            QList<qint64> stored;
-            for (const QVariant& id : all)
-                stored << id.toLongLong();
-            QList<qint64> shown = *state_.shownWorkLineIds;
-            std::sort(stored.begin(), stored.end());
-            std::sort(shown.begin(), shown.end());
-            if (stored != shown)
-                throw WorkLinesChanged{};
-        }
-        if (!all.isEmpty()
-            && db_.execAffected(QStringLiteral("DELETE FROM gemvare WHERE ID IN (%1)").arg(keys(all)), all)
-                != all.size())
+    }
+    insertDrivingLine(prepared, orderNumber);
+    // The lines were written with their final numbers; their headings
+    // are counted from the work lines, before these go.
+    if (!moved.isEmpty())
+        insertGroupHeadings(db_, orderNumber, movedList);
+    // The lines moved are the ones on screen: another program window on
+    // this workstation id may have added or deleted some meanwhile.
+    if (state_.shownWorkLineIds) {
+        QList<qint64> stored;
+        for (const QVariant& id : all)
+            stored << id.toLongLong();
+        QList<qint64> shown = *state_.shownWorkLineIds;
+        std::sort(stored.begin(), stored.end());
+        std::sort(shown.begin(), shown.end());
+        if (stored != shown)
             throw WorkLinesChanged{};
     }
-
-    // Stock and forecast last, in item order, after every other lock.
-    moveOrderHolding(db_, before, orderHolding(base, storedStatus, delivery, returnDate, lines));
-    return {headId, number};
+    if (!all.isEmpty()
+        && db_.execAffected(QStringLiteral("DELETE FROM gemvare WHERE ID IN (%1)").arg(placeholders(all.size())), all)
+            != all.size())
+        throw WorkLinesChanged{};
+    return lines;
 }
 
 bool OrderSave::markWebOrderTaken(qint64 orderNumber)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -17,6 +18,9 @@ class LanguageTexts;
 class Prompter;
 class ScreenHost;
 struct AppState;
+struct ColumnValues;
+struct HoldingLine;
+struct SavedOrderHead;
 
 // What follows a save: the list the user returns to and the printing of the
 // saved document, which is handed its `ID` (AppState::mainnumglobal holds its
@@ -101,6 +105,16 @@ private:
     };
     // The save's writes, inside the transaction the caller holds.
     Written write(Branch branch, const Prepared& prepared);
+    qint64 writeCustomer(Branch branch, const Prepared& prepared);
+    ColumnValues headColumns(Branch branch, const Prepared& prepared, const QString& orderNumber,
+                             const QString& status, qint64 counter) const;
+    SavedOrderHead guardEdit(const QString& orderNumber);
+    QList<HoldingLine> writeLines(Branch branch, const Prepared& prepared, const QString& orderNumber);
+    QList<HoldingLine> writeWebLines(const Prepared& prepared, const QString& orderNumber,
+                                     const QVariantList& lineDates);
+    QList<HoldingLine> moveWorkLines(Branch branch, const Prepared& prepared, const QString& orderNumber,
+                                     const QVariantList& lineDates);
+    void insertDrivingLine(const Prepared& prepared, const QString& orderNumber);
     bool markWebOrderTaken(qint64 orderNumber);
     // Ends the editing; after a save (`savedId` above 0) the follow-up shows
     // the list and prints the saved document.

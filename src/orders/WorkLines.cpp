@@ -1,51 +1,67 @@
 #include "orders/WorkLines.h"
 
+#include "ordermodel/OrderColumns.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace vardolin {
 
-QList<WorkLine> loadWorkLines(Database& db, const QString& workstationId, bool byLineNumber)
+QList<WorkLine> readWorkLines(QSqlQuery& query)
 {
-    QSqlQuery query = db.exec(
-        QStringLiteral("SELECT ID, linienr, vnr, vnavn, antal, rt, chang, status, price1, price2, price3, "
-                       "price4, price5, varetype, gruppe, refnr1, moms, norabat, kuvert, ordrenr, dato, idid, "
-                       "varelok, finansnr, otekstshow, ftekstshow "
-                       "FROM gemvare WHERE pcnr = ? ORDER BY %1")
-            .arg(byLineNumber ? QStringLiteral("linienr ASC, ID") : QStringLiteral("vnr, ID")),
-        {workstationId});
+    const QSqlRecord record = query.record();
+    const auto column = [&](const char* name) { return record.indexOf(QLatin1String(name)); };
+    const int id = column("ID"), lineNo = column("linienr"), itemNumber = column("vnr"), text = column("vnavn"),
+              quantity = column("antal"), discount = column("rt"), change = column("chang"),
+              status = column("status"), type = column("varetype"), group = column("gruppe"),
+              reference = column("refnr1"), vat = column("moms"), noDiscount = column("norabat"),
+              covers = column("kuvert"), orderNumber = column("ordrenr"), date = column("dato"),
+              orderLineId = column("idid"), location = column("varelok"), accountNumber = column("finansnr"),
+              showOrderText = column("otekstshow"), showFollowText = column("ftekstshow");
+    const int prices[5] = {column("price1"), column("price2"), column("price3"), column("price4"),
+                           column("price5")};
+    // A column the query has not is left empty.
+    const auto value = [&](int index) { return index < 0 ? QVariant() : query.value(index); };
     QList<WorkLine> lines;
     while (query.next()) {
         WorkLine line;
-        int i = 0;
-        line.id = query.value(i++).toLongLong();
-        line.lineNo = query.value(i++).toInt();
-        line.itemNumber = query.value(i++).toString();
-        line.text = query.value(i++).toString();
-        line.quantity = query.value(i++).toString();
-        line.discount = query.value(i++).toString();
-        line.change = query.value(i++).toString();
-        line.status = query.value(i++).toString();
-        for (QString& price : line.prices)
-            price = query.value(i++).toString();
-        line.type = query.value(i++).toString();
-        line.group = query.value(i++).toString();
-        line.reference = query.value(i++).toString();
-        line.vat = query.value(i++).toString();
-        line.noDiscount = query.value(i++).toString();
-        line.covers = query.value(i++).toString();
-        line.orderNumber = query.value(i++).toString();
-        line.date = query.value(i++).toDateTime();
-        line.orderLineId = query.value(i++).toLongLong();
-        line.location = query.value(i++).toString();
-        line.accountNumber = query.value(i++).toString();
-        line.showOrderText = query.value(i++).toString();
-        line.showFollowText = query.value(i++).toString();
+        line.id = value(id).toLongLong();
+        line.lineNo = value(lineNo).toInt();
+        line.itemNumber = value(itemNumber).toString();
+        line.text = value(text).toString();
+        line.quantity = value(quantity).toString();
+        line.discount = value(discount).toString();
+        line.change = value(change).toString();
+        line.status = value(status).toString();
+        for (int i = 0; i < 5; ++i)
+            line.prices[i] = value(prices[i]).toString();
+        line.type = value(type).toString();
+        line.group = value(group).toString();
+        line.reference = value(reference).toString();
+        line.vat = value(vat).toString();
+        line.noDiscount = value(noDiscount).toString();
+        line.covers = value(covers).toString();
+        line.orderNumber = value(orderNumber).toString();
+        line.date = value(date).toDateTime();
+        line.orderLineId = value(orderLineId).toLongLong();
+        line.location = value(location).toString();
+        line.accountNumber = value(accountNumber).toString();
+        line.showOrderText = value(showOrderText).toString();
+        line.showFollowText = value(showFollowText).toString();
         lines.append(line);
     }
     return lines;
+}
+
+QList<WorkLine> loadWorkLines(Database& db, const QString& workstationId, bool byLineNumber)
+{
+    QSqlQuery query = db.exec(QStringLiteral("SELECT %1 FROM gemvare WHERE pcnr = ? ORDER BY %2")
+                                  .arg(columnList(workLineColumns),
+                                       byLineNumber ? QStringLiteral("linienr ASC, ID") : QStringLiteral("vnr, ID")),
+                              {workstationId});
+    return readWorkLines(query);
 }
 
 void rememberShownWorkLines(AppState& state, const QList<WorkLine>& lines)

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class QSqlQuery;
+
 namespace vardolin {
 
 class Database;
@@ -46,6 +48,10 @@ inline const QString standardVatRate = QStringLiteral("25");
 // This workstation's work lines: by item number (a new or copied document)
 // or by line number (a document opened from the list).
 QList<WorkLine> loadWorkLines(Database& db, const QString& workstationId, bool byLineNumber);
+
+// The lines of a query's rows, each column read by its name: work lines, or
+// order lines (what only a work line has stays empty).
+QList<WorkLine> readWorkLines(QSqlQuery& query);
 
 // Notes the keys of the work lines the order screen is about to show.
 void rememberShownWorkLines(AppState& state, const QList<WorkLine>& lines);

@@ -677,6 +677,11 @@ QVariant textOrNull(const QString& text)
     return text.trimmed().isEmpty() ? QVariant() : QVariant(text);
 }
 
+QVariant textValue(const QString& text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
 QVariant dateOrNull(const QDate& date)
 {
     return date.isValid() ? QVariant(date) : QVariant();

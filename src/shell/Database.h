@@ -239,6 +239,8 @@ bool runAction(Prompter& prompter, const std::function<void()>& action);
 
 // Typed values for columns: an empty text for a number or date column is NULL.
 QVariant textOrNull(const QString& text);
+// A text for a text column: never NULL, an empty text stays empty.
+QVariant textValue(const QString& text);
 QVariant dateOrNull(const QDate& date);
 QVariant dateTimeOrNull(const QDateTime& dateTime);
 

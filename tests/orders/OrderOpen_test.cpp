@@ -4,6 +4,7 @@
 #include "support/Fixtures.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace vardolin;
 using namespace vardolin::test;
@@ -221,6 +222,84 @@ TEST_F(OrderOpen, AWebOrderOnScreenGivesWayToTheDocument)
     EXPECT_FALSE(state.webordre);
     EXPECT_TRUE(entry.head.webOrderNumber.isEmpty());
     EXPECT_TRUE(entry.webLines.isEmpty());
+}
+
+TEST_F(OrderOpen, EachSavedLineBecomesAWorkLineValueForValue)
+{
+    addDocument(QStringLiteral("1001"));
+    const QString columns = QStringLiteral("ordrenr, linienr, vnr, vnavn, antal, status, Price1, Price2, Price3, "
+                                           "Price4, Price5, kuvert, finansnr, varelok, otekstshow, ftekstshow, "
+                                           "gruppe, norabat, moms, refnr1, rt, varetype, dato");
+    const auto addLine = [&](const QVariantList& values) {
+        db().exec(QStringLiteral("INSERT INTO ordre (%1) VALUES (%2)")
+                      .arg(columns, QStringList(values.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                  values);
+    };
+    const QVariant null;
+    // Every column set; every column NULL; then the no-discount flag as
+    // stored texts read.
+    addLine({"1001", 2, "20-1", "Bord", "6", "1", "100,00", "90,00", "80,00", "70,00", "60,00", "1", "1010",
+             "Reol 4", "1", "0", "20", " 1 ", "12,5", "90-100", "-10%", "1",
+             QDateTime(QDate(2024, 4, 2), QTime(10, 30))});
+    addLine({"1001", 1, "10-1", null, null, null, null, null, null, null, null, null, null, null, null, null, null,
+             null, null, null, null, null, null});
+    addLine({"1001", 3, "30-1", "Glas", "1", "0", "", "", "", "", "", "0", "", "", "", "", "", "ja", "25", "", "0",
+             "0", null});
+    addLine({"1001", 4, "30-2", "Glas", "1", "0", "", "", "", "", "", "0", "", "", "", "", "", "007", "25", "",
+             "0", "0", null});
+    addLine({"1001", 5, "30-3", "Glas", "1", "0", "", "", "", "", "", "0", "", "", "", "", "", "-2", "25", "",
+             "0", "0", null});
+
+    const QString read = QStringLiteral(
+        "SELECT w.pcnr, w.ordrenr, w.idid = o.ID, w.chang, w.linienr, w.vnr, w.vnavn, w.antal, w.status, w.price1, "
+        "w.price2, w.price3, w.price4, w.price5, w.kuvert, w.finansnr, w.varelok, w.otekstshow, w.ftekstshow, "
+        "w.gruppe, w.norabat, w.moms, w.refnr1, w.rt, w.varetype, w.dato "
+        "FROM gemvare w JOIN ordre o ON o.ID = w.idid WHERE w.pcnr = ? ORDER BY w.ID");
+    // A row as text: NULL as "NULL", so that it differs from an empty text.
+    const auto rows = [&] {
+        QList<QStringList> all;
+        QSqlQuery query = db().exec(read, {state.workstationId});
+        while (query.next()) {
+            QStringList row;
+            for (int i = 0; i < query.record().count(); ++i)
+                row << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
+            all << row;
+        }
+        return all;
+    };
+    const QString pc = state.workstationId;
+    const QStringList empty{pc, "1001", "1", "0", "1", "10-1", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                            "", "0", "", "", "", "", "NULL"};
+    const QStringList full{pc,       "1001",  "1",     "0",      "2",   "20-1", "Bord",   "6",
+                           "1",      "100,00", "90,00", "80,00", "70,00", "60,00", "1",   "1010",
+                           "Reol 4", "1",      "0",     "20",    "1",   "12,5", "90-100", "-10%",
+                           "1",      "2024-04-02T10:30:00.000"};
+    const auto flag = [&](int lineNo, const char* vnr, const char* noDiscount, const char* show) {
+        return QStringList{pc, "1001", "1", "0", QString::number(lineNo), vnr, "Glas", "1", "0", "", "", "", "", "",
+                           "0", "", "", show, show, "", noDiscount, "25", "", "0", "0", "NULL"};
+    };
+
+    ASSERT_TRUE(editor.openSavedDocument(
+        db().scalar(QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = '1001'")).toLongLong()));
+    const QList<QStringList> opened = rows();
+    ASSERT_EQ(opened.size(), 5);
+    EXPECT_EQ(opened[0], empty);
+    EXPECT_EQ(opened[1], full);
+    EXPECT_EQ(opened[2], flag(3, "30-1", "0", ""));
+    EXPECT_EQ(opened[3], flag(4, "30-2", "7", ""));
+    EXPECT_EQ(opened[4], flag(5, "30-3", "-2", ""));
+
+    // A copy: by item number, without show flags.
+    Transaction transaction(db());
+    deleteWorkLines(db(), pc);
+    const CopiedLines copied = copySavedLinesToWorkLines(db(), pc, QStringLiteral("1001"), SavedLinesUse::Copy);
+    transaction.commit();
+    EXPECT_EQ(copied.count, 5);
+    QList<QStringList> expected{empty, full, flag(3, "30-1", "0", "NULL"), flag(4, "30-2", "7", "NULL"),
+                                flag(5, "30-3", "-2", "NULL")};
+    for (QStringList& row : expected)
+        row[17] = row[18] = QStringLiteral("NULL");
+    EXPECT_EQ(rows(), expected);
 }
 
 } // namespace
