@@ -22,6 +22,7 @@
 #include "platform/ToolkitWarmUp.h"
 #include "shell/AppState.h"
 #include "shell/Commands.h"
+#include "shell/DatabaseWaitSign.h"
 #include "shell/HelpMenu.h"
 #include "shell/LocalSettings.h"
 #include "shell/LocalTimeZone.h"
@@ -152,7 +153,7 @@ public:
     bool orderScreenShowing() override { return window_.visibleScreen() == Screen::OrderEditor; }
     void refreshOrderList() override
     {
-        if (!state_.webordre)
+        if (!state_.webOrderOnScreen)
             window_.runCommand(Command::OrderList);
     }
     std::optional<PickedEmployee> pickEmployee() override
@@ -246,6 +247,16 @@ int main(int argc, char** argv)
     // start-up's messages stand on their own, centred on the screen.
     MainWindow window(state, prompter);
     window.setIdleSource([&idle] { return idle.idleSeconds(); });
+    // A wait for the main database or the shop's shows the busy cursor and
+    // says so in the status bar. Made before the screens, which use the
+    // connections, and gone after them.
+    DatabaseWaitSign waitSign(window.statusPanels());
+    // The shop's connection, whenever a screen opens it again.
+    const auto openWatchedShop = [&waitSign](const SetupRow& setup) {
+        std::unique_ptr<Database> shop = openWebShop(setup);
+        waitSign.watch(*shop, webShopWaitText);
+        return shop;
+    };
 
     // What the start-up needs of the subsystems.
     ForecastStartUp forecast;
@@ -371,6 +382,7 @@ int main(int argc, char** argv)
     screens.makeScreens = [&](Database& db) {
         subsystems = std::make_unique<Subsystems>(db, connections, state, prompter, texts, window,
                                                   startUpMade ? startUpMade->localSettings() : LocalSettings{});
+        subsystems->webOrders.setConnector(openWatchedShop);
         // A new department joins the order screen's box.
         OrderEditorModule* orders = &subsystems->orders;
         subsystems->registers.addDepartmentsChangedStep([orders] { orders->screen()->loadDepartments(); });
@@ -426,8 +438,10 @@ int main(int argc, char** argv)
         webShopAdmin = onFirstUse<WebShopAdminModule>(
             window,
             [&, main = &db] {
-                return std::make_unique<WebShopAdminModule>(*main, connections, state, prompter, texts, window,
-                                                            window.commands());
+                auto made = std::make_unique<WebShopAdminModule>(*main, connections, state, prompter, texts, window,
+                                                                 window.commands());
+                made->connection().setConnector(openWatchedShop);
+                return made;
             },
             {Command::WebShopMenu, Command::WebShopGroups, Command::WebShopMail, Command::WebShopMisc,
              Command::WebShopSorting, Command::WebShopFrontPage, Command::WebShopLinks, Command::WebShopNews,
@@ -532,6 +546,9 @@ int main(int argc, char** argv)
     splash.reset();
     if (started == StartUp::Result::EndProgram)
         return 1;
+    waitSign.watch(*connections.main, mainDatabaseWaitText);
+    if (connections.webShop)
+        waitSign.watch(*connections.webShop, webShopWaitText);
     messageBoxes.setParent(&window);
 
     window.show();

@@ -159,7 +159,7 @@ public:
     {
         retried([&] { reopen(number); });
         state_.orderEditMode = OrderEditMode::EditOrder;
-        state_.mainnumglobal = number;
+        state_.documentNumberOnScreen = number;
         state_.workLinesByLineNumber = true;
         fillHead(customer, from);
     }
@@ -331,7 +331,7 @@ void BM_SaveToList(benchmark::State& state)
     Workstation station(QStringLiteral("BENCH-LIST"));
     Database& db = station.db();
     AppState& appState = station.state();
-    appState.startet = true;
+    appState.startUpDone = true;
     bench::BenchPrompter prompter;
     MainWindow window(appState, prompter);
     OrderEditorModule orders(db, appState, prompter, danishTexts(), window, window.commands());
@@ -389,7 +389,7 @@ void BM_Edit200Lines(benchmark::State& state)
         state.SkipWithError("the order to edit was not saved");
         return;
     }
-    const QString number = station.state().mainnumglobal;
+    const QString number = station.state().documentNumberOnScreen;
     qint64 statements = 0;
     int from = 40;
     for (auto _ : state) {
@@ -492,7 +492,7 @@ void BM_Workstations(benchmark::State& state)
                             firstFailure[s] = station.prompter().firstMessage;
                     }
                     else if (!edit)
-                        mine << station.state().mainnumglobal;
+                        mine << station.state().documentNumberOnScreen;
                 }
             });
         }

@@ -21,7 +21,7 @@ endfunction()
 # name), every .cpp in it; each test is its own ctest entry, so each runs in
 # its own process with its own database.
 function(vardolin_test_program name)
-  cmake_parse_arguments(ARG "" "FOLDER" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER;LABEL" "LINK" ${ARGN})
   if(NOT ARG_FOLDER)
     string(REGEX REPLACE "_tests$" "" ARG_FOLDER ${name})
   endif()
@@ -31,8 +31,13 @@ function(vardolin_test_program name)
   # Fixtures are written with designated initializers that leave the other
   # fields at their defaults on purpose.
   target_compile_options(${name} PRIVATE -Wno-missing-field-initializers)
+  # The label goes first: the environment's value is a list of its own.
+  set(labels)
+  if(ARG_LABEL)
+    set(labels LABELS ${ARG_LABEL})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VARDOLIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    PROPERTIES ${labels} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VARDOLIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     DISCOVERY_MODE PRE_TEST)
 endfunction()

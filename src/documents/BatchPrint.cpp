@@ -56,7 +56,7 @@ void BatchPrintAction::run()
             action.collected_.clear();
             action.skippedCreditNotes_.clear();
             action.previewed_.clear();
-            action.state_.batch = false;
+            action.state_.batchPrintRunning = false;
         }
     } guard{*this};
     collected_.clear();
@@ -77,7 +77,7 @@ void BatchPrintAction::runUnguarded()
     collected_ = links_.list->tickedDocumentIds();
     if (collected_.isEmpty())
         return;
-    state_.batch = true;
+    state_.batchPrintRunning = true;
 
     std::optional<SavedOrder> first;
     for (const qint64 id : std::as_const(collected_)) {

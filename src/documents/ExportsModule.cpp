@@ -12,7 +12,7 @@ namespace {
 // The program's log folder, where exports go unless the user picks another.
 QString logFolder(const AppState& state)
 {
-    return state.pathToFile + QStringLiteral("data/log/");
+    return state.programFolderPath + QStringLiteral("data/log/");
 }
 
 } // namespace

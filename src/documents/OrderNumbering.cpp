@@ -67,6 +67,9 @@ NumberedDocument invoiceOrder(Database& db, qint64 orderId, const QDate& invoice
                               const QString& version)
 {
     NumberedDocument result;
+    // What the order may become rests on its status: read once this node
+    // has every other node's commits.
+    Database::WaitForCluster waitForCluster(db);
     runTransaction(db, [&] {
         const LockedOrder order = lockOrder(db, orderId);
         const std::optional<OrderStatus> status = orderStatusOf(order.status);
@@ -99,6 +102,9 @@ NumberedDocument invoiceOrder(Database& db, qint64 orderId, const QDate& invoice
 NumberedDocument numberCreditNote(Database& db, qint64 orderId, const QDate& creditDate, const QString& seenKreditnr)
 {
     NumberedDocument result;
+    // What the order may become rests on its status: read once this node
+    // has every other node's commits.
+    Database::WaitForCluster waitForCluster(db);
     runTransaction(db, [&] {
         const LockedOrder order = lockOrder(db, orderId);
         switch (orderStatusOf(order.status).value_or(OrderStatus::Order)) {
@@ -124,6 +130,9 @@ NumberedDocument numberCreditNote(Database& db, qint64 orderId, const QDate& cre
 CreditCopy makeCreditCopy(Database& db, qint64 invoiceId, const QDate& creditDate, const QString& seenKreditnr)
 {
     CreditCopy copy;
+    // What the order may become rests on its status: read once this node
+    // has every other node's commits.
+    Database::WaitForCluster waitForCluster(db);
     runTransaction(db, [&] {
         copy = CreditCopy{};
         const LockedOrder invoice = lockOrder(db, invoiceId);

@@ -215,7 +215,7 @@ DocumentBox PrintDialog::boxValue(const Box& box) const
 void PrintDialog::listTemplates(PrintDocument document)
 {
     const QString name = template_->currentText();
-    const QStringList templates = templateFiles(state_.pathToFile, document);
+    const QStringList templates = templateFiles(state_.programFolderPath, document);
     const QSignalBlocker block(template_);
     template_->clear();
     template_->addItems(templates);
@@ -254,7 +254,7 @@ void PrintDialog::prepare(const PrintDialogSetup& setup)
         QStringList templates;
         for (PrintDocument document : {PrintDocument::Confirmation, PrintDocument::DeliveryNote, PrintDocument::Invoice,
                                        PrintDocument::CreditNote})
-            templates += templateFiles(state_.pathToFile, document);
+            templates += templateFiles(state_.programFolderPath, document);
         template_->setEditText(standardTemplateIn(templates));
     }
     date_->setText(formatDate(today_()));

@@ -173,7 +173,7 @@ SmallPrintoutsModule::SmallPrintoutsModule(Database& db, AppState& state, Prompt
     , settings_(std::move(settings))
     , output_(output)
     , today_([] { return QDate::currentDate(); })
-    , stockValue_(new StockValueDialog(db, prompter, output, state.pathToFile + QStringLiteral("data/log/"),
+    , stockValue_(new StockValueDialog(db, prompter, output, state.programFolderPath + QStringLiteral("data/log/"),
                                        dialogParent))
     , accessCode_(new AccessCodeDialog(dialogParent))
     , printouts_(new ScreenPanel(ScreenPanel::centred(QStringLiteral("Udskrifter og Lister"))))
@@ -232,7 +232,7 @@ void SmallPrintoutsModule::printTimeSheet()
         return;
     }
     TimeSheet sheet;
-    sheet.company = state_.firma;
+    sheet.company = state_.companyName;
     sheet.employeeNumber = employee->number;
     sheet.employeeName = employee->name;
     sheet.month = today_();
@@ -257,10 +257,10 @@ void SmallPrintoutsModule::downloadTemplates()
             ftpServer = db_.scalar(QStringLiteral("SELECT ftpserver FROM setup ORDER BY ID LIMIT 1")).toString();
         }))
         return;
-    const TemplateDownloadAccount account = templateDownloadAccount(settings_.addresses, state_.firma, ftpServer);
+    const TemplateDownloadAccount account = templateDownloadAccount(settings_.addresses, state_.companyName, ftpServer);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const TemplateDownloadResult result
-        = vardolin::downloadTemplates(account, accessCode_->code(), state_.pathToFile + QStringLiteral("data/"));
+        = vardolin::downloadTemplates(account, accessCode_->code(), state_.programFolderPath + QStringLiteral("data/"));
     QApplication::restoreOverrideCursor();
     if (result.outcome == TemplateDownloadOutcome::Fetched && result.failed.isEmpty())
         prompter_.information(QStringLiteral("Hent Udskrifter"), result.message);

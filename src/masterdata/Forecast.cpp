@@ -59,8 +59,7 @@ using ItemAmounts = std::vector<std::pair<QString, std::vector<double>>>;
 
 // The items' amounts, one per move: one statement (per few thousand items)
 // changes each of their rows once.
-// `kept`: the statement reads the same each time, and the connection keeps it
-// prepared (see Database::execKept).
+// `kept`: the statement reads the same each time (see Database::execKept).
 void moveItems(Database& db, const QList<ForecastMove>& moves, const ItemAmounts& items, bool kept)
 {
     // Every day a move covers: "a10 = a10 + x.d0 + x.d1", the moves' amounts
@@ -685,7 +684,9 @@ std::vector<ReservingLine> readLines(Database& db, const QDateTime& base,
         matcher.emplace(db);
     ItemMatcher* match = matcher ? &*matcher : nullptr;
     ReservingLineRules rules(base);
-    if (MYSQL* connection = nativeConnection(db)) {
+    // Inside a transaction nothing is prepared on the server (see
+    // Database::exec): the rows come the usual way there.
+    if (MYSQL* connection = nativeConnection(db); connection && !db.inTransaction()) {
         readNatively(connection, sql, itemNumber, from, to, rules, match);
         return rules.take(match);
     }

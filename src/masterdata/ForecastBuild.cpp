@@ -7,6 +7,8 @@
 #include "shell/Prompter.h"
 
 #include <QHash>
+#include <QSqlDriver>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -21,12 +23,10 @@ namespace vardolin {
 
 namespace {
 
-using forecastdetail::NativeStatement;
 using forecastdetail::nativeConnection;
 
-// Rows per INSERT statement where the rows cannot be streamed: 367 values a
-// row stays well below the server's limit of 65,535 placeholders in one
-// statement.
+// Rows per INSERT statement where the rows cannot be streamed: about half a
+// megabyte of text, well below the server's packet limit.
 constexpr int RowsPerInsert = 150;
 
 // How often a build reports its progress while it writes, in rows.
@@ -152,65 +152,40 @@ void streamRows(MYSQL* connection, const std::vector<ItemRow>& items,
 }
 
 // Writes the rows with multi-row INSERTs; IDs 1, 2, 3 ... in item order.
-void insertRows(Database& db, MYSQL* connection, const std::vector<ItemRow>& items,
-                const std::vector<double>& days, const ForecastProgress& progress)
+// The build runs in a transaction, where nothing goes through the server's
+// prepare step (see Database::exec): the rows go as text, every number
+// written out as the shortest text that reads back as the same double, the
+// item numbers escaped by the driver.
+void insertRows(Database& db, const std::vector<ItemRow>& items, const std::vector<double>& days,
+                const ForecastProgress& progress)
 {
-    constexpr int valuesPerRow = ForecastDays + 2;
     const int total = static_cast<int>(items.size());
-
-    std::vector<int> ids(items.size());
-    std::vector<QByteArray> numbers(items.size());
-    std::vector<unsigned long> numberLengths(items.size());
-    for (int i = 0; i < total; ++i) {
-        ids[i] = i + 1;
-        numbers[i] = items[i].number.toString().toUtf8();
-        numberLengths[i] = static_cast<unsigned long>(numbers[i].size());
-    }
-    static my_bool isNull = 1;
-
-    std::unique_ptr<NativeStatement> fullBatch;
-    std::vector<MYSQL_BIND> binds;
-    QVariantList values;
+    const std::string head =
+        QStringLiteral("INSERT INTO forcast (%1) VALUES ").arg(rowColumns()).toStdString();
+    const QSqlDriver* driver = db.handle().driver();
+    QSqlField itemNumber(QStringLiteral("vnr"), QMetaType(QMetaType::QString));
+    std::string sql;
     for (int start = 0; start < total; start += RowsPerInsert) {
         const int count = std::min(RowsPerInsert, total - start);
-        if (connection) {
-            binds.assign(static_cast<size_t>(count) * valuesPerRow, MYSQL_BIND{});
-            for (int i = start; i < start + count; ++i) {
-                MYSQL_BIND* row = binds.data() + static_cast<size_t>(i - start) * valuesPerRow;
-                row[0].buffer_type = MYSQL_TYPE_LONG;
-                row[0].buffer = &ids[i];
-                row[1].buffer_type = MYSQL_TYPE_STRING;
-                if (items[i].number.isNull()) {
-                    row[1].is_null = &isNull;
-                } else {
-                    row[1].buffer = numbers[i].data();
-                    row[1].buffer_length = numberLengths[i];
-                    row[1].length = &numberLengths[i];
-                }
-                double* rowDays = const_cast<double*>(days.data()) + static_cast<size_t>(i) * ForecastDays;
-                for (int day = 0; day < ForecastDays; ++day) {
-                    row[2 + day].buffer_type = MYSQL_TYPE_DOUBLE;
-                    row[2 + day].buffer = rowDays + day;
-                }
-            }
-            if (count == RowsPerInsert) {
-                if (!fullBatch)
-                    fullBatch = std::make_unique<NativeStatement>(connection, insertStatement(count));
-                fullBatch->execute(binds.data());
+        sql = head;
+        for (int i = start; i < start + count; ++i) {
+            sql += i == start ? "(" : ",(";
+            appendNumber(sql, i + 1);
+            sql += ',';
+            if (items[i].number.isNull()) {
+                sql += "NULL";
             } else {
-                NativeStatement(connection, insertStatement(count)).execute(binds.data());
+                itemNumber.setValue(items[i].number.toString());
+                sql += driver->formatValue(itemNumber).toStdString();
             }
-        } else {
-            values.clear();
-            values.reserve(count * valuesPerRow);
-            for (int i = start; i < start + count; ++i) {
-                values << ids[i] << items[i].number;
-                const double* row = days.data() + static_cast<size_t>(i) * ForecastDays;
-                for (int day = 0; day < ForecastDays; ++day)
-                    values << row[day];
+            const double* row = days.data() + static_cast<size_t>(i) * ForecastDays;
+            for (int day = 0; day < ForecastDays; ++day) {
+                sql += ',';
+                appendNumber(sql, row[day]);
             }
-            db.exec(insertStatement(count), values);
+            sql += ')';
         }
+        db.exec(QString::fromStdString(sql));
         if (progress)
             progress(start + count, total);
     }
@@ -225,7 +200,7 @@ void writeRows(Database& db, const std::vector<ItemRow>& items, const std::vecto
         streamRows(connection, items, days, progress);
         return;
     }
-    insertRows(db, connection, items, days, progress);
+    insertRows(db, items, days, progress);
 }
 
 // Holds the first build's named lock for its scope. The lock only saves
@@ -275,6 +250,11 @@ ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
 
 namespace forecastdetail {
 
+namespace {
+ForecastBuildSummary buildOnce(Database& db, const QDateTime& base, const ForecastProgress& progress,
+                               RowWriting writing);
+} // namespace
+
 bool rowsCanStream(Database& db)
 {
     MYSQL* connection = nativeConnection(db);
@@ -304,6 +284,21 @@ ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
     // Reading every order line and writing every row takes longer than an
     // interactive statement may.
     Database::LongJob longJob(db);
+    // On a Galera cluster the settings row's lock holds on this node only: a
+    // save on another node that changes forecast rows meanwhile makes the
+    // cluster abort the build (or the save). The build is then undone whole
+    // and runs again from the start, reading the lines anew, as a deadlock's
+    // victim does.
+    ForecastBuildSummary summary;
+    runTransaction(db, [&] { summary = buildOnce(db, base, progress, writing); });
+    return summary;
+}
+
+namespace {
+
+ForecastBuildSummary buildOnce(Database& db, const QDateTime& base, const ForecastProgress& progress,
+                               RowWriting writing)
+{
     Transaction transaction(db);
 
     // The settings row first: a save that read the base under a shared lock
@@ -365,6 +360,8 @@ ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
     transaction.commit();
     return summary;
 }
+
+} // namespace
 
 } // namespace forecastdetail
 

@@ -69,7 +69,7 @@ ItemScreens::ItemScreens(Database& db, AppState& state, Prompter& prompter, cons
     , ownOpener_(std::make_unique<DesktopShellOpener>())
     , opener_(ownOpener_.get())
     , shopAddress_([&state] {
-        return loadLocalSettings(settingsFilePath(state.pathToFile)).addresses.shopWebAddress;
+        return loadLocalSettings(settingsFilePath(state.programFolderPath)).addresses.shopWebAddress;
     })
 {
     host_.setScreenWidget(Screen::ItemList, browser_);
@@ -171,7 +171,7 @@ void ItemScreens::deleteFromBrowser(qint64 id)
                 return;
         }
         Database* shop = nullptr;
-        if (state_.ws && shopConnection_) {
+        if (state_.webShopInUse && shopConnection_) {
             // The connection's hook has told the user when the shop cannot
             // be reached: then nothing is deleted.
             shop = shopConnection_();
@@ -280,7 +280,7 @@ void ItemScreens::saveGroup()
 void ItemScreens::cancelGroup()
 {
     startNewGroup();
-    state_.ret = false;
+    state_.editingExistingSupplier = false;
 }
 
 void ItemScreens::deleteGroup()
@@ -312,7 +312,7 @@ void ItemScreens::fillEditorChoices()
     editor_->setSuppliers(suppliers);
     editor_->setGroups(groups);
     // The shop's categories as they are now, not as they were at start.
-    if (state_.ws && webCategorySource_) {
+    if (state_.webShopInUse && webCategorySource_) {
         if (const std::optional<QList<WebCategoryChoice>> categories = webCategorySource_())
             editor_->setWebCategories(*categories);
     }
@@ -323,7 +323,7 @@ void ItemScreens::newItem()
     editor_->setMode(ItemEditorMode::New);
     editor_->setCaption(ScreenPanel::centred(text(newItemText, QStringLiteral("Opret ny vare"))));
     host_.openScreen(Screen::ItemEditor);
-    editor_->setWebControlsEnabled(state_.ws);
+    editor_->setWebControlsEnabled(state_.webShopInUse);
     editor_->setBackVisible(false);
     editor_->clearForNewItem(QDate::currentDate());
     fillEditorChoices();
@@ -344,7 +344,7 @@ void ItemScreens::openItem(qint64 id)
     editor_->setCaption(ScreenPanel::centred(text(openedItemText, QStringLiteral("Ret vare"))));
     host_.openScreen(Screen::ItemEditor);
     editor_->setBackVisible(true);
-    editor_->setWebControlsEnabled(state_.ws);
+    editor_->setWebControlsEnabled(state_.webShopInUse);
     editor_->clearForNewItem(QDate::currentDate());
     fillEditorChoices();
     editor_->setValues(*values);

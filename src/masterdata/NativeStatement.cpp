@@ -296,6 +296,14 @@ NativeStatement::NativeStatement(MYSQL* connection, const QString& sql)
     const ClientLibrary& mariadb = clientLibrary();
     if (!statement_)
         failOn(connection, sql_);
+    // Inside a transaction nothing goes through the server's prepare step
+    // (see Database::exec): a cluster node may abort the transaction there
+    // without telling.
+    if (inTransaction(connection)) {
+        mariadb.mysql_stmt_close(statement_);
+        const QString text = QStringLiteral("en forberedt sætning kan ikke bruges i en transaktion");
+        throw DbError(DbError::Kind::Statement, QStringLiteral("Databasefejl: %1").arg(text), text, 0, sql_);
+    }
     const QByteArray utf8 = sql.toUtf8();
     if (mariadb.mysql_stmt_prepare(statement_, utf8.constData(), static_cast<unsigned long>(utf8.size())))
         fail();

@@ -97,7 +97,9 @@ private:
 
 class NativeStatement {
 public:
-    // Prepares the statement; throws DbError with the server's text.
+    // Prepares the statement; throws DbError with the server's text, and
+    // when the connection has a transaction open (nothing is prepared on the
+    // server inside one, see Database::exec).
     NativeStatement(MYSQL* connection, const QString& sql);
     ~NativeStatement();
     NativeStatement(const NativeStatement&) = delete;

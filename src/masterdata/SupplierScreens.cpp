@@ -123,7 +123,7 @@ void SupplierScreens::showList()
 void SupplierScreens::newSupplier()
 {
     host_.openScreen(Screen::SupplierEditor);
-    state_.ret = false;
+    state_.editingExistingSupplier = false;
     editor_->clear();
 }
 
@@ -132,7 +132,7 @@ void SupplierScreens::open(qint64 id)
     std::optional<Supplier> supplier;
     if (!runAction(prompter_, [&] { supplier = supplierById(db_, id); }) || !supplier)
         return;
-    state_.ret = true;
+    state_.editingExistingSupplier = true;
     host_.openScreen(Screen::SupplierEditor);
     editor_->setSupplier(*supplier);
 }
@@ -146,7 +146,7 @@ void SupplierScreens::save()
                                                   : QStringLiteral("Der skal være et Leverandør navn"));
         return;
     }
-    const bool editing = state_.ret && supplier.id != 0;
+    const bool editing = state_.editingExistingSupplier && supplier.id != 0;
     const bool saved = runAction(prompter_, [&] {
         if (editing)
             updateSupplier(db_, supplier);
@@ -156,13 +156,13 @@ void SupplierScreens::save()
     if (!saved)
         return;
     editor_->clear();
-    if (state_.ret)
+    if (state_.editingExistingSupplier)
         newSupplier();
 }
 
 void SupplierScreens::cancel()
 {
-    state_.ret = false;
+    state_.editingExistingSupplier = false;
     if (prompter_.askYesNo(texts_.textById(confirmCaptionText), texts_.textById(cancelQuestionText)))
         editor_->clear();
 }

@@ -54,7 +54,7 @@ private:
 };
 
 // The supplier list and editor in the screen stack, with what their
-// commands and buttons do. The editor's mode is the state's `ret`: true
+// commands and buttons do. The editor's mode is the state's `editingExistingSupplier`: true
 // while an opened supplier is edited, when "Gem" writes that supplier's row
 // by its id; otherwise "Gem" adds a supplier.
 class SupplierScreens {

@@ -17,7 +17,7 @@ AvailabilityContext availabilityContext(const AppState& state, const OrderEntry&
     context.delivery = entry.dates.delivery;
     context.mode = state.orderEditMode;
     if (isEditOfSavedDocument(state.orderEditMode))
-        context.savedOrderNumber = state.mainnumglobal;
+        context.savedOrderNumber = state.documentNumberOnScreen;
     return context;
 }
 

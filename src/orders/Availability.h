@@ -26,7 +26,7 @@ struct AvailabilityContext {
     int toDay = 0;             // AppState::forecastToDay
     QDate delivery;            // OrderEntry::dates.delivery (the dates dialog's delivery date)
     OrderEditMode mode = OrderEditMode::None;
-    QString savedOrderNumber;  // in an edit of a saved document (isEditOfSavedDocument): AppState::mainnumglobal
+    QString savedOrderNumber;  // in an edit of a saved document (isEditOfSavedDocument): AppState::documentNumberOnScreen
 };
 
 AvailabilityContext availabilityContext(const AppState& state, const OrderEntry& entry);

@@ -147,7 +147,7 @@ void LineListPanel::deleteSelected()
 {
     const QList<QTreeWidgetItem*> selected = lineList_->selectedItems();
     // A web order is refused with its message even without a selection.
-    if (selected.isEmpty() && !editor_.state().webordre)
+    if (selected.isEmpty() && !editor_.state().webOrderOnScreen)
         return;
     const int position = selected.isEmpty() ? 0 : lineList_->indexOfTopLevelItem(selected.first());
     const qint64 id = selected.isEmpty() ? 0 : lineIdOfRow(lineList_, position);

@@ -178,7 +178,7 @@ void OrderEditor::refreshLinesView()
 
 std::optional<QString> OrderEditor::calcOrderTotal()
 {
-    if (state_.webordre)
+    if (state_.webOrderOnScreen)
         return std::nullopt;
     QList<TotalLine> lines;
     for (const WorkLine& line : workLines())
@@ -294,7 +294,7 @@ void OrderEditor::clearForNewDocument(NewDocumentKind kind)
     head.orderText.clear();
     head.history.clear();
     head.historyVisible = false;
-    head.department = kind == NewDocumentKind::CreditNote ? state_.afdelingStr : QString();
+    head.department = kind == NewDocumentKind::CreditNote ? state_.workstationDepartment : QString();
     head.useDate.clear();
     head.covers = QStringLiteral("0");
     customer.discount.clear();
@@ -306,7 +306,7 @@ void OrderEditor::clearForNewDocument(NewDocumentKind kind)
 
     if (host_)
         host_->hideAllPanels();
-    state_.webordre = false;
+    state_.webOrderOnScreen = false;
     state_.referenceTally.clear();
     state_.orderDatesChanged = false;
     customer.drivingCharge.clear();
@@ -419,7 +419,7 @@ void OrderEditor::customerNumberLeft()
     state_.lastOrderField = OrderField::None;
     OrderCustomer& customer = entry_.head.customer;
     customer.number = customer.number.trimmed();
-    if (!state_.webordre && !customer.number.isEmpty() && state_.orderEditMode != OrderEditMode::EditOrder
+    if (!state_.webOrderOnScreen && !customer.number.isEmpty() && state_.orderEditMode != OrderEditMode::EditOrder
         && !entry_.customerButtonPressed) {
         const QList<CustomerRow> rows = customersByNumber(db_, customer.number);
         if (rows.isEmpty()) {
@@ -476,7 +476,7 @@ void OrderEditor::customerButtonClicked()
     entry_.customerButtonPressed = true;
     customer.number = customer.number.trimmed();
 
-    if (!state_.webordre) {
+    if (!state_.webOrderOnScreen) {
         const QList<CustomerRow> rows = customersByNumber(db_, customer.number);
         if (rows.isEmpty()) {
             // Another customer from here on: what the card carries unseen goes.
@@ -567,7 +567,7 @@ void OrderEditor::deliveryToggleClicked()
         if (code)
             customer.drivingCharge = code->drivingCharge();
     }
-    if (!state_.webordre)
+    if (!state_.webOrderOnScreen)
         updateTotal();
 }
 
@@ -635,7 +635,7 @@ void OrderEditor::deliveryAddressDelete()
 
 void OrderEditor::useDateEntered()
 {
-    state_.tom = entry_.head.useDate.isEmpty() ? QString() : QStringLiteral("aa");
+    state_.useDateFilledOnEntry = !entry_.head.useDate.isEmpty();
     entry_.useDateOnEntry = entry_.head.useDate;
     entry_.useDateModified = false;
 }
@@ -691,7 +691,7 @@ std::optional<QDate> OrderEditor::completeUseDate()
 void OrderEditor::useDateLeft()
 {
     OrderHead& head = entry_.head;
-    const bool changed = (state_.tom.isEmpty() && !head.useDate.isEmpty()) || entry_.useDateModified;
+    const bool changed = (!state_.useDateFilledOnEntry && !head.useDate.isEmpty()) || entry_.useDateModified;
     state_.lastOrderField = OrderField::None;
     setUseDate(QString(head.useDate).replace(QLatin1Char(','), QLatin1Char('-')));
 

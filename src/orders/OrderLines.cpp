@@ -406,7 +406,7 @@ QList<LineListRow> OrderLines::listRows()
 
 OrderLines::EditCheck OrderLines::mayEdit(const QString& useDate)
 {
-    if (state_.webordre) {
+    if (state_.webOrderOnScreen) {
         prompter_.information(orderCaption, webOrderMessage);
         return EditCheck::WebOrder;
     }
@@ -466,7 +466,7 @@ std::optional<LineEditSession> OrderLines::openLine(qint64 lineId, const OrderEn
 
 bool OrderLines::deleteLine(qint64 lineId)
 {
-    if (state_.webordre) {
+    if (state_.webOrderOnScreen) {
         prompter_.information(orderCaption, webOrderMessage);
         return false;
     }

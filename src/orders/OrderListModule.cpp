@@ -111,7 +111,7 @@ void OrderListModule::showOrderList()
     host_.hideAllPanels();
     fill(OrderListKind::Orders);
     host_.showScreen(Screen::OrderList);
-    if (state_.startet)
+    if (state_.startUpDone)
         screen()->view()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -212,7 +212,7 @@ void OrderListModule::showOrderList(bool quotes)
     bool placed = false;
     if (filled_ == kind && state_.orderListKind == kind) {
         runAction(prompter_, [&] {
-            const std::optional<OrderListRow> row = lists_.listedRow(kind, state_.mainnumglobal.trimmed());
+            const std::optional<OrderListRow> row = lists_.listedRow(kind, state_.documentNumberOnScreen.trimmed());
             if (!row)
                 return;
             // After every row the list puts before it, its own old row left out.

@@ -257,7 +257,7 @@ bool OrderEditor::openSavedDocument(qint64 headId)
 
     state_.orderEditMode = editModeOfStatus(doc.status);
     head.caption = captionOfMode(state_.orderEditMode);
-    state_.mainnumglobal = doc.orderNumber;
+    state_.documentNumberOnScreen = doc.orderNumber;
     e.openedVersion = loaded->version;
 
     // The customer card: the document's customer block, each field falling
@@ -327,7 +327,7 @@ bool OrderEditor::openSavedDocument(qint64 headId)
         order.drivingCharge = *copied.drivingPrice;
     state_.workLinesByLineNumber = true;
     head.groups = loaded->groups;
-    state_.tom = QStringLiteral("aa");
+    state_.useDateFilledOnEntry = true;
     if (host_)
         host_->showScreen(Screen::OrderEditor);
     refreshLinesView();

@@ -115,7 +115,7 @@ OrderSave::Branch OrderSave::branch() const
     const OrderEditMode mode = state_.orderEditMode;
     if (mode == OrderEditMode::NewCredit)
         return Branch::Credit;
-    if (state_.webordre || mode == OrderEditMode::CopyOrder || mode == OrderEditMode::NewOrder
+    if (state_.webOrderOnScreen || mode == OrderEditMode::CopyOrder || mode == OrderEditMode::NewOrder
         || mode == OrderEditMode::CopyQuote || mode == OrderEditMode::NewQuote)
         return Branch::New;
     if (mode == OrderEditMode::EditOrder || mode == OrderEditMode::EditCredit || mode == OrderEditMode::EditQuote)
@@ -235,7 +235,7 @@ OrderSaveOutcome OrderSave::save()
         }
     }
 
-    prepared.web = which == Branch::New && state_.webordre;
+    prepared.web = which == Branch::New && state_.webOrderOnScreen;
     if (prepared.web) {
         if (entry_.head.webOrderNumber.trimmed().isEmpty()) {
             prompter_.information(orderCaption, webOrderNotLoaded);
@@ -269,7 +269,7 @@ OrderSaveOutcome OrderSave::save()
         return OrderSaveOutcome::WebOrderTakenElsewhere;
     }
     if (which != Branch::Edit)
-        state_.mainnumglobal = QString::number(written.number);
+        state_.documentNumberOnScreen = QString::number(written.number);
     savedOrderId_ = written.id;
     finish(written.id);
     return OrderSaveOutcome::Saved;
@@ -285,12 +285,12 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
     std::optional<QDateTime> base;
     if (edit) {
         base = loadForecastBase(db_, ForecastBaseLock::Share);
-        number = state_.mainnumglobal.trimmed().toLongLong();
+        number = state_.documentNumberOnScreen.trimmed().toLongLong();
     } else {
         number = takeNumber(db_, SetupSeries::OrderNumber);
         base = loadForecastBase(db_, ForecastBaseLock::Share);
     }
-    const QString orderNumber = edit ? state_.mainnumglobal.trimmed() : QString::number(number);
+    const QString orderNumber = edit ? state_.documentNumberOnScreen.trimmed() : QString::number(number);
 
     const qint64 counter = writeCustomer(which, prepared);
 
@@ -750,7 +750,7 @@ void OrderSave::finish(qint64 savedId)
     const OrderEditMode mode = state_.orderEditMode;
     if (host_)
         host_->hideAllPanels();
-    state_.webordre = false;
+    state_.webOrderOnScreen = false;
     entry_.webLines.clear();
     entry_.head.webOrderNumber.clear();
     if (saved)

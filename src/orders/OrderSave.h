@@ -23,7 +23,7 @@ struct HoldingLine;
 struct SavedOrderHead;
 
 // What follows a save: the list the user returns to and the printing of the
-// saved document, which is handed its `ID` (AppState::mainnumglobal holds its
+// saved document, which is handed its `ID` (AppState::documentNumberOnScreen holds its
 // number when these are called). The list and print screens implement it;
 // until they do nothing follows.
 class OrderSaveFollowUp {
@@ -64,7 +64,7 @@ enum class OrderSaveOutcome {
 // The save of the order screen ("Gem"): checks the head, asks who takes the
 // order, and writes in one transaction the customer, the order number and
 // the customer's counter, the head, the lines (moved from this
-// workstation's work lines, or for an imported web order, AppState::webordre,
+// workstation's work lines, or for an imported web order, AppState::webOrderOnScreen,
 // the web lines OrderEntry::webLines of the shop's order
 // OrderHead::webOrderNumber), the driving line, the
 // group headings, the stock of sold items and the forecast. Afterwards the

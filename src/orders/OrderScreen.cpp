@@ -567,7 +567,7 @@ void OrderScreen::fillGroups()
 void OrderScreen::fillOrderLinesView()
 {
     // A web order on screen lists the web shop's lines, not work lines.
-    if (editor_.state().webordre)
+    if (editor_.state().webOrderOnScreen)
         fillLineList(lineList_, webOrderLineRows(editor_.entry().webLines));
     else
         lineListPanel_->fill();
@@ -612,7 +612,11 @@ void OrderScreen::readBack()
 
 bool OrderScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == customerNumber_ && isFieldExit(event)) {
+    // The focus taken by the ribbon (a button an accessibility client
+    // presses) or by nothing leaves the customer number unfinished, not for
+    // another field: no look-up, no card.
+    const QWidget* next = QApplication::focusWidget();
+    if (watched == customerNumber_ && isFieldExit(event) && next && isAncestorOf(next)) {
         readBack();
         runAction(prompter_, [this] { editor_.customerNumberLeft(); });
         refresh();

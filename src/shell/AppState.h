@@ -68,7 +68,7 @@ enum class EmployeeEditMode {
 // values are those the program starts with; the start-up fills in the rest.
 struct AppState {
     // The program folder, ending with "/"; data/ lies below it.
-    QString pathToFile;
+    QString programFolderPath;
     // Keys this workstation's rows in the database.
     QString workstationId;
     // "Vardolin 2.19", with the first command-line argument when given.
@@ -78,25 +78,25 @@ struct AppState {
     QString dbName;
     // From section set of the settings file: 1 makes the order
     // confirmation's preview a one-pass report; this workstation's department.
-    int printpass = 1;
-    QString afdelingStr;
+    int confirmationPrintPasses = 1;
+    QString workstationDepartment;
     // The company's name and the picture folder, from the settings row.
-    QString firma;
+    QString companyName;
     QString pictureRoot;
     // Today's day index in the forecast.
     int forecastCurrentDay = 0;
     // The price list shown in the item browser: always 1.
     int priceListNo = 1;
     // The web shop is in use.
-    bool ws = true;
+    bool webShopInUse = true;
     // False until the start-up has finished.
-    bool startet = false;
+    bool startUpDone = false;
     // The order editor's mode; None when no order is being edited.
     OrderEditMode orderEditMode = OrderEditMode::None;
     // A web order is on the order screen.
-    bool webordre = false;
+    bool webOrderOnScreen = false;
     // The supplier editor edits an existing supplier.
-    bool ret = false;
+    bool editingExistingSupplier = false;
     // The employee editor's mode.
     EmployeeEditMode employeeEditMode = EmployeeEditMode::None;
     // Set once the idle timer closes the program.
@@ -110,9 +110,9 @@ struct AppState {
     int forecastFromDay = 0;
     int forecastToDay = 0;
     // The order number of the document opened from the list.
-    QString mainnumglobal;
-    // "aa" when the order's use date held a value as its field was entered.
-    QString tom;
+    QString documentNumberOnScreen;
+    // The order's use date held a value as its field was entered.
+    bool useDateFilledOnEntry = false;
     // The order-screen control left last.
     OrderField lastOrderField = OrderField::None;
     // This workstation's work lines are listed by line number (a document
@@ -145,7 +145,7 @@ struct AppState {
     // The list column last clicked.
     int lastColumnIndex = 1;
     // While a batch print runs.
-    bool batch = false;
+    bool batchPrintRunning = false;
     // The user cancelled the mail of the document being mailed (the mail
     // client's mail was not sent): what would follow the mail is skipped.
     bool printCancel = false;

@@ -7,8 +7,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 
 #include <mariadb/mysql.h>
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <random>
 #include <thread>
 
@@ -75,6 +78,15 @@ void pauseAfterDeadlock(int attempt)
     thread_local std::minstd_rand random(std::random_device{}());
     const int milliseconds = 5 * attempt + int(random() % unsigned(10 * attempt));
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// A node of a Galera cluster that is cut off from the rest, or still
+// catching up, refuses statements (1047, "WSREP has not yet prepared node for
+// application use") and commits (1180, "Not connected to Primary
+// Component"); either way nothing was saved.
+bool isNodeNotReady(int code)
+{
+    return code == 1047 || code == 1180;
 }
 
 bool isLockWaitTimeout(int code)
@@ -168,6 +180,145 @@ NativeTimeout setConnectionTimeouts(const QSqlDatabase& db, int seconds)
     return NativeTimeout::Set;
 }
 
+// The client library's connection under Qt's driver, when it is MariaDB
+// Connector/C's (checked as setConnectionTimeouts checks it); null otherwise.
+MYSQL* clientConnection(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
+        return nullptr;
+    return *static_cast<MYSQL* const*>(handle.constData());
+}
+
+// Whether the server's last answer on this connection said a transaction
+// was open; true when the client cannot tell.
+bool serverSaidInTransaction(const QSqlDatabase& db)
+{
+    const MYSQL* mysql = clientConnection(db);
+    return !mysql || (mysql->server_status & SERVER_STATUS_IN_TRANS);
+}
+
+// One value as SQL text: numbers and dates written out exactly, texts
+// escaped by the driver, bytes as a hexadecimal literal.
+QString sqlLiteral(const QSqlDriver* driver, const QVariant& value)
+{
+    // NULL where the driver binds NULL: a null variant, text or bytes.
+    if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull())
+        || (value.typeId() == QMetaType::QByteArray && value.toByteArray().isNull()))
+        return QStringLiteral("NULL");
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::SChar:
+        return QString::number(value.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UChar:
+        return QString::number(value.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number))
+            return QStringLiteral("NULL");
+        // The shortest text that reads back as the same double; an exponent
+        // makes it a double literal, else it is an exact decimal one.
+        return QString::number(number, 'g', QLocale::FloatingPointShortest);
+    }
+    case QMetaType::QDate: {
+        const QDate date = value.toDate();
+        return date.isValid() ? QStringLiteral("'%1'").arg(date.toString(Qt::ISODate)) : QStringLiteral("NULL");
+    }
+    case QMetaType::QTime: {
+        const QTime time = value.toTime();
+        return time.isValid() ? QStringLiteral("'%1'").arg(time.toString(QStringLiteral("HH:mm:ss.zzz")))
+                              : QStringLiteral("NULL");
+    }
+    case QMetaType::QDateTime: {
+        // Wall-clock values, as the driver binds them.
+        const QDateTime dateTime = value.toDateTime();
+        if (!dateTime.isValid())
+            return QStringLiteral("NULL");
+        return QStringLiteral("'%1 %2'").arg(dateTime.date().toString(Qt::ISODate),
+                                             dateTime.time().toString(QStringLiteral("HH:mm:ss.zzz")));
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return bytes.isEmpty() ? QStringLiteral("''")
+                               : QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
+    }
+    default:
+        break;
+    }
+    QSqlField field(QString(), QMetaType(QMetaType::QString));
+    field.setValue(value.toString());
+    return driver->formatValue(field);
+}
+
+// The statement with its "?" placeholders (those outside quotes and
+// comments) replaced by the values, in order. Throws DbError when their
+// numbers differ.
+QString withValues(const QSqlDriver* driver, const QString& sql, const QVariantList& values)
+{
+    QString out;
+    out.reserve(sql.size() + values.size() * 8);
+    qsizetype next = 0;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        const auto copyUntil = [&](qsizetype end) {
+            out += QStringView(sql).mid(i, end - i);
+            i = end - 1;
+        };
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql[j] == QLatin1Char('\\') && c != QLatin1Char('`')) {
+                    j += 2;
+                    continue;
+                }
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) { // a doubled quote
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            copyUntil(std::min(j + 1, n));
+        } else if (c == QLatin1Char('#')
+                   || (c == QLatin1Char('-') && i + 2 < n && sql[i + 1] == QLatin1Char('-')
+                       && sql[i + 2].isSpace())) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            copyUntil(end < 0 ? n : end);
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            copyUntil(end < 0 ? n : end + 2);
+        } else if (c == QLatin1Char('?')) {
+            if (next >= values.size()) {
+                next = -1;
+                break;
+            }
+            out += sqlLiteral(driver, values[next++]);
+        } else {
+            out += c;
+        }
+    }
+    if (next != values.size()) {
+        const QString text = QStringLiteral("sætningen har et andet antal pladsholdere end de %1 værdier")
+                                 .arg(values.size());
+        throw DbError(DbError::Kind::Statement, QStringLiteral("Databasefejl: %1").arg(text), text, 0, sql);
+    }
+    return out;
+}
+
 } // namespace
 
 bool isDeadlockVictim(int serverCode)
@@ -196,6 +347,10 @@ QString databaseErrorMessage(int serverCode, const QString& serverText, bool inT
     else if (isLockWaitTimeout(serverCode))
         message = QStringLiteral("Databasefejl: En anden arbejdsplads holder de samme data låst. Intet er "
                                  "gemt; prøv igen om lidt.");
+    else if (isNodeNotReady(serverCode))
+        message = QStringLiteral("Databasefejl: Databaseserveren er ikke klar: den har mistet forbindelsen til de "
+                                 "andre databaseservere eller er ved at indhente dem. Intet er gemt; prøv igen om "
+                                 "lidt.");
     else if (serverCode == 1317) // ER_QUERY_INTERRUPTED
         message = QStringLiteral("Databasefejl: Serveren afbrød handlingen. Intet er gemt.");
     else
@@ -232,6 +387,32 @@ void runTransaction(Database& db, const std::function<void()>& work)
         pauseAfterDeadlock(attempt);
     }
 }
+
+// The outermost statement call tells the observer; the calls it makes on
+// its way (a reconnect, a retry, a deadlock victim run again) are part of it.
+class Database::Waiting {
+public:
+    explicit Waiting(Database& db)
+        : db_(db)
+    {
+        if (db_.waitDepth_++ == 0 && db_.longJobs_ == 0 && db_.waitObserver_) {
+            told_ = db_.waitObserver_;
+            told_->waitBegins();
+        }
+    }
+    ~Waiting()
+    {
+        --db_.waitDepth_;
+        if (told_)
+            told_->waitEnds();
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+private:
+    Database& db_;
+    DatabaseWaitObserver* told_ = nullptr;
+};
 
 DbError::DbError(Kind kind, QString userMessage, QString serverText, int serverCode,
                  QString statement)
@@ -347,12 +528,14 @@ Database::LongJob::LongJob(Database& db, int readTimeoutSeconds)
     : db_(db)
     , previous_(db.readTimeoutSeconds())
 {
+    ++db_.longJobs_;
     db_.setReadTimeout(std::max(readTimeoutSeconds, previous_));
 }
 
 Database::LongJob::~LongJob()
 {
     db_.setReadTimeout(previous_);
+    --db_.longJobs_;
 }
 
 bool Database::isOpen() const
@@ -362,7 +545,6 @@ bool Database::isOpen() const
 
 void Database::close()
 {
-    forgetKept();
     if (db_.isOpen())
         db_.close();
     transactionDepth_ = 0;
@@ -374,13 +556,20 @@ void Database::close()
 bool Database::tryExec(QSqlQuery& query, const QString& sql, const QVariantList& values, Stage& stage)
 {
     stage = Stage::Execute;
+    // Inside a transaction nothing goes through the server's prepare step:
+    // a node of a Galera cluster that aborts the transaction for another
+    // node's write while it prepares a statement rolls it back and still
+    // answers the prepare with success, and every later statement would
+    // then commit on its own. The values go in as text the driver escapes.
+    // (A lost connection ends the action whatever the stage, so nothing is
+    // lost by skipping the prepare there.)
+    if (inTransaction())
+        return query.exec(values.isEmpty() ? sql : withValues(db_.driver(), sql, values));
     // Outside a transaction a change always goes through the server's
     // prepare step, even without values: a connection that died while idle
     // shows at the prepare, before anything has run, so that the change can
-    // safely be made on a new one. Inside a transaction a lost connection
-    // ends the action whatever the stage, so a statement without values
-    // goes in one round trip.
-    if (values.isEmpty() && (isRepeatable(sql) || inTransaction()))
+    // safely be made on a new one.
+    if (values.isEmpty() && isRepeatable(sql))
         return query.exec(sql);
     stage = Stage::Prepare;
     if (!query.prepare(sql))
@@ -393,7 +582,6 @@ bool Database::tryExec(QSqlQuery& query, const QString& sql, const QVariantList&
 
 bool Database::reopen()
 {
-    forgetKept();
     db_.close();
     if (!db_.open())
         return false;
@@ -424,6 +612,7 @@ void Database::fail(const QSqlError& error, const QString& sql)
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& values)
 {
+    const Waiting waiting(*this);
     for (int attempt = 1;; ++attempt) {
         try {
             return execOnce(sql, values);
@@ -447,8 +636,13 @@ QSqlQuery Database::execOnce(const QString& sql, const QVariantList& values)
     Stage stage = Stage::Execute;
     QElapsedTimer waited;
     waited.start();
-    if (tryExec(query, sql, values, stage))
+    if (tryExec(query, sql, values, stage)) {
+        // The server ended the transaction without an error (see tryExec):
+        // what follows must not run as if it were still open.
+        if (inTransaction() && !reopening_ && !isCommit(sql) && !serverSaidInTransaction(db_))
+            failEndedByServer(sql);
         return query;
+    }
 
     const QSqlError error = query.lastError().isValid() ? query.lastError() : db_.lastError();
     if ((db_.isOpen() && !isConnectionLost(nativeCode(error))) || reopening_)
@@ -458,6 +652,13 @@ QSqlQuery Database::execOnce(const QString& sql, const QVariantList& values)
     if (waited.elapsed() >= qint64(readTimeoutSeconds_) * 1000 - 100)
         failWithoutAnswer(error, sql);
     return retryAfterLoss(error, stage, sql, values);
+}
+
+void Database::failEndedByServer(const QString& sql)
+{
+    abortedByServer_ = true;
+    rollbackOnly_ = true;
+    throw DbError(DbError::Kind::Statement, abortedByServerMessage, {}, 1213, sql);
 }
 
 void Database::failWithoutAnswer(const QSqlError& error, const QString& sql)
@@ -522,48 +723,26 @@ QSqlQuery Database::retryAfterLoss(const QSqlError& error, Stage stage, const QS
 
 QSqlQuery Database::execKept(const QString& sql, const QVariantList& values)
 {
-    // Outside a transaction a change passes the prepare step each time (see
-    // tryExec); a statement without values is not prepared at all.
-    if (!inTransaction() || values.isEmpty() || lostInTransaction_ || abortedByServer_)
-        return exec(sql, values);
-    const auto found = std::find_if(kept_.begin(), kept_.end(), [&](const auto& entry) { return entry.first == sql; });
-    if (found == kept_.end()) {
-        QSqlQuery query = execOnce(sql, values);
-        // A few statements are kept: an action's own, a handful.
-        constexpr size_t keptLimit = 16;
-        if (kept_.size() >= keptLimit)
-            kept_.erase(kept_.begin());
-        // A query is a shared handle: the kept one and the caller's are the
-        // same prepared statement, which is the point of keeping it.
-        QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED
-        kept_.emplace_back(sql, query);
-        QT_WARNING_POP
-        return query;
-    }
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QSqlQuery query = found->second;
-    QT_WARNING_POP
-    QElapsedTimer waited;
-    waited.start();
-    for (qsizetype i = 0; i < values.size(); ++i)
-        query.bindValue(int(i), values[i]);
-    if (query.exec())
-        return query;
-    // A statement that failed is prepared afresh next time, whatever broke.
-    kept_.erase(found);
-    const QSqlError error = query.lastError().isValid() ? query.lastError() : db_.lastError();
-    if ((db_.isOpen() && !isConnectionLost(nativeCode(error))) || reopening_)
-        fail(error, sql);
-    if (waited.elapsed() >= qint64(readTimeoutSeconds_) * 1000 - 100)
-        failWithoutAnswer(error, sql);
-    return retryAfterLoss(error, Stage::Execute, sql, values);
+    // Inside a transaction no statement is prepared on the server (see
+    // tryExec), so none is kept; the name stays for the callers that run one
+    // statement again and again.
+    return exec(sql, values);
 }
 
-void Database::forgetKept() noexcept
+bool Database::isClusterNode()
 {
-    kept_.clear();
+    if (clusterNodeGeneration_ != generation_ || generation_ == 0) {
+        try {
+            clusterNode_ = scalar(QStringLiteral("SELECT @@wsrep_on")).toInt() == 1;
+        } catch (const DbError& error) {
+            // A server without the variable is no cluster node.
+            if (error.kind() != DbError::Kind::Statement || error.serverCode() != 1193)
+                throw;
+            clusterNode_ = false;
+        }
+        clusterNodeGeneration_ = generation_;
+    }
+    return clusterNode_;
 }
 
 int Database::execAffected(const QString& sql, const QVariantList& values)
@@ -594,7 +773,11 @@ qint64 Database::lastInsertId()
 void Database::begin()
 {
     if (transactionDepth_ == 0) {
-        exec(QStringLiteral("START TRANSACTION"));
+        // The wait for the cluster applies to the transaction's start alone;
+        // its statements then read what the node holds.
+        exec(waitForCluster_ > 0 && isClusterNode()
+                 ? QStringLiteral("SET STATEMENT wsrep_sync_wait = 1 FOR START TRANSACTION")
+                 : QStringLiteral("START TRANSACTION"));
         rollbackOnly_ = false;
         lostInTransaction_ = false;
         abortedByServer_ = false;
@@ -618,6 +801,12 @@ void Database::commit()
                                          : QStringLiteral("Databasefejl: Handlingen blev afbrudt og rullet tilbage."),
                       {}, abortedByServer_ ? 1213 : 0);
     }
+    // A transaction the server ended on its own (a cluster node that aborted
+    // it without telling, see tryExec) commits nothing: it is taken as a
+    // deadlock's victim, so that runTransaction runs the action again and
+    // nothing is delivered for it.
+    if (scalar(QStringLiteral("SELECT @@in_transaction")).toInt() != 1)
+        failEndedByServer(QStringLiteral("COMMIT"));
     // Until COMMIT has succeeded the transaction stays open, so that a failed
     // COMMIT is never repeated on a new connection and the guard rolls back.
     exec(QStringLiteral("COMMIT"));
@@ -636,6 +825,7 @@ void Database::rollback() noexcept
     lostInTransaction_ = false;
     abortedByServer_ = false;
     if (db_.isOpen()) {
+        const Waiting waiting(*this);
         QSqlQuery query(db_);
         query.exec(QStringLiteral("ROLLBACK"));
     }

@@ -17,6 +17,20 @@ namespace vardolin {
 
 class Prompter;
 
+// Told when a statement of a connection begins to wait for the server and
+// when the wait is over, on the thread that runs it. A statement that runs
+// others on its way (a reconnect, a retry) is one wait. The statements of a
+// long job (Database::LongJob) are not told: a long job shows its own
+// progress.
+class DatabaseWaitObserver {
+public:
+    virtual void waitBegins() = 0;
+    virtual void waitEnds() = 0;
+
+protected:
+    ~DatabaseWaitObserver() = default;
+};
+
 // Where and as whom a connection logs in.
 struct DbConfig {
     QString host = QStringLiteral("127.0.0.1");
@@ -103,6 +117,22 @@ public:
         int previous_;
     };
 
+    // For the transactions begun while it lives, whose reads decide what an
+    // action does (whether to invoice, credit or print): on a node of a
+    // Galera cluster each begins once the node has applied every commit the
+    // cluster made before it (wsrep_sync_wait), since the node's own state
+    // may lag another node's commit. On a single server nothing changes.
+    class WaitForCluster {
+    public:
+        explicit WaitForCluster(Database& db) : db_(db) { ++db_.waitForCluster_; }
+        ~WaitForCluster() { --db_.waitForCluster_; }
+        WaitForCluster(const WaitForCluster&) = delete;
+        WaitForCluster& operator=(const WaitForCluster&) = delete;
+
+    private:
+        Database& db_;
+    };
+
     explicit Database(DbConfig config);
     ~Database();
     Database(const Database&) = delete;
@@ -116,7 +146,13 @@ public:
     void close();
 
     // Runs one statement. Values bind to the "?" placeholders in order; a null
-    // QVariant is written as NULL.
+    // QVariant is written as NULL. Outside a transaction they are bound
+    // parameters of a prepared statement; inside one the statement goes as
+    // text with the values written out (texts escaped by the driver), since
+    // a node of a Galera cluster can abort the transaction during a prepare
+    // and still answer it with success. A statement inside a transaction
+    // that the server answers with the transaction ended fails as a
+    // deadlock's victim, and so does a commit() that finds it ended.
     //
     // A statement outside a transaction that the server picks as a
     // deadlock's victim has been undone whole, and is run again (a few
@@ -125,14 +161,15 @@ public:
     // further one until the outermost guard has rolled back; runTransaction()
     // runs such a transaction again.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {});
+    // Whether the server is a node of a Galera cluster; asked once per
+    // connection.
+    bool isClusterNode();
     // Rows changed by a statement.
     int execAffected(const QString& sql, const QVariantList& values = {});
     // As exec(), for a statement with values that an action runs again and
-    // again with other values (its text the same each time): inside a
-    // transaction the connection keeps it prepared after its first run, and
-    // a later run skips the server's prepare step. Outside a transaction it
-    // runs as exec() runs it. The rows of a kept statement's result are read
-    // before the statement runs again.
+    // again with other values. Inside a transaction no statement goes
+    // through the server's prepare step (see exec), so it runs as exec()
+    // runs it.
     QSqlQuery execKept(const QString& sql, const QVariantList& values);
     // First column of the first row; an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
@@ -154,8 +191,15 @@ public:
     void moveToThread(QThread* thread);
     const QString& connectionName() const { return name_; }
 
+    // Who is told of this connection's waits (see DatabaseWaitObserver);
+    // nullptr for nobody. The observer outlives the connection or is taken
+    // away first.
+    void setWaitObserver(DatabaseWaitObserver* observer) { waitObserver_ = observer; }
+
 private:
     friend class Transaction;
+    // Tells the observer of the outermost statement call while it lives.
+    class Waiting;
     void begin();
     void commit();
     void rollback() noexcept;
@@ -171,8 +215,9 @@ private:
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
     QSqlQuery execOnce(const QString& sql, const QVariantList& values);
     bool reopen();
-    // Ends the kept statements; before the connection closes.
-    void forgetKept() noexcept;
+    // The server ended the running transaction without an error: taken as
+    // a deadlock's victim.
+    [[noreturn]] void failEndedByServer(const QString& sql);
 
     DbConfig config_;
     int readTimeoutSeconds_;
@@ -189,8 +234,16 @@ private:
     bool reopening_ = false;
     // Counts the times the connection was opened; see lastInsertId().
     quint64 generation_ = 0;
-    // execKept's prepared statements by their text, the oldest first.
-    std::vector<std::pair<QString, QSqlQuery>> kept_;
+    DatabaseWaitObserver* waitObserver_ = nullptr;
+    // Statement calls under way, nested ones included.
+    int waitDepth_ = 0;
+    // Long jobs in force; their statements are not told.
+    int longJobs_ = 0;
+    // isClusterNode()'s answer, for the connection of this generation.
+    quint64 clusterNodeGeneration_ = 0;
+    bool clusterNode_ = false;
+    // WaitForCluster guards alive.
+    int waitForCluster_ = 0;
 };
 
 // Groups writes that belong together: BEGIN on construction, ROLLBACK on

@@ -99,7 +99,7 @@ void HelpMenu::mailSupport()
         return;
     }
     opener_.open(supportMailUrl(setup_.addresses.supportMail, fileVersionText(), QDateTime::currentDateTime(),
-                                state_.firma));
+                                state_.companyName));
 }
 
 void HelpMenu::openPage(const QString& address, const QString& path, const char* settingsKey)

@@ -96,7 +96,7 @@ void MainWindow::setProgramTitle(const QString& title)
 void MainWindow::onTabActivated(RibbonTab tab)
 {
     // During the start-up a tab change opens nothing.
-    if (!state_.startet)
+    if (!state_.startUpDone)
         return;
     if (const std::optional<Command> command = defaultCommandForTab(tab))
         runCommand(*command);
@@ -104,7 +104,7 @@ void MainWindow::onTabActivated(RibbonTab tab)
 
 void MainWindow::hideAllPanels()
 {
-    state_.webordre = false;
+    state_.webOrderOnScreen = false;
     state_.employeeEditMode = EmployeeEditMode::None;
     state_.lastOrderField = OrderField::None;
     // Steps of the screens themselves: the order screen enables its "Gem".
@@ -196,9 +196,9 @@ void MainWindow::checkIdle()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Without a program folder there is no settings file to write to.
-    if (!state_.pathToFile.isEmpty()) {
-        saveSettingsAtClose(settingsFilePath(state_.pathToFile), normalGeometry(),
-                            state_.idleClose, state_.printpass, state_.afdelingStr,
+    if (!state_.programFolderPath.isEmpty()) {
+        saveSettingsAtClose(settingsFilePath(state_.programFolderPath), normalGeometry(),
+                            state_.idleClose, state_.confirmationPrintPasses, state_.workstationDepartment,
                             prompter_);
     }
     event->accept();

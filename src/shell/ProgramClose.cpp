@@ -12,7 +12,7 @@ bool shouldIdleClose(qint64 idleSeconds)
 }
 
 void saveSettingsAtClose(const QString& settingsPath, const QRect& normalGeometry,
-                         bool idleClose, int printpass, const QString& afdelingStr,
+                         bool idleClose, int printpass, const QString& department,
                          Prompter& prompter)
 {
     if (idleClose)
@@ -31,7 +31,7 @@ void saveSettingsAtClose(const QString& settingsPath, const QRect& normalGeometr
         const int storedTop = file->intValue(QStringLiteral("PLAS"), QStringLiteral("top"),
                                              defaults.top);
 
-        if (!saveWorkstationSettings(settingsPath, printpass, afdelingStr))
+        if (!saveWorkstationSettings(settingsPath, printpass, department))
             return;
 
         // The window is given exactly the stored size at start, so the

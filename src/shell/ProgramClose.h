@@ -28,7 +28,7 @@ bool shouldIdleClose(qint64 idleSeconds);
 // programmets brugerflade?". Every failure is swallowed: the window closes
 // all the same. A file that cannot be written asks nothing.
 void saveSettingsAtClose(const QString& settingsPath, const QRect& normalGeometry,
-                         bool idleClose, int printpass, const QString& afdelingStr,
+                         bool idleClose, int printpass, const QString& department,
                          Prompter& prompter);
 
 } // namespace vardolin

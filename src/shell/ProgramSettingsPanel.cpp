@@ -171,7 +171,7 @@ void ProgramSettingsPanel::load()
     // Without a size of its own in msetup the workstation shows the window
     // size of its settings file, which the start-up used.
     if (v.height.trimmed().isEmpty() || v.width.trimmed().isEmpty()) {
-        const WindowPlacement window = loadLocalSettings(settingsFilePath(state_.pathToFile)).window;
+        const WindowPlacement window = loadLocalSettings(settingsFilePath(state_.programFolderPath)).window;
         if (v.height.trimmed().isEmpty())
             v.height = QString::number(window.height);
         if (v.width.trimmed().isEmpty())
@@ -197,7 +197,7 @@ void ProgramSettingsPanel::load()
     // This workstation's department, from the settings file.
     department_->clear();
     department_->addItems(departments);
-    department_->setCurrentIndex(departments.indexOf(state_.afdelingStr));
+    department_->setCurrentIndex(departments.indexOf(state_.workstationDepartment));
     showDepartmentBox(v.useDepartments);
     pricesExVat_->setChecked(v.pricesExVat);
     printLocation_->setChecked(v.printLocation);
@@ -256,7 +256,7 @@ void ProgramSettingsPanel::save()
         return;
     if (edited.useDepartments) {
         // Written to the settings file when the window closes.
-        state_.afdelingStr = department_->currentText();
+        state_.workstationDepartment = department_->currentText();
     } else {
         showDepartmentBox(false);
     }

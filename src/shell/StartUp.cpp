@@ -92,27 +92,27 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
     // The program folder and this workstation's settings file, which names
     // the main database: the database work begins at once and runs while
     // the steps before it are taken.
-    state_.pathToFile = environment.programFolder;
-    if (!state_.pathToFile.isEmpty() && !state_.pathToFile.endsWith(QLatin1Char('/')))
-        state_.pathToFile += QLatin1Char('/');
-    settings_ = loadLocalSettings(settingsFilePath(state_.pathToFile));
+    state_.programFolderPath = environment.programFolder;
+    if (!state_.programFolderPath.isEmpty() && !state_.programFolderPath.endsWith(QLatin1Char('/')))
+        state_.programFolderPath += QLatin1Char('/');
+    settings_ = loadLocalSettings(settingsFilePath(state_.programFolderPath));
     StartUpDatabaseWork* work = environment.databaseWork;
     if (!work) {
         ownDatabaseWork_ = std::make_unique<StartUpDatabaseWork>();
         work = ownDatabaseWork_.get();
     }
     if (!work->begun())
-        work->begin({state_.pathToFile, StartUpDatabaseWork::mainDatabase(settings_), environment.workstationId,
+        work->begin({state_.programFolderPath, StartUpDatabaseWork::mainDatabase(settings_), environment.workstationId,
                      &webShop_});
     step();
 
     // The state every start begins with.
-    state_.startet = false;
+    state_.startUpDone = false;
     state_.confirmDefaultOk = false;
     state_.employeePickOpen = false;
     state_.idleClose = false;
     state_.referenceItemPicked = false;
-    state_.afdelingStr.clear();
+    state_.workstationDepartment.clear();
     step();
 
     // This workstation's id comes with the main database, claimed.
@@ -124,16 +124,16 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
         programTitle(majorMinorVersionText(), firstCommandLineArgument(environment.arguments)));
     state_.employeeEditMode = EmployeeEditMode::None;
     state_.orderEditMode = OrderEditMode::None;
-    state_.webordre = false;
-    state_.ws = false;
-    state_.ret = false;
+    state_.webOrderOnScreen = false;
+    state_.webShopInUse = false;
+    state_.editingExistingSupplier = false;
     step();
 
     // What this workstation's settings file says.
     state_.dbServer = settings_.dbServer;
     state_.dbName = settings_.dbName;
-    state_.printpass = settings_.printpass;
-    state_.afdelingStr = settings_.afdeling;
+    state_.confirmationPrintPasses = settings_.printpass;
+    state_.workstationDepartment = settings_.afdeling;
     // Inside the screen the stored place lies on (else the window's own),
     // at a size that fits it.
     const QRect stored(settings_.window.left, settings_.window.top, settings_.window.width, settings_.window.height);
@@ -147,7 +147,7 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
         return Result::EndProgram;
     step();
 
-    QDir().mkpath(state_.pathToFile + QStringLiteral("data/log"));
+    QDir().mkpath(state_.programFolderPath + QStringLiteral("data/log"));
     step();
 
     window_.hideAllPanels();
@@ -223,7 +223,7 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
     step();
 
     state_.lastColumnIndex = 1;
-    state_.startet = true;
+    state_.startUpDone = true;
     // The upgrade log stays in sight only when the upgrade failed: the user
     // must see that the program cannot be used before the database is mended.
     if (upgradeSucceeded_)
@@ -234,7 +234,7 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
 
 bool StartUp::loadLanguageFile()
 {
-    const QString folder = state_.pathToFile + QStringLiteral("data");
+    const QString folder = state_.programFolderPath + QStringLiteral("data");
     QString path = findFileCaseInsensitive(folder, settings_.languageFile);
     if (path.isEmpty())
         path = QDir(folder).filePath(settings_.languageFile);
@@ -301,8 +301,8 @@ void StartUp::translateCaptions()
 
 void StartUp::connectWebShop(StartUpDatabaseWork& work)
 {
-    state_.firma = setup_.text(QStringLiteral("navn"));
-    state_.ws = true;
+    state_.companyName = setup_.text(QStringLiteral("navn"));
+    state_.webShopInUse = true;
     window_.ribbon()->setGroupVisible(RibbonGroup::WebShop, true);
     window_.ribbon()->setGroupVisible(RibbonGroup::WebShopMenu, true);
     StartUpDatabaseWork::ShopPart shop = work.takeShop();
@@ -347,7 +347,7 @@ void StartUp::loadDepartments()
         while (query.next())
             choice.departments.append(query.value(0).toString());
         choice.defaultIndex = int(setup_.integer(QStringLiteral("defafdeling"), -1));
-        choice.workstationDepartment = state_.afdelingStr;
+        choice.workstationDepartment = state_.workstationDepartment;
     }
     if (screens_.departments)
         screens_.departments(choice);
@@ -368,7 +368,7 @@ void StartUp::loadWorkstationWindowState()
 void StartUp::fillStatusBar()
 {
     MainWindowStatusBar* bar = window_.statusPanels();
-    bar->setCompanyText(texts_.textById(4405) + QLatin1Char(' ') + state_.firma);
+    bar->setCompanyText(texts_.textById(4405) + QLatin1Char(' ') + state_.companyName);
     if (!screens_.updateAvailable || updateCheck_.joinable())
         return;
     // A slow or silent update server holds up no start: the notice comes

@@ -300,7 +300,7 @@ bool WebOrderImport::import(Database& shop, qint64 orderNumber, bool shopDates)
     OrderCustomer& customer = head.customer;
     CustomerCard& card = e.card;
     state.orderEditMode = OrderEditMode::None;
-    state.webordre = true;
+    state.webOrderOnScreen = true;
     state.workLinesByLineNumber = false;
     head.caption.clear();
     head.groups = groups;

@@ -80,7 +80,7 @@ QList<WorkLine> workLinesOfWebOrder(const QList<WebOrderLine>& lines);
 // Brings a waiting web order onto the order screen: tidies its lines, fills
 // the screen, the customer card, the contact, the delivery address and the
 // dates from it, lists its lines and warns of shortages. The order screen
-// then saves it as a new order (the screen's `webordre`).
+// then saves it as a new order (the screen's `webOrderOnScreen`).
 class WebOrderImport {
 public:
     WebOrderImport(Database& main, OrderEditor& editor, Prompter& prompter, ScreenHost* host = nullptr);

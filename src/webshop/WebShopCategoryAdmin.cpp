@@ -142,7 +142,7 @@ void WebShopCategoryAdmin::saveCategory(CategoryLevel level)
             runAction(prompter_, [&] { billedsti = SetupRow::read(main_).text(QStringLiteral("billedsti")); });
             const PictureUpload upload = [&] {
                 const WaitCursor wait;
-                return uploadGroupPicture(*config, billedsti, state_.pathToFile, input.picture);
+                return uploadGroupPicture(*config, billedsti, state_.programFolderPath, input.picture);
             }();
             for (const QString& message : upload.messages)
                 prompter_.warning(webShopAdminCaption(), message);
@@ -214,12 +214,12 @@ void WebShopCategoryAdmin::importStock()
     if (!config)
         return;
     QProgressDialog progress(QStringLiteral("Overfører billeder ..."), QString(), 0,
-                             qMax(1, stockPictureCount(state_.pathToFile)), groups_);
+                             qMax(1, stockPictureCount(state_.programFolderPath)), groups_);
     progress.setWindowTitle(QStringLiteral("Import fra lager"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setValue(0);
-    const StockUpload upload = uploadStockPictures(*config, state_.pathToFile, [&](int done, const QString& name) {
+    const StockUpload upload = uploadStockPictures(*config, state_.programFolderPath, [&](int done, const QString& name) {
         progress.setLabelText(QStringLiteral("Overfører %1 ...").arg(name));
         progress.setValue(done);
     });

@@ -44,7 +44,7 @@ WebShopConnection::WebShopConnection(Database& main, Connections& connections, A
     , prompter_(prompter)
     , manner_(std::move(manner))
     , connect_([](const SetupRow& setup) { return openWebShop(setup); })
-    , addresses_([this] { return loadLocalSettings(settingsFilePath(state_.pathToFile)).addresses; })
+    , addresses_([this] { return loadLocalSettings(settingsFilePath(state_.programFolderPath)).addresses; })
 {
 }
 
@@ -104,7 +104,7 @@ std::optional<ShopUploadConfig> WebShopConnection::uploadConfig()
 {
     std::optional<ShopUploadConfig> config;
     const OutsideAddresses addresses = addresses_();
-    runAction(prompter_, [&] { config = shopUploadConfig(SetupRow::read(main_), addresses, state_.firma); });
+    runAction(prompter_, [&] { config = shopUploadConfig(SetupRow::read(main_), addresses, state_.companyName); });
     return config;
 }
 

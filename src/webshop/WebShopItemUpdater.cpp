@@ -36,7 +36,7 @@ void WebShopItemUpdater::updateItem(const WebShopItemUpdate& update)
             return;
         const PictureUpload upload = [&] {
             const WaitCursor wait;
-            return uploadItemPictures(*config, state_.pictureRoot, state_.pathToFile, update.pictureName.trimmed(),
+            return uploadItemPictures(*config, state_.pictureRoot, state_.programFolderPath, update.pictureName.trimmed(),
                                       update.largePicture);
         }();
         for (const QString& message : upload.messages)

@@ -34,7 +34,7 @@ protected:
         action.setProgress(progress);
         action.run();
         EXPECT_TRUE(action.collected().isEmpty());
-        EXPECT_FALSE(state.batch);
+        EXPECT_FALSE(state.batchPrintRunning);
     }
 
     std::function<void(int, int)> progress;

@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(pictures.folder()));
         texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
         ASSERT_TRUE(home.isValid());
-        state.pathToFile = home.path() + QLatin1Char('/');
+        state.programFolderPath = home.path() + QLatin1Char('/');
     }
 
     void shoot(QWidget* widget, const QString& name, DanishLetters danish = DanishLetters::NotExpected)
@@ -55,9 +55,9 @@ TEST_F(DocumentDialogScreenshots, PrintDialog)
          {std::pair{"data/ordre", QStringList{QStringLiteral("ordre.rtm"), QStringLiteral("bryllup.rtm"),
                                               QStringLiteral("firmafest.rtm")}},
           std::pair{"data/faktura", QStringList{QStringLiteral("fakt.rtm")}}}) {
-        ASSERT_TRUE(QDir(state.pathToFile).mkpath(QString::fromLatin1(folder)));
+        ASSERT_TRUE(QDir(state.programFolderPath).mkpath(QString::fromLatin1(folder)));
         for (const QString& name : names) {
-            QFile file(state.pathToFile + QString::fromLatin1(folder) + QLatin1Char('/') + name);
+            QFile file(state.programFolderPath + QString::fromLatin1(folder) + QLatin1Char('/') + name);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
     }

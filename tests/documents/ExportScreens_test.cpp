@@ -160,7 +160,7 @@ TEST_F(ExportScreensTest, InvoicePrintoutShowsEveryInvoiceOnItsOwnPage)
 TEST_F(ExportScreensTest, AccountingExportFromTheCommand)
 {
     AppState state;
-    state.pathToFile = folder.path() + QLatin1Char('/');
+    state.programFolderPath = folder.path() + QLatin1Char('/');
     TestHost host;
     CommandRegistry commands;
     ExportsModule module(db(), state, prompter, host, commands);

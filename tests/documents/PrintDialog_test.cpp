@@ -26,13 +26,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        state.pathToFile = home.path() + QLatin1Char('/');
+        state.programFolderPath = home.path() + QLatin1Char('/');
         for (const auto& [folder, names] :
              {std::pair{"data/ordre", QStringList{QStringLiteral("ordre.rtm"), QStringLiteral("bryllup.rtm")}},
               std::pair{"data/faktura", QStringList{QStringLiteral("fakt.rtm")}}}) {
-            ASSERT_TRUE(QDir(state.pathToFile).mkpath(QString::fromLatin1(folder)));
+            ASSERT_TRUE(QDir(state.programFolderPath).mkpath(QString::fromLatin1(folder)));
             for (const QString& name : names) {
-                QFile file(state.pathToFile + QString::fromLatin1(folder) + QLatin1Char('/') + name);
+                QFile file(state.programFolderPath + QString::fromLatin1(folder) + QLatin1Char('/') + name);
                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             }
         }
@@ -207,7 +207,7 @@ TEST_F(PrintDialogTest, AFirstPrintOffersTheStandardTemplate)
     EXPECT_EQ(templateBox()->currentText(), QString());
 
     for (const char* folder : {"data/ordre/", "data/faktura/"}) {
-        QFile file(state.pathToFile + QString::fromLatin1(folder) + QStringLiteral("standard.rtm"));
+        QFile file(state.programFolderPath + QString::fromLatin1(folder) + QStringLiteral("standard.rtm"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     PrintDialog first{db(), state, prompter};

@@ -472,7 +472,7 @@ TEST_F(PrintOrder, AfterASaveTheSavedIdWhateverNumberTheStateHolds)
     const qint64 newer = addOrder("1001", "0", 3);
     db().exec(QStringLiteral("UPDATE mainordre SET navn = 'Den gemte' WHERE ID = ?"), {saved});
     db().exec(QStringLiteral("UPDATE mainordre SET navn = 'En anden' WHERE ID = ?"), {newer});
-    state.mainnumglobal = QStringLiteral("1001");
+    state.documentNumberOnScreen = QStringLiteral("1001");
     // The order screen is still up after a save: the print goes on all the same.
     links.orderScreen = true;
     runForSaved(saved, newer, choose(PrintButton::Print, {PrintDocument::Confirmation}));

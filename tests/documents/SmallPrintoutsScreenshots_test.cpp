@@ -40,7 +40,7 @@ TEST_F(SmallPrintoutsScreenshots, PrintoutsStockValueAndAccessCode)
     addItemGroup(db(), QStringLiteral("40"), QStringLiteral("Porcelæn"));
 
     AppState state;
-    state.startet = true;
+    state.startUpDone = true;
     ScriptedPrompter prompter;
     MainWindow window(state, prompter);
     NoOutput output;

@@ -253,7 +253,7 @@ TEST_F(SmallPrintoutsTest, TimeSheetOfTheShownEmployeeForThisMonth)
         insertRow(db(), QStringLiteral("Timer"), {{"num", num}, {"dato", dato}, {"timer", timer}, {"tekst", "Lager"}});
 
     AppState state;
-    state.firma = QStringLiteral("Festudlejning ApS");
+    state.companyName = QStringLiteral("Festudlejning ApS");
     ScriptedPrompter prompter;
     MainWindow window(state, prompter);
     DocumentRecorder output;

@@ -61,7 +61,7 @@ TEST_F(CustomerAndSettingsScreenshots, ProgramSettings)
                              "faknr = 2041, kreditnr = 87, ordrenr = 10877, bilagsnr = 512, returdage = 3, "
                              "fakmonth = '6', autovask = 1, opvask = '90-100', afdeling = 1, afhent = 'Hentes ved port 2'"));
     db().exec(QStringLiteral("INSERT INTO afdelinger (afdeling) VALUES ('Aarhus'), ('Odense')"));
-    state.afdelingStr = QStringLiteral("Aarhus");
+    state.workstationDepartment = QStringLiteral("Aarhus");
     auto* panel = new ProgramSettingsPanel(db(), state, prompter, &texts);
     qobject_cast<QVBoxLayout*>(module->settingsScreen()->body()->layout())->insertWidget(0, panel);
     window->runCommand(Command::ProgramSettings);

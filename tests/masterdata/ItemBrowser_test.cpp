@@ -93,7 +93,7 @@ protected:
 
 TEST_F(ItemDeleteTest, ShopUpAndDown)
 {
-    state.ws = true;
+    state.webShopInUse = true;
     const qint64 item = addItem(db(), {.vnr = QStringLiteral(" 10-9 "), .name = QStringLiteral("Karaffel")});
     shop.db().exec(QStringLiteral("INSERT INTO produkter (varenr, varenavn) VALUES ('10-9', 'Karaffel'), "
                                   "('10-1', 'Tallerken')"));
@@ -130,7 +130,7 @@ TEST_F(ItemDeleteTest, ShopUpAndDown)
 
 TEST_F(ItemDeleteTest, WithoutTheShopOnlyTheItemGoes)
 {
-    state.ws = false;
+    state.webShopInUse = false;
     const qint64 item = addItem(db(), {.vnr = QStringLiteral("10-9"), .name = QStringLiteral("Karaffel")});
     shop.db().exec(QStringLiteral("INSERT INTO produkter (varenr) VALUES ('10-9')"));
     module->setWebShopConnection([&]() -> Database* { return &shop.db(); });

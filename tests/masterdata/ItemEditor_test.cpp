@@ -466,7 +466,7 @@ TEST_F(ItemEditorTest, WebControlsAndUpdateButton)
     module->setWebCategories({{QStringLiteral("3"), QStringLiteral("Borddækning")},
                               {QStringLiteral("7"), QStringLiteral("Glas")}});
     db().exec(QStringLiteral("UPDATE vare SET webkat = '07' WHERE ID = ?"), {id});
-    state.ws = true;
+    state.webShopInUse = true;
     screens().openItem(id);
     EXPECT_EQ(editor()->values().webCategory, "7");
     EXPECT_FALSE(editor()->webShopUpdateButton()->isEnabled());
@@ -476,7 +476,7 @@ TEST_F(ItemEditorTest, WebControlsAndUpdateButton)
     editor()->webShopUpdateButton()->click();
     EXPECT_EQ(handed.itemNumber, "10-1");
     EXPECT_EQ(handed.id, id);
-    state.ws = false;
+    state.webShopInUse = false;
     screens().openItem(id);
     EXPECT_FALSE(editor()->webShopUpdateButton()->isEnabled());
 }
@@ -607,7 +607,7 @@ TEST_F(ItemEditorTest, WebCategoriesAreReadWhenTheEditorOpens)
         return choices;
     });
     module->setWebCategories({{QStringLiteral("3"), QStringLiteral("Borddækning")}});
-    state.ws = true;
+    state.webShopInUse = true;
     screens().openItem(id);
     EXPECT_EQ(editor()->webCategoryBox()->count(), 1);
 

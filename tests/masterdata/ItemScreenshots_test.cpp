@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir().mkpath(pictures.folder()));
-        state.ws = true;
+        state.webShopInUse = true;
         window->resize(1300, 800);
         window->show();
         porcelain = addItemGroup(db(), QStringLiteral("10"), QStringLiteral("Porcelæn"));

@@ -26,8 +26,8 @@ protected:
     ItemsTest()
     {
         texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
-        state.startet = true;
-        state.ws = false;
+        state.startUpDone = true;
+        state.webShopInUse = false;
         window = std::make_unique<MainWindow>(state, prompter);
         module = std::make_unique<ItemsModule>(db(), state, prompter, texts, *window, window->commands());
         module->setShopWebAddress([this] { return shopAddress; });

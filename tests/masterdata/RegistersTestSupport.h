@@ -91,7 +91,7 @@ protected:
     RegistersTest()
     {
         texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
-        state.startet = true;
+        state.startUpDone = true;
         window = std::make_unique<MainWindow>(state, prompter);
         module = std::make_unique<RegistersModule>(db(), state, prompter, texts, *window, window->commands());
     }

@@ -43,7 +43,7 @@ TEST_F(SupplierScreensTest, SavingAnOpenedSupplierChangesThatRowOnlyWhenNumbersA
     const qint64 second = addSupplier(QStringLiteral("10"), QStringLiteral("Telte A/S"));
     openFromList(second);
     EXPECT_EQ(window->visibleScreen(), Screen::SupplierEditor);
-    EXPECT_TRUE(state.ret);
+    EXPECT_TRUE(state.editingExistingSupplier);
     EXPECT_EQ(text("Lev Nr."), "10");
     type(QStringLiteral("Navn"), QStringLiteral("Telte Syd A/S"));
     type(QStringLiteral("Telefon"), QStringLiteral("86123456"));
@@ -56,7 +56,7 @@ TEST_F(SupplierScreensTest, SavingAnOpenedSupplierChangesThatRowOnlyWhenNumbersA
     EXPECT_EQ(columnOf(db(), "lev", "navn", first).toString(), "Telte A/S");
     EXPECT_EQ(rowCount(db(), "lev"), 2);
     // The edit is over: an empty editor for a new supplier.
-    EXPECT_FALSE(state.ret);
+    EXPECT_FALSE(state.editingExistingSupplier);
     EXPECT_EQ(window->visibleScreen(), Screen::SupplierEditor);
     EXPECT_EQ(text("Navn"), QString());
 }
@@ -64,7 +64,7 @@ TEST_F(SupplierScreensTest, SavingAnOpenedSupplierChangesThatRowOnlyWhenNumbersA
 TEST_F(SupplierScreensTest, ANewSupplierIsAddedWithTheNumberTrimmed)
 {
     window->runCommand(Command::NewSupplier);
-    EXPECT_FALSE(state.ret);
+    EXPECT_FALSE(state.editingExistingSupplier);
     type(QStringLiteral("Lev Nr."), QStringLiteral(" 30 "));
     type(QStringLiteral("Navn"), QStringLiteral("Borde ApS"));
     type(QStringLiteral("E-mail"), QStringLiteral("salg@borde.dk"));
@@ -114,7 +114,7 @@ TEST_F(SupplierScreensTest, CancelAnsweredNoEndsTheEditSoTheNextSaveAddsASupplie
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.shown()[0].caption, texts.textById(154));
     EXPECT_EQ(prompter.shown()[0].text, texts.textById(1099));
-    EXPECT_FALSE(state.ret);
+    EXPECT_FALSE(state.editingExistingSupplier);
     EXPECT_EQ(text("Navn"), "Telte Nord");
 
     button(editor(), QStringLiteral("Gem"))->click();

@@ -35,7 +35,7 @@ protected:
         texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
         state.workstationId = workstation;
         state.programTitle = QStringLiteral("Vardolin 2.19");
-        state.startet = true;
+        state.startUpDone = true;
     }
 
     // An earlier order of customer 20456789: a washing fee that follows the

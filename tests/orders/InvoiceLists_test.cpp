@@ -169,7 +169,7 @@ class InvoiceListScreenTest : public InvoiceListsTest {
 protected:
     InvoiceListScreenTest()
     {
-        state.startet = true;
+        state.startUpDone = true;
         const QDateTime made = QDateTime::currentDateTime();
         invoice = addHead("1001", "Anna", "3", made, "5001");
         second = addHead("1002", "Bent", "3", made, "5002");

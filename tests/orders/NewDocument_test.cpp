@@ -71,9 +71,9 @@ protected:
     // Fills everything a new document may clear or keep.
     void fillScreen()
     {
-        state.afdelingStr = QStringLiteral("Odense");
+        state.workstationDepartment = QStringLiteral("Odense");
         state.orderEditMode = OrderEditMode::EditOrder;
-        state.webordre = true;
+        state.webOrderOnScreen = true;
         state.orderDatesChanged = true;
         state.referenceTally.append({QStringLiteral("10-5"), 4});
         state.forecastFromDay = 17;
@@ -208,7 +208,7 @@ TEST_F(NewDocument, EachCommandClearsTheScreenSetsItsModeAndPutsItsStartLines)
         EXPECT_EQ(!entry.dates.wholeDay, c.wholeDayCleared);
         EXPECT_EQ(entry.dates.delivery, QDate(2024, 3, 11)); // the dialog's dates stay
 
-        EXPECT_FALSE(state.webordre);
+        EXPECT_FALSE(state.webOrderOnScreen);
         EXPECT_FALSE(state.orderDatesChanged);
         EXPECT_TRUE(state.referenceTally.isEmpty());
         EXPECT_EQ(state.forecastFromDay, 17);
@@ -248,7 +248,7 @@ TEST_F(NewDocument, AFailedCommandLeavesTheDocumentOnScreenAsItWas)
     EXPECT_EQ(entry.head.occasion, "Bryllup");
     EXPECT_EQ(entry.card.name, "Hansen");
     EXPECT_EQ(entry.packingSlipNote, "<p>Bagindgang</p>");
-    EXPECT_TRUE(state.webordre);
+    EXPECT_TRUE(state.webOrderOnScreen);
     EXPECT_EQ(state.referenceTally.size(), 1);
     // The old document's line is still there, alone: the delete was rolled back.
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT GROUP_CONCAT(vnr) FROM gemvare WHERE pcnr = ?"),

@@ -64,7 +64,7 @@ TEST_F(OrderCopy, LinesByItemNumberWithAccountAndLocationButNoShowFlags)
 TEST_F(OrderCopy, ANewOrderOfTheCustomerWithoutDatesOrPeriod)
 {
     // What was on screen: a web order with a period of its own.
-    state.webordre = true;
+    state.webOrderOnScreen = true;
     entry.head.webOrderNumber = QStringLiteral("77");
     entry.dates.delivery = QDate(2024, 6, 1);
     entry.dates.returnDate = QDate(2024, 6, 3);
@@ -77,7 +77,7 @@ TEST_F(OrderCopy, ANewOrderOfTheCustomerWithoutDatesOrPeriod)
 
     EXPECT_EQ(state.orderEditMode, OrderEditMode::CopyOrder);
     EXPECT_EQ(entry.head.caption, texts.textById(1197));
-    EXPECT_FALSE(state.webordre);
+    EXPECT_FALSE(state.webOrderOnScreen);
     EXPECT_TRUE(entry.head.webOrderNumber.isEmpty());
     EXPECT_EQ(state.forecastFromDay, 0);
     EXPECT_EQ(state.forecastToDay, 0);

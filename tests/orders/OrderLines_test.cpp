@@ -246,9 +246,9 @@ TEST_F(OrderLinesTest, RebuildingWritesTheTalliedQuantityIntoTheReferenceLine)
 
 TEST_F(OrderLinesTest, EditRefusedInAWebOrderAndWithoutAUseDate)
 {
-    state.webordre = true;
+    state.webOrderOnScreen = true;
     EXPECT_EQ(lines.mayEdit(QStringLiteral("15-08-2030")), OrderLines::EditCheck::WebOrder);
-    state.webordre = false;
+    state.webOrderOnScreen = false;
     EXPECT_EQ(lines.mayEdit(QStringLiteral("  ")), OrderLines::EditCheck::NoUseDate);
     EXPECT_EQ(lines.mayEdit(QStringLiteral("15-08-2030")), OrderLines::EditCheck::Allowed);
     ASSERT_EQ(prompter.shown().size(), 2);
@@ -511,7 +511,7 @@ TEST_F(OrderLinesTest, DeleteTakesTheTextLinesAndTheTally)
 
 TEST_F(OrderLinesTest, DeleteIsRefusedInAWebOrder)
 {
-    state.webordre = true;
+    state.webOrderOnScreen = true;
     const qint64 id = addLine({.vnr = "10-1", .antal = "3"});
     EXPECT_FALSE(lines.deleteLine(id));
     EXPECT_EQ(lineCount(), 1);

@@ -34,7 +34,7 @@ protected:
         texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
         state.workstationId = QStringLiteral("1A2B3C4D192.168.1.20");
         state.programTitle = QStringLiteral("Vardolin 2.19");
-        state.startet = true;
+        state.startUpDone = true;
     }
 
     void shoot(QWidget* widget, const QString& name, DanishLetters danish = DanishLetters::NotExpected)

@@ -387,7 +387,7 @@ protected:
     OrderListScreenTest()
     {
         state.workstationId = QStringLiteral("1A2B3C4D192.168.1.20");
-        state.startet = true;
+        state.startUpDone = true;
         const QDateTime returned(QDate::currentDate().addDays(30), QTime(0, 0));
         hansen = addOrderHead(db(), {.ordrenr = "1001", .custnr = "20", .name = "Hansen", .status = "0",
                                      .delivery = returned.addDays(-2), .returned = returned});
@@ -599,7 +599,7 @@ TEST_F(OrderListScreenTest, ADoubleClickEditsTheDocumentAndKopiOrdreCopiesIt)
     Q_EMIT view->doubleClicked(model->index(model->rowOf(jensen), 2));
     EXPECT_EQ(window.visibleScreen(), Screen::OrderEditor);
     EXPECT_EQ(state.orderEditMode, OrderEditMode::EditOrder);
-    EXPECT_EQ(state.mainnumglobal, "1002");
+    EXPECT_EQ(state.documentNumberOnScreen, "1002");
     EXPECT_EQ(orders.entry().head.customer.number, "30");
     EXPECT_EQ(orders.editor().workLines().size(), 1);
 
@@ -703,7 +703,7 @@ TEST_F(OrderListScreenTest, AfterASaveOnlyTheSavedRowIsReadAgainAndPutInItsPlace
                             .delivery = returned.addDays(-2), .returned = returned});
 
         window.hideAllPanels();
-        state.mainnumglobal = QString::fromLatin1(step.number);
+        state.documentNumberOnScreen = QString::fromLatin1(step.number);
         followUp.showOrderList(step.quotes);
         EXPECT_EQ(window.visibleScreen(), Screen::OrderList);
 
@@ -733,7 +733,7 @@ TEST_F(OrderListScreenTest, AfterASaveASortedListIsFilledAgain)
     module.showOrderList();
     module.screen()->model()->sort(OrderListModel::Name, Qt::DescendingOrder);
     db().exec(QStringLiteral("UPDATE mainordre SET navn = 'Aage' WHERE ordrenr = '1002'"));
-    state.mainnumglobal = QStringLiteral("1002");
+    state.documentNumberOnScreen = QStringLiteral("1002");
     followUp.showOrderList(false);
     EXPECT_EQ(shownNames(), (QStringList{"Aage", "Hansen"}));
 }

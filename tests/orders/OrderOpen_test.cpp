@@ -62,7 +62,7 @@ TEST_F(OrderOpen, ModeAndCaptionFollowTheStatus)
         ASSERT_TRUE(editor.openSavedDocument(addDocument(ordrenr, QString::fromLatin1(c.status))));
         EXPECT_EQ(state.orderEditMode, c.mode);
         EXPECT_EQ(entry.head.caption, texts.textById(c.caption));
-        EXPECT_EQ(state.mainnumglobal, ordrenr);
+        EXPECT_EQ(state.documentNumberOnScreen, ordrenr);
         EXPECT_EQ(entry.head.copiedOrderNumber, ordrenr);
     }
 }
@@ -213,13 +213,13 @@ TEST_F(OrderOpen, AHeadThatIsGoneLeavesTheScreenAsItWas)
 
 TEST_F(OrderOpen, AWebOrderOnScreenGivesWayToTheDocument)
 {
-    state.webordre = true;
+    state.webOrderOnScreen = true;
     entry.head.webOrderNumber = QStringLiteral("77");
     entry.webLines = {WebOrderLine{.id = 1, .itemNumber = QStringLiteral("10-1")}};
 
     ASSERT_TRUE(editor.openSavedDocument(addDocument(QStringLiteral("1001"))));
 
-    EXPECT_FALSE(state.webordre);
+    EXPECT_FALSE(state.webOrderOnScreen);
     EXPECT_TRUE(entry.head.webOrderNumber.isEmpty());
     EXPECT_TRUE(entry.webLines.isEmpty());
 }

@@ -98,7 +98,7 @@ void work(const TestDatabase& testDb, const QString& textsPath, int index, Resul
         // The screen shows them, and their total.
         editor.updateTotal();
         outcome(save.save());
-        mine << state.mainnumglobal;
+        mine << state.documentNumberOnScreen;
 
         // Edit one of this workstation's orders: other quantities, one line
         // fewer, maybe other dates.

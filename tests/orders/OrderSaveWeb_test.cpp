@@ -39,7 +39,7 @@ struct Workstation {
     // The imported web order 7 of the shop.
     void importWebOrder()
     {
-        state.webordre = true;
+        state.webOrderOnScreen = true;
         state.orderEditMode = OrderEditMode::None;
         OrderHead& head = entry.head;
         head.webOrderNumber = QStringLiteral("7");
@@ -110,7 +110,7 @@ TEST_F(OrderSaveWebTest, IsSavedAsANewOrderFromItsLinesAndMarkedTakenOver)
     addSaveWorkLine(db(), QStringLiteral("A"), {.vnr = QStringLiteral("10-200")}); // not the web order's
     ASSERT_EQ(a.save.save(), OrderSaveOutcome::Saved);
 
-    const QString number = a.state.mainnumglobal;
+    const QString number = a.state.documentNumberOnScreen;
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT CONCAT(weborder, status) FROM mainordre WHERE ordrenr = ?"),
                           {number})
                   .toString(),
@@ -139,7 +139,7 @@ TEST_F(OrderSaveWebTest, IsSavedAsANewOrderFromItsLinesAndMarkedTakenOver)
     EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
     EXPECT_EQ(overfort(), QStringLiteral("j| "));
     EXPECT_EQ(a.followUp.calls, (QStringList{"order list", "print order"}));
-    EXPECT_FALSE(a.state.webordre);
+    EXPECT_FALSE(a.state.webOrderOnScreen);
     EXPECT_TRUE(a.entry.webLines.isEmpty());
 }
 
@@ -213,7 +213,7 @@ TEST_F(OrderSaveWebTest, AnUnreachableShopSavesNothing)
     EXPECT_EQ(a.save.save(), OrderSaveOutcome::Stopped);
     EXPECT_EQ(orders(), 0);
     EXPECT_EQ(a.prompter.count(ScriptedPrompter::Kind::Information), 1);
-    EXPECT_TRUE(a.state.webordre);
+    EXPECT_TRUE(a.state.webOrderOnScreen);
 }
 
 TEST_F(OrderSaveWebTest, ALineWhoseItemIsMissingIsARentalWithTheStandardVat)
@@ -227,13 +227,13 @@ TEST_F(OrderSaveWebTest, ALineWhoseItemIsMissingIsARentalWithTheStandardVat)
 
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT CONCAT_WS('|', varetype, moms, norabat) FROM ordre "
                                          "WHERE ordrenr = ? AND vnr = '77-1'"),
-                          {a.state.mainnumglobal})
+                          {a.state.documentNumberOnScreen})
                   .toString(),
               QStringLiteral("0|25|0"));
     // The known items keep their own kind, VAT and discount flag.
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT CONCAT_WS('|', varetype, moms, norabat) FROM ordre "
                                          "WHERE ordrenr = ? AND vnr = '10-100'"),
-                          {a.state.mainnumglobal})
+                          {a.state.documentNumberOnScreen})
                   .toString(),
               QStringLiteral("0|25|1"));
     EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());

@@ -94,7 +94,7 @@ protected:
     {
         reopenAsWorkLines(db(), state.workstationId, number);
         state.orderEditMode = mode;
-        state.mainnumglobal = number;
+        state.documentNumberOnScreen = number;
         state.workLinesByLineNumber = true;
     }
 
@@ -232,7 +232,7 @@ TEST_F(OrderSaveTest, NumbersFollowTheSeriesAcrossOrdersAndCreditNotes)
     db().exec(QStringLiteral("UPDATE setup SET ordrenr = 1041"));
     addLine(QStringLiteral("10-100"), QStringLiteral("2"));
     ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
-    EXPECT_EQ(state.mainnumglobal, QStringLiteral("1042"));
+    EXPECT_EQ(state.documentNumberOnScreen, QStringLiteral("1042"));
     EXPECT_EQ(setupNumber(), QStringLiteral("1042"));
     EXPECT_EQ(save.savedOrderId(), headId(QStringLiteral("1042")));
     EXPECT_EQ(followUp.printed, QList<qint64>{headId(QStringLiteral("1042"))});
@@ -240,7 +240,7 @@ TEST_F(OrderSaveTest, NumbersFollowTheSeriesAcrossOrdersAndCreditNotes)
     fill(OrderEditMode::NewCredit);
     addLine(QStringLiteral("10-100"), QStringLiteral("2"));
     ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
-    EXPECT_EQ(state.mainnumglobal, QStringLiteral("1043"));
+    EXPECT_EQ(state.documentNumberOnScreen, QStringLiteral("1043"));
     EXPECT_EQ(head(QStringLiteral("status"), QStringLiteral("1043")).toString(), QStringLiteral("6"));
     // The customer's counter grew by one with each.
     EXPECT_EQ(head(QStringLiteral("unr"), QStringLiteral("1042")).toInt(), 5);
@@ -268,7 +268,7 @@ TEST_P(OrderSaveModes, DecideStatusWebFlagAndWhatFollows)
     state.orderDatesChanged = true;
     ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
 
-    const QString number = state.mainnumglobal;
+    const QString number = state.documentNumberOnScreen;
     EXPECT_EQ(head(QStringLiteral("status"), number).toString(), QString::fromLatin1(c.status));
     EXPECT_EQ(head(QStringLiteral("weborder"), number).toString(), QString::fromLatin1(c.weborder));
     EXPECT_EQ(head(QStringLiteral("folge"), number).toString(), QStringLiteral("Ring først"));
@@ -330,7 +330,7 @@ TEST_F(OrderSaveTest, AnEditKeepsStatusEmployeeAndCounterAndNamesTheEditor)
     fill(OrderEditMode::NewQuote);
     addLine(QStringLiteral("10-100"), QStringLiteral("2"));
     ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
-    const QString number = state.mainnumglobal;
+    const QString number = state.documentNumberOnScreen;
     db().exec(QStringLiteral("UPDATE mainordre SET status = '5'"));
 
     reopen(number, OrderEditMode::EditQuote);
@@ -348,7 +348,7 @@ TEST_F(OrderSaveTest, AnEditKeepsStatusEmployeeAndCounterAndNamesTheEditor)
     EXPECT_EQ(head(QStringLiteral("dato"), number).toDateTime(), now);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT unr FROM cust WHERE id = ?"), {customerId}).toInt(), 5);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mainordre")), 1);
-    EXPECT_EQ(state.mainnumglobal, number);
+    EXPECT_EQ(state.documentNumberOnScreen, number);
     EXPECT_EQ(followUp.calls, (QStringList{"order list", "print quote"}));
 }
 
@@ -358,12 +358,12 @@ TEST_F(OrderSaveTest, TheSaveHandsTheSavedHeadsIdToThePrint)
 {
     addLine(QStringLiteral("10-100"), QStringLiteral("2"));
     ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
-    const QString number = state.mainnumglobal;
+    const QString number = state.documentNumberOnScreen;
     const qint64 first = headId(number);
     fill(OrderEditMode::NewOrder);
     addLine(QStringLiteral("10-100"), QStringLiteral("1"));
     ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
-    const qint64 second = headId(state.mainnumglobal);
+    const qint64 second = headId(state.documentNumberOnScreen);
     ASSERT_GT(second, first);
     ASSERT_EQ(followUp.printed, (QList<qint64>{first, second}));
 
@@ -381,7 +381,7 @@ TEST_F(OrderSaveTest, AReSavedInvoiceKeepsItsDateAndExportFlag)
 {
     addLine(QStringLiteral("10-100"), QStringLiteral("2"));
     ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
-    const QString number = state.mainnumglobal;
+    const QString number = state.documentNumberOnScreen;
     const QDateTime invoiced = now;
     // Invoiced, and taken by the bookkeeping export.
     db().exec(QStringLiteral("UPDATE mainordre SET status = '3', faknr = '17', export = '1' WHERE ordrenr = ?"),
@@ -440,7 +440,7 @@ TEST_F(OrderSaveTest, TheCustomerRowIsTheOneTheOrderWasFilledFrom)
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT navn FROM cust WHERE id = ?"), {id}).toString(),
                   entry.card.name);
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT unr FROM cust WHERE id = ?"), {id}).toInt(),
-                  head(QStringLiteral("unr"), state.mainnumglobal).toInt());
+                  head(QStringLiteral("unr"), state.documentNumberOnScreen).toInt());
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT unr FROM cust WHERE id = ?"), {second}).toInt(), 11);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT unr FROM cust WHERE id = ?"), {customerId}).toInt(), 5);
@@ -570,7 +570,7 @@ TEST_F(OrderSaveTest, ASaleTakesFromStockAndEveryDayAndTheEditOnlyTheDifference)
     addLine(QStringLiteral("50-1"), QStringLiteral("3"), QStringLiteral("1"));
     addLine(QStringLiteral("10-100"), QStringLiteral("2"));
     ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
-    const QString number = state.mainnumglobal;
+    const QString number = state.documentNumberOnScreen;
     EXPECT_EQ(stock(QStringLiteral("50-1")), 17);
     expectRow(17);
 
@@ -608,7 +608,7 @@ TEST_F(OrderSaveTest, APartUnitOnASaleLineMovesStockAndForecastByTheSameWholeUni
     // refused one may hold.
     addLine(QStringLiteral("50-1"), QStringLiteral("2,5"), QStringLiteral("1"));
     ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
-    const QString number = state.mainnumglobal;
+    const QString number = state.documentNumberOnScreen;
     EXPECT_EQ(stock(QStringLiteral("50-1")), 17);
     EXPECT_EQ(row(QStringLiteral("50-1")), std::vector<double>(ForecastDays, 17));
     EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
@@ -653,7 +653,7 @@ TEST_F(OrderSaveTest, ItemEditsRenumbersAndDeletesKeepTheForecastEqualToARebuild
     addLine(QStringLiteral("20-100"), QStringLiteral("3"));
     addLine(QStringLiteral("50-1"), QStringLiteral("2"), QStringLiteral("1"));
     ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
-    const QString order = state.mainnumglobal;
+    const QString order = state.documentNumberOnScreen;
     equalsRebuild("new order");
 
     // The stock of a reserved item and of the sold item changed in the editor.
@@ -674,7 +674,7 @@ TEST_F(OrderSaveTest, ItemEditsRenumbersAndDeletesKeepTheForecastEqualToARebuild
     addLine(QStringLiteral("10-201"), QStringLiteral("5"));
     addLine(QStringLiteral("20-100"), QStringLiteral("1"));
     ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
-    const QString quote = state.mainnumglobal;
+    const QString quote = state.documentNumberOnScreen;
     equalsRebuild("quote");
 
     // A reserved item deleted, then the order edited and deleted.
@@ -727,7 +727,7 @@ TEST_F(OrderSaveTest, AnEditGivesBackWhatTheStoredLinesHoldNotWhatTheScreenRemem
     addLine(QStringLiteral("10-100"), QStringLiteral("4"));
     addLine(QStringLiteral("10-200"), QStringLiteral("1"));
     ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
-    const QString number = state.mainnumglobal;
+    const QString number = state.documentNumberOnScreen;
     reopen(number);
     // Meanwhile another workstation saved the order with other lines.
     db().exec(QStringLiteral("UPDATE ordre SET antal = '6' WHERE vnr = '10-100'"));
@@ -746,7 +746,7 @@ TEST_F(OrderSaveTest, SavedTwiceTheOrderHasOneDrivingLine)
 {
     addLine(QStringLiteral("10-100"), QStringLiteral("2"));
     ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
-    const QString number = state.mainnumglobal;
+    const QString number = state.documentNumberOnScreen;
     reopen(number);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gemvare WHERE varetype = '9'")), 1);
     ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
@@ -781,7 +781,7 @@ TEST_F(OrderSaveTest, CreditNoteLinesCarryNoDatesAndOrderLinesDo)
         addLine(QStringLiteral("10-100"), QStringLiteral("2"));
         ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
         const QVariant delivered = db().scalar(
-            QStringLiteral("SELECT DeliveryD FROM ordre WHERE ordrenr = ? AND vnr = '10-100'"), {state.mainnumglobal});
+            QStringLiteral("SELECT DeliveryD FROM ordre WHERE ordrenr = ? AND vnr = '10-100'"), {state.documentNumberOnScreen});
         EXPECT_EQ(delivered.toDate(), mode == OrderEditMode::NewCredit ? QDate() : day(10));
     }
 }
@@ -801,7 +801,7 @@ TEST_P(OrderSaveHeadings, NumberTheGroupsAndStayTheSameWhenSavedAgain)
     for (const auto& [vnr, group] : c.lines)
         addLine(vnr, QStringLiteral("1"), QStringLiteral("0"), group);
     ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
-    const QString number = state.mainnumglobal;
+    const QString number = state.documentNumberOnScreen;
 
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "saved" : "saved again");
@@ -849,7 +849,7 @@ TEST_F(OrderSaveTest, LinesNumberedAsWrittenEqualTheFullNumbering)
     for (const auto& [vnr, group] : lines)
         addLine(vnr, QStringLiteral("1"), ++n % 4 == 0 ? QStringLiteral("1") : QStringLiteral("0"), group);
     ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
-    const QString number = state.mainnumglobal;
+    const QString number = state.documentNumberOnScreen;
 
     const auto snapshot = [&] {
         QList<QStringList> rows;

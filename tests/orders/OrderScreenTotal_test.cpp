@@ -31,7 +31,7 @@ TEST_F(OrderScreenTotal, FollowsTheWorkLinesTheOrderDiscountAndTheDrivingCharge)
 TEST_F(OrderScreenTotal, AWebOrderKeepsItsOwnTotal)
 {
     addLine(QStringLiteral("2"), QStringLiteral("100,00"));
-    state.webordre = true;
+    state.webOrderOnScreen = true;
     entry.head.total = QStringLiteral("1.999,00");
     entry.head.customer.discount = QStringLiteral("-10%");
     EXPECT_EQ(editor.calcOrderTotal(), std::nullopt);

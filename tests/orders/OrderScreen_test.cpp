@@ -11,10 +11,13 @@
 #include "orders/OrderScreen.h"
 #include "orders/PackingSlipNoteDialog.h"
 #include "shell/MainWindow.h"
+#include "shell/Ribbon.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +29,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <memory>
@@ -56,7 +60,7 @@ protected:
     OrderScreenTest()
     {
         state.workstationId = QStringLiteral("1A2B3C4D192.168.1.20");
-        state.startet = true;
+        state.startUpDone = true;
         addItem(QStringLiteral("80-1"), QStringLiteral("Ekspeditionsgebyr"), 3);
         insertRow(db(), QStringLiteral("gruppe"), {{"nr", "10"}, {"navn", "Stole"}});
         insertRow(db(), QStringLiteral("postnr"), {{"postnr", "5000"}, {"Byen", "Odense C"}, {"pris", 350.0}});
@@ -168,7 +172,7 @@ TEST_F(OrderScreenTest, TheDatesDialogRefusesAReturnBeforeTheDeliveryAndRestores
     window.runCommand(Command::NewOrder);
     OrderEntry& entry = module.entry();
     entry.head.useDate = QStringLiteral("15-03-2030");
-    state.tom.clear();
+    state.useDateFilledOnEntry = false;
     module.editor().useDateLeft();
     OrderDatesDialog* dialog = module.screen()->datesDialog();
 
@@ -610,3 +614,54 @@ TEST_F(OrderScreenTest, TheDatesDialogShowsAnEmptyDateEmptyAndEveryOtherDateAsIt
 }
 
 } // namespace
+
+// "Udskriv" pressed as an accessibility client presses a button (the focus
+// to it, then its press) while an empty order is on screen, ready for the
+// customer number: the print says it can't print from here, and the
+// customer card stays shut, since the focus left the screen for the
+// ribbon, not "Kunde Nr." for another field.
+TEST_F(OrderScreenTest, UdskrivOnTheOrderScreenOpensNoCustomerCard)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.commands().set(Command::PrintOrder, [&] {
+        // As the print does: the order on screen can't be printed from here.
+        if (window.visibleScreen() == Screen::OrderEditor)
+            prompter.information(QStringLiteral("Udskriv"), QStringLiteral("Man kan ikke printe ordre her fra!"));
+    });
+    ASSERT_TRUE(window.runCommand(Command::NewOrder));
+    QApplication::processEvents();
+    OrderScreen* screen = module.screen();
+    ASSERT_EQ(QApplication::focusWidget(), screen->customerNumberField());
+    ASSERT_TRUE(module.entry().card.customerType.isEmpty());
+
+    QToolButton* print = nullptr;
+    for (QToolButton* button : window.ribbon()->buttons()) {
+        if (!print && button->accessibleName() == QStringLiteral("Udskriv"))
+            print = button;
+    }
+    ASSERT_NE(print, nullptr);
+    QStringList modals;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            modals << dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    closer.start();
+
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(print)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    actions->doAction(QAccessibleActionInterface::setFocusAction());
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 400)
+        QApplication::processEvents();
+
+    EXPECT_TRUE(modals.isEmpty()) << modals.join(QStringLiteral(", ")).toStdString();
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown().front().text, QStringLiteral("Man kan ikke printe ordre her fra!"));
+}

@@ -113,7 +113,7 @@ TEST_P(ItemAvailability, FreeCountLessWhatTheOrderHolds)
     state.forecastToDay = c.to;
     entry.dates.delivery = c.delivery;
     if (c.savedDelivery) {
-        state.mainnumglobal = QStringLiteral("1001");
+        state.documentNumberOnScreen = QStringLiteral("1001");
         addOrderHead(db(), {.ordrenr = QStringLiteral("1001"), .custnr = QStringLiteral("1"),
                             .status = QString::fromUtf8(c.savedStatus), .delivery = base.addDays(c.savedDelivery),
                             .returned = base.addDays(c.savedReturn)});

@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(pictures.folder()));
         texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
         state.workstationId = QStringLiteral("1A2B3C4D192.168.1.20");
-        state.startet = true;
+        state.startUpDone = true;
     }
 
     // Shows the widget for its picture and hides it again.

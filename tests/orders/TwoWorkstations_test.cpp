@@ -62,9 +62,9 @@ struct Workstation {
         entry.card.name = QStringLiteral("Hansen");
         entry.dates.delivery = base.date().addDays(10);
         entry.dates.returnDate = base.date().addDays(13);
-        state.mainnumglobal.clear();
+        state.documentNumberOnScreen.clear();
         lastOutcome = save.save();
-        return lastOutcome == OrderSaveOutcome::Saved ? state.mainnumglobal : QString();
+        return lastOutcome == OrderSaveOutcome::Saved ? state.documentNumberOnScreen : QString();
     }
 
     bool open(const QString& orderNumber)

@@ -43,9 +43,9 @@ TEST(AppState, StartValues)
 {
     const AppState state;
     EXPECT_EQ(state.orderEditMode, OrderEditMode::None);
-    EXPECT_FALSE(state.startet);
-    EXPECT_TRUE(state.ws);
-    EXPECT_FALSE(state.webordre || state.ret);
+    EXPECT_FALSE(state.startUpDone);
+    EXPECT_TRUE(state.webShopInUse);
+    EXPECT_FALSE(state.webOrderOnScreen || state.editingExistingSupplier);
     EXPECT_EQ(state.priceListNo, 1);
     EXPECT_EQ(state.lastColumnIndex, 1);
     EXPECT_FALSE(state.idleClose || state.referenceItemPicked || state.orderDatesChanged

@@ -4,9 +4,13 @@
 #include "support/TestDatabase.h"
 
 #include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QStringList>
 #include <QThread>
 
 #include <atomic>
+#include <iterator>
+#include <limits>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -211,21 +215,25 @@ TEST_F(DatabaseLayer, CommitCutOffWhileRunningIsReportedAsUncertainNotAsRolledBa
     EXPECT_EQ(viaRelay.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
 }
 
-// A statement an action runs again and again is prepared once per connection
-// inside transactions, runs with each run's values, and is prepared afresh on
-// a connection opened again after a loss.
-TEST_F(DatabaseLayer, AKeptStatementIsPreparedOnceAndRunsWithEachRunsValues)
+// Inside a transaction no statement goes through the server's prepare step
+// (a cluster node may abort the transaction there and still answer with
+// success): the values go as text, and come back exactly as they went. A
+// change outside a transaction is still prepared each time, and after a
+// loss the connection works as before.
+TEST_F(DatabaseLayer, InsideATransactionNothingIsPreparedOnTheServer)
 {
     const auto prepares = [&] {
         QSqlQuery status = db().exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_stmt_prepare'"));
         return status.next() ? status.value(1).toInt() : -1;
     };
+    db().exec(QStringLiteral("CREATE TABLE v (id INT AUTO_INCREMENT PRIMARY KEY, txt TEXT, i BIGINT, d DOUBLE, "
+                             "day DATE, at DATETIME(3), b BLOB, dec2 DECIMAL(10,2))"));
     const QString add = QStringLiteral("INSERT INTO t (navn) VALUES (?)");
     const QString find = QStringLiteral("SELECT navn FROM t WHERE navn LIKE ? ORDER BY id");
     const auto action = [&](const QString& name) {
         runTransaction(db(), [&] {
             db().execKept(add, {name});
-            db().execKept(add, {name + QStringLiteral("2")});
+            db().exec(add, {name + QStringLiteral("2")});
             QSqlQuery found = db().execKept(find, {name + QLatin1Char('%')});
             QStringList names;
             while (found.next())
@@ -233,17 +241,65 @@ TEST_F(DatabaseLayer, AKeptStatementIsPreparedOnceAndRunsWithEachRunsValues)
             EXPECT_EQ(names, QStringList({name, name + QStringLiteral("2")}));
         });
     };
+    const int before = prepares();
     action(QStringLiteral("a"));
-    const int afterFirst = prepares();
     action(QStringLiteral("b"));
-    EXPECT_EQ(prepares(), afterFirst) << "the second action prepares nothing";
+    EXPECT_EQ(prepares(), before) << "nothing is prepared inside a transaction";
     EXPECT_EQ(rows(), 4);
 
-    // Outside a transaction a change is prepared each time, as exec() does it.
-    db().execKept(add, {QStringLiteral("c")});
-    EXPECT_EQ(prepares(), afterFirst + 1);
+    struct Case {
+        const char* name;
+        QVariantList values; // txt, i, d, day, at, b, dec2
+    };
+    const QByteArray bytes("\0\x01'\\\xff\xfe\"?", 8);
+    const Case cases[] = {
+        {"quotes, backslashes, a placeholder and letters",
+         {QStringLiteral("O'Brien\\ ? \"Ærø\" '; DROP TABLE t; --"), qint64(-9007199254740993LL), 0.1,
+          QDate(2026, 2, 28), QDateTime(QDate(2026, 3, 29), QTime(10, 30, 15, 123)), bytes, QStringLiteral("12.34")}},
+        {"extremes", {QString(), std::numeric_limits<qint64>::max(), 1.0 / 3.0, QDate(1, 1, 1),
+                      QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999)), QByteArray(), -0.5}},
+        {"nulls", {QVariant(), QVariant(), QVariant(), QDate(), QDateTime(), QVariant(), QVariant()}},
+        {"large and small doubles", {QStringLiteral("x"), 0, 1.5e300, QDate(2000, 1, 1),
+                                     QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QByteArray("a"), 7}},
+        {"small double", {QStringLiteral(""), true, -1.25e-7, QDate(2000, 1, 1),
+                         QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QByteArray("a"), 0}},
+    };
+    for (const Case& c : cases) {
+        qint64 id = 0;
+        runTransaction(db(), [&] {
+            // A "?" in a literal or a comment is no placeholder.
+            db().exec(QStringLiteral("INSERT INTO v (txt, i, d, day, at, b, dec2) /* ? */ VALUES "
+                                     "(?, ?, ?, ?, ?, ?, ?) -- ?\n"),
+                      c.values);
+            id = db().lastInsertId();
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM v WHERE id = ? AND '?' = '?'"), {id}).toInt(),
+                      1);
+        });
+        QSqlQuery row = db().exec(QStringLiteral("SELECT txt, i, d, day, at, b, dec2 FROM v WHERE id = ?"), {id});
+        ASSERT_TRUE(row.next()) << c.name;
+        const QVariantList& v = c.values;
+        if (qstrcmp(c.name, "nulls") == 0) {
+            for (int column = 0; column < 7; ++column)
+                EXPECT_TRUE(row.isNull(column)) << column;
+            continue;
+        }
+        EXPECT_EQ(row.value(0).toString(), v[0].toString()) << c.name;
+        EXPECT_EQ(row.isNull(0), v[0].toString().isNull()) << c.name;
+        EXPECT_EQ(row.value(1).toLongLong(), v[1].toLongLong()) << c.name;
+        EXPECT_EQ(row.value(2).toDouble(), v[2].toDouble()) << c.name;
+        EXPECT_EQ(row.value(3).toDate(), v[3].toDate()) << c.name;
+        EXPECT_EQ(row.value(4).toDateTime(), v[4].toDateTime()) << c.name;
+        EXPECT_EQ(row.value(5).toByteArray(), v[5].toByteArray()) << c.name;
+        EXPECT_EQ(row.value(6).toDouble(), v[6].toDouble()) << c.name;
+    }
+    EXPECT_EQ(prepares(), before + int(std::size(cases))) << "only the reads outside the transactions";
 
-    // After a loss the connection is new: its statements are prepared again.
+    // Outside a transaction a change is prepared each time.
+    const int outside = prepares();
+    db().execKept(add, {QStringLiteral("c")});
+    EXPECT_EQ(prepares(), outside + 1);
+
+    // After a loss the connection is new, and works the same.
     const bool ok = runAction(prompter, [&] {
         Transaction broken(db());
         killMainConnection();
@@ -253,6 +309,63 @@ TEST_F(DatabaseLayer, AKeptStatementIsPreparedOnceAndRunsWithEachRunsValues)
     EXPECT_FALSE(ok);
     action(QStringLiteral("e"));
     EXPECT_EQ(rows(), 7);
+}
+
+// On a single server a transaction that waits for the cluster begins as any
+// other.
+TEST_F(DatabaseLayer, ASingleServerIsNoClusterNode)
+{
+    EXPECT_FALSE(db().isClusterNode());
+    Database::WaitForCluster waitForCluster(db());
+    runTransaction(db(), [&] { insert(QStringLiteral("a")); });
+    EXPECT_EQ(rows(), 1);
+}
+
+// A placeholder without its value, or a value without its placeholder,
+// fails the statement rather than running another one.
+TEST_F(DatabaseLayer, ValuesThatDoNotMatchThePlaceholdersFailTheStatement)
+{
+    for (const QVariantList& values : {QVariantList{}, QVariantList{1, 2}}) {
+        try {
+            runTransaction(db(), [&] {
+                db().exec(QStringLiteral("INSERT INTO t (navn, id) VALUES ('?', ?)"), values);
+            });
+            ADD_FAILURE() << "ran with " << values.size() << " values";
+        } catch (const DbError& error) {
+            EXPECT_TRUE(error.userMessage().startsWith(QStringLiteral("Databasefejl")))
+                << error.userMessage().toStdString();
+        }
+    }
+    EXPECT_EQ(rows(), 0);
+}
+
+// The server can end a transaction without an error (a cluster node that
+// aborted it in favour of another node's write): the action is then taken as
+// a deadlock's victim and runs again, instead of reporting success for what
+// was never committed.
+TEST_F(DatabaseLayer, ATransactionTheServerEndedWithoutAnErrorRunsAgain)
+{
+    for (const bool endsBeforeCommit : {true, false}) {
+        db().exec(QStringLiteral("DELETE FROM t"));
+        int attempts = 0;
+        runTransaction(db(), [&] {
+            ++attempts;
+            insert(QStringLiteral("try %1").arg(attempts));
+            if (attempts == 1) {
+                // Behind the connection's back, as the node does it.
+                QSqlQuery(QStringLiteral("ROLLBACK"), db().handle());
+                if (!endsBeforeCommit)
+                    return;
+                db().scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE navn = ?"), {QStringLiteral("x")});
+                ADD_FAILURE() << "the statement after the end ran as part of the transaction";
+            }
+        });
+        EXPECT_EQ(attempts, 2);
+        QSqlQuery saved = db().exec(QStringLiteral("SELECT navn FROM t"));
+        ASSERT_TRUE(saved.next());
+        EXPECT_EQ(saved.value(0).toString(), QStringLiteral("try 2"));
+        EXPECT_FALSE(saved.next());
+    }
 }
 
 TEST_F(DatabaseLayer, StatementsAfterALossInsideTheTransactionFailUntilItEnds)
@@ -407,6 +520,10 @@ TEST(DatabaseErrorMessage, OneDanishTextPerCaseAndNeverAnEmptyOne)
          QStringLiteral("Databasefejl: En anden arbejdsplads holder de samme data låst")},
         {1146, QStringLiteral("Table 'x.mangler' doesn't exist"), false,
          QStringLiteral("Databasefejl: Table 'x.mangler' doesn't exist")},
+        {1047, QStringLiteral("WSREP has not yet prepared node for application use"), true,
+         QStringLiteral("Databasefejl: Databaseserveren er ikke klar")},
+        {1180, QStringLiteral("Got error 6 \"No such device or address\" during COMMIT"), true,
+         QStringLiteral("Databasefejl: Databaseserveren er ikke klar")},
         {2013, QString(), true, QStringLiteral("Databasefejl: Forbindelsen til serveren blev afbrudt")},
         {0, QString(), false, QStringLiteral("Databasefejl: Serveren gav ingen forklaring.")},
     };

@@ -120,10 +120,10 @@ protected:
     // Makes `tab` the active tab without the tab change doing anything.
     void quietlySelect(RibbonTab tab)
     {
-        const bool started = state.startet;
-        state.startet = false;
+        const bool started = state.startUpDone;
+        state.startUpDone = false;
         window.ribbon()->setCurrentTab(tab);
-        state.startet = started;
+        state.startUpDone = started;
     }
 
     AppState state;
@@ -133,7 +133,7 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
-// Tab change × startet
+// Tab change × startUpDone
 
 struct TabCase {
     RibbonTab tab;
@@ -154,7 +154,7 @@ TEST_P(TabChange, OpensTheTabsScreenOnlyOnceStarted)
     recordAllCommands();
     // Start from a tab other than the one under test.
     quietlySelect(c.tab == RibbonTab::Stock ? RibbonTab::Orders : RibbonTab::Stock);
-    state.startet = c.started;
+    state.startUpDone = c.started;
 
     window.ribbon()->setCurrentTab(c.tab);
 
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowTest, AccountingTabLeavesTheScreenThatWasShown)
 {
-    state.startet = true;
+    state.startUpDone = true;
     window.runCommand(Command::StockStatus);
     ASSERT_EQ(window.visibleScreen(), Screen::StockStatus);
 
@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, AccountingTabLeavesTheScreenThatWasShown)
 
 TEST_F(MainWindowTest, TabChangeOpensTheDefaultScreen)
 {
-    state.startet = true;
+    state.startUpDone = true;
     window.ribbon()->setCurrentTab(RibbonTab::Stock);
     EXPECT_EQ(window.visibleScreen(), Screen::ItemList);
     window.ribbon()->setCurrentTab(RibbonTab::Office);
@@ -216,7 +216,7 @@ TEST_F(MainWindowTest, QuickAccessSetupSelectsTheSetupTab)
     // The quick access button's own handler stays: it switches the tab.
     window.commands().set(Command::ShowSetupTab,
                           [this] { window.ribbon()->setCurrentTab(RibbonTab::Setup); });
-    state.startet = true;
+    state.startUpDone = true;
     QToolButton* setup = window.ribbon()->findChild<QToolButton*>(
         QStringLiteral("ribbonQuickAccessSetup"));
     ASSERT_NE(setup, nullptr);
@@ -237,32 +237,32 @@ TEST_F(MainWindowTest, QuickAccessSetupSelectsTheSetupTab)
 TEST_F(MainWindowTest, HideAllPanelsResetsTheScreenStateAndHidesEveryScreen)
 {
     window.showScreen(Screen::OrderEditor);
-    state.webordre = true;
+    state.webOrderOnScreen = true;
     state.employeeEditMode = EmployeeEditMode::Edit;
     state.lastOrderField = OrderField::OrderDiscount;
     state.orderEditMode = OrderEditMode::EditOrder;
-    state.ret = true;
+    state.editingExistingSupplier = true;
     int saveButtonEnabled = 0;
     window.addHideAllPanelsStep([&] { ++saveButtonEnabled; });
 
     window.hideAllPanels();
 
-    EXPECT_FALSE(state.webordre);
+    EXPECT_FALSE(state.webOrderOnScreen);
     EXPECT_EQ(state.employeeEditMode, EmployeeEditMode::None);
     EXPECT_EQ(state.lastOrderField, OrderField::None);
     EXPECT_EQ(saveButtonEnabled, 1);
     EXPECT_EQ(window.visibleScreen(), std::nullopt);
     // What the routine does not reset stays.
     EXPECT_EQ(state.orderEditMode, OrderEditMode::EditOrder);
-    EXPECT_TRUE(state.ret);
+    EXPECT_TRUE(state.editingExistingSupplier);
 }
 
 TEST_F(MainWindowTest, ShowingAScreenResetsNothing)
 {
-    state.webordre = true;
+    state.webOrderOnScreen = true;
     state.employeeEditMode = EmployeeEditMode::New;
     window.showScreen(Screen::WebOrderList);
-    EXPECT_TRUE(state.webordre);
+    EXPECT_TRUE(state.webOrderOnScreen);
     EXPECT_EQ(state.employeeEditMode, EmployeeEditMode::New);
     EXPECT_EQ(window.visibleScreen(), Screen::WebOrderList);
 }
@@ -277,9 +277,9 @@ TEST_F(MainWindowTest, EveryScreenCommandHidesAllFirst)
         if (!screen)
             continue;
         ++screenCommands;
-        state.webordre = true;
+        state.webOrderOnScreen = true;
         ASSERT_TRUE(window.runCommand(command)) << commandName(command).toStdString();
-        EXPECT_FALSE(state.webordre) << commandName(command).toStdString();
+        EXPECT_FALSE(state.webOrderOnScreen) << commandName(command).toStdString();
         EXPECT_EQ(window.visibleScreen(), *screen) << commandName(command).toStdString();
     }
     EXPECT_EQ(steps, screenCommands);
@@ -415,14 +415,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("data")));
-        state.pathToFile = dir.path() + QLatin1Char('/');
+        state.programFolderPath = dir.path() + QLatin1Char('/');
         settingsPath = dir.filePath(QStringLiteral("data/setings.ini"));
         QFile f(settingsPath);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[PLAS]\r\nhoj=750\r\nbred=1100\r\nvenstre=455\r\ntop=236\r\n"
                 "[set]\r\nprintpass=1\r\nafdeling=\r\n");
         f.close();
-        state.afdelingStr = QStringLiteral("Nord");
+        state.workstationDepartment = QStringLiteral("Nord");
         // A place and size other than the stored ones.
         window.setGeometry(100, 120, 900, 600);
         window.show();

@@ -253,9 +253,9 @@ TEST_F(ProgramSettingsTest, WithoutARowOfItsOwnTheWorkstationShowsAndKeepsTheSet
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    state.pathToFile = home.path() + QLatin1Char('/');
+    state.programFolderPath = home.path() + QLatin1Char('/');
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("data")));
-    ASSERT_TRUE(saveWindowSize(settingsFilePath(state.pathToFile), 640, 1024));
+    ASSERT_TRUE(saveWindowSize(settingsFilePath(state.programFolderPath), 640, 1024));
     panel->load();
     EXPECT_EQ(edit(QStringLiteral("Højde"))->text(), "640");
     EXPECT_EQ(edit(QStringLiteral("Bredde"))->text(), "1024");
@@ -304,7 +304,7 @@ TEST_F(ProgramSettingsTest, TheNumberSeriesAreShownAsFieldsNobodyTypesInto)
 TEST_F(ProgramSettingsTest, TheDepartmentsSwitch)
 {
     db().exec(QStringLiteral("INSERT INTO afdelinger (afdeling) VALUES ('Aarhus'), ('Odense')"));
-    state.afdelingStr = QStringLiteral("Odense");
+    state.workstationDepartment = QStringLiteral("Odense");
     QList<bool> switched;
     QList<QString> saved;
     panel->setDepartmentsSwitched([&](bool inUse) { switched << inUse; });
@@ -324,7 +324,7 @@ TEST_F(ProgramSettingsTest, TheDepartmentsSwitch)
     panel->departmentBox()->setCurrentIndex(0);
     panel->save();
     EXPECT_EQ(setup(QStringLiteral("afdeling")).toInt(), 1);
-    EXPECT_EQ(state.afdelingStr, "Aarhus");
+    EXPECT_EQ(state.workstationDepartment, "Aarhus");
     EXPECT_EQ(saved, QList<QString>({"1 0 Aarhus"}));
 
     panel->departmentsBox()->click();
@@ -333,7 +333,7 @@ TEST_F(ProgramSettingsTest, TheDepartmentsSwitch)
     panel->save();
     EXPECT_EQ(setup(QStringLiteral("afdeling")).toInt(), 0);
     // The workstation's department in the settings file is kept.
-    EXPECT_EQ(state.afdelingStr, "Aarhus");
+    EXPECT_EQ(state.workstationDepartment, "Aarhus");
 }
 
 TEST_F(ProgramSettingsTest, OrderMenuSetupOffersEverySixteenTermsAndNeverWritesMinusOne)

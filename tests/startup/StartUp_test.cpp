@@ -211,12 +211,12 @@ TEST_F(StartUpTest, ReachableWebShopStartsOnTheWebOrderList)
     ASSERT_EQ(start({QStringLiteral("vardolin"), QStringLiteral("Kontor")}), StartUp::Result::Started);
 
     EXPECT_TRUE(prompter_.shown().isEmpty());
-    EXPECT_TRUE(state_.startet);
+    EXPECT_TRUE(state_.startUpDone);
     EXPECT_EQ(state_.workstationId, workstation);
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Vardolin 2.19 Kontor (32-bit)"));
     EXPECT_EQ(state_.dbName, main_.name());
-    EXPECT_EQ(state_.firma, QStringLiteral("Festudlejning ApS"));
-    EXPECT_TRUE(state_.ws);
+    EXPECT_EQ(state_.companyName, QStringLiteral("Festudlejning ApS"));
+    EXPECT_TRUE(state_.webShopInUse);
     EXPECT_EQ(state_.forecastCurrentDay, 14);
     ASSERT_NE(connections_.main, nullptr);
     ASSERT_NE(connections_.webShop, nullptr);
@@ -299,7 +299,7 @@ TEST_F(StartUpTest, AProgramFolderNamedWithoutItsLastSlashIsReadAllTheSame)
     environment.programFolder = home_.path();
     environment.workstationId = [] { return workstation; };
     ASSERT_EQ(startUp.run(environment), StartUp::Result::Started);
-    EXPECT_EQ(state_.pathToFile, home_.path() + QLatin1Char('/'));
+    EXPECT_EQ(state_.programFolderPath, home_.path() + QLatin1Char('/'));
     ASSERT_NE(connections_.main, nullptr);
     EXPECT_EQ(connections_.main->config().database, main_.name());
     EXPECT_TRUE(QFile::exists(home_.filePath(QStringLiteral("Vardolin2_Update.log"))));
@@ -316,7 +316,7 @@ TEST_F(StartUpTest, TheScreensAreMadeOnTheOpenDatabaseBeforeTheWebShopFillsThem)
         // The web shop's orders come after: they go to the screens made here.
         EXPECT_EQ(connections_.webShop, nullptr);
         EXPECT_TRUE(webOrders_.isEmpty());
-        EXPECT_FALSE(state_.startet);
+        EXPECT_FALSE(state_.startUpDone);
     };
     ASSERT_EQ(start(), StartUp::Result::Started);
     EXPECT_EQ(made, 1);
@@ -360,7 +360,7 @@ TEST_F(StartUpTest, UnreachableWebShopSaysSoOnceAndStartsOnTheOrderList)
     EXPECT_EQ(orderListRuns_, 1);
     EXPECT_EQ(window_->visibleScreen(), Screen::OrderList);
     EXPECT_TRUE(webOrders_.isEmpty());
-    EXPECT_TRUE(state_.startet);
+    EXPECT_TRUE(state_.startUpDone);
 }
 
 TEST_F(StartUpTest, SilentWebShopServerIsGivenUpWithinSeconds)
@@ -453,7 +453,7 @@ TEST_F(StartUpTest, EmptyForecastAnsweredNoChangesNothingAndIsAskedAgain)
     EXPECT_EQ(forecastRows(), 0);
     EXPECT_EQ(forecastBase(), QStringLiteral("NULL"));
     EXPECT_EQ(state_.forecastCurrentDay, 0);
-    EXPECT_TRUE(state_.startet);
+    EXPECT_TRUE(state_.startUpDone);
 
     prompter_.clear();
     prompter_.answer({false});
@@ -542,7 +542,7 @@ TEST_F(StartUpTest, DepartmentsFollowTheSettingsRow)
         } else {
             EXPECT_TRUE(departments_->departments.isEmpty());
         }
-        EXPECT_EQ(state_.afdelingStr, QStringLiteral("Syd"));
+        EXPECT_EQ(state_.workstationDepartment, QStringLiteral("Syd"));
     }
 }
 
@@ -611,7 +611,7 @@ TEST_F(StartUpTest, UnreachableMainDatabaseIsNamedAndEndsTheProgram)
     EXPECT_TRUE(shown.text.contains(QStringLiteral("port %1").arg(port)));
     EXPECT_TRUE(shown.text.contains(QStringLiteral("Programmet lukkes")));
     EXPECT_EQ(connections_.main, nullptr);
-    EXPECT_FALSE(state_.startet);
+    EXPECT_FALSE(state_.startUpDone);
 }
 
 TEST_F(StartUpTest, MissingLanguageFileIsShownAndEndsTheProgram)
@@ -624,7 +624,7 @@ TEST_F(StartUpTest, MissingLanguageFileIsShownAndEndsTheProgram)
     EXPECT_EQ(prompter_.shown().first().kind, Kind::Error);
     EXPECT_TRUE(prompter_.shown().first().text.contains(QStringLiteral("Ikke fundet")));
     EXPECT_EQ(connections_.main, nullptr);
-    EXPECT_FALSE(state_.startet);
+    EXPECT_FALSE(state_.startUpDone);
 }
 
 TEST_F(StartUpTest, LanguageFileNameIsFoundWhateverItsLetterCase)
@@ -646,7 +646,7 @@ TEST_F(StartUpTest, FailedUpgradeKeepsItsLogInSightAndTheStartGoesOn)
     EXPECT_FALSE(log->findItems(QStringLiteral("Der opstod fejl under opdateringen."), Qt::MatchContains).isEmpty());
     EXPECT_EQ(log->currentRow(), log->count() - 1);
     EXPECT_EQ(window_->visibleScreen(), Screen::WebOrderList);
-    EXPECT_TRUE(state_.startet);
+    EXPECT_TRUE(state_.startUpDone);
 }
 
 TEST_F(StartUpTest, MissingSettingsRowIsShownAndEndsTheProgram)
@@ -655,7 +655,7 @@ TEST_F(StartUpTest, MissingSettingsRowIsShownAndEndsTheProgram)
     EXPECT_EQ(start(), StartUp::Result::EndProgram);
     ASSERT_EQ(prompter_.count(Kind::Error), 1);
     EXPECT_TRUE(prompter_.shown().first().text.contains(QStringLiteral("setup")));
-    EXPECT_FALSE(state_.startet);
+    EXPECT_FALSE(state_.startUpDone);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ TEST_F(Screenshots, MainWindowTabsAndScreens)
     window.statusPanels()->setCompanyText(QStringLiteral("Firma: Eksempel Udlejning ApS"));
     window.resize(1100, 750);
     window.show();
-    state.startet = true;
+    state.startUpDone = true;
     window.runCommand(Command::OrderList);
     pictures.shoot(&window, QStringLiteral("main-window"), test::DanishLetters::Expected);
 

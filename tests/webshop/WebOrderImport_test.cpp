@@ -144,7 +144,7 @@ TEST_F(WebOrderImportTest, AnOrderTakenOverOrRemovedMeanwhileIsLeftAlone)
         EXPECT_FALSE(import.import(shop(), ordrenr, false));
 
         EXPECT_EQ(webLines(ordrenr), QStringList{"7 10-1 0 10 1"});
-        EXPECT_FALSE(state.webordre);
+        EXPECT_FALSE(state.webOrderOnScreen);
         EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Information), 1);
     }
     EXPECT_FALSE(import.import(shop(), 999, false)); // not in the shop at all
@@ -169,7 +169,7 @@ TEST_F(WebOrderImportTest, TheOrderScreenTakesTheWebOrder)
 
     ASSERT_TRUE(import.import(shop(), 500, false));
 
-    EXPECT_TRUE(state.webordre);
+    EXPECT_TRUE(state.webOrderOnScreen);
     EXPECT_EQ(state.orderEditMode, OrderEditMode::None);
     const OrderHead& head = entry.head;
     EXPECT_EQ(head.webOrderNumber, QStringLiteral("500"));

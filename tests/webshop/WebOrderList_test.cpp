@@ -178,7 +178,7 @@ TEST_F(WebOrderList, ImportShowsTheOrderScreenWithTheShopsLines)
     ASSERT_TRUE(module->importOrder(7));
 
     EXPECT_EQ(host.shown, Screen::OrderEditor);
-    EXPECT_TRUE(state.webordre);
+    EXPECT_TRUE(state.webOrderOnScreen);
     EXPECT_EQ(orders->entry().head.webOrderNumber, QStringLiteral("7"));
     QLineEdit* hiddenNumber = byName<QLineEdit>(orders->screen(), QStringLiteral("Webordre nr."));
     ASSERT_TRUE(hiddenNumber);

@@ -89,8 +89,8 @@ protected:
     WebShopModuleTest()
     {
         texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
-        state.pathToFile = program.path() + QStringLiteral("/");
-        state.firma = QStringLiteral("Festudlejning");
+        state.programFolderPath = program.path() + QStringLiteral("/");
+        state.companyName = QStringLiteral("Festudlejning");
         connections.webShop = shopDb_.connect();
         module = std::make_unique<WebShopAdminModule>(db(), connections, state, prompter, texts, host, commands);
         module->connection().setAddresses([this] { return addresses; });

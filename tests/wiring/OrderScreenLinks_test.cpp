@@ -66,7 +66,7 @@ protected:
     OrderScreenLinksTest()
     {
         state.workstationId = QStringLiteral("1A2B3C4D192.168.1.20");
-        state.startet = true;
+        state.startUpDone = true;
         // The fee line every new order starts with.
         insertRow(db(), QStringLiteral("vare"),
                   {{"vnr", "80-1"}, {"vnavn", "Ekspeditionsgebyr"}, {"varetype", 3}, {"price1", "75,00"}});

@@ -1,0 +1,72 @@
+// A transaction on one node that another node's commit aborts (the cluster
+// rolls it back in favour of the replicated write) is never taken as made:
+// whatever statement the abort falls on, the action runs again or fails, and
+// nothing of it is kept by halves.
+
+#include "TestCluster.h"
+
+#include "shell/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include <atomic>
+#include <set>
+#include <thread>
+
+namespace vardolin::test {
+namespace {
+
+TEST(ClusterAbortedTransaction, NothingOfATransactionTheClusterAbortedIsKept)
+{
+    TestCluster cluster(TestCluster::Schema::Empty);
+    cluster.runSql(QStringLiteral("CREATE TABLE hot (ID INT PRIMARY KEY, n INT NOT NULL) ENGINE=InnoDB;"
+                                  "INSERT INTO hot VALUES (1, 0);"
+                                  "CREATE TABLE part (ID INT AUTO_INCREMENT PRIMARY KEY, action INT NOT NULL, "
+                                  "step INT NOT NULL) ENGINE=InnoDB;"));
+    constexpr int Steps = 6;
+    constexpr int Actions = 300;
+
+    // Node 1 keeps changing the row that node 2's actions change first.
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        auto db = cluster.connect(1);
+        while (!done)
+            db->exec(QStringLiteral("UPDATE hot SET n = n + 1 WHERE ID = 1"));
+    });
+
+    // Each action on node 2: the hot row, then steps with values.
+    std::set<int> made;
+    int givenUp = 0;
+    {
+        auto db = cluster.connect(2);
+        for (int action = 1; action <= Actions; ++action) {
+            try {
+                runTransaction(*db, [&] {
+                    db->exec(QStringLiteral("UPDATE hot SET n = n + 1 WHERE ID = 1"));
+                    for (int step = 1; step <= Steps; ++step)
+                        db->exec(QStringLiteral("INSERT INTO part (action, step) VALUES (?, ?)"), {action, step});
+                });
+                made.insert(action);
+            } catch (const DbError& error) {
+                ASSERT_EQ(error.serverCode(), 1213) << error.userMessage().toStdString();
+                ++givenUp;
+            }
+        }
+    }
+    done = true;
+    other.join();
+
+    auto db = cluster.connect(2);
+    QSqlQuery query = db->exec(QStringLiteral("SELECT action, COUNT(*) FROM part GROUP BY action"));
+    std::set<int> kept;
+    while (query.next()) {
+        EXPECT_EQ(query.value(1).toInt(), Steps) << "handling " << query.value(0).toInt() << " delvis gemt";
+        kept.insert(query.value(0).toInt());
+    }
+    EXPECT_EQ(kept, made) << givenUp << " opgivet";
+}
+
+} // namespace
+} // namespace vardolin::test
