@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -45,7 +46,9 @@ void setUpLineList(QTreeWidget* list)
     header->setSectionResizeMode(Caption, QHeaderView::Fixed);
     header->resizeSection(Caption, 0);
     header->setSectionResizeMode(Name, QHeaderView::Stretch);
-    header->resizeSection(Number, 80);
+    // An item number is up to 12 characters and is shown whole.
+    const int textMargin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    header->resizeSection(Number, list->fontMetrics().horizontalAdvance(QString(12, QLatin1Char('M'))) + textMargin);
     header->resizeSection(Quantity, 70);
     header->resizeSection(Price, 80);
     header->resizeSection(Discount, 60);

@@ -411,17 +411,30 @@ void OrderListScreen::measureColumns()
     // The cell's and the heading's margins and the grid line.
     const int margin = 2 * view_->style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
     const int tick = view_->style()->pixelMetric(QStyle::PM_IndicatorWidth) + margin;
+    // A shown list is measured by what its first rows hold: an empty column
+    // narrows to its heading, and a name keeps room to be read.
+    const int measured = std::min(model_->rowCount(), 1000);
     for (int column = 0; column < OrderListModel::ColumnCount; ++column) {
         const QString header = model_->headerData(column, Qt::Horizontal).toString();
         int longestWord = 0;
         for (const QString& word : header.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             longestWord = std::max(longestWord, heading.horizontalAdvance(word));
-        const int value = cell.horizontalAdvance(QString::fromUtf8(samples[column]));
+        const int sample = cell.horizontalAdvance(QString::fromUtf8(samples[column]));
+        int value = sample;
+        if (measured > 0) {
+            int held = 0;
+            for (int row = 0; row < measured; ++row)
+                held = std::max(held, cell.horizontalAdvance(model_->index(row, column).data().toString()));
+            value = shrinks(column) ? std::min(held, sample) : held;
+        }
         const int line = heading.horizontalAdvance(header);
+        const int readable = column == OrderListModel::Name
+                                 ? sample
+                                 : cell.horizontalAdvance(QStringLiteral("Xxxxxxx"));
         ColumnRoom& room = rooms_[static_cast<size_t>(column)];
         room.natural = std::max({value, line, 0}) + margin;
         room.headingWhole = line + margin;
-        room.least = (shrinks(column) ? std::max(longestWord, cell.horizontalAdvance(QStringLiteral("Xxxxxxx")))
+        room.least = (shrinks(column) ? std::max(longestWord, std::min(value, readable))
                                       : std::max(value, longestWord))
                      + margin;
         if (isCheckColumn(column)) {

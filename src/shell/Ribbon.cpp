@@ -127,6 +127,27 @@ QIcon launcherIcon()
     return QIcon(pixmap);
 }
 
+// A large button is as wide as its caption's longer line needs, and the
+// layout never squeezes it narrower (a window too narrow for the tab cuts the
+// groups off at the right rather than showing a piece of a word). The width
+// follows the caption when it is translated after the button is built, and is
+// kept tight so that every tab fits a window 1024 pixels wide.
+class LargeButton final : public QToolButton {
+public:
+    QSize sizeHint() const override
+    {
+        constexpr int narrowest = 38;
+        // The frame and padding of the style sheet and a little air.
+        constexpr int around = 8;
+        const QFontMetrics metrics(font());
+        int widest = 0;
+        for (const QString& line : text().split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return {std::max(widest + around, narrowest), QToolButton::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 void setObjectEnabled(QObject* object, bool enabled)
 {
     if (auto* button = qobject_cast<QToolButton*>(object))
@@ -292,11 +313,11 @@ QWidget* Ribbon::buildGroup(const RibbonGroupDef& def)
     groups_[def.id] = frame;
 
     auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(3, 1, 3, 0);
+    column->setContentsMargins(2, 1, 2, 0);
     column->setSpacing(0);
 
     auto* buttonRow = new QHBoxLayout;
-    buttonRow->setSpacing(1);
+    buttonRow->setSpacing(0);
     for (const RibbonButtonDef& button : def.buttons)
         buttonRow->addWidget(buildLargeButton(button), 0, Qt::AlignTop);
     column->addLayout(buttonRow);
@@ -328,7 +349,7 @@ QWidget* Ribbon::buildGroup(const RibbonGroupDef& def)
 
 QToolButton* Ribbon::buildLargeButton(const RibbonButtonDef& def)
 {
-    auto* button = new QToolButton;
+    auto* button = new LargeButton;
     button->setObjectName(def.command ? QStringLiteral("ribbon") + commandName(*def.command)
                                        : QStringLiteral("ribbonInert"));
     button->setText(twoLineText(def.caption));
@@ -344,7 +365,6 @@ QToolButton* Ribbon::buildLargeButton(const RibbonButtonDef& def)
     small.setPointSizeF(8);
     button->setFont(small);
     button->setFixedHeight(70);
-    button->setMinimumWidth(42);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (def.subMenu) {
         auto* menu = new QMenu(button);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 
 using namespace vardolin;
@@ -91,6 +92,24 @@ TEST_F(LineListPanelTest, TheListShowsItsColumnsAndCarriesEachLinesId)
         EXPECT_EQ(row->textAlignment(column), int(Qt::AlignRight | Qt::AlignVCenter)) << column;
     EXPECT_EQ(lineIdOfRow(list, 0), chair);
     EXPECT_EQ(list->topLevelItem(1)->text(3), "K   40");
+}
+
+TEST(LineList, AnItemNumberOfTwelveCharactersIsShownWhole)
+{
+    QTreeWidget list;
+    setUpLineList(&list);
+    LineListRow row;
+    row.number = QStringLiteral("PAVILLON-3X6");
+    row.name = QStringLiteral("Pavillon 3 x 6 m");
+    fillLineList(&list, {row});
+    list.resize(700, 300);
+    list.show();
+    QCoreApplication::processEvents();
+
+    const int textMargin = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    const int room = list.header()->sectionSize(1) - textMargin;
+    EXPECT_GE(room, list.fontMetrics().horizontalAdvance(row.number));
+    EXPECT_GE(room, list.fontMetrics().horizontalAdvance(QStringLiteral("123456789012")));
 }
 
 TEST_F(LineListPanelTest, EditingALineSavesItAndKeepsItsPosition)

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QTableView>
+#include <QHeaderView>
+#include <QStyle>
 
 using namespace vardolin;
 using namespace vardolin::test;
@@ -79,6 +81,52 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"OtherWebOrderFlag", "1", "2", "", orderList, ""},
         StatusCase{"NoWebOrderFlag", "1", "", "", orderList, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Orders not yet invoiced: status, invoice, department and total empty.
+TEST(OrderListColumns, NamesAreShownWholeWhileEmptyColumnsNarrowToTheirHeading)
+{
+    QList<OrderListRow> rows;
+    const char* const names[] = {"Aarhus Festudlejning", "Mette Kristensen", "Vestergaard Catering",
+                                 "Hansen Fest ApS"};
+    int counter = 1;
+    for (const char* name : names) {
+        OrderListRow row;
+        row.id = counter;
+        row.customerNumber = QStringLiteral("20456789");
+        row.counter = QString::number(counter);
+        row.customer = row.customerNumber + QLatin1Char('-') + row.counter;
+        row.name = QString::fromUtf8(name);
+        row.occasion = QStringLiteral("Firmafest");
+        row.delivery = row.useFrom = row.made = QDate(2026, 6, 12);
+        row.returnDate = QDate(2026, 6, 15);
+        row.employee = QStringLiteral("KJ");
+        rows << row;
+        ++counter;
+    }
+    for (const QSize size : {QSize(1024, 700), QSize(1280, 800)}) {
+        OrderListScreen screen;
+        screen.resize(size);
+        screen.show();
+        screen.showRows(OrderListKind::Orders, QStringLiteral("Ordre Liste"), rows, QString(), QString());
+        QCoreApplication::processEvents();
+        QTableView* view = screen.view();
+        const int textMargin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        const int nameRoom = view->columnWidth(OrderListModel::Name) - textMargin;
+        for (const OrderListRow& row : rows)
+            EXPECT_GE(nameRoom, view->fontMetrics().horizontalAdvance(row.name))
+                << row.name.toStdString() << " at " << size.width() << " px";
+        // The empty columns take no more than their heading on one line.
+        const QFontMetrics heading = view->horizontalHeader()->fontMetrics();
+        const int headingMargin = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
+        for (int column : {OrderListModel::Status, OrderListModel::InvoiceNumber, OrderListModel::InvoiceDate,
+                           OrderListModel::Department, OrderListModel::Total}) {
+            const QString caption = view->model()->headerData(column, Qt::Horizontal).toString();
+            EXPECT_LE(view->columnWidth(column), std::max(heading.horizontalAdvance(caption) + headingMargin,
+                                                    view->horizontalHeader()->minimumSectionSize()))
+                << caption.toStdString() << " at " << size.width() << " px";
+        }
+    }
+}
 
 TEST(OrderListModelSort, TheTotalColumnSortsByTheAmountABlankOneAsNought)
 {

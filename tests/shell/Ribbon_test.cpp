@@ -7,6 +7,7 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -249,6 +252,53 @@ TEST(Ribbon, CommandsWithoutAHandlerDoNothing)
     window.commands().remove(Command::OrderList);
     EXPECT_FALSE(window.runCommand(Command::OrderList));
     EXPECT_EQ(window.visibleScreen(), std::nullopt);
+}
+
+// What a large button shows of its caption: each line as the style draws it,
+// shortened in the middle to the room the button has (and to the part of it
+// the ribbon does not cut off at the right), lines joined by blanks.
+static QString shownCaption(const QToolButton* button, int visibleWidth)
+{
+    const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    const int room = std::min(button->width(), visibleWidth) - 2 * frame;
+    const QFontMetrics metrics(button->font());
+    QStringList shown;
+    for (const QString& line : button->text().split(QLatin1Char('\n')))
+        shown << metrics.elidedText(line, Qt::ElideMiddle, room);
+    return shown.join(QLatin1Char(' ')).simplified();
+}
+
+TEST(Ribbon, CaptionsStayWholeWordsInAWindow1024PixelsWide)
+{
+    AppState state;
+    ScriptedPrompter prompter;
+    MainWindow window(state, prompter);
+    window.resize(1024, 700);
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_LE(window.width(), 1024);
+    Ribbon* ribbon = window.ribbon();
+    for (int tab = 0; tab < ribbon->tabs()->count(); ++tab) {
+        ribbon->setCurrentTab(static_cast<RibbonTab>(tab));
+        QCoreApplication::processEvents();
+        auto* clip = qobject_cast<QScrollArea*>(ribbon->tabs()->currentWidget());
+        ASSERT_NE(clip, nullptr);
+        QWidget* page = clip->widget();
+        EXPECT_LE(page->minimumSizeHint().width(), clip->viewport()->width()) << "tab " << tab << " fits";
+        int shownButtons = 0;
+        for (QToolButton* button : page->findChildren<QToolButton*>()) {
+            if (button->objectName() == QStringLiteral("ribbonGroupCaptionButton") || !button->isVisibleTo(page))
+                continue;
+            const int left = button->mapTo(clip->viewport(), QPoint(0, 0)).x();
+            const int visible = clip->viewport()->width() - left;
+            if (visible <= 0)
+                continue; // beyond the right edge: not shown at all
+            ++shownButtons;
+            EXPECT_EQ(shownCaption(button, visible).toStdString(), button->accessibleName().simplified().toStdString())
+                << "tab " << tab << ": " << button->width() << " px wide";
+        }
+        EXPECT_GT(shownButtons, 0) << "tab " << tab;
+    }
 }
 
 // ---------------------------------------------------------------------------
