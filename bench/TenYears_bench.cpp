@@ -151,54 +151,46 @@ void besideStatement(benchmark::State& state, MYSQL* connection, const QByteArra
     report(state, figures, key, name);
 }
 
-// The order list as "Liste" reads it; the floor is the same statement
-// streamed through the client library, every row fetched.
-void OrderList(benchmark::State& state)
+// A list as its command reads it; the floor is the same statement streamed
+// through the client library, every row fetched. The dated invoice list
+// takes the last three months.
+template <typename List>
+void listBesideItsStatement(benchmark::State& state, OrderListKind kind, const std::string& key, List list)
 {
     auto db = bench::connectTo(historyDatabase(int(state.range(0))));
     MYSQL* connection = nativeOf(*db, state);
-    bench::BenchPrompter prompter;
-    OrderLists lists(*db, prompter, bench::danishTexts());
-    const auto [sql, values] = lists.orderListStatement();
-    qsizetype rows = 0;
-    besideStatement(state, connection, bench::withDateTimeWrittenIn(sql, values), "OrderList", "list",
-                    [&] { rows = lists.orderList().size(); });
-    state.counters["rows"] = double(rows);
-}
-
-// The quote, credit-note and dated invoice lists: their own time and growth
-// (their floor is the order list's statement above).
-template <typename List>
-void otherList(benchmark::State& state, const std::string& key, List list)
-{
-    auto db = bench::connectTo(historyDatabase(int(state.range(0))));
-    // The dated invoice list: the last three months.
     db->exec(QStringLiteral("UPDATE setup SET fakmonth = '3'"));
     bench::BenchPrompter prompter;
     OrderLists lists(*db, prompter, bench::danishTexts());
-    bench::FloorRatio figures;
+    const auto [sql, values] = lists.listStatement(kind);
     qsizetype rows = 0;
-    for (auto _ : state) {
-        figures.timeAction([&] { rows = list(lists).size(); });
-        figures.timeFloor([] {});
-    }
+    besideStatement(state, connection, bench::withDateTimeWrittenIn(sql, values), key, "list",
+                    [&] { rows = list(lists).size(); });
     state.counters["rows"] = double(rows);
-    report(state, figures, key, "list");
+}
+
+void OrderList(benchmark::State& state)
+{
+    listBesideItsStatement(state, OrderListKind::Orders, "OrderList",
+                           [](OrderLists& lists) { return lists.orderList(); });
 }
 
 void QuoteList(benchmark::State& state)
 {
-    otherList(state, "QuoteList", [](OrderLists& lists) { return lists.quoteList(); });
+    listBesideItsStatement(state, OrderListKind::Quotes, "QuoteList",
+                           [](OrderLists& lists) { return lists.quoteList(); });
 }
 
 void CreditNoteList(benchmark::State& state)
 {
-    otherList(state, "CreditNoteList", [](OrderLists& lists) { return lists.creditNoteList(); });
+    listBesideItsStatement(state, OrderListKind::CreditNotes, "CreditNoteList",
+                           [](OrderLists& lists) { return lists.creditNoteList(); });
 }
 
 void DatedInvoiceList(benchmark::State& state)
 {
-    otherList(state, "DatedInvoiceList", [](OrderLists& lists) { return lists.datedInvoiceList(); });
+    listBesideItsStatement(state, OrderListKind::Invoices, "DatedInvoiceList",
+                           [](OrderLists& lists) { return lists.datedInvoiceList(); });
 }
 
 class NoDialogs final : public OrderDialogs {
@@ -411,9 +403,12 @@ void AccountingExport(benchmark::State& state)
     MYSQL* connection = nativeOf(*db, state);
     const QDate to = QDate::currentDate();
     const QDate from = to.addMonths(-1);
-    const QString selection = QStringLiteral("status = '3' AND (export IS NULL OR export <> '1') "
-                                             "AND dato >= %1 AND dato < %2")
-                                  .arg(dayValue(from), dayValue(to.addDays(1)));
+    // The export's own choice: invoiced in the period, or made in it when
+    // the invoice date is missing.
+    const QString selection = QString::fromUtf8(betweenDays("status = '3' AND (export IS NULL OR export <> '1') AND "
+                                                            "(fakdate >= %1 AND fakdate < %2 OR fakdate IS NULL AND "
+                                                            "dato >= %1 AND dato < %2)",
+                                                            from, to));
     QTemporaryDir folder;
     bench::FloorRatio figures;
     int invoices = 0;
@@ -459,6 +454,6 @@ BENCHMARK(DatedInvoiceList)->Apply(historyArgs)->Iterations(10);
 BENCHMARK(OpenOrder)->Apply(historyArgs)->Iterations(20);
 BENCHMARK(SaveOrder)->Apply(historyArgs)->Iterations(20);
 BENCHMARK(Rebuild)->Apply(historyArgs)->Iterations(3);
-BENCHMARK(Statistics)->Apply(historyArgs)->Iterations(3);
+BENCHMARK(Statistics)->Apply(historyArgs)->Iterations(5);
 BENCHMARK(InvoiceExport)->Apply(historyArgs)->Iterations(3);
 BENCHMARK(AccountingExport)->Apply(historyArgs)->Iterations(3);

@@ -56,7 +56,8 @@ inline qint64 streamRows(MYSQL* connection, const char* sql)
     return streamRows(connection, QByteArray(sql));
 }
 
-// `sql` with its one value, a date-time, written in place of its "?".
+// `sql` with its one value, a date-time, written in place of its "?" (when
+// it has one).
 inline QByteArray withDateTimeWrittenIn(QString sql, const QVariantList& values)
 {
     const qsizetype mark = sql.indexOf(QLatin1Char('?'));
