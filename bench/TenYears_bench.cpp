@@ -2,9 +2,9 @@
 // (100,000 orders, 1,000,000 lines) and of ten years (1,000,000 orders,
 // 10,000,000 lines), both with 20,000 items, 200,000 customers and 500
 // packages. Orders come in at the same pace in both (about 270 a day, one
-// in twenty from the web shop), so the orders that are open now, the last
-// year's invoices and the forecast's window are alike: what differs is the
-// history behind them. Each action is timed beside its floor, measured in the
+// in twenty from the web shop), numbered as they come, so the orders that
+// are open now, the last year's invoices and the forecast's window are
+// alike: what differs is the history behind them. Each action is timed beside its floor, measured in the
 // same run, and at ten years also against its own time at one year
 // ("growth").
 //
@@ -48,9 +48,11 @@ namespace {
 
 const bench::NeedsWidgets needsWidgets;
 
-// Orders a year; deliveries reach this many days ahead.
+// Orders a year, taken up to this many days ahead, each delivered up to
+// bookedAhead days after it was taken.
 constexpr int ordersPerYear = 100'000;
-constexpr int daysAhead = 60;
+constexpr int daysAhead = 30;
+constexpr int bookedAhead = 30;
 
 bench::BenchShape historyShape(int years)
 {
@@ -58,11 +60,11 @@ bench::BenchShape historyShape(int years)
     shape.items = 20'000;
     shape.customers = 200'000;
     shape.orders = ordersPerYear * years;
-    // 371 days a year so that the pace (orders / days) is the same for every
-    // length and the days are visited evenly (371 shares no factor with 13).
+    // The same pace (orders a day) for every length.
     shape.daysSpread = 371 * years;
     shape.daysBack = shape.daysSpread - daysAhead;
-    shape.quoteDays = daysAhead;
+    shape.bookedAhead = bookedAhead;
+    shape.quoteDays = daysAhead + bookedAhead;
     shape.packages = 500;
     return shape;
 }
@@ -81,7 +83,7 @@ const DbConfig& historyDatabase(int years)
     const bench::BenchShape shape = historyShape(years);
     QElapsedTimer timer;
     timer.start();
-    DbConfig config = bench::benchDatabaseMadeOnce(name, QStringLiteral("sql/main.sql"), QStringLiteral("tenyear-1"),
+    DbConfig config = bench::benchDatabaseMadeOnce(name, QStringLiteral("sql/main.sql"), QStringLiteral("tenyear-2"),
                                                    [&](Database& db) {
                                                        Database::LongJob longJob(db);
                                                        bench::fillBenchData(db, shape);
@@ -173,6 +175,45 @@ void OrderList(benchmark::State& state)
 {
     listBesideItsStatement(state, OrderListKind::Orders, "OrderList",
                            [](OrderLists& lists) { return lists.orderList(); });
+}
+
+// The order list on both histories in turn, each beside its statement, so
+// that the machine's load weighs on both alike: "growth" is the ten years'
+// median over the one year's, "floor_growth" the same of the floors.
+void OrderListGrowth(benchmark::State& state)
+{
+    struct History {
+        std::unique_ptr<Database> db;
+        MYSQL* connection = nullptr;
+        std::unique_ptr<OrderLists> lists;
+        QByteArray statement;
+        bench::FloorRatio figures;
+    };
+    bench::BenchPrompter prompter;
+    History histories[2];
+    const int years[2] = {1, 10};
+    for (int i = 0; i < 2; ++i) {
+        History& h = histories[i];
+        h.db = bench::connectTo(historyDatabase(years[i]));
+        h.connection = nativeOf(*h.db, state);
+        h.lists = std::make_unique<OrderLists>(*h.db, prompter, bench::danishTexts());
+        const auto [sql, values] = h.lists->orderListStatement();
+        h.statement = bench::withDateTimeWrittenIn(sql, values);
+    }
+    for (auto _ : state) {
+        for (History& h : histories) {
+            h.figures.timeAction([&] { h.lists->orderList(); });
+            h.figures.timeFloor([&] { bench::streamRows(h.connection, h.statement); });
+        }
+    }
+    const bench::FloorRatio& one = histories[0].figures;
+    const bench::FloorRatio& ten = histories[1].figures;
+    state.counters["list_1y_ms"] = one.actionMedian();
+    state.counters["list_10y_ms"] = ten.actionMedian();
+    state.counters["floor_1y_ms"] = one.floorMedian();
+    state.counters["floor_10y_ms"] = ten.floorMedian();
+    state.counters["growth"] = ten.actionMedian() / one.actionMedian();
+    state.counters["floor_growth"] = ten.floorMedian() / one.floorMedian();
 }
 
 void QuoteList(benchmark::State& state)
@@ -448,6 +489,7 @@ void historyArgs(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(OrderList)->Apply(historyArgs)->Iterations(10);
+BENCHMARK(OrderListGrowth)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(QuoteList)->Apply(historyArgs)->Iterations(10);
 BENCHMARK(CreditNoteList)->Apply(historyArgs)->Iterations(10);
 BENCHMARK(DatedInvoiceList)->Apply(historyArgs)->Iterations(10);

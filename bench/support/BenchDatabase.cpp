@@ -202,7 +202,7 @@ void fillBenchData(Database& db, const BenchShape& S)
                 "        CASE WHEN seq % 10 = 0%7 THEN IF(seq % 20 = 0, '5', '2') "
                 "             WHEN d < CURDATE() - INTERVAL 14 DAY THEN IF(seq % 97 = 0, '8', '3') "
                 "             ELSE ELT(1 + seq % 3, '0', '1', '4') END AS st "
-                "      FROM (SELECT seq, CURDATE() - INTERVAL %8 DAY + INTERVAL ((seq * 13) % %9) DAY AS d, "
+                "      FROM (SELECT seq, CURDATE() - INTERVAL %8 DAY + INTERVAL %9 DAY AS d, "
                 "                   seq % 4 AS len FROM seq_1_to_%5) x) o "
                 "JOIN cust c ON c.id = 1 + (o.seq * 7) % %2 "
                 "JOIN att a ON a.ID = %6 * (c.id - 1) + 1")
@@ -214,7 +214,12 @@ void fillBenchData(Database& db, const BenchShape& S)
                 .arg(S.quoteDays > 0 ? QStringLiteral(" AND d >= CURDATE() - INTERVAL %1 DAY").arg(S.quoteDays)
                                      : QString())
                 .arg(S.daysBack)
-                .arg(S.daysSpread));
+                .arg(S.bookedAhead > 0
+                         ? QStringLiteral("((seq - 1) * %1 DIV %2 + (seq * 13) % %3)")
+                               .arg(S.daysSpread)
+                               .arg(S.orders)
+                               .arg(S.bookedAhead)
+                         : QStringLiteral("((seq * 13) % %1)").arg(S.daysSpread)));
     // Each customer has two orders (7 and the customer count share no factor).
     db.exec(QStringLiteral("UPDATE cust SET unr = %1").arg(S.orders / S.customers));
 

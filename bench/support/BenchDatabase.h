@@ -34,6 +34,10 @@ struct BenchShape {
     // Deliveries from daysBack days before today, spread over daysSpread days.
     int daysBack = 730;
     int daysSpread = 910;
+    // Above 0: the orders come in day by day in the order of their IDs, each
+    // delivered up to bookedAhead days after the day it came in (so that
+    // deliveries reach bookedAhead days further); 0: the days in no order.
+    int bookedAhead = 0;
     // Above 0: quotes only among the deliveries of the last quoteDays days
     // and later (older ones were invoiced); 0: among all of them.
     int quoteDays = 0;
