@@ -78,7 +78,7 @@ protected:
     {
         links.selected = selected;
         links.choice = choice;
-        PrintOrderAction action(db(), state, prompter, danishTexts(), sourceFolder() + QStringLiteral("/"),
+        PrintOrderAction action(db(), state, prompter, danishTexts(), programFolder,
                                 {&links, &links, &links, &links, out ? out : &output});
         action.setToday([] { return QDate(2024, 6, 20); });
         action.setVersion(QStringLiteral("2.19.0.0"));
@@ -101,6 +101,7 @@ protected:
         return result;
     }
 
+    QString programFolder = sellerProgramFolder();
     AppState state;
     ScriptedPrompter prompter;
     FakeLinks links;
@@ -302,8 +303,8 @@ TEST_F(PrintOrder, MissingTemplateEndsTheRunBeforeAnyNumber)
     choice.templateName = QStringLiteral("mangler.rtm");
     run(id, choice);
     ASSERT_EQ(prompter.shown().size(), 1);
-    EXPECT_EQ(prompter.shown()[0].text, danishTexts().textById(786) + QLatin1Char(' ') + sourceFolder()
-                                            + QStringLiteral("/data/faktura/mangler.rtm"));
+    EXPECT_EQ(prompter.shown()[0].text, danishTexts().textById(786) + QLatin1Char(' ') + sellerProgramFolder()
+                                            + QStringLiteral("data/faktura/mangler.rtm"));
     EXPECT_EQ(setupValue("faknr"), 5000);
     EXPECT_TRUE(output.produced.isEmpty());
     EXPECT_EQ(links.refreshes, 0);
@@ -325,6 +326,29 @@ TEST_F(PrintOrder, PrinterProblemsAroundTheInvoiceNumber)
     EXPECT_EQ(head(id, "faknr"), QStringLiteral("5000"));
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_TRUE(prompter.shown()[0].text.startsWith(QStringLiteral("Faktura 5000 er gemt")));
+}
+
+TEST_F(PrintOrder, AnInvoiceWithoutItsSellerNamesTheFileAndTakesNoNumber)
+{
+    // The layouts as shipped: their seller block still holds the placeholders.
+    programFolder = sourceFolder() + QLatin1Char('/');
+    const qint64 id = addOrder("1000", "1");
+    run(id, choose(PrintButton::Print, {PrintDocument::DeliveryNote, PrintDocument::Invoice}));
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].kind, ScriptedPrompter::Kind::Warning);
+    EXPECT_EQ(prompter.shown()[0].text,
+              QStringLiteral("Fakturaen kan ikke udskrives, for firmaets eget navn og adresse står ikke på den: "
+                             "skabelonen har stadig [Firmanavn], [Adresse], [Postnr. og by], [CVR-nr.], [telefon], "
+                             "[e-mail], [reg.nr.] og [kontonr.] i feltet SellerBlock nederst.\n"
+                             "Skriv firmaets oplysninger i stedet for dem i filen %1data/faktura/standard.rtm, og "
+                             "prøv igen.")
+                  .arg(programFolder));
+    EXPECT_EQ(setupValue("faknr"), 5000);
+    EXPECT_EQ(head(id, "status"), QStringLiteral("1"));
+    EXPECT_TRUE(head(id, "faknr").isEmpty());
+    // The delivery note before it is printed; the list is not refreshed.
+    EXPECT_EQ(produced(), QStringList{danishTexts().textById(313)});
+    EXPECT_EQ(links.refreshes, 0);
 }
 
 TEST_F(PrintOrder, QuoteAnsweredNoOnPaperStopsAfterTheDeliveryNote)

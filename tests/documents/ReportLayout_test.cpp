@@ -50,6 +50,59 @@ TEST(ReportTemplate, ShippedLayoutsCarryTheWholeContract)
     }
 }
 
+TEST(ReportTemplate, ShippedSellerBlocksWaitToBeFilledIn)
+{
+    const QStringList placeholders{QStringLiteral("[Firmanavn]"), QStringLiteral("[Adresse]"),
+                                   QStringLiteral("[Postnr. og by]"), QStringLiteral("[CVR-nr.]"),
+                                   QStringLiteral("[telefon]"), QStringLiteral("[e-mail]"),
+                                   QStringLiteral("[reg.nr.]"), QStringLiteral("[kontonr.]")};
+    struct Case {
+        const char* folder;
+        QStringList shipped; // what the shipped layout still holds
+    } cases[] = {{"faktura", placeholders}, {"kredit", placeholders}, {"ordre", placeholders},
+                 {"tilbud", placeholders}, {"folge", {}}};
+    for (const Case& c : cases) {
+        const QString folder = QString::fromLatin1(c.folder);
+        const auto shipped = parseReportTemplate(readBytes(shippedTemplate(folder)), QStringLiteral("x"));
+        ASSERT_TRUE(shipped) << c.folder;
+        EXPECT_EQ(sellerPlaceholders(*shipped), c.shipped) << c.folder;
+        const auto filled = parseReportTemplate(
+            readBytes(sellerProgramFolder() + QStringLiteral("data/") + folder + QStringLiteral("/standard.rtm")),
+            QStringLiteral("x"));
+        ASSERT_TRUE(filled) << c.folder;
+        EXPECT_EQ(sellerPlaceholders(*filled), QStringList()) << c.folder;
+    }
+    // Brackets elsewhere in a layout are the business's own text.
+    QByteArray content = readBytes(shippedTemplate());
+    content.replace("<memo name=\"SellerBlock\"", "<memo name=\"Noter\"");
+    const auto withoutSeller = parseReportTemplate(content, QStringLiteral("x"));
+    ASSERT_TRUE(withoutSeller);
+    EXPECT_EQ(sellerPlaceholders(*withoutSeller), QStringList());
+}
+
+TEST(ReportOutput, ConfirmationAndQuoteCarryTheSellerAsTheInvoiceDoes)
+{
+    ReportTemplateCache cache;
+    QTemporaryDir dir;
+    for (const char* folder : {"ordre", "tilbud", "faktura"}) {
+        const auto layout = cache.loadDocument(sellerProgramFolder() + QStringLiteral("data/") + QLatin1String(folder)
+                                                   + QStringLiteral("/standard.rtm"),
+                                               danishTexts())
+                                .layout;
+        ASSERT_TRUE(layout) << folder;
+        const BoundDocument bound = invoiceWithLines(60);
+        const QString path = dir.filePath(QLatin1String(folder) + QStringLiteral(".pdf"));
+        const LaidOutDocument pages = layoutDocument(*layout, bound, bound.title, QDate(2024, 5, 6));
+        ASSERT_GE(pages.pages.size(), 2) << folder;
+        ASSERT_TRUE(writePdf(pages, path, bound.title));
+        const QString text = pdfText(path);
+        // At the foot of every page.
+        EXPECT_EQ(text.count(QStringLiteral("Åens Udlejning ApS · Havnegade 1 · 8000 Aarhus C")), pages.pages.size())
+            << folder;
+        EXPECT_EQ(text.count(QStringLiteral("CVR-nr. 12 34 56 78")), pages.pages.size()) << folder;
+    }
+}
+
 TEST(ReportTemplate, OtherFormatsAreRefusedWithText786AndThePath)
 {
     QTemporaryDir dir;
