@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cups/ipp.h>
 #include <gtest/gtest.h>
 
 using namespace vardolin;
@@ -430,6 +431,37 @@ TEST(ReportLayout, AWordWiderThanItsColumnBreaksInsideTheColumnAndTheLineGrows)
     EXPECT_GE(numbers[0]->text.count(QLatin1Char('\n')), 2);
     EXPECT_LE(inkBox(*numbers[0]).right(), names[0]->rect.left());
     EXPECT_GE(numbers[1]->rect.top(), inkBox(*numbers[0]).bottom() - 0.5);
+}
+
+TEST(ReportOutput, CommonRefusalsOfThePrintSystemAreSaidInDanish)
+{
+    const struct {
+        ipp_status_t status;
+        const char* systemText;
+        const char* sentence;
+    } cases[] = {
+        {IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, "Destination \"Kontor\" is not accepting jobs.",
+         "printeren tager ikke imod udskrifter lige nu."},
+        {IPP_STATUS_ERROR_NOT_POSSIBLE, "Quota limit reached.", "din kvote for udskrifter på printeren er brugt op."},
+        {IPP_STATUS_ERROR_ACCOUNT_LIMIT_REACHED, "Account limit reached.",
+         "din kvote for udskrifter på printeren er brugt op."},
+        {IPP_STATUS_ERROR_NOT_POSSIBLE, "Printer \"Kontor\" is not shared.", "printeren kan ikke tage imod udskriften."},
+        {IPP_STATUS_ERROR_NOT_FOUND, "The printer or class does not exist.", "printeren findes ikke."},
+        {IPP_STATUS_ERROR_FORBIDDEN, "Forbidden", "du har ikke lov til at udskrive på printeren."},
+        {IPP_STATUS_ERROR_NOT_AUTHORIZED, "Not authorized", "du har ikke lov til at udskrive på printeren."},
+        {IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, "Connection refused",
+         "computerens udskriftssystem (CUPS) svarer ikke."},
+        {IPP_STATUS_ERROR_BUSY, "Printer busy", "printeren har for travlt; prøv igen om lidt."},
+        {IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "Unsupported document-format \"application/pdf\".",
+         "printeren kan ikke udskrive PDF-filer."},
+        {IPP_STATUS_ERROR_INTERNAL, "No such file or directory", "udskriftssystemet tog ikke imod udskriften."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(printRefusalText(c.status, QString::fromUtf8(c.systemText)),
+                  QString::fromUtf8(c.sentence) + QStringLiteral("\n(Udskriftssystemets svar: ")
+                      + QString::fromUtf8(c.systemText) + QLatin1Char(')'))
+            << c.systemText;
+    EXPECT_EQ(printRefusalText(IPP_STATUS_ERROR_BUSY, QString()), QStringLiteral("printeren har for travlt; prøv igen om lidt."));
 }
 
 TEST(ReportOutput, PdfIsWrittenWhole)
