@@ -699,6 +699,11 @@ TEST_F(RealPrintQueue, RefusalsAreToldInDanishWithThePrintSystemsOwnWordsAsDetai
                                  .arg(c.printer, c.sentence, c.systemText));
     }
 
+    // Asked before a number is taken: what to do about it.
+    EXPECT_EQ(printQueueProblem(LocalPrintServer::refusingQueue()),
+              QStringLiteral("Printeren Vardolin-Afvis tager ikke imod udskrifter. Slå udskrifter til igen for den i "
+                             "computerens printerindstillinger, eller send dokumentet med e-mail."));
+
     // An invoice the queue refuses over quota keeps its number, and says so.
     SystemDocumentOutput overQuota(nullptr);
     overQuota.setPrinterName(LocalPrintServer::quotaQueue());
