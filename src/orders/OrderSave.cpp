@@ -58,17 +58,18 @@ struct AmountLocked {
     QString message;
 };
 
-QString amountLockedMessage(const QString& status, const QString& orderNumber)
+// `number`: the invoice's or the credit note's own number.
+QString amountLockedMessage(bool creditNote, const QString& number, const QString& orderNumber)
 {
-    if (orderStatusOf(status) == OrderStatus::CreditNoteNumbered)
-        return QStringLiteral("Kreditnotaen (ordre %1) har sit nummer, og dens beløb kan ikke ændres: linjer, "
-                              "antal, priser, rabatter og kørsel står, som den blev udstedt. Skal beløbet "
-                              "ændres, så lav en ny kreditnota. Intet er gemt.")
-            .arg(orderNumber);
-    return QStringLiteral("Ordre %1 er faktureret, og fakturaens beløb kan ikke ændres: linjer, antal, priser, "
+    if (creditNote)
+        return QStringLiteral("Kreditnota %1 (ordre %2) er udstedt, og dens beløb kan ikke ændres: linjer, antal, "
+                              "priser, rabatter og kørsel står, som de blev krediteret. Skal beløbet ændres, så "
+                              "lav en ny kreditnota. Intet er gemt.")
+            .arg(number, orderNumber);
+    return QStringLiteral("Faktura %1 (ordre %2) er udstedt, og dens beløb kan ikke ændres: linjer, antal, priser, "
                           "rabatter og kørsel står, som de blev faktureret. Skal beløbet ændres, så lav en "
                           "kreditnota. Intet er gemt.")
-        .arg(orderNumber);
+        .arg(number, orderNumber);
 }
 
 const QString workLinesChangedMessage =
@@ -353,8 +354,16 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
     const QList<HoldingLine> lines = writeLines(which, prepared, orderNumber);
     // An issued invoice or credit note keeps its amount, whatever the
     // screen that saves it showed: the stored order is the judge.
-    if (amountBefore && readStoredOrderAmount(db_, headId)->amountBasis() != *amountBefore)
-        throw AmountLocked{amountLockedMessage(storedStatus, orderNumber)};
+    if (amountBefore && readStoredOrderAmount(db_, headId)->amountBasis() != *amountBefore) {
+        const bool creditNote = orderStatusOf(storedStatus) == OrderStatus::CreditNoteNumbered;
+        const QString number =
+            db_.scalar(QStringLiteral("SELECT %1 FROM mainordre WHERE ID = ?")
+                           .arg(creditNote ? QStringLiteral("kreditnr") : QStringLiteral("faknr")),
+                       {headId})
+                .toString()
+                .trimmed();
+        throw AmountLocked{amountLockedMessage(creditNote, number, orderNumber)};
+    }
     storeOrderTotal(db_, headId);
 
     // Stock and forecast last, in item order, after every other lock.

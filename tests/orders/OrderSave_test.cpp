@@ -1030,8 +1030,12 @@ TEST_P(OrderSaveIssued, WhatSetsTheAmountIsRefusedAndTheRestIsSaved)
     if (c.refused) {
         EXPECT_EQ(outcome, OrderSaveOutcome::AmountLocked);
         ASSERT_EQ(prompter.count(Kind::Warning), 1);
-        EXPECT_TRUE(prompter.shown().back().text.contains(QStringLiteral("kreditnota")))
-            << prompter.shown().back().text.toStdString();
+        const QString told = prompter.shown().back().text;
+        EXPECT_TRUE(told.startsWith(c.issued == OrderStatus::Invoiced ? QStringLiteral("Faktura 2 (ordre ")
+                                                                       : QStringLiteral("Kreditnota 70 (ordre ")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("lav en"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("kreditnota. Intet er gemt."))) << told.toStdString();
         // Nothing was written; the document stays on screen.
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT anledning FROM mainordre WHERE ID = ?"), {id}).toString(),
                   QStringLiteral("Bryllup"));
