@@ -97,15 +97,18 @@ QStringList StoredOrderAmount::amountBasis() const
 std::optional<StoredOrderAmount> readStoredOrderAmount(Database& db, qint64 headId)
 {
     StoredOrderAmount stored;
+    // Read as committed now, whatever the caller's transaction read before:
+    // what is judged is the order as it stands.
     {
-        QSqlQuery head = db.exec(QStringLiteral("SELECT ordrenr, rt FROM mainordre WHERE ID = ?"), {headId});
+        QSqlQuery head =
+            db.exec(QStringLiteral("SELECT ordrenr, rt FROM mainordre WHERE ID = ? LOCK IN SHARE MODE"), {headId});
         if (!head.next())
             return std::nullopt;
         stored.orderNumber = head.value(0).toString();
         stored.orderDiscount = head.value(1).toString();
     }
     QSqlQuery query = db.exec(QStringLiteral("SELECT linienr, vnr, vnavn, varetype, antal, Price1, rt, norabat, moms "
-                                             "FROM ordre WHERE ordrenr = ? ORDER BY linienr, ID"),
+                                             "FROM ordre WHERE ordrenr = ? ORDER BY linienr, ID LOCK IN SHARE MODE"),
                               {stored.orderNumber});
     while (query.next()) {
         const auto text = [&](int i) { return query.value(i).toString(); };

@@ -43,8 +43,9 @@ struct StoredOrderAmount {
     QStringList amountBasis() const;
 };
 
-// The saved order with this `ID` as its amount reads it; nothing when it no
-// longer exists. Throws DbError.
+// The saved order with this `ID` as its amount reads it, as committed now
+// (its head and lines share-locked until the caller's transaction ends);
+// nothing when it no longer exists. Throws DbError.
 std::optional<StoredOrderAmount> readStoredOrderAmount(Database& db, qint64 headId);
 
 // The head's `total` := the one total function's total of its stored lines,
