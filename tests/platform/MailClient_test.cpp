@@ -100,4 +100,64 @@ TEST_F(RecordingXdgEmail, AnAddressThatCouldBeReadAsAnOptionIsNeverHandedOver)
     EXPECT_FALSE(arguments(300));
 }
 
+// A stand-in "xdg-email" first on PATH that ends at once with `exit`, as
+// xdg-email does when no mail client is set up (3).
+class EndingXdgEmail : public ::testing::Test {
+protected:
+    void install(int exitCode, int afterMs = 0)
+    {
+        ASSERT_TRUE(bin.isValid());
+        QFile file(QDir(bin.path()).filePath(QStringLiteral("xdg-email")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\necho 'xdg-email: no method available for opening mailto:' >&2\n");
+        if (afterMs > 0)
+            file.write("sleep " + QByteArray::number(afterMs / 1000.0) + "\n");
+        file.write("exit " + QByteArray::number(exitCode) + "\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (oldPath.isNull()) {
+            oldPath = qgetenv("PATH");
+            qputenv("PATH", QFile::encodeName(bin.path()) + ":" + oldPath);
+        }
+    }
+    void TearDown() override
+    {
+        if (!oldPath.isNull())
+            qputenv("PATH", oldPath);
+    }
+
+    QTemporaryDir bin;
+    QByteArray oldPath;
+};
+
+TEST_F(EndingXdgEmail, AHandOffThatFailsAtOnceIsReportedInDanish)
+{
+    install(3);
+    MailDraft draft;
+    draft.to = {QStringLiteral("kunde@example.dk")};
+    DesktopMailClient client;
+    QString errorText;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(client.compose(draft, &errorText));
+    // Told as soon as xdg-email has ended, not after the whole wait.
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_EQ(errorText, QStringLiteral("Der er ikke sat noget mailprogram op på denne computer, så e-mailen blev "
+                                        "ikke åbnet (xdg-email svarede 3)."));
+}
+
+TEST_F(EndingXdgEmail, AClientThatEndsWithoutErrorOrAfterTheWaitHasTheMail)
+{
+    install(0);
+    MailDraft draft;
+    draft.to = {QStringLiteral("kunde@example.dk")};
+    QString errorText;
+    EXPECT_TRUE(DesktopMailClient().compose(draft, &errorText)) << errorText.toStdString();
+
+    // An error after the wait is the client's own business (the user closed it).
+    install(4, 1200);
+    EXPECT_TRUE(DesktopMailClient(300).compose(draft, &errorText));
+    EXPECT_EQ(mailClientFailureText(4), QStringLiteral("Mailprogrammet kunne ikke åbne e-mailen (xdg-email svarede 4)."));
+}
+
 } // namespace
