@@ -361,8 +361,8 @@ DocumentMailResult DocumentMailer::mailDocument(const DocumentMailRequest& reque
             result.outcome = MailOutcome::Sent;
             result.logErrorText = form.logErrorText;
             if (!form.logErrorText.isEmpty() && !isNumberedMail(request.document))
-                prompter_.error(mailCaption, QStringLiteral("E-mailen er sendt, men den er ikke skrevet i listen "
-                                                            "over sendte mails:\n")
+                prompter_.error(mailCaption, QStringLiteral("E-mailen er sendt, men den kunne ikke skrives i listen "
+                                                            "over sendte mails: ")
                                                  + form.logErrorText);
         } else {
             prompter_.information(mailCaption, QStringLiteral("Beskeden blev IKKE Sendt"));

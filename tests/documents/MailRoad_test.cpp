@@ -14,6 +14,7 @@
 #include "support/Fixtures.h"
 #include "support/LocalPeers.h"
 #include "support/ScriptedPrompter.h"
+#include "support/StandInProgram.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -645,24 +646,12 @@ protected:
     // xdg-email does on a computer with no mail client set up.
     void noMailClientSetUp()
     {
-        ASSERT_TRUE(bin.isValid());
-        QFile file(QDir(bin.path()).filePath(QStringLiteral("xdg-email")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\necho \"xdg-email: no method available for opening 'mailto:'\" >&2\nexit 3\n");
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        oldPath = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(bin.path()) + ":" + oldPath);
-    }
-    void TearDown() override
-    {
-        if (!oldPath.isNull())
-            qputenv("PATH", oldPath);
+        ASSERT_TRUE(xdgEmail.install(QStringLiteral("xdg-email"),
+                                     "echo \"xdg-email: no method available for opening 'mailto:'\" >&2\nexit 3\n"));
     }
 
     FakeListAndDialogs archiveLinks;
-    QTemporaryDir bin;
-    QByteArray oldPath;
+    StandInProgram xdgEmail;
 };
 
 TEST_F(InvoiceListMail, AnInvoiceGoesAgainUnderItsOwnNumberAndNothingTickedIsLeftOutUnsaid)
@@ -812,6 +801,24 @@ TEST_F(MailRoad, ASentInvoiceSaysWhatWasNotDoneWhenTheLogRowOrThePaperCopyFails)
     EXPECT_EQ(head(second, "status"), QStringLiteral("3"));
     EXPECT_EQ(head(second, "faknr"), QStringLiteral("5001"));
     EXPECT_EQ(nextInvoiceNumber(), 5002);
+
+    // A confirmation whose log row the database refuses: sent, recorded, its paper copy printed.
+    const qint64 third = addOrder("1002", "0", {}, QStringLiteral("kunde@example.dk"));
+    prompter.clear();
+    output.refuse = false;
+    output.produced.clear();
+    pressSend.opening = [&](const MailFormContent&) {
+        other->exec(QStringLiteral("RENAME TABLE mail TO mail_borte"));
+    };
+    run(third, choose(PrintButton::Mail, {PrintDocument::Confirmation}, 2));
+    other->exec(QStringLiteral("RENAME TABLE mail_borte TO mail"));
+    EXPECT_EQ(sink.messages().size(), 3);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(
+        QStringLiteral("E-mailen er sendt, men den kunne ikke skrives i listen over sendte mails: ")))
+        << prompter.shown()[0].text.toStdString();
+    EXPECT_EQ(head(third, "status"), QStringLiteral("4"));
+    EXPECT_EQ(output.titles(), QStringList{QStringLiteral("ORDREBEKRÆFTELSE KOPI")});
 }
 
 class QuotePrinting : public MailRoad {

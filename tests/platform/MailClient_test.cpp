@@ -1,4 +1,5 @@
 #include "platform/MailClient.h"
+#include "support/StandInProgram.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace vardolin;
+using namespace vardolin::test;
 
 namespace {
 
@@ -19,20 +21,13 @@ class RecordingXdgEmail : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(bin.isValid());
-        record = QDir(bin.path()).filePath(QStringLiteral("arguments"));
-        const QString script = QDir(bin.path()).filePath(QStringLiteral("xdg-email"));
-        QFile file(script);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" + QFile::encodeName(record) + ".tmp\"\n"
-                   "mv \"" + QFile::encodeName(record) + ".tmp\" \"" + QFile::encodeName(record) + "\"\n"
-                   "sleep 20\n");
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        oldPath = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(bin.path()) + ":" + oldPath);
+        record = QDir(xdgEmail.folder()).filePath(QStringLiteral("arguments"));
+        ASSERT_TRUE(xdgEmail.install(QStringLiteral("xdg-email"),
+                                     "printf '%s\\0' \"$@\" > \"" + QFile::encodeName(record) + ".tmp\"\n"
+                                     "mv \"" + QFile::encodeName(record) + ".tmp\" \"" + QFile::encodeName(record)
+                                         + "\"\n"
+                                       "sleep 20\n"));
     }
-    void TearDown() override { qputenv("PATH", oldPath); }
 
     // The arguments the stand-in was started with; nothing when it was not
     // started within `waitMs`.
@@ -52,9 +47,8 @@ protected:
         return result;
     }
 
-    QTemporaryDir bin;
+    StandInProgram xdgEmail;
     QString record;
-    QByteArray oldPath;
 };
 
 TEST_F(RecordingXdgEmail, EachAddressIsTheValueOfItsOptionAndTheProgramDoesNotWait)
@@ -106,28 +100,13 @@ class EndingXdgEmail : public ::testing::Test {
 protected:
     void install(int exitCode, int afterMs = 0)
     {
-        ASSERT_TRUE(bin.isValid());
-        QFile file(QDir(bin.path()).filePath(QStringLiteral("xdg-email")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\necho 'xdg-email: no method available for opening mailto:' >&2\n");
+        QByteArray body = "echo 'xdg-email: no method available for opening mailto:' >&2\n";
         if (afterMs > 0)
-            file.write("sleep " + QByteArray::number(afterMs / 1000.0) + "\n");
-        file.write("exit " + QByteArray::number(exitCode) + "\n");
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (oldPath.isNull()) {
-            oldPath = qgetenv("PATH");
-            qputenv("PATH", QFile::encodeName(bin.path()) + ":" + oldPath);
-        }
-    }
-    void TearDown() override
-    {
-        if (!oldPath.isNull())
-            qputenv("PATH", oldPath);
+            body += "sleep " + QByteArray::number(afterMs / 1000.0) + "\n";
+        ASSERT_TRUE(xdgEmail.install(QStringLiteral("xdg-email"), body + "exit " + QByteArray::number(exitCode) + "\n"));
     }
 
-    QTemporaryDir bin;
-    QByteArray oldPath;
+    StandInProgram xdgEmail;
 };
 
 TEST_F(EndingXdgEmail, AHandOffThatFailsAtOnceIsReportedInDanish)
