@@ -558,7 +558,8 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::mailNumbered(const NumberReques
         // An invoice mailed again gets no paper copies.
         QStringList notDone;
         if (!result.logErrorText.isEmpty())
-            notDone << QStringLiteral("Den sendte e-mail kunne ikke skrives i listen over sendte mails: ") + result.logErrorText;
+            notDone << QStringLiteral("Den sendte e-mail kunne ikke skrives i listen over sendte mails: ")
+                           + result.logErrorText;
         const QString paperProblem =
             paperCopiesProblem(made->made.order, &layout, request.document, made->title + QStringLiteral(" KOPI"),
                                invoice && reprint ? 0 : copies, request.date);

@@ -240,18 +240,20 @@ FormMailResult sendFormMail(Database& db, const MailAccountSettings& account, co
     message.to = splitAddresses(content.to);
     message.cc = splitAddresses(content.cc);
     if (message.to.isEmpty() && message.cc.isEmpty())
-        return {false, true, QStringLiteral("Der er ingen modtager: skriv en e-mailadresse i \"Modtager\".")};
+        return {false, true, QStringLiteral("Der er ingen modtager: skriv en e-mailadresse i \"Modtager\"."), {}};
     if (message.fromAddress.isEmpty())
-        return {false, true, QStringLiteral("Der er ingen afsender: skriv din e-mailadresse under Print / E-Mail.")};
+        return {false, true, QStringLiteral("Der er ingen afsender: skriv din e-mailadresse under Print / E-Mail."),
+                {}};
     if (account.smtpServer.trimmed().isEmpty())
-        return {false, true, QStringLiteral("Der er ingen server til udgående post (SMTP) under Print / E-Mail.")};
+        return {false, true, QStringLiteral("Der er ingen server til udgående post (SMTP) under Print / E-Mail."),
+                {}};
     message.subject = content.subject;
     message.body = content.body;
     message.attachments = formMailAttachments(content, programFolder);
 
     const MailSendResult sent = sendMail(smtpAccountOf(account), message, status, timeouts);
     if (!sent.ok)
-        return {false, false, sent.errorText};
+        return {false, false, sent.errorText, {}};
 
     SentMailLogEntry entry;
     const QDateTime now = QDateTime::currentDateTime();

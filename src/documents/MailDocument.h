@@ -165,7 +165,8 @@ struct DocumentMailRequest {
 enum class MailOutcome {
     Sent,      // sent by the own form, or handed to the mail client and confirmed sent
     NotSent,   // the own form was closed without sending: "Beskeden blev IKKE Sendt" shown
-    Cancelled, // the mail client's mail was not sent (or the hand-off failed): told, AppState::printCancel set
+    Cancelled, // the mail client's mail was not sent (or the hand-off failed): AppState::printCancel set;
+               // told here but for an invoice or a credit note (see isNumberedMail)
     Failed,    // no recipient, or the PDF could not be written: told, nothing sent
 };
 

@@ -103,7 +103,8 @@ protected:
         QByteArray body = "echo 'xdg-email: no method available for opening mailto:' >&2\n";
         if (afterMs > 0)
             body += "sleep " + QByteArray::number(afterMs / 1000.0) + "\n";
-        ASSERT_TRUE(xdgEmail.install(QStringLiteral("xdg-email"), body + "exit " + QByteArray::number(exitCode) + "\n"));
+        body += "exit " + QByteArray::number(exitCode) + "\n";
+        ASSERT_TRUE(xdgEmail.install(QStringLiteral("xdg-email"), body));
     }
 
     StandInProgram xdgEmail;
@@ -136,7 +137,8 @@ TEST_F(EndingXdgEmail, AClientThatEndsWithoutErrorOrAfterTheWaitHasTheMail)
     // An error after the wait is the client's own business (the user closed it).
     install(4, 1200);
     EXPECT_TRUE(DesktopMailClient(300).compose(draft, &errorText));
-    EXPECT_EQ(mailClientFailureText(4), QStringLiteral("Mailprogrammet kunne ikke åbne e-mailen (xdg-email svarede 4)."));
+    EXPECT_EQ(mailClientFailureText(4),
+              QStringLiteral("Mailprogrammet kunne ikke åbne e-mailen (xdg-email svarede 4)."));
 }
 
 } // namespace
