@@ -129,28 +129,29 @@ void ArchivePrintAction::mail(qint64 orderId, const PrintDialogResult& choice)
     if (!orderMailable(prompter_, caption, order))
         return;
     const QDate date = choice.invoiceDate.isValid() ? choice.invoiceDate : printer_.today();
-    if (choice.creditNote.ticked && mailCreditNote(orderId, choice, date) == Step::End)
-        return;
+    // Each ticked document is mailed or told about: a credit note that could
+    // not go does not hold back the invoice.
+    if (choice.creditNote.ticked)
+        mailCreditNote(orderId, choice, date);
     if (choice.invoice.ticked)
         mailInvoice(orderId, choice, date);
 }
 
-ArchivePrintAction::Step ArchivePrintAction::mailCreditNote(qint64 orderId, const PrintDialogResult& choice,
-                                                            const QDate& date)
+void ArchivePrintAction::mailCreditNote(qint64 orderId, const PrintDialogResult& choice, const QDate& date)
 {
     const auto layout = printer_.loadTemplate(PrintDocument::CreditNote, choice.templateName);
     if (!layout)
-        return Step::End;
+        return;
     const std::optional<SavedOrder> order = printer_.readOrder(orderId);
     if (!printer_.creditNoteWanted(order))
-        return Step::Next;
+        return;
     NumberRequest request;
     request.document = PrintDocument::CreditNote;
     request.orderId = orderId;
     request.date = date;
     request.seenKreditnr = order->creditNoteNumber;
     // A paper copy only when more than one copy was asked for.
-    return printer_.mailNumbered(request, *layout, *links_.mailer, true, choice.creditNote.copies);
+    printer_.mailNumbered(request, *layout, *links_.mailer, true, choice.creditNote.copies);
 }
 
 void ArchivePrintAction::mailInvoice(qint64 orderId, const PrintDialogResult& choice, const QDate& date)

@@ -62,7 +62,7 @@ private:
     void preview(qint64 orderId, const PrintDialogResult& choice);
     void print(qint64 orderId, const PrintDialogResult& choice);
     void mail(qint64 orderId, const PrintDialogResult& choice);
-    Step mailCreditNote(qint64 orderId, const PrintDialogResult& choice, const QDate& date);
+    void mailCreditNote(qint64 orderId, const PrintDialogResult& choice, const QDate& date);
     void mailInvoice(qint64 orderId, const PrintDialogResult& choice, const QDate& date);
 
     Database& db_;

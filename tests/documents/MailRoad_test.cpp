@@ -689,6 +689,16 @@ TEST_F(InvoiceListMail, AnInvoiceGoesAgainUnderItsOwnNumberAndNothingTickedIsLef
     EXPECT_EQ(sink.messages().size(), 1);
     EXPECT_EQ(nextInvoiceNumber(), 5000);
     EXPECT_EQ(head(credit, "status"), QStringLiteral("8"));
+
+    // A credit note that cannot be made (this program folder has no credit
+    // templates) is told and does not hold back the ticked invoice.
+    prompter.clear();
+    runArchive(invoiced, choose(PrintButton::Mail, {PrintDocument::CreditNote, PrintDocument::Invoice}), mailer);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_TRUE(prompter.shown()[0].text.endsWith(QStringLiteral("data/kredit/standard.rtm")))
+        << prompter.shown()[0].text.toStdString();
+    EXPECT_EQ(sink.messages().size(), 2);
+    EXPECT_EQ(head(invoiced, "kreditnr"), QString());
 }
 
 TEST_F(InvoiceListMail, NoMailClientThenSentAgainFromTheInvoiceListReachesTheCustomerOnce)
