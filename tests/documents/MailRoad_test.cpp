@@ -27,6 +27,7 @@
 #include <QThread>
 
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -170,6 +171,15 @@ protected:
 
     QString programFolder() const { return program.path() + QLatin1Char('/'); }
 
+    // An SMTP sink on this machine (with a login when `user` is given),
+    // made the account's server; it lives as long as the test.
+    SmtpSink& startSink(const QString& user = {}, const QString& password = {})
+    {
+        sink_ = std::make_unique<SmtpSink>(sinkFolder_.path(), user, password);
+        account.smtpServer = sink_->server();
+        return *sink_;
+    }
+
     QTemporaryDir program;
     AppState state;
     ScriptedPrompter prompter;
@@ -180,6 +190,10 @@ protected:
     MailFormDialog form{db(), prompter, account, program.path() + QLatin1Char('/')};
     PressSend pressSend{form};
     DocumentMailer mailer{state, prompter, account, program.path() + QLatin1Char('/'), pressSend, client};
+
+private:
+    QTemporaryDir sinkFolder_;
+    std::unique_ptr<SmtpSink> sink_;
 };
 
 } // namespace
@@ -294,10 +308,8 @@ TEST(MailRules, SecondAccountLogsIn)
 
 TEST_F(MailRoad, OwnFormSendsTheConfirmationWithItsRentalTermsAndLogsIt)
 {
-    QTemporaryDir sinkFolder;
-    SmtpSink sink(sinkFolder.path());
+    SmtpSink& sink = startSink();
     ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
-    account.smtpServer = sink.server();
     writeFile(QStringLiteral("data/lejebetingelser1000.pdf"), "%PDF-1.4 betingelser");
     const qint64 first = addOrder("1000", "0", QStringLiteral("kunde@example.dk"));
     const qint64 second = addOrder("1001", "0", {}, {}, QStringLiteral("lev@example.dk"));
@@ -378,10 +390,8 @@ TEST_F(MailRoad, ClosedPortTellsWhyLogsNothingAndSaysTheInvoiceIsMadeAndNotSent)
 
 TEST_F(MailRoad, LoginWithTheSecondAccount)
 {
-    QTemporaryDir sinkFolder;
-    SmtpSink sink(sinkFolder.path(), QStringLiteral("bruger2"), QStringLiteral("hemmelig"));
+    SmtpSink& sink = startSink(QStringLiteral("bruger2"), QStringLiteral("hemmelig"));
     ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
-    account.smtpServer = sink.server();
     account.loginNeeded = true;
     account.userName = QStringLiteral("bruger1");
     account.password = QStringLiteral("forkert");
@@ -426,10 +436,8 @@ TEST_F(MailRoad, NoRecipientIsRefusedBeforeAnyConnection)
 
 TEST_F(MailRoad, OwnFormInvoiceIsNumberedOnceSentAndPrintsItsPaperCopies)
 {
-    QTemporaryDir sinkFolder;
-    SmtpSink sink(sinkFolder.path());
+    SmtpSink& sink = startSink();
     ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
-    account.smtpServer = sink.server();
     const qint64 id = addOrder("1000", "0", {}, QStringLiteral("kunde@example.dk"));
     run(id, choose(PrintButton::Mail, {PrintDocument::Invoice}, 2));
 
@@ -656,10 +664,8 @@ protected:
 
 TEST_F(InvoiceListMail, AnInvoiceGoesAgainUnderItsOwnNumberAndNothingTickedIsLeftOutUnsaid)
 {
-    QTemporaryDir sinkFolder;
-    SmtpSink sink(sinkFolder.path());
+    SmtpSink& sink = startSink();
     ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
-    account.smtpServer = sink.server();
     const qint64 invoiced = addOrder("1000", "3", {}, QStringLiteral("kunde@example.dk"));
     db().exec(QStringLiteral("UPDATE mainordre SET faknr = '4711' WHERE ID = ?"), {invoiced});
     runArchive(invoiced, choose(PrintButton::Mail, {PrintDocument::Invoice}, 2), mailer);
@@ -703,10 +709,8 @@ TEST_F(InvoiceListMail, AnInvoiceGoesAgainUnderItsOwnNumberAndNothingTickedIsLef
 
 TEST_F(InvoiceListMail, NoMailClientThenSentAgainFromTheInvoiceListReachesTheCustomerOnce)
 {
-    QTemporaryDir sinkFolder;
-    SmtpSink sink(sinkFolder.path());
+    SmtpSink& sink = startSink();
     ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
-    account.smtpServer = sink.server();
     noMailClientSetUp();
     DesktopMailClient desktop;
     DocumentMailer desktopMailer{state, prompter, account, programFolder(), pressSend, desktop};
@@ -750,10 +754,8 @@ TEST_F(InvoiceListMail, NoMailClientThenSentAgainFromTheInvoiceListReachesTheCus
 
 TEST_F(MailRoad, ASentInvoiceSaysWhatWasNotDoneWhenTheLogRowOrThePaperCopyFails)
 {
-    QTemporaryDir sinkFolder;
-    SmtpSink sink(sinkFolder.path());
+    SmtpSink& sink = startSink();
     ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
-    account.smtpServer = sink.server();
     const qint64 first = addOrder("1000", "0", {}, QStringLiteral("kunde@example.dk"));
     const qint64 second = addOrder("1001", "0", {}, QStringLiteral("kunde@example.dk"));
 
