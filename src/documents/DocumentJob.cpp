@@ -580,8 +580,11 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::mailNumbered(const NumberReques
     // with the document, which is sent again from its list.
     QString text = notSentText(request.document, made->number.number);
     if (!result.handOffErrorText.isEmpty()) {
-        // The invoice list sends by the mail settings, so the own form is a way round a missing client.
-        if (invoice)
+        // The invoice list sends the way the mail settings choose: while they
+        // choose the mail client, the own form is the way round it.
+        DocumentMailRequest resend;
+        resend.document = MailedDocument::Invoice;
+        if (invoice && mailer.routeFor(resend) == MailRoute::MailClient)
             text += QStringLiteral("\nVardolin kan også sende e-mailen selv: vælg det under \"Print / E-Mail\".");
         prompter_.error(caption_, result.handOffErrorText + QLatin1Char('\n') + text);
         return Step::Next;

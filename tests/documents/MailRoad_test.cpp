@@ -750,6 +750,20 @@ TEST_F(InvoiceListMail, NoMailClientThenSentAgainFromTheInvoiceListReachesTheCus
     EXPECT_EQ(nextInvoiceNumber(), 5001);
     EXPECT_EQ(head(id, "faknr"), QStringLiteral("5000"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT faknr FROM mail")).toString(), QStringLiteral("5000"));
+
+    // The order list's "Udskriv" sends an invoice again through the mail
+    // client whatever the settings: told as before, without pointing to a
+    // setting that is chosen already.
+    action.run();
+    EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Question), 0);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].text,
+              QStringLiteral("Der er ikke sat noget mailprogram op på denne computer, så e-mailen blev ikke åbnet "
+                             "(xdg-email svarede 3).\n"
+                             "Faktura 5000 er gemt, men den er ikke sendt. Send den igen fra fakturalisten med "
+                             "\"Udskriv\", \"Faktura\" og \"E-Mail\"."));
+    EXPECT_EQ(sink.messages().size(), 1);
+    EXPECT_EQ(nextInvoiceNumber(), 5001);
 }
 
 TEST_F(MailRoad, ASentInvoiceSaysWhatWasNotDoneWhenTheLogRowOrThePaperCopyFails)
