@@ -1,0 +1,94 @@
+// The program's locks on a Galera cluster: a lock held through one node
+// holds on every other, and programs taking one lock through different
+// nodes at once get it once among them.
+
+#include "TestCluster.h"
+
+#include "shell/Database.h"
+#include "shell/Lease.h"
+#include "shell/SchemaUpgrade.h"
+#include "shell/WorkstationClaim.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <barrier>
+#include <chrono>
+#include <latch>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace vardolin::test {
+namespace {
+
+TEST(ClusterLeases, AWorkstationIdHeldThroughOneNodeIsGivenToNoProgramOnAnother)
+{
+    TestCluster cluster;
+    const QString id = QStringLiteral("0A0B0C0D192.168.1.30");
+    WorkstationClaim first(cluster.config(1));
+    ASSERT_EQ(first.claim(id), id);
+    WorkstationClaim second(cluster.config(2));
+    EXPECT_EQ(second.claim(id), id + QStringLiteral("-2"));
+    WorkstationClaim third(cluster.config(3));
+    EXPECT_EQ(third.claim(id), id + QStringLiteral("-3"));
+}
+
+TEST(ClusterLeases, AnUpgradeThroughOneNodeWaitsForTheUpgradeHeldThroughAnother)
+{
+    TestCluster cluster;
+    std::latch holding(1);
+    std::thread other([&] {
+        auto node1 = cluster.connect(1);
+        Lease upgrading(cluster.config(1), QString::fromLatin1(upgradeLockName));
+        EXPECT_TRUE(upgrading.tryTake(*node1));
+        holding.count_down();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    });
+    holding.wait();
+    auto node2 = cluster.connect(2);
+    QElapsedTimer timer;
+    timer.start();
+    const SchemaUpgradeResult result = runSchemaUpgradeWithoutLogFile(*node2);
+    const qint64 waited = timer.elapsed();
+    other.join();
+
+    EXPECT_TRUE(result.succeeded);
+    EXPECT_GE(waited, 2500);
+}
+
+TEST(ClusterLeases, ProgramsOnThreeNodesTakingOneLockAtOnceGetItOnceAmongThem)
+{
+    TestCluster cluster;
+    constexpr int rounds = 10;
+    std::vector<std::atomic<int>> winners(rounds);
+    std::barrier together(TestCluster::Nodes);
+    std::vector<std::thread> programs;
+    for (int node = 1; node <= TestCluster::Nodes; ++node) {
+        programs.emplace_back([&, node] {
+            auto own = cluster.connect(node);
+            std::vector<std::unique_ptr<Lease>> held;
+            for (int round = 0; round < rounds; ++round) {
+                auto lease = std::make_unique<Lease>(cluster.config(node), QStringLiteral("runde %1").arg(round));
+                together.arrive_and_wait();
+                try {
+                    if (lease->tryTake(*own))
+                        ++winners[round];
+                } catch (const DbError& error) {
+                    ADD_FAILURE() << "node " << node << ": " << error.what();
+                }
+                held.push_back(std::move(lease));
+            }
+            together.arrive_and_wait();
+        });
+    }
+    for (std::thread& program : programs)
+        program.join();
+    for (int round = 0; round < rounds; ++round)
+        EXPECT_EQ(winners[round], 1) << "round " << round;
+}
+
+} // namespace
+} // namespace vardolin::test
