@@ -54,7 +54,7 @@ bool Lease::tryTake(Database& db)
 {
     for (int attempt = 1;; ++attempt) {
         try {
-            return tryTakeOnce(db);
+            return tryTakeOnce(db, &holder_);
         } catch (const DbError& error) {
             if (error.serverCode() == noSuchTable && !madeTable_) {
                 // A database the upgrade has not reached yet: the upgrade's
@@ -72,7 +72,7 @@ bool Lease::tryTake(Database& db)
     }
 }
 
-bool Lease::tryTakeOnce(Database& db)
+bool Lease::tryTakeOnce(Database& db, QString* holder)
 {
     bool taken = false;
     // On a cluster the look waits for what the other nodes committed; two
@@ -95,8 +95,8 @@ bool Lease::tryTakeOnce(Database& db)
                                    "udloeber = NOW(6) + INTERVAL ? SECOND WHERE navn = ?"),
                     values);
             taken = true;
-        } else {
-            holder_ = row.value(1).toString();
+        } else if (holder) {
+            *holder = row.value(1).toString();
         }
     });
     if (!taken)
@@ -144,7 +144,7 @@ void Lease::renewWhileHeld()
                                "WHERE navn = ? AND ejer = ?"),
                 {timing_.lifeSeconds, name_, token_});
             if (renewed == 0)
-                lost_ = !tryTakeOnce(own);
+                lost_ = !tryTakeOnce(own, nullptr);
         } catch (const DbError&) {
             // The server cannot be reached just now: the next round tries
             // again on a connection opened anew.

@@ -61,7 +61,8 @@ public:
 
 private:
     void renewWhileHeld();
-    bool tryTakeOnce(Database& db);
+    // `holder` is told who holds it when it is held.
+    bool tryTakeOnce(Database& db, QString* holder);
 
     DbConfig config_;
     QString name_;

@@ -8,18 +8,15 @@
 #include "shell/Lease.h"
 #include "shell/SchemaUpgrade.h"
 #include "shell/WorkstationClaim.h"
+#include "support/LeaseRace.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 
-#include <atomic>
-#include <barrier>
 #include <chrono>
 #include <latch>
-#include <memory>
 #include <thread>
-#include <vector>
 
 namespace vardolin::test {
 namespace {
@@ -62,32 +59,9 @@ TEST(ClusterLeases, AnUpgradeThroughOneNodeWaitsForTheUpgradeHeldThroughAnother)
 TEST(ClusterLeases, ProgramsOnThreeNodesTakingOneLockAtOnceGetItOnceAmongThem)
 {
     TestCluster cluster;
-    constexpr int rounds = 10;
-    std::vector<std::atomic<int>> winners(rounds);
-    std::barrier together(TestCluster::Nodes);
-    std::vector<std::thread> programs;
-    for (int node = 1; node <= TestCluster::Nodes; ++node) {
-        programs.emplace_back([&, node] {
-            auto own = cluster.connect(node);
-            std::vector<std::unique_ptr<Lease>> held;
-            for (int round = 0; round < rounds; ++round) {
-                auto lease = std::make_unique<Lease>(cluster.config(node), QStringLiteral("runde %1").arg(round));
-                together.arrive_and_wait();
-                try {
-                    if (lease->tryTake(*own))
-                        ++winners[round];
-                } catch (const DbError& error) {
-                    ADD_FAILURE() << "node " << node << ": " << error.what();
-                }
-                held.push_back(std::move(lease));
-            }
-            together.arrive_and_wait();
-        });
-    }
-    for (std::thread& program : programs)
-        program.join();
-    for (int round = 0; round < rounds; ++round)
-        EXPECT_EQ(winners[round], 1) << "round " << round;
+    const LeaseRace race = raceForLeases(TestCluster::Nodes, 10, [&](int node) { return cluster.config(node); });
+    EXPECT_TRUE(race.failures.isEmpty()) << race.failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(race.winners, std::vector<int>(10, 1));
 }
 
 } // namespace

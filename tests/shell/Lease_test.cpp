@@ -1,15 +1,13 @@
 #include "shell/Lease.h"
 
+#include "support/LeaseRace.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 
-#include <atomic>
 #include <chrono>
-#include <barrier>
-#include <latch>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -96,29 +94,9 @@ TEST_F(LeaseTest, AHeldLeaseOutlivesItsTimeWhileRenewedAndRunsOutWhenNot)
 
 TEST_F(LeaseTest, ProgramsTakingOneLeaseAtOnceGetItOnceAmongThem)
 {
-    constexpr int programs = 4;
-    constexpr int rounds = 15;
-    std::vector<std::atomic<int>> winners(rounds);
-    std::barrier together(programs);
-    std::vector<std::thread> threads;
-    for (int i = 0; i < programs; ++i) {
-        threads.emplace_back([&] {
-            auto own = testDb_.connect();
-            std::vector<std::unique_ptr<Lease>> held;
-            for (int round = 0; round < rounds; ++round) {
-                auto lease = std::make_unique<Lease>(testDb_.config(), QStringLiteral("runde %1").arg(round));
-                together.arrive_and_wait();
-                if (lease->tryTake(*own))
-                    ++winners[round];
-                held.push_back(std::move(lease));
-            }
-            together.arrive_and_wait();
-        });
-    }
-    for (std::thread& t : threads)
-        t.join();
-    for (int round = 0; round < rounds; ++round)
-        EXPECT_EQ(winners[round], 1) << "round " << round;
+    const LeaseRace race = raceForLeases(4, 15, [this](int) { return testDb_.config(); });
+    EXPECT_TRUE(race.failures.isEmpty()) << race.failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(race.winners, std::vector<int>(15, 1));
 }
 
 } // namespace
