@@ -1,19 +1,24 @@
 // The program's locks on a Galera cluster: a lock held through one node
 // holds on every other, and programs taking one lock through different
-// nodes at once get it once among them.
+// nodes at once get it once among them. The workstation id, the upgrade and
+// the first forecast build are held so.
 
 #include "TestCluster.h"
 
+#include "masterdata/ForecastBuild.h"
 #include "shell/Database.h"
 #include "shell/Lease.h"
 #include "shell/SchemaUpgrade.h"
 #include "shell/WorkstationClaim.h"
 #include "support/LeaseRace.h"
+#include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QElapsedTimer>
 
+#include <atomic>
 #include <chrono>
 #include <latch>
 #include <thread>
@@ -62,6 +67,42 @@ TEST(ClusterLeases, ProgramsOnThreeNodesTakingOneLockAtOnceGetItOnceAmongThem)
     const LeaseRace race = raceForLeases(TestCluster::Nodes, 10, [&](int node) { return cluster.config(node); });
     EXPECT_TRUE(race.failures.isEmpty()) << race.failures.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(race.winners, std::vector<int>(10, 1));
+}
+
+TEST(ClusterLeases, WorkstationsStartingOnAnEmptyForecastThroughTwoNodesBuildItOnce)
+{
+    TestCluster cluster;
+    QString items;
+    for (int i = 1; i <= 200; ++i)
+        items += QStringLiteral("%1('I%2', %2)").arg(items.isEmpty() ? "" : ",").arg(i);
+    cluster.runSql(QStringLiteral("INSERT INTO vare (vnr, antal) VALUES %1;").arg(items));
+
+    std::latch firstIsBuilding(1);
+    std::atomic<FirstForecastBuild> results[2];
+    auto workstation = [&](int which) {
+        Database own(cluster.config(which + 1));
+        own.open();
+        ScriptedPrompter prompter;
+        prompter.answer({true});
+        if (which == 1)
+            firstIsBuilding.wait();
+        results[which] = firstForecastBuild(
+            own, prompter,
+            [&](int done, int) {
+                if (which == 0 && done == 0) {
+                    firstIsBuilding.count_down();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                }
+            },
+            QDate::currentDate());
+    };
+    std::thread first(workstation, 0);
+    std::thread second(workstation, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(results[0].load(), FirstForecastBuild::Built);
+    EXPECT_EQ(results[1].load(), FirstForecastBuild::BuiltElsewhere);
+    EXPECT_EQ(cluster.connect(2)->scalar(QStringLiteral("SELECT COUNT(*) FROM forcast")).toInt(), 200);
 }
 
 } // namespace
