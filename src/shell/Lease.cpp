@@ -81,9 +81,14 @@ bool Lease::tryTakeOnce(Database& db, QString* holder)
     Database::WaitForCluster upToDate(db);
     runTransaction(db, [&] {
         taken = false;
-        QSqlQuery row = db.exec(QStringLiteral("SELECT ejer, indehaver, udloeber < NOW(6) FROM programlaas "
-                                               "WHERE navn = ? FOR UPDATE"),
-                                {name_});
+        // A row is stale when its time has run out and its holder had the
+        // whole of a lease's time to renew it: a server that was down longer
+        // than that (a restart) gives the holders their time after it.
+        QSqlQuery row = db.exec(QStringLiteral("SELECT ejer, indehaver, udloeber < NOW(6) AND "
+                                               "(SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+                                               "WHERE VARIABLE_NAME = 'UPTIME') >= ? "
+                                               "FROM programlaas WHERE navn = ? FOR UPDATE"),
+                                {timing_.lifeSeconds, name_});
         const QVariantList values{token_, description_, timing_.lifeSeconds, name_};
         if (!row.next()) {
             db.exec(QStringLiteral("INSERT INTO programlaas (ejer, indehaver, udloeber, navn) "

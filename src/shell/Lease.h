@@ -30,7 +30,9 @@ struct LeaseTiming {
 // cluster. The holder renews it from a thread of its own, on a connection of
 // its own, for as long as it holds it, and deletes the row when it lets go;
 // the row of a holder that died runs out after LeaseTiming::lifeSeconds and
-// may then be taken over.
+// may then be taken over (never sooner than lifeSeconds after the server
+// started, so that a holder that lost the server while it restarted can
+// renew first).
 class Lease {
 public:
     Lease(DbConfig config, QString name, LeaseTiming timing = {});

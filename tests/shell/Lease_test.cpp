@@ -92,6 +92,23 @@ TEST_F(LeaseTest, AHeldLeaseOutlivesItsTimeWhileRenewedAndRunsOutWhenNot)
     EXPECT_TRUE(renewed.held());
 }
 
+TEST_F(LeaseTest, ARowThatRanOutWhileTheServerWasDownIsKeptUntilItsHolderHadItsTime)
+{
+    db().exec(QStringLiteral("INSERT INTO programlaas (navn, ejer, indehaver, udloeber) "
+                             "VALUES (?, 'holder', 'pc (proces 1)', NOW(6) - INTERVAL 1 SECOND)"),
+              {name});
+    const int upSeconds =
+        db().scalar(QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+                                   "WHERE VARIABLE_NAME = 'UPTIME'"))
+            .toInt();
+    // The server has been up for less than a lease lasts: as if it had just
+    // restarted.
+    Lease tooSoon(testDb_.config(), name, {upSeconds + 3600, 10});
+    EXPECT_FALSE(tooSoon.tryTake(db()));
+    Lease inTime(testDb_.config(), name, {1, 1});
+    EXPECT_TRUE(inTime.tryTake(db()));
+}
+
 TEST_F(LeaseTest, ProgramsTakingOneLeaseAtOnceGetItOnceAmongThem)
 {
     const LeaseRace race = raceForLeases(4, 15, [this](int) { return testDb_.config(); });

@@ -111,7 +111,7 @@ TEST_F(WorkstationClaimTest, TheIdOfAProgramThatDiedIsFreeOnceItsLeaseHasRunOut)
                                  "VALUES (?, 'dead', 'pc (proces 1)', %1)")
                       .arg(QLatin1String(c.expires)),
                   {QStringLiteral("arbejdsplads ") + id});
-        WorkstationClaim next(testDb_.config());
+        WorkstationClaim next(testDb_.config(), {1, 1});
         EXPECT_EQ(next.claim(id), c.taken) << c.expires;
     }
 }
