@@ -11,14 +11,13 @@
 #include "shell/SchemaUpgrade.h"
 #include "shell/WorkstationClaim.h"
 #include "support/LeaseRace.h"
-#include "support/ScriptedPrompter.h"
+#include "support/FirstBuildsAtOnce.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QElapsedTimer>
 
-#include <atomic>
 #include <chrono>
 #include <latch>
 #include <thread>
@@ -77,31 +76,9 @@ TEST(ClusterLeases, WorkstationsStartingOnAnEmptyForecastThroughTwoNodesBuildItO
         items += QStringLiteral("%1('I%2', %2)").arg(items.isEmpty() ? "" : ",").arg(i);
     cluster.runSql(QStringLiteral("INSERT INTO vare (vnr, antal) VALUES %1;").arg(items));
 
-    std::latch firstIsBuilding(1);
-    std::atomic<FirstForecastBuild> results[2];
-    auto workstation = [&](int which) {
-        Database own(cluster.config(which + 1));
-        own.open();
-        ScriptedPrompter prompter;
-        prompter.answer({true});
-        if (which == 1)
-            firstIsBuilding.wait();
-        results[which] = firstForecastBuild(
-            own, prompter,
-            [&](int done, int) {
-                if (which == 0 && done == 0) {
-                    firstIsBuilding.count_down();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                }
-            },
-            QDate::currentDate());
-    };
-    std::thread first(workstation, 0);
-    std::thread second(workstation, 1);
-    first.join();
-    second.join();
-    EXPECT_EQ(results[0].load(), FirstForecastBuild::Built);
-    EXPECT_EQ(results[1].load(), FirstForecastBuild::BuiltElsewhere);
+    const auto results = firstBuildsAtOnce(cluster.config(1), cluster.config(2), QDate::currentDate());
+    EXPECT_EQ(results[0], FirstForecastBuild::Built);
+    EXPECT_EQ(results[1], FirstForecastBuild::BuiltElsewhere);
     EXPECT_EQ(cluster.connect(2)->scalar(QStringLiteral("SELECT COUNT(*) FROM forcast")).toInt(), 200);
 }
 
