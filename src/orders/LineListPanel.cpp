@@ -106,6 +106,13 @@ void LineListPanel::fill()
     fillLineList(lineList_, rows);
 }
 
+void LineListPanel::fill(QList<WorkLine>& lines)
+{
+    QList<LineListRow> rows;
+    runAction(prompter_, [&] { rows = lines_.listRows(lines); });
+    fillLineList(lineList_, rows);
+}
+
 void LineListPanel::editSelected()
 {
     AppState& state = editor_.state();

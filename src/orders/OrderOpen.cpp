@@ -103,35 +103,65 @@ OrderEditMode editModeOfStatus(const QString& status)
     return OrderEditMode::EditOrder;
 }
 
+namespace {
+
+// What one line tells besides itself, taken in the order the lines are
+// copied in.
+void tellLine(CopiedLines& copied, const QString& reference, const QString& quantity, const QString& type,
+              const QString& price)
+{
+    ++copied.count;
+    const QString item = reference.trimmed();
+    if (!item.isEmpty()) {
+        const double amount = parseAmount(quantity).value_or(0);
+        if (AppState::ReferenceTally* row = tallyRow(copied.tally, item))
+            row->quantity += amount;
+        else
+            copied.tally.append({item, amount});
+    }
+    if (type.trimmed().toInt() == lineTypeNumber(LineType::Driving))
+        copied.drivingPrice = price;
+}
+
+QString copiedLineOrder(SavedLinesUse use)
+{
+    return use == SavedLinesUse::Open ? QStringLiteral("linienr, ID") : QStringLiteral("vnr, ID");
+}
+
+} // namespace
+
 CopiedLines copySavedLinesToWorkLines(Database& db, const QString& workstationId, const QString& orderNumber,
                                       SavedLinesUse use)
 {
-    const bool open = use == SavedLinesUse::Open;
-    const QString order = open ? QStringLiteral("linienr, ID") : QStringLiteral("vnr, ID");
     // What the lines tell besides themselves, read in the order they are
     // copied in.
-    QSqlQuery lines = db.exec(
-        QStringLiteral("SELECT refnr1, antal, varetype, Price1 FROM ordre WHERE ordrenr = ? ORDER BY %1").arg(order),
-        {textValue(orderNumber)});
+    QSqlQuery lines = db.exec(QStringLiteral("SELECT refnr1, antal, varetype, Price1 FROM ordre WHERE ordrenr = ? "
+                                             "ORDER BY %1")
+                                  .arg(copiedLineOrder(use)),
+                              {textValue(orderNumber)});
     CopiedLines copied;
     while (lines.next()) {
         auto v = [&](int i) { return lines.value(i).isNull() ? QString() : lines.value(i).toString(); };
-        const QString reference = v(0).trimmed();
-        const QString quantity = v(1);
-        ++copied.count;
-        if (!reference.isEmpty()) {
-            const double amount = parseAmount(quantity).value_or(0);
-            if (AppState::ReferenceTally* row = tallyRow(copied.tally, reference))
-                row->quantity += amount;
-            else
-                copied.tally.append({reference, amount});
-        }
-        if (v(2).trimmed().toInt() == lineTypeNumber(LineType::Driving))
-            copied.drivingPrice = v(3);
+        tellLine(copied, v(0), v(1), v(2), v(3));
     }
-    if (copied.count == 0)
-        return copied;
+    if (copied.count > 0)
+        writeSavedLinesAsWorkLines(db, workstationId, orderNumber, use);
+    return copied;
+}
 
+CopiedLines copiedLinesOf(const QList<WorkLine>& lines)
+{
+    CopiedLines copied;
+    for (const WorkLine& line : lines)
+        tellLine(copied, line.reference, line.quantity, line.type, line.prices[0]);
+    return copied;
+}
+
+void writeSavedLinesAsWorkLines(Database& db, const QString& workstationId, const QString& orderNumber,
+                                SavedLinesUse use)
+{
+    const bool open = use == SavedLinesUse::Open;
+    const QString order = copiedLineOrder(use);
     // The lines in one statement, in that order. A text stays a text where
     // the saved line has none; the no-discount flag is kept as a whole
     // number ("1", "0"; what is no number counts as 0). A copy carries no
@@ -153,7 +183,6 @@ CopiedLines copySavedLinesToWorkLines(Database& db, const QString& workstationId
                            "FROM ordre WHERE ordrenr = ? ORDER BY %3")
                 .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), order),
             {textValue(workstationId), textValue(orderNumber), textValue(orderNumber)});
-    return copied;
 }
 
 QString documentHistoryText(const SavedDocumentHead& head)
@@ -200,7 +229,12 @@ std::optional<LoadedDocument> loadSavedDocument(Database& db, const QString& wor
             document.customer = customers.front();
         document.groups = loadItemGroups(db);
         deleteWorkLines(db, workstationId);
-        document.lines = copySavedLinesToWorkLines(db, workstationId, document.head.orderNumber, use);
+        // An opened document's lines are read back for the screen at once:
+        // what they tell is taken from there (copiedLinesOf).
+        if (use == SavedLinesUse::Open)
+            writeSavedLinesAsWorkLines(db, workstationId, document.head.orderNumber, use);
+        else
+            document.lines = copySavedLinesToWorkLines(db, workstationId, document.head.orderNumber, use);
         loaded = std::move(document);
     });
     return loaded;
@@ -233,7 +267,12 @@ bool OrderEditor::openSavedDocument(qint64 headId)
         return false;
     const SavedDocumentHead& doc = loaded->head;
     const std::optional<CustomerRow>& customer = loaded->customer;
-    const CopiedLines& copied = loaded->lines;
+    // The work lines are read once: what they tell, the list and the total
+    // all come from the same read.
+    state_.workLinesByLineNumber = true;
+    QList<WorkLine> lines;
+    const bool read = runAction(prompter_, [&] { lines = workLines(); });
+    const CopiedLines copied = copiedLinesOf(lines);
 
     OrderEntry& e = entry_;
     OrderHead& head = e.head;
@@ -325,13 +364,13 @@ bool OrderEditor::openSavedDocument(qint64 headId)
     state_.referenceTally = copied.tally;
     if (order.delivers && copied.drivingPrice)
         order.drivingCharge = *copied.drivingPrice;
-    state_.workLinesByLineNumber = true;
     head.groups = loaded->groups;
     state_.useDateFilledOnEntry = true;
     if (host_)
         host_->showScreen(Screen::OrderEditor);
-    refreshLinesView();
-    runAction(prompter_, [this] { updateTotal(); });
+    refreshLinesView(lines);
+    if (read)
+        runAction(prompter_, [&] { updateTotal(lines); });
     notifyEntryReloaded();
     return true;
 }
