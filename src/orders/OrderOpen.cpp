@@ -39,12 +39,11 @@ QString documentOrCustomer(const QString& document, const QString& customer)
 
 } // namespace
 
-std::optional<SavedDocumentHead> readSavedDocumentHead(Database& db, qint64 headId)
+namespace {
+
+// The head on the query's row (openedHeadColumns first).
+SavedDocumentHead headOnRow(const QSqlQuery& query)
 {
-    QSqlQuery query = db.exec(
-        QStringLiteral("SELECT %1 FROM mainordre WHERE ID = ?").arg(columnList(openedHeadColumns)), {headId});
-    if (!query.next())
-        return std::nullopt;
     const QSqlRecord r = query.record();
     SavedDocumentHead head;
     head.id = query.value(0).toLongLong();
@@ -91,6 +90,35 @@ std::optional<SavedDocumentHead> readSavedDocumentHead(Database& db, qint64 head
     head.orderText = storedPlainText(text(query, r, "webordertekst"));
     head.wholeDay = text(query, r, "bokreturdag");
     return head;
+}
+
+// The version of the saved document `orderNumber` whose head, read with its
+// row locked (shared), was saved at `savedAt` by these initials.
+SavedDocumentVersion versionOf(Database& db, const QString& orderNumber, const QDateTime& savedAt,
+                               const QString& lastChangedBy, const QString& createdBy)
+{
+    SavedDocumentVersion version;
+    version.savedAt = savedAt;
+    version.savedBy = lastChangedBy.trimmed();
+    if (version.savedBy.isEmpty())
+        version.savedBy = createdBy.trimmed();
+    // A save locks the head before it touches the lines: with the head
+    // locked, the lines read are those of the save just read.
+    version.lastLineId =
+        db.scalar(QStringLiteral("SELECT MAX(ID) FROM ordre WHERE ordrenr = ? LOCK IN SHARE MODE"), {orderNumber})
+            .toLongLong();
+    return version;
+}
+
+} // namespace
+
+std::optional<SavedDocumentHead> readSavedDocumentHead(Database& db, qint64 headId)
+{
+    QSqlQuery query = db.exec(
+        QStringLiteral("SELECT %1 FROM mainordre WHERE ID = ?").arg(columnList(openedHeadColumns)), {headId});
+    if (!query.next())
+        return std::nullopt;
+    return headOnRow(query);
 }
 
 OrderEditMode editModeOfStatus(const QString& status)
@@ -198,17 +226,8 @@ std::optional<SavedDocumentVersion> readSavedDocumentVersion(Database& db, qint6
                              {headId});
     if (!head.next())
         return std::nullopt;
-    SavedDocumentVersion version;
-    version.savedAt = head.value(1).toDateTime();
-    version.savedBy = head.value(2).toString().trimmed();
-    if (version.savedBy.isEmpty())
-        version.savedBy = head.value(3).toString().trimmed();
-    // A save locks the head before it touches the lines: with the head
-    // locked, the lines read are those of the save just read.
-    version.lastLineId =
-        db.scalar(QStringLiteral("SELECT MAX(ID) FROM ordre WHERE ordrenr = ? LOCK IN SHARE MODE"), {head.value(0)})
-            .toLongLong();
-    return version;
+    return versionOf(db, head.value(0).toString(), head.value(1).toDateTime(), head.value(2).toString(),
+                     head.value(3).toString());
 }
 
 std::optional<LoadedDocument> loadSavedDocument(Database& db, const QString& workstationId, qint64 headId,
@@ -217,13 +236,17 @@ std::optional<LoadedDocument> loadSavedDocument(Database& db, const QString& wor
     std::optional<LoadedDocument> loaded;
     runTransaction(db, [&] {
         loaded.reset();
-        const std::optional<SavedDocumentVersion> version = readSavedDocumentVersion(db, headId);
-        std::optional<SavedDocumentHead> head = version ? readSavedDocumentHead(db, headId) : std::nullopt;
-        if (!head)
+        // The head and its version in one read, its row locked (shared).
+        QSqlQuery row = db.exec(QStringLiteral("SELECT %1, dato FROM mainordre WHERE ID = ? LOCK IN SHARE MODE")
+                                    .arg(columnList(openedHeadColumns)),
+                                {headId});
+        if (!row.next())
             return;
         LoadedDocument document;
-        document.version = *version;
-        document.head = std::move(*head);
+        document.head = headOnRow(row);
+        document.version = versionOf(db, document.head.orderNumber,
+                                     row.value(int(openedHeadColumns.size())).toDateTime(),
+                                     document.head.lastChangedBy, document.head.createdBy);
         const QList<CustomerRow> customers = customersByNumber(db, document.head.customerNumber);
         if (!customers.isEmpty())
             document.customer = customers.front();
