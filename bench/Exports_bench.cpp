@@ -176,6 +176,9 @@ void AccountingExport10000Invoices100000Lines(benchmark::State& state)
     const QString vouchers = QStringLiteral("UPDATE setup SET bilagsnr = bilagsnr + %1").arg(expected);
     const QString flags = QStringLiteral("UPDATE mainordre SET export = '1' WHERE %1").arg(selection);
     MYSQL* connection = forecastdetail::nativeConnection(*db);
+    // As between the runs: a run that was stopped half-way left the flags.
+    db->exec(QStringLiteral("UPDATE mainordre SET export = '0' WHERE ordrenr LIKE 'K%'"));
+    db->exec(QStringLiteral("UPDATE setup SET bilagsnr = 1"));
     bench::FloorRatio figures;
     qsizetype streamed = 0;
     for (auto _ : state) {
@@ -184,8 +187,10 @@ void AccountingExport10000Invoices100000Lines(benchmark::State& state)
             result = runAccountingExport(*db, {.folder = folder.path(), .from = QDate(2023, 1, 1),
                                                .to = QDate(2023, 12, 31), .overwrite = true});
         });
-        if (!result.written || result.invoices != expected)
+        if (!result.written || result.invoices != expected) {
             state.SkipWithError("eksporten gav ikke alle fakturaer");
+            break;
+        }
         state.PauseTiming();
         db->exec(QStringLiteral("UPDATE mainordre SET export = '0' WHERE ordrenr LIKE 'K%'"));
         db->exec(QStringLiteral("UPDATE setup SET bilagsnr = 1"));
@@ -244,12 +249,16 @@ void StatisticsAllItemsOverAllLines(benchmark::State& state)
         const std::unique_ptr<Database> db = bench::connectBench();
         RentalStatistics statistics;
         figures.timeAction([&] { statistics = computeRentalStatistics(*db, from, to, {}); });
-        if (statistics.rows.size() < 1000)
+        if (statistics.rows.size() < 1000) {
             state.SkipWithError("for få varer i statistikken");
+            break;
+        }
         state.PauseTiming();
         figures.timeFloor([&] { floorRows = floorConnections.streamSideBySide(floorSql); });
-        if (floorRows <= 0)
+        if (floorRows <= 0) {
             state.SkipWithError("gulvet læste ingen linjer");
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["lines"] = double(floorRows);

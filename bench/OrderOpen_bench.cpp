@@ -206,16 +206,22 @@ void BM_Open300Lines(benchmark::State& state)
         QApplication::processEvents(); // laid out and painted
         paint.push_back(painting.nsecsElapsed() / 1e6);
         state.PauseTiming();
-        if (!opened || window.visibleScreen() != Screen::OrderEditor)
+        if (!opened || window.visibleScreen() != Screen::OrderEditor) {
             state.SkipWithError(qPrintable(QStringLiteral("the order did not open: ") + prompter.firstMessage));
+            break;
+        }
         bool floorRan = false;
         figures.timeFloor([&] { floorRan = floor.run(); });
-        if (!floorRan)
+        if (!floorRan) {
             state.SkipWithError("the floor failed");
+            break;
+        }
         if (!compared) {
             compared = true;
-            if (!sameWorkLines(*db, appState.workstationId, floorStation))
+            if (!sameWorkLines(*db, appState.workstationId, floorStation)) {
                 state.SkipWithError("the floor's work lines differ from the open's");
+                break;
+            }
         }
         state.ResumeTiming();
     }

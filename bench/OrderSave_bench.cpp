@@ -513,13 +513,15 @@ void BM_Save200Lines(benchmark::State& state)
         state.PauseTiming();
         figures.addAction(ms);
         statements = bench::questionsAsked(station.db()) - before - 1; // the SHOW counts once
-        if (outcome != OrderSaveOutcome::Saved)
+        if (outcome != OrderSaveOutcome::Saved) {
             state.SkipWithError(qPrintable(QStringLiteral("not saved: ") + station.prompter().firstMessage));
+            break;
+        }
         if (!compared) {
             compared = true;
             const SaveResult saved =
                 saveResult(station.db(), station.state().documentNumberOnScreen, lineItems);
-            if (!(saved == floorResult))
+            if (!(saved == floorResult)) {
                 state.SkipWithError(qPrintable(QStringLiteral("the floor's result differs from the save's: ")
                                                + (saved.head != floorResult.head ? QStringLiteral("head ")
                                                                                  : QString())
@@ -528,6 +530,8 @@ void BM_Save200Lines(benchmark::State& state)
                                                + (saved.holdings != floorResult.holdings
                                                       ? QStringLiteral("stock or forecast")
                                                       : QString())));
+                break;
+            }
         }
         state.ResumeTiming();
     }
@@ -593,9 +597,11 @@ void BM_SaveToList(benchmark::State& state)
         figures.addAction(ms);
         figures.addFloor(ms - after); // the save alone
         afterCommit.push_back(after);
-        if (outcome != OrderSaveOutcome::Saved || window.visibleScreen() != Screen::OrderList)
+        if (outcome != OrderSaveOutcome::Saved || window.visibleScreen() != Screen::OrderList) {
             state.SkipWithError(qPrintable(QStringLiteral("the list did not come back: ")
                                            + station.prompter().firstMessage + prompter.firstMessage));
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["listed_rows"] = list.screen()->model()->rowCount();
@@ -632,8 +638,10 @@ void BM_Edit200Lines(benchmark::State& state)
         state.PauseTiming();
         figures.addAction(ms);
         statements = bench::questionsAsked(station.db()) - before - 1;
-        if (outcome != OrderSaveOutcome::Saved)
+        if (outcome != OrderSaveOutcome::Saved) {
             state.SkipWithError(qPrintable(QStringLiteral("not saved: ") + station.prompter().firstMessage));
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["lines"] = lineItems.size();

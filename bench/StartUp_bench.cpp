@@ -165,7 +165,6 @@ void StartUpProcess(benchmark::State& state)
         const std::optional<double> floor = timeToShown(QStringLiteral(VARDOLIN_START_FLOOR), environment, output);
         if (!floor) {
             state.SkipWithError(qPrintable(QStringLiteral("the empty window showed nothing: ") + output));
-            state.ResumeTiming();
             break;
         }
         figures.addFloor(*floor);
