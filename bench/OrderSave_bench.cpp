@@ -27,7 +27,10 @@
 #include "masterdata/ForecastBuild.h"
 #include "masterdata/NativeStatement.h"
 #include "ordermodel/OrderColumns.h"
+#include "ordermodel/OrderTotal.h"
 #include "orders/OrderHolding.h"
+#include "orders/WorkLines.h"
+#include "shell/Numbers.h"
 #include "orders/OrderEditorModule.h"
 #include "orders/OrderListModule.h"
 #include "orders/OrderListScreen.h"
@@ -339,7 +342,8 @@ SaveResult saveResult(Database& db, const QString& orderNumber, const QStringLis
 // the forecast rows of the rented and the sold items changed by one UPDATE
 // ... JOIN each, and the work lines deleted. It works on work lines of a
 // workstation of its own, filled untimed as the save's are; the forecast
-// base is known beforehand. Its order is taken back afterwards, untimed,
+// base and the order's total (which the save reckons from the lines it
+// stored) are known beforehand. Its order is taken back afterwards, untimed,
 // with what it holds of stock and forecast.
 class SaveFloor {
 public:
@@ -354,9 +358,20 @@ public:
         int from = 0;
     };
 
+    // The order's total as the save stores it, reckoned from the floor's
+    // work lines beforehand (untimed) as the screen reckons it.
+    double total()
+    {
+        QList<TotalLine> lines;
+        for (const WorkLine& line : loadWorkLines(station_.db(), station_.state().workstationId, false))
+            lines.append({line.type, line.quantity, line.prices[0], line.discount, line.noDiscount});
+        return parseAmount(calcOrderTotal(lines, QString(), QStringLiteral("350"))).value_or(0);
+    }
+
     // The milliseconds it takes; its order number in `number`; 0 on an error.
     double run(const Order& order, qint64& number)
     {
+        const QByteArray total = QByteArray::number(this->total(), 'f', 2);
         Database& db = station_.db();
         const std::optional<QDateTime> forecastBase = loadForecastBase(db);
         const QDate delivery = base.date().addDays(order.from);
@@ -406,7 +421,7 @@ public:
                 "Opostnr, Opostby, Otlf, Oadresse, Oean, Orek, Ofax, Omobil, Oemail, fakmail, pcnr, UsefromDate, "
                 "UseTillDate, DeliveryDate, ReturnDate, folge, webordertekst, levering, att, attmail, atttlf, "
                 "weborder, status, unr, postnr, postby, navn2, tlf, mobil, adresse, email, dato, export) VALUES ("
-                    + orderNumber + ", " + customer + ", 'BB', '', '1', '0', 'Fest', '0', 2000, " + name
+                    + orderNumber + ", " + customer + ", 'BB', '', '1', '0', 'Fest', '0', " + total + ", " + name
                     + ", '4000', 'Roskilde', '', '', '', '', '', '', '', '', " + pc + ", " + day(use) + ", "
                     + day(use) + ", " + day(delivery) + ", " + day(returnDate) + ", '', '', '1', '', '', '', '0', "
                     + "'0', " + counter + ", '4000', 'Roskilde', " + name + ", '', '', '', '', NOW(), '0')")
