@@ -36,9 +36,6 @@ constexpr int RowsPerProgress = 150;
 // How much of the streamed file is made at a time.
 constexpr size_t StreamChunkBytes = 256 * 1024;
 
-// Connections that read the saved order lines side by side in a build.
-constexpr int LineReadingConnections = 4;
-
 // How long a starting workstation waits for another one that is building.
 constexpr int FirstBuildLockSeconds = 300;
 
@@ -300,7 +297,7 @@ ForecastBuildSummary buildOnce(Database& db, const QDateTime& base, const Foreca
     // this build does: the saved order lines are read on connections of
     // their own, side by side, while this one goes on.
     auto reading = std::async(std::launch::async, [config = db.config(), base] {
-        return forecastdetail::readReservingLinesAtOnce(config, base, LineReadingConnections);
+        return forecastdetail::readReservingLinesAtOnce(config, base, rebuildLineReadingConnections);
     });
 
     // Every old row is locked before anything is read: a save that already
