@@ -158,27 +158,38 @@ void AccountingExport10000Invoices100000Lines(benchmark::State& state)
     const std::unique_ptr<Database> db = bench::connectTo(exportsDatabase());
     QTemporaryDir folder;
     QTemporaryDir floorFolder;
-    const int expected = Invoices - Invoices / 50; // credit notes are not exported
-    const QString selection = QStringLiteral("status = '3' AND (export IS NULL OR export <> '1') "
-                                             "AND dato >= %1 AND dato < %2")
-                                  .arg(dateValue(QDate(2023, 1, 1)), dateValue(QDate(2024, 1, 1)));
+    // The export's own selection: invoices and credit notes by the day they
+    // were issued, an old one without that day by the day it was made.
+    const QString from = dateValue(QDate(2023, 1, 1));
+    const QString to = dateValue(QDate(2024, 1, 1));
+    const QString selection = QStringLiteral("status IN (%1) AND (export IS NULL OR export <> '1') "
+                                             "AND (fakdate >= %2 AND fakdate < %3 "
+                                             "OR fakdate IS NULL AND dato >= %2 AND dato < %3)")
+                                  .arg(statusListSql({OrderStatus::Invoiced, OrderStatus::CreditNoteNumbered}),
+                                       from, to);
     const QString heads =
         QStringLiteral("SELECT ID, ordrenr, custnr, webordertekst, navn, tlf, Oadresse, Opostnr, Opostby, Oean, "
-                       "Orek, adresse, postnr, postby, DeliveryDate, ReturnDate, faknr, fakdate, betaling, rt "
-                       "FROM mainordre WHERE %1 ORDER BY ID FOR UPDATE")
+                       "Orek, adresse, postnr, postby, DeliveryDate, ReturnDate, faknr, fakdate, betaling, rt, "
+                       "status, kreditnr FROM mainordre WHERE %1 ORDER BY ID FOR UPDATE")
             .arg(selection);
     const QString lines =
         QStringLiteral("SELECT ordrenr, custnr, finansnr, Price1, antal, vnavn, vnr, moms, rt, norabat, varetype "
                        "FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE %1) "
-                       "AND (varetype IS NULL OR TRIM(varetype) NOT IN ('10', '30', '31')) "
+                       "AND (varetype IS NULL OR TRIM(varetype) NOT IN (%2)) "
                        "ORDER BY ordrenr, linienr, ID")
-            .arg(selection);
-    const QString vouchers = QStringLiteral("UPDATE setup SET bilagsnr = bilagsnr + %1").arg(expected);
-    const QString flags = QStringLiteral("UPDATE mainordre SET export = '1' WHERE %1").arg(selection);
+            .arg(selection, lineTypeListSql({LineType::GroupHeading, LineType::OrderText, LineType::FollowText}));
     MYSQL* connection = forecastdetail::nativeConnection(*db);
     // As between the runs: a run that was stopped half-way left the flags.
     db->exec(QStringLiteral("UPDATE mainordre SET export = '0' WHERE ordrenr LIKE 'K%'"));
     db->exec(QStringLiteral("UPDATE setup SET bilagsnr = 1"));
+    // Every invoice and credit note of the year, counted as the export must.
+    const int expected = db->scalar(QStringLiteral("SELECT COUNT(*) FROM mainordre WHERE %1").arg(selection)).toInt();
+    if (expected == 0) {
+        state.SkipWithError("bænkens database har ingen fakturaer i året");
+        return;
+    }
+    const QString vouchers = QStringLiteral("UPDATE setup SET bilagsnr = bilagsnr + %1").arg(expected);
+    const QString flags = QStringLiteral("UPDATE mainordre SET export = '1' WHERE %1").arg(selection);
     bench::FloorRatio figures;
     qsizetype streamed = 0;
     for (auto _ : state) {
