@@ -186,8 +186,9 @@ protected:
         server.start();
         const QString leaseRow = QStringLiteral("SELECT udloeber < NOW(6) FROM programlaas WHERE navn = ?");
         const QString leaseName = QStringLiteral("arbejdsplads ") + workstation;
-        if (runsOut)
+        if (runsOut) {
             ASSERT_EQ(main.db().scalar(leaseRow, {leaseName}).toInt(), 1) << "the first program renewed too soon";
+        }
 
         // A program started now takes an id of its own: its "Ny Ordre"
         // leaves the first program's lines alone.
