@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 
 #include <chrono>
@@ -164,11 +165,14 @@ protected:
         return main.db().scalar(QStringLiteral("SELECT ID FROM vare WHERE vnr = ?"), {number}).toLongLong();
     }
 
-    // Program A has an unsaved order when the server restarts, down for
-    // `down`; program B starts after it on the same workstation id, and the
-    // item and web-order work happens between the two.
-    void runScenario(LeaseTiming timing, std::chrono::milliseconds down, bool runsOut)
+    // Program A has an unsaved order when the server restarts, down at
+    // least until `downUntil` after A took its id (a lease's time, when
+    // `runsOut`); program B starts after it on the same workstation id, and
+    // the item and web-order work happens between the two.
+    void runScenario(LeaseTiming timing, std::chrono::milliseconds downUntil, bool runsOut)
     {
+        QElapsedTimer sinceClaim;
+        sinceClaim.start();
         Program a(main, shop, texts, timing, QStringLiteral("AA"));
         ASSERT_EQ(a.state.workstationId, workstation);
         a.startOrder({{.vnr = QStringLiteral("10-100"), .antal = QStringLiteral("4"), .gruppe = QStringLiteral("10"),
@@ -182,7 +186,7 @@ protected:
         ASSERT_EQ(workLinesBefore.size(), 3) << workLinesBefore.join(QLatin1Char(' ')).toStdString();
 
         server.stop();
-        std::this_thread::sleep_for(down);
+        std::this_thread::sleep_for(downUntil - std::chrono::milliseconds(sinceClaim.elapsed()));
         server.start();
         const QString leaseRow = QStringLiteral("SELECT udloeber < NOW(6) FROM programlaas WHERE navn = ?");
         const QString leaseName = QStringLiteral("arbejdsplads ") + workstation;
@@ -254,7 +258,7 @@ TEST_F(ServerRestart, ARunningProgramKeepsItsIdAndUnsavedOrderAcrossARestart)
 // 8 s after it took it, after the second program's start.
 TEST_F(ServerRestart, ARunningProgramKeepsItsIdAcrossARestartLongerThanALease)
 {
-    runScenario(LeaseTiming{2, 8}, std::chrono::milliseconds(1000), true);
+    runScenario(LeaseTiming{2, 8}, std::chrono::milliseconds(3000), true);
 }
 
 } // namespace
