@@ -11,8 +11,10 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <mysql.h>
 
@@ -52,6 +54,16 @@ inline qint64 streamRows(MYSQL* connection, const QString& sql)
 inline qint64 streamRows(MYSQL* connection, const char* sql)
 {
     return streamRows(connection, QByteArray(sql));
+}
+
+// `sql` with its one value, a date-time, written in place of its "?" (when
+// it has one).
+inline QByteArray withDateTimeWrittenIn(QString sql, const QVariantList& values)
+{
+    const qsizetype mark = sql.indexOf(QLatin1Char('?'));
+    if (mark >= 0)
+        sql.replace(mark, 1, values.value(0).toDateTime().toString(QStringLiteral("''yyyy-MM-dd hh:mm:ss''")));
+    return sql.toUtf8();
 }
 
 // Sends one statement and drops any result; false on an error.

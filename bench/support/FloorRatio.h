@@ -29,6 +29,9 @@ public:
     }
     void addAction(double ms) { action_.push_back(ms); }
     void addFloor(double ms) { floor_.push_back(ms); }
+    // The medians so far, in milliseconds.
+    double actionMedian() const { return median(action_); }
+    double floorMedian() const { return median(floor_); }
 
     // "<name>_ms", "floor_ms" and "ratio" (the action's median over the floor's).
     void report(benchmark::State& state, const std::string& name = "action") const
