@@ -404,6 +404,7 @@ int main(int argc, char** argv)
     environment.programFolder = programFolder();
     environment.arguments = QApplication::arguments();
     environment.progress = [&splash] { splash->advance(); };
+    environment.waiting = [&splash](const QString& message) { splash->showWaiting(message); };
     environment.databaseWork = &databaseWork;
     const StartUp::Result started = startUp.run(environment);
     splash.reset();

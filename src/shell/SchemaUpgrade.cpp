@@ -403,13 +403,20 @@ void ensureIndex(Database& db, const SchemaStep& step, UpgradeLog& log)
 // waited in vain goes on without it.
 class UpgradeLock {
 public:
-    explicit UpgradeLock(Database& db)
+    UpgradeLock(Database& db, const std::function<void(const QString& message)>& waiting)
         : lease_(db.config(), QString::fromLatin1(upgradeLockName))
     {
+        bool told = false;
         try {
-            lease_.take(db, waitSeconds);
+            lease_.take(db, waitSeconds, [&](const QString& message) {
+                told = true;
+                if (waiting)
+                    waiting(message);
+            });
         } catch (const DbError&) {
         }
+        if (told && waiting)
+            waiting(QString());
     }
     // The lock's table was missing, and the lock made it.
     bool madeTable() const { return lease_.madeTable(); }
@@ -512,7 +519,8 @@ void writeUpgradeLogFile(SchemaUpgradeResult& result, const QString& programFold
     result.logSaved = writeTextLines(result.logFile, result.log, &result.logError);
 }
 
-SchemaUpgradeResult runSchemaUpgradeWithoutLogFile(Database& db)
+SchemaUpgradeResult runSchemaUpgradeWithoutLogFile(Database& db,
+                                                   const std::function<void(const QString& message)>& waiting)
 {
     UpgradeLog log;
     bool failed = false;
@@ -520,7 +528,7 @@ SchemaUpgradeResult runSchemaUpgradeWithoutLogFile(Database& db)
         // Waiting for another workstation's upgrade, and an ALTER of a large
         // table, take longer than an interactive statement may.
         Database::LongJob longJob(db);
-        UpgradeLock lock(db);
+        UpgradeLock lock(db, waiting);
         const KnownColumns known(db);
         for (const SchemaSection& section : schemaSections()) {
             log.newSection();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace vardolin {
@@ -109,7 +110,11 @@ SchemaUpgradeResult runSchemaUpgrade(Database& db, const QString& programFolder,
 SchemaUpgradeResult runSchemaUpgradeQuietly(Database& db, const QString& programFolder);
 // Its two halves: the upgrade with its log lines, and the log file saved
 // after a successful one (logFile, logSaved and logError filled in).
-SchemaUpgradeResult runSchemaUpgradeWithoutLogFile(Database& db);
+// `waiting` is told, in Danish, who holds the upgrade's lease when the run
+// must wait for another workstation's upgrade, and an empty text when the
+// wait is over (on the run's thread).
+SchemaUpgradeResult runSchemaUpgradeWithoutLogFile(
+    Database& db, const std::function<void(const QString& message)>& waiting = {});
 void writeUpgradeLogFile(SchemaUpgradeResult& result, const QString& programFolder);
 // The warning that the log file could not be written, when it could not.
 void warnOfUnsavedUpgradeLog(const SchemaUpgradeResult& result, Prompter& prompter);

@@ -26,6 +26,8 @@ namespace {
 // Where the version line and the bar stand, in the window's coordinates.
 const QRectF versionArea(40, 249, 440, 18);
 const QRectF barArea(40, 282, 440, 10);
+// The line of what the start waits for, under the bar.
+const QRectF waitingArea(40, 296, 440, 18);
 
 } // namespace
 
@@ -70,6 +72,17 @@ void SplashWindow::advance()
     }
 }
 
+void SplashWindow::showWaiting(const QString& text)
+{
+    if (text == waiting_)
+        return;
+    waiting_ = text;
+    setAccessibleDescription(text.isEmpty() ? versionText() : versionText() + QLatin1Char('\n') + text);
+    // No event loop runs while the start waits: painted at once.
+    if (isVisible())
+        repaint(waitingArea.toAlignedRect());
+}
+
 void SplashWindow::paintEvent(QPaintEvent* event)
 {
     // The picture is drawn once, with the bar empty and, below it, the bar's
@@ -82,6 +95,14 @@ void SplashWindow::paintEvent(QPaintEvent* event)
     QPainter p(this);
     const QRectF area(event->rect());
     p.drawPixmap(area, picture_, QRectF(area.topLeft() * ratio, area.size() * ratio));
+    if (!waiting_.isEmpty() && area.intersects(waitingArea)) {
+        QFont line = font();
+        line.setPixelSize(12);
+        p.setFont(line);
+        p.setPen(QColor(0xdc, 0xe7, 0xf7));
+        p.drawText(waitingArea, Qt::AlignCenter,
+                   p.fontMetrics().elidedText(waiting_, Qt::ElideMiddle, int(waitingArea.width())));
+    }
     if (progress_ <= 0 || !area.intersects(barArea))
         return;
     const QRectF done(barArea.topLeft(),

@@ -28,6 +28,10 @@ public:
     // One step further; the bar stays full once it is full.
     void advance();
     int progress() const { return progress_; }
+    // A line under the bar saying what the start waits for, painted at once;
+    // an empty text takes it away.
+    void showWaiting(const QString& text);
+    const QString& waitingText() const { return waiting_; }
     // The version line under the picture's name.
     QString versionText() const;
 
@@ -43,6 +47,7 @@ private:
 
     QPixmap picture_;
     int progress_ = 0;
+    QString waiting_;
     QElapsedTimer lastPaint_;
 };
 

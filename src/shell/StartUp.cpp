@@ -153,7 +153,7 @@ StartUp::Result StartUp::run(const StartUpEnvironment& environment)
     window_.hideAllPanels();
     step();
 
-    StartUpDatabaseWork::MainPart main = work->takeMain();
+    StartUpDatabaseWork::MainPart main = work->takeMain(environment.waiting);
     if (!connectMainDatabase(main))
         return Result::EndProgram;
     step();

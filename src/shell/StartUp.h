@@ -126,6 +126,9 @@ struct StartUpEnvironment {
     std::function<QString()> workstationId;
     // One step of the splash bar.
     std::function<void()> progress;
+    // A line for the splash while the start waits for another workstation
+    // (its upgrade of the database); an empty text when the wait is over.
+    std::function<void(const QString& message)> waiting;
     // The database work, when the caller has begun it early (with the same
     // program folder and workstation id); else the start-up begins its own.
     StartUpDatabaseWork* databaseWork = nullptr;

@@ -5,6 +5,8 @@
 
 #include <QThread>
 
+#include <chrono>
+
 namespace vardolin {
 
 DbConfig StartUpDatabaseWork::mainDatabase(const LocalSettings& settings)
@@ -42,8 +44,25 @@ void StartUpDatabaseWork::begin(Request request)
     });
 }
 
-StartUpDatabaseWork::MainPart StartUpDatabaseWork::takeMain()
+StartUpDatabaseWork::MainPart StartUpDatabaseWork::takeMain(
+    const std::function<void(const QString& message)>& waiting)
 {
+    if (waiting) {
+        QString told;
+        while (main_.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            QString text;
+            {
+                std::lock_guard lock(waitingMutex_);
+                text = waitingText_;
+            }
+            if (text != told) {
+                told = text;
+                waiting(text);
+            }
+        }
+        if (!told.isEmpty())
+            waiting(QString());
+    }
     return main_.get();
 }
 
@@ -79,7 +98,10 @@ void StartUpDatabaseWork::run(const Request& request, QThread* owner)
         });
         std::exception_ptr later;
         try {
-            part.upgrade = runSchemaUpgradeWithoutLogFile(*part.main);
+            part.upgrade = runSchemaUpgradeWithoutLogFile(*part.main, [this](const QString& message) {
+                std::lock_guard lock(waitingMutex_);
+                waitingText_ = message;
+            });
             // The log file is written while the settings row is read.
             auto logWritten = std::async(std::launch::async, [&part, &request] {
                 writeUpgradeLogFile(*part.upgrade, request.programFolder);

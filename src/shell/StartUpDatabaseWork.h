@@ -12,6 +12,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -79,8 +80,11 @@ public:
     void begin(Request request);
     bool begun() const { return thread_.joinable(); }
 
-    // The main database's part, when it is done. Taken once.
-    MainPart takeMain();
+    // The main database's part, when it is done. Taken once. While it waits,
+    // `waiting` is told, on the calling thread, what the work waits for
+    // (another workstation's upgrade), once for each new text, and an empty
+    // text when that wait is over.
+    MainPart takeMain(const std::function<void(const QString& message)>& waiting = {});
     // The web shop's part, when it is done; empty when the main part failed.
     // Taken once.
     ShopPart takeShop();
@@ -92,6 +96,9 @@ private:
     std::promise<ShopPart> shopPromise_;
     std::future<MainPart> main_;
     std::future<ShopPart> shop_;
+    // What the work waits for now; empty when it waits for nothing.
+    std::mutex waitingMutex_;
+    QString waitingText_;
     // Set on the work's thread only.
     bool mainGiven_ = false;
     bool shopGiven_ = false;

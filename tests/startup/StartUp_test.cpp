@@ -9,7 +9,9 @@
 #include "shell/IniFile.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowStatusBar.h"
+#include "shell/Lease.h"
 #include "shell/Ribbon.h"
+#include "shell/SchemaUpgrade.h"
 #include "shell/ScreenStack.h"
 #include "shell/SetupRow.h"
 #include "shell/StartUp.h"
@@ -153,6 +155,7 @@ protected:
         environment.arguments = arguments;
         environment.workstationId = [] { return workstation; };
         environment.progress = [this] { ++steps_; };
+        environment.waiting = waiting_;
         environment.databaseWork = databaseWork;
         return startUp_->run(environment);
     }
@@ -189,6 +192,7 @@ protected:
 
     std::function<void(Database&)> makeScreens_;
     std::function<bool()> updateAvailable_;
+    std::function<void(const QString&)> waiting_;
     int steps_ = 0;
     int orderListRuns_ = 0;
     std::optional<DepartmentChoice> departments_;
@@ -269,6 +273,31 @@ TEST_F(StartUpTest, ASecondProgramOnTheSameWorkstationWorksUnderAnIdOfItsOwn)
 
     // Once the first has ended, its id is free for the next start.
     EXPECT_EQ(restart(), StartUp::Result::Started);
+    EXPECT_EQ(state_.workstationId, workstation);
+}
+
+TEST_F(StartUpTest, AStartWaitingForAnotherWorkstationsUpgradeSaysWhoItWaitsFor)
+{
+    // Another workstation is upgrading the database.
+    auto other = main_.connect();
+    auto upgrading = std::make_unique<Lease>(main_.config(), QString::fromLatin1(upgradeLockName));
+    ASSERT_TRUE(upgrading->tryTake(*other));
+    const QString holder =
+        db().scalar(QStringLiteral("SELECT indehaver FROM programlaas WHERE navn = ?"), {upgradeLockName}).toString();
+    ASSERT_FALSE(holder.isEmpty());
+
+    // Told on the program's own thread, while the start waits; once it is
+    // told, the other workstation's upgrade ends.
+    QStringList told;
+    const Qt::HANDLE thread = QThread::currentThreadId();
+    waiting_ = [&](const QString& message) {
+        EXPECT_EQ(QThread::currentThreadId(), thread);
+        told << message;
+        if (!message.isEmpty())
+            upgrading.reset();
+    };
+    ASSERT_EQ(start(), StartUp::Result::Started);
+    EXPECT_EQ(told, (QStringList{QStringLiteral("Venter på %1 …").arg(holder), QString()}));
     EXPECT_EQ(state_.workstationId, workstation);
 }
 

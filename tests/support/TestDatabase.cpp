@@ -14,7 +14,12 @@ DbConfig TestDatabase::serverConfig()
 }
 
 TestDatabase::TestDatabase(Schema schema)
-    : config_(serverConfig())
+    : TestDatabase(serverConfig(), schema)
+{
+}
+
+TestDatabase::TestDatabase(const DbConfig& server, Schema schema)
+    : config_(server)
 {
     config_.database = QStringLiteral("t_%1_%2_%3")
                            .arg(QCoreApplication::applicationPid())

@@ -19,6 +19,8 @@ public:
     enum class Schema { Empty, Main, WebShop };
 
     explicit TestDatabase(Schema schema = Schema::Main);
+    // The same on another server (a PrivateServer's config()).
+    TestDatabase(const DbConfig& server, Schema schema);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
