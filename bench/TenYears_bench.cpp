@@ -17,6 +17,7 @@
 #include "documents/RentalStatistics.h"
 #include "masterdata/Forecast.h"
 #include "masterdata/ForecastBuild.h"
+#include "masterdata/ForecastLines.h"
 #include "masterdata/NativeStatement.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderList.h"
@@ -149,6 +150,32 @@ void besideStatement(benchmark::State& state, MYSQL* connection, const QByteArra
     for (auto _ : state) {
         figures.timeAction(action);
         figures.timeFloor([&] { bench::streamRows(connection, floorSql); });
+    }
+    report(state, figures, key, name);
+}
+
+// Times `action` beside its floor, `floorSql` streamed side by side on as
+// many client-library connections of the floor's own (logged in
+// beforehand), one statement each: the floor reads with the action's
+// parallelism.
+template <typename Action>
+void besideStatementsSideBySide(benchmark::State& state, const DbConfig& config, const QList<QByteArray>& floorSql,
+                                const std::string& key, const std::string& name, Action action)
+{
+    bench::ClientConnections connections(config, int(floorSql.size()));
+    if (!connections.error().isEmpty()) {
+        state.SkipWithError(connections.error().toStdString().c_str());
+        return;
+    }
+    bench::FloorRatio figures;
+    for (auto _ : state) {
+        figures.timeAction(action);
+        bool read = true;
+        figures.timeFloor([&] { read = connections.streamSideBySide(floorSql) >= 0; });
+        if (!read) {
+            state.SkipWithError("gulvet kunne ikke måles");
+            break;
+        }
     }
     report(state, figures, key, name);
 }
@@ -366,45 +393,59 @@ void SaveOrder(benchmark::State& state)
 }
 
 // The forecast's full rebuild on the base of the settings row; the floor
-// reads what it reads: the lines of the orders delivered in its window.
+// reads what it reads: the lines of the orders delivered in its window, the
+// window split by delivery time among as many connections as the rebuild
+// reads on.
 void Rebuild(benchmark::State& state)
 {
-    auto db = bench::connectTo(historyDatabase(int(state.range(0))));
-    MYSQL* connection = nativeOf(*db, state);
+    const DbConfig& config = historyDatabase(int(state.range(0)));
+    auto db = bench::connectTo(config);
     const std::optional<QDateTime> base = loadForecastBase(*db);
     if (!base) {
         state.SkipWithError("ingen basisdato");
         return;
     }
     const QString format = QStringLiteral("''yyyy-MM-dd hh:mm:ss''");
-    const QByteArray floorSql =
-        QStringLiteral("SELECT STRAIGHT_JOIN o.vnr, o.antal, o.varetype, m.status, m.DeliveryDate, m.ReturnDate, m.ID "
-                       "FROM mainordre m JOIN ordre o ON o.ordrenr = m.ordrenr "
-                       "WHERE m.DeliveryDate > %1 AND m.DeliveryDate <= %2")
-            .arg(base->toString(format), base->addDays(ForecastDays + 2).toString(format))
-            .toUtf8();
-    besideStatement(state, connection, floorSql, "Rebuild", "rebuild", [&] {
+    const QDateTime end = base->addDays(ForecastDays + 2);
+    const qint64 span = base->secsTo(end);
+    const int parts = forecastdetail::rebuildLineReadingConnections;
+    QList<QByteArray> floorSql;
+    for (int part = 0; part < parts; ++part)
+        floorSql << QStringLiteral("SELECT STRAIGHT_JOIN o.vnr, o.antal, o.varetype, m.status, m.DeliveryDate, "
+                                   "m.ReturnDate, m.ID FROM mainordre m JOIN ordre o ON o.ordrenr = m.ordrenr "
+                                   "WHERE m.DeliveryDate > %1 AND m.DeliveryDate <= %2")
+                        .arg(base->addSecs(span * part / parts).toString(format),
+                             base->addSecs(span * (part + 1) / parts).toString(format))
+                        .toUtf8();
+    besideStatementsSideBySide(state, config, floorSql, "Rebuild", "rebuild", [&] {
         Database::LongJob longJob(*db);
         rebuildForecastTable(*db, *base);
     });
 }
 
 // The rental statistics of every item over the last year's invoiced orders;
-// the floor streams the lines they read.
+// the floor streams the lines they read, split among as many connections
+// as the statistics read on.
 void Statistics(benchmark::State& state)
 {
-    auto db = bench::connectTo(historyDatabase(int(state.range(0))));
-    MYSQL* connection = nativeOf(*db, state);
+    const DbConfig& config = historyDatabase(int(state.range(0)));
+    auto db = bench::connectTo(config);
     const QDate to = QDate::currentDate();
     const QDate from = to.addYears(-1);
-    const QByteArray floorSql = betweenDays("SELECT ordre.vnr, ordre.antal, ordre.Price1 FROM mainordre INNER JOIN "
-                                            "ordre ON mainordre.ordrenr = ordre.ordrenr WHERE ordre.vnr IN (SELECT "
-                                            "vnr FROM vare) AND mainordre.status = '3' AND "
-                                            "mainordre.DeliveryDate >= %1 AND mainordre.DeliveryDate < %2",
-                                            from, to);
+    QList<QByteArray> floorSql;
+    for (int part = 0; part < rentalStatisticsConnections; ++part)
+        floorSql << QString::fromUtf8(betweenDays("SELECT ordre.vnr, ordre.antal, ordre.Price1 FROM mainordre INNER "
+                                                  "JOIN ordre ON mainordre.ordrenr = ordre.ordrenr WHERE ordre.vnr "
+                                                  "IN (SELECT vnr FROM vare) AND mainordre.status = '3' AND "
+                                                  "mainordre.DeliveryDate >= %1 AND mainordre.DeliveryDate < %2 "
+                                                  "AND MOD(mainordre.ID, %3) = %4",
+                                                  from, to))
+                        .arg(rentalStatisticsConnections)
+                        .arg(part)
+                        .toUtf8();
     qsizetype items = 0;
-    besideStatement(state, connection, floorSql, "Statistics", "statistics",
-                    [&] { items = computeRentalStatistics(*db, from, to, {}).rows.size(); });
+    besideStatementsSideBySide(state, config, floorSql, "Statistics", "statistics",
+                               [&] { items = computeRentalStatistics(*db, from, to, {}).rows.size(); });
     state.counters["items"] = double(items);
 }
 
