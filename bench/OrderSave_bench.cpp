@@ -15,9 +15,12 @@
 //   list is back on screen (the real list module, filled before the order
 //   was entered): the whole wait against the save alone, and the part
 //   after the commit.
-// - Edit/200_lines: the same order opened again, a quantity changed and
-//   saved, against a floor of the lines alone: the order's 200 lines written
-//   by one INSERT sent as text in one transaction.
+// - Edit/200_lines: the same order opened again, a quantity changed, the
+//   period moved a day and saved, against its floor measured in the same
+//   run: the same result (head and stored total, lines and headings, driving
+//   line, stock and the forecast's difference, work lines gone) by plain SQL
+//   sent as text in one transaction, on an order of its own saved alike,
+//   checked against the edit's own result in the first run.
 // - Workstations/8x50: eight workstations, a connection and thread each, save
 //   50 new orders each (of 20 lines among the same 200 items) and edit every
 //   fifth; the throughput, the saves lost (stock or forecast that differ from
@@ -26,7 +29,9 @@
 #include "masterdata/Forecast.h"
 #include "masterdata/ForecastBuild.h"
 #include "masterdata/NativeStatement.h"
+#include "ordermodel/LineType.h"
 #include "ordermodel/OrderColumns.h"
+#include "orders/GroupHeadings.h"
 #include "ordermodel/OrderTotal.h"
 #include "orders/OrderHolding.h"
 #include "orders/WorkLines.h"
@@ -253,36 +258,6 @@ QStringList twoHundredItems(QList<bool>& sold)
     return list;
 }
 
-// The floor of the edit: one transaction with one INSERT of the order's 200
-// lines, sent as text through the client library (removed again, untimed).
-class InsertFloor {
-public:
-    explicit InsertFloor(Database& db) : db_(db), connection_(forecastdetail::nativeConnection(db)) {}
-
-    double run()
-    {
-        QList<QByteArray> tuples;
-        const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("''yyyy-MM-dd hh:mm:ss''")).toUtf8();
-        for (int i = 1; i <= 200; ++i)
-            tuples << "('FLOOR', '20000001', " + now + ", " + bench::sqlLiteral(connection_, itemNumber(2000 + i))
-                    + ", 'Vare', '" + QByteArray::number(1 + i % 3) + "', '0', 0, '10,00', '"
-                    + QByteArray::number(i % 100) + "', '25', '0', " + QByteArray::number(i) + ")";
-        const QByteArray sql = "INSERT INTO ordre (ordrenr, custnr, dato, vnr, vnavn, antal, status, export, Price1, "
-                               "gruppe, moms, varetype, linienr) VALUES "
-            + tuples.join(", ");
-        QElapsedTimer timer;
-        timer.start();
-        bench::runTransaction(connection_, {sql});
-        const double ms = timer.nsecsElapsed() / 1e6;
-        db_.exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = 'FLOOR'"));
-        return ms;
-    }
-
-private:
-    Database& db_;
-    MYSQL* connection_;
-};
-
 // What a saved order left behind, to tell two saves apart: its head and
 // lines but for their keys, numbers, save times and workstation, and the
 // stock and forecast rows of its items.
@@ -333,6 +308,20 @@ SaveResult saveResult(Database& db, const QString& orderNumber, const QStringLis
     return result;
 }
 
+// The order's total as a save stores it, reckoned from a workstation's
+// work lines beforehand (untimed) as the screen reckons it: the lines it
+// moves (no driving line, no heading) and the driving charge.
+double reckonedTotal(Workstation& station)
+{
+    QList<TotalLine> lines;
+    for (const WorkLine& line : loadWorkLines(station.db(), station.state().workstationId, false)) {
+        if (isLineType(line.type, LineType::Driving) || isLineType(line.type, LineType::GroupHeading))
+            continue;
+        lines.append({line.type, line.quantity, line.prices[0], line.discount, line.noDiscount});
+    }
+    return parseAmount(calcOrderTotal(lines, QString(), QStringLiteral("350"))).value_or(0);
+}
+
 // The floor of a save: the same result by plain SQL sent as text through the
 // client library, in one transaction: the order number and the customer's
 // counter taken (each one UPDATE that hands it back), the customer's row
@@ -358,20 +347,10 @@ public:
         int from = 0;
     };
 
-    // The order's total as the save stores it, reckoned from the floor's
-    // work lines beforehand (untimed) as the screen reckons it.
-    double total()
-    {
-        QList<TotalLine> lines;
-        for (const WorkLine& line : loadWorkLines(station_.db(), station_.state().workstationId, false))
-            lines.append({line.type, line.quantity, line.prices[0], line.discount, line.noDiscount});
-        return parseAmount(calcOrderTotal(lines, QString(), QStringLiteral("350"))).value_or(0);
-    }
-
     // The milliseconds it takes; its order number in `number`; 0 on an error.
     double run(const Order& order, qint64& number)
     {
-        const QByteArray total = QByteArray::number(this->total(), 'f', 2);
+        const QByteArray total = QByteArray::number(reckonedTotal(station_), 'f', 2);
         Database& db = station_.db();
         const std::optional<QDateTime> forecastBase = loadForecastBase(db);
         const QDate delivery = base.date().addDays(order.from);
@@ -489,6 +468,187 @@ private:
     Workstation& station_;
     MYSQL* connection_;
 };
+
+// The floor of an edit: the same result as the save of an opened order by
+// plain SQL sent as text through the client library, in one transaction: the
+// settings row shared (the forecast base holds until the commit), the
+// customer's row written, the head written with its stored total (reckoned
+// beforehand from the work lines, as the screen reckons it) and locked by
+// that UPDATE, the forecast's difference (the old lines given back over the
+// old period, the work lines reserved over the new) by one UPDATE ... JOIN,
+// the sold items' stock and forecast by another, the order's lines deleted
+// and the work lines copied in with their final numbers, the headings, the
+// driving line, and the work lines deleted. It edits an order of its own,
+// saved by the program with the same lines and period, from work lines of a
+// workstation of its own filled untimed as the save's are; the forecast base
+// and the order's former period are known beforehand.
+class EditFloor {
+public:
+    explicit EditFloor(Workstation& station)
+        : station_(station)
+        , connection_(forecastdetail::nativeConnection(station.db()))
+    {
+    }
+
+    // The milliseconds it takes to edit order `number`, saved over the
+    // period from `fromBefore`, to the period from `from`; negative on an
+    // error.
+    double run(const QString& number, int customerNumber, int fromBefore, int from, double total)
+    {
+        Database& db = station_.db();
+        const std::optional<QDateTime> forecastBase = loadForecastBase(db);
+        const auto periodFrom = [&](int first) -> std::optional<ForecastPeriod> {
+            const QDate delivery = base.date().addDays(first);
+            if (!forecastBase)
+                return std::nullopt;
+            return reservedPeriod(*forecastBase, QDateTime(delivery, QTime(0, 0)),
+                                  QDateTime(delivery.addDays(3), QTime(0, 0)));
+        };
+        const std::optional<ForecastPeriod> before = periodFrom(fromBefore);
+        const std::optional<ForecastPeriod> after = periodFrom(from);
+        const auto within = [](const std::optional<ForecastPeriod>& period, int d) {
+            return period && d >= period->first && d <= period->last;
+        };
+        const auto literal = [&](const QString& text) { return bench::sqlLiteral(connection_, text); };
+        const auto day = [](const QDate& date) {
+            return date.toString(QStringLiteral("''yyyy-MM-dd 00:00:00''")).toUtf8();
+        };
+        const QDate delivery = base.date().addDays(from);
+        const QDate use = delivery.addDays(1);
+        const QDate returnDate = delivery.addDays(3);
+        const QByteArray pc = literal(station_.state().workstationId);
+        const QByteArray orderNumber = literal(number);
+        const QByteArray customer = literal(QString::number(20000000 + customerNumber));
+        const QByteArray name = literal(QStringLiteral("Kunde %1").arg(customerNumber));
+        const QByteArray customerId = QByteArray::number(customerNumber + 1);
+        const QByteArray rental = "TRIM(COALESCE(varetype, '')) = '0'";
+        const QByteArray sale = "TRIM(COALESCE(varetype, '')) = '1'";
+        const QByteArray moved = "TRIM(COALESCE(varetype, '')) NOT IN ("
+            + lineTypeListSql({LineType::Driving, LineType::GroupHeading}).toUtf8() + ")";
+        QByteArray periodDays;
+        QByteArray yearDays;
+        for (int d = 1; d <= ForecastDays; ++d) {
+            const QByteArray column = "f." + forecastDayColumn(d).toUtf8();
+            if (within(before, d) || within(after, d))
+                periodDays += (periodDays.isEmpty() ? "" : ", ") + column + " = " + column
+                    + (within(before, d) ? " + t.o" : "") + (within(after, d) ? " - t.n" : "");
+            yearDays += ", " + column + " = " + column + " - t.s";
+        }
+        const QByteArray lineDates = day(use) + ", " + day(use) + ", " + day(delivery) + ", " + day(returnDate);
+
+        QElapsedTimer timer;
+        timer.start();
+        bool ok = bench::runStatement(connection_, "START TRANSACTION")
+            && bench::runStatement(connection_, "SELECT ordrenr FROM setup LOCK IN SHARE MODE")
+            && bench::runStatement(connection_, "UPDATE cust SET info = '', custnr = " + customer
+                                                    + ", postnr = '4000', postby = 'Roskilde', navn = " + name
+                                                    + ", fax = '', tlf = '', mobil = '', email = '', adresse = '', "
+                                                      "ean = '', fakmail = '', co = '', betaling = '0', rt = '', "
+                                                      "Price1 = '1' WHERE id = "
+                                                    + customerId + " AND custnr = " + customer)
+            && bench::runStatement(
+                connection_,
+                "UPDATE mainordre SET custnr = " + customer + ", handellast = 'BB', rt = '', Price1 = '1', "
+                    "betaling = '0', anledning = 'Fest', CoverNo = '0', navn = " + name
+                    + ", Opostnr = '4000', Opostby = 'Roskilde', Otlf = '', Oadresse = '', Oean = '', Orek = '', "
+                      "fakmail = '', pcnr = " + pc + ", UsefromDate = " + day(use) + ", UseTillDate = " + day(use)
+                    + ", DeliveryDate = " + day(delivery) + ", ReturnDate = " + day(returnDate)
+                    + ", folge = '', webordertekst = '', levering = '1', att = '', attmail = '', atttlf = '', "
+                      "postnr = '4000', postby = 'Roskilde', navn2 = " + name
+                    + ", tlf = '', mobil = '', adresse = '', email = '', co = '', dato = NOW(), total = "
+                    + QByteArray::number(total, 'f', 2) + " WHERE ordrenr = " + orderNumber)
+            && (periodDays.isEmpty()
+                || bench::runStatement(connection_,
+                                       "UPDATE (SELECT vnr, SUM(o) AS o, SUM(n) AS n FROM (SELECT vnr, antal AS o, "
+                                       "0 AS n FROM ordre WHERE ordrenr = "
+                                           + orderNumber + " AND " + rental
+                                           + " UNION ALL SELECT vnr, 0, antal FROM gemvare WHERE pcnr = " + pc
+                                           + " AND " + rental
+                                           + ") u GROUP BY vnr) t STRAIGHT_JOIN forcast f ON f.vnr = t.vnr SET "
+                                           + periodDays))
+            && bench::runStatement(connection_,
+                                   "UPDATE (SELECT vnr, SUM(q) AS s FROM (SELECT vnr, -ROUND(antal) AS q FROM ordre "
+                                   "WHERE ordrenr = "
+                                       + orderNumber + " AND " + sale
+                                       + " UNION ALL SELECT vnr, ROUND(antal) FROM gemvare WHERE pcnr = " + pc
+                                       + " AND " + sale
+                                       + ") u GROUP BY vnr HAVING s <> 0) t STRAIGHT_JOIN vare v ON v.vnr = t.vnr "
+                                         "STRAIGHT_JOIN forcast f ON f.vnr = t.vnr SET v.antal = v.antal - t.s"
+                                       + yearDays)
+            && bench::runStatement(connection_, "DELETE FROM ordre WHERE ordrenr = " + orderNumber)
+            && bench::runStatement(
+                connection_,
+                "INSERT INTO ordre (ordrenr, custnr, dato, " + columnList(lineDateColumns).toUtf8()
+                    + ", export, linienr, " + columnList(lineContentColumns).toUtf8() + ") SELECT " + orderNumber
+                    + ", " + customer + ", NOW(), " + lineDates + ", 0, "
+                    + groupedLineNumberSql(QStringLiteral("linienr, ID"),
+                                           QStringLiteral("ROW_NUMBER() OVER (ORDER BY linienr, ID)"))
+                          .toUtf8()
+                    + ", " + columnList(lineContentColumns).toUtf8() + " FROM gemvare WHERE pcnr = " + pc + " AND "
+                    + moved + " ORDER BY linienr, ID")
+            && bench::runStatement(
+                connection_,
+                "INSERT INTO ordre (ordrenr, linienr, varetype, vnr, gruppe, vnavn, kuvert, Price1, Price2, Price3, "
+                "Price4, Price5, moms, antal, refnr1, rt, norabat) SELECT "
+                    + orderNumber
+                    + ", g.nr, '10', g.gruppe, g.gruppe, COALESCE((SELECT navn FROM gruppe WHERE nr = g.gruppe "
+                      "ORDER BY ID LIMIT 1), ''), '0', '0', '0', '0', '0', '0', '0', '0', '', '0', '1' FROM ("
+                      "SELECT gruppe, SUM(COUNT(*)) OVER (ORDER BY gruppe) - COUNT(*) + 2 * ROW_NUMBER() OVER "
+                      "(ORDER BY gruppe) AS nr FROM gemvare WHERE pcnr = "
+                    + pc + " AND " + moved + " GROUP BY gruppe) g")
+            && bench::runStatement(
+                connection_,
+                "INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, Price1, Price2, Price3, Price4, "
+                "Price5, kuvert, export, gruppe, refnr1, moms, linienr, rt, norabat, varetype) VALUES ("
+                    + orderNumber + ", " + customer
+                    + ", '99999999', 'Kørsel til og fra Roskilde', '1', NOW(), '350', '0', '0', '0', '0', '0', 0, "
+                      "'99999999', '0', '25', 900, '0', '1', '9')")
+            && bench::runStatement(connection_, "DELETE FROM gemvare WHERE pcnr = " + pc);
+        ok = bench::endTransaction(connection_, ok);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        return ok ? ms : -1;
+    }
+
+private:
+    Workstation& station_;
+    MYSQL* connection_;
+};
+
+// The stock and forecast rows of some items, to compare what two saves moved.
+std::map<QString, std::vector<double>> rowsOf(Database& db, const QStringList& numbers);
+
+std::map<QString, std::vector<double>> holdingsOf(Database& db, const QStringList& numbers)
+{
+    std::map<QString, std::vector<double>> rows = rowsOf(db, numbers);
+    QVariantList values;
+    for (const QString& number : numbers)
+        values << number;
+    QSqlQuery stock = db.exec(
+        QStringLiteral("SELECT vnr, antal FROM vare WHERE vnr IN (%1)").arg(placeholders(numbers.size())), values);
+    while (stock.next())
+        rows[stock.value(0).toString()].push_back(stock.value(1).toDouble());
+    return rows;
+}
+
+// Whether `to` less `from` is `later` less `to`, row by row.
+bool sameMove(const std::map<QString, std::vector<double>>& from, const std::map<QString, std::vector<double>>& to,
+              const std::map<QString, std::vector<double>>& later)
+{
+    if (from.size() != to.size() || to.size() != later.size())
+        return false;
+    for (const auto& [number, values] : to) {
+        const auto a = from.find(number);
+        const auto c = later.find(number);
+        if (a == from.end() || c == later.end() || a->second.size() != values.size()
+            || c->second.size() != values.size())
+            return false;
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (std::abs((values[i] - a->second[i]) - (c->second[i] - values[i])) > 1e-9)
+                return false;
+        }
+    }
+    return true;
+}
 
 void BM_Save200Lines(benchmark::State& state)
 {
@@ -627,22 +787,43 @@ void BM_SaveToList(benchmark::State& state)
 void BM_Edit200Lines(benchmark::State& state)
 {
     Workstation station(QStringLiteral("BENCH-EDIT"));
-    InsertFloor floor(station.db());
+    Workstation floorStation(QStringLiteral("BENCH-EDIT-FLOOR"));
+    EditFloor floor(floorStation);
     bench::FloorRatio figures;
     QList<bool> sold;
     const QStringList lineItems = twoHundredItems(sold);
+    // The order the program edits and the floor's own, saved alike.
     station.newOrder(1, 40, lineItems, sold);
-    if (station.save() != OrderSaveOutcome::Saved) {
-        state.SkipWithError("the order to edit was not saved");
+    floorStation.newOrder(1, 40, lineItems, sold);
+    if (station.save() != OrderSaveOutcome::Saved || floorStation.save() != OrderSaveOutcome::Saved) {
+        state.SkipWithError("the orders to edit were not saved");
         return;
     }
     const QString number = station.state().documentNumberOnScreen;
+    const QString floorNumber = floorStation.state().documentNumberOnScreen;
     qint64 statements = 0;
     int from = 40;
+    bool compared = false;
     for (auto _ : state) {
         state.PauseTiming();
-        figures.addFloor(floor.run());
+        const int fromBefore = from;
         from = from == 40 ? 41 : 40; // the period moves too
+        floorStation.editOrder(floorNumber, 1, from);
+        std::map<QString, std::vector<double>> beforeFloor;
+        if (!compared)
+            beforeFloor = holdingsOf(station.db(), lineItems);
+        const double floorMs = floor.run(floorNumber, 1, fromBefore, from, reckonedTotal(floorStation));
+        if (floorMs < 0) {
+            state.SkipWithError("the floor failed");
+            break;
+        }
+        figures.addFloor(floorMs);
+        SaveResult floorResult;
+        std::map<QString, std::vector<double>> afterFloor;
+        if (!compared) {
+            floorResult = saveResult(station.db(), floorNumber, lineItems);
+            afterFloor = holdingsOf(station.db(), lineItems);
+        }
         station.editOrder(number, 1, from);
         const qint64 before = bench::questionsAsked(station.db());
         state.ResumeTiming();
@@ -656,6 +837,21 @@ void BM_Edit200Lines(benchmark::State& state)
         if (outcome != OrderSaveOutcome::Saved) {
             state.SkipWithError(qPrintable(QStringLiteral("not saved: ") + station.prompter().firstMessage));
             break;
+        }
+        if (!compared) {
+            // The floor's order and the program's hold the same, and the
+            // floor moved stock and forecast as the save did.
+            compared = true;
+            const SaveResult saved = saveResult(station.db(), number, lineItems);
+            const bool sameHoldings = sameMove(beforeFloor, afterFloor, holdingsOf(station.db(), lineItems));
+            if (saved.head != floorResult.head || saved.lines != floorResult.lines || !sameHoldings) {
+                state.SkipWithError(qPrintable(
+                    QStringLiteral("the floor's result differs from the edit's: ")
+                    + (saved.head != floorResult.head ? QStringLiteral("head ") : QString())
+                    + (saved.lines != floorResult.lines ? QStringLiteral("lines ") : QString())
+                    + (!sameHoldings ? QStringLiteral("stock or forecast") : QString())));
+                break;
+            }
         }
         state.ResumeTiming();
     }
