@@ -29,6 +29,7 @@
 #include "support/BenchShared.h"
 #include "support/ClientFloor.h"
 #include "support/FloorRatio.h"
+#include "support/OrderFloors.h"
 
 #include <benchmark/benchmark.h>
 
@@ -106,73 +107,6 @@ qint64 addOpenOrder(Database& db)
     return id;
 }
 
-// The floor: the open as plain SQL on the connection under `db`.
-class OpenFloor {
-public:
-    OpenFloor(Database& db, qint64 headId, const QString& workstation)
-        : connection_(forecastdetail::nativeConnection(db))
-    {
-        const QByteArray number = bench::sqlLiteral(connection_, orderNumber);
-        const QByteArray pc = bench::sqlLiteral(connection_, workstation);
-        head_ = QStringLiteral("SELECT %1 FROM mainordre WHERE ID = %2 LOCK IN SHARE MODE")
-                    .arg(columnList(openedHeadColumns))
-                    .arg(headId)
-                    .toUtf8();
-        lines_ = QStringLiteral("SELECT MAX(ID) FROM ordre WHERE ordrenr = %1 LOCK IN SHARE MODE")
-                     .arg(QString::fromUtf8(number))
-                     .toUtf8();
-        groups_ = "SELECT nr, navn, ID FROM gruppe ORDER BY nr";
-        delete_ = "DELETE FROM gemvare WHERE pcnr = " + pc;
-        copy_ = QStringLiteral("INSERT INTO gemvare (pcnr, ordrenr, idid, chang, linienr, dato, %1) "
-                               "SELECT %2, %3, ID, '0', linienr, dato, %1 FROM ordre WHERE ordrenr = %3 "
-                               "ORDER BY linienr, ID")
-                    .arg(columnList(lineContentColumns), QString::fromUtf8(pc), QString::fromUtf8(number))
-                    .toUtf8();
-        workLines_ = QStringLiteral("SELECT %1 FROM gemvare WHERE pcnr = %2 ORDER BY linienr, ID")
-                         .arg(columnList(workLineColumns), QString::fromUtf8(pc))
-                         .toUtf8();
-    }
-
-    // Runs it; false on an error.
-    bool run()
-    {
-        bool ok = bench::runStatement(connection_, "START TRANSACTION");
-        QByteArray customer;
-        ok = ok && bench::streamRows(connection_, head_, [&](MYSQL_ROW fields, const unsigned long* lengths,
-                                                           unsigned int) {
-                 customer = QByteArray(fields[3], qsizetype(lengths[3]));
-             }) == 1;
-        ok = ok && bench::streamRows(connection_, lines_) == 1;
-        ok = ok && bench::streamRows(connection_, "SELECT * FROM cust WHERE custnr = "
-                                         + bench::sqlLiteral(connection_, QString::fromUtf8(customer)) + " ORDER BY id")
-                >= 0;
-        ok = ok && bench::streamRows(connection_, groups_) > 0;
-        ok = ok && bench::runStatement(connection_, delete_);
-        ok = ok && bench::runStatement(connection_, copy_);
-        ok = bench::endTransaction(connection_, ok);
-        return ok && bench::streamRows(connection_, workLines_) > 0;
-    }
-
-private:
-    MYSQL* connection_;
-    QByteArray head_, lines_, groups_, delete_, copy_, workLines_;
-};
-
-// The work lines of two workstations differ in nothing but their keys and
-// their workstation.
-bool sameWorkLines(Database& db, const QString& one, const QString& other)
-{
-    QStringList columns = columnNames(workLineColumns);
-    columns.removeAll(QStringLiteral("ID"));
-    const QString fingerprint =
-        QStringLiteral("SELECT COUNT(*), MD5(GROUP_CONCAT(CONCAT_WS('|', %1) ORDER BY linienr, idid SEPARATOR '\\n')) "
-                       "FROM gemvare WHERE pcnr = ?")
-            .arg(columns.join(QStringLiteral(", ")));
-    QSqlQuery a = db.exec(fingerprint, {one});
-    QSqlQuery b = db.exec(fingerprint, {other});
-    return a.next() && b.next() && a.value(0).toInt() > 0 && a.value(0) == b.value(0) && a.value(1) == b.value(1);
-}
-
 void BM_Open300Lines(benchmark::State& state)
 {
     auto db = bench::connectBench();
@@ -189,7 +123,7 @@ void BM_Open300Lines(benchmark::State& state)
     window.show();
     QApplication::processEvents();
 
-    OpenFloor floor(*db, headId, floorStation);
+    bench::OpenFloor floor(*db, headId, orderNumber, floorStation);
     bench::FloorRatio figures;
     std::vector<double> paint;
     bool compared = false;
@@ -218,7 +152,7 @@ void BM_Open300Lines(benchmark::State& state)
         }
         if (!compared) {
             compared = true;
-            if (!sameWorkLines(*db, appState.workstationId, floorStation)) {
+            if (!bench::sameWorkLines(*db, appState.workstationId, floorStation)) {
                 state.SkipWithError("the floor's work lines differ from the open's");
                 break;
             }

@@ -30,6 +30,7 @@
 #include "support/BenchShared.h"
 #include "support/ClientFloor.h"
 #include "support/FloorRatio.h"
+#include "support/OrderFloors.h"
 
 #include <benchmark/benchmark.h>
 
@@ -319,32 +320,40 @@ private:
     qsizetype next_ = 0;
 };
 
-// Opening an order from the list (a double-click): the floor reads its head
-// and copies its lines into the workstation's work lines in one transaction.
+// Opening an order from the list (a double-click) against its same-result
+// floor (see OrderFloors.h), which opens it into the work lines of a
+// workstation of its own; after the first run both sets of work lines are
+// compared.
 void OpenOrder(benchmark::State& state)
 {
     ComingOrders orders(state);
     if (orders.empty())
         return;
+    const QString floorStation = QStringLiteral("BENCH-FLOOR");
     bench::FloorRatio figures;
+    bool compared = false;
     for (auto _ : state) {
         const auto [id, number] = orders.next();
         bool opened = false;
         figures.timeAction([&] { opened = orders.station.editor.openSavedDocument(id); });
-        if (!opened)
+        if (!opened) {
             state.SkipWithError(qPrintable(QStringLiteral("ikke åbnet: ") + orders.station.prompter.firstMessage));
-        figures.timeFloor([&] {
-            bench::streamRows(orders.connection, QStringLiteral("SELECT * FROM mainordre WHERE ID = %1").arg(id));
-            bench::runTransaction(orders.connection,
-                                  {QByteArrayLiteral("DELETE FROM gemvare WHERE pcnr = 'BENCH-FLOOR'"),
-                                   QStringLiteral("INSERT INTO gemvare (pcnr, linienr, vnr, vnavn, antal, status, "
-                                                  "price1, varetype, gruppe, refnr1, moms, norabat, kuvert, rt) "
-                                                  "SELECT 'BENCH-FLOOR', linienr, vnr, vnavn, antal, status, "
-                                                  "Price1, varetype, gruppe, refnr1, moms, norabat, kuvert, rt "
-                                                  "FROM ordre WHERE ordrenr = '%1' ORDER BY linienr")
-                                       .arg(number)
-                                       .toUtf8()});
-        });
+            break;
+        }
+        bench::OpenFloor floor(*orders.station.db, id, number, floorStation);
+        bool floorRan = false;
+        figures.timeFloor([&] { floorRan = floor.run(); });
+        if (!floorRan) {
+            state.SkipWithError("gulvet fejlede");
+            break;
+        }
+        if (!compared) {
+            compared = true;
+            if (!bench::sameWorkLines(*orders.station.db, orders.station.state.workstationId, floorStation)) {
+                state.SkipWithError("gulvets arbejdslinjer er ikke åbningens");
+                break;
+            }
+        }
     }
     bench::runStatement(orders.connection, QByteArrayLiteral("DELETE FROM gemvare WHERE pcnr = 'BENCH-FLOOR'"));
     report(state, figures, "OpenOrder", "open");
