@@ -50,6 +50,7 @@
 #include "support/BenchShared.h"
 #include "support/ClientFloor.h"
 #include "support/FloorRatio.h"
+#include "support/OrderFloors.h"
 
 #include <benchmark/benchmark.h>
 
@@ -469,150 +470,82 @@ private:
     MYSQL* connection_;
 };
 
-// The floor of an edit: the same result as the save of an opened order by
-// plain SQL sent as text through the client library, in one transaction: the
-// settings row shared (the forecast base holds until the commit), the
-// customer's row written, the head written with its stored total (reckoned
-// beforehand from the work lines, as the screen reckons it) and locked by
-// that UPDATE, the forecast's difference (the old lines given back over the
-// old period, the work lines reserved over the new) by one UPDATE ... JOIN,
-// the sold items' stock and forecast by another, the order's lines deleted
-// and the work lines copied in with their final numbers, the headings, the
-// driving line, and the work lines deleted. It edits an order of its own,
-// saved by the program with the same lines and period, from work lines of a
-// workstation of its own filled untimed as the save's are; the forecast base
-// and the order's former period are known beforehand.
-class EditFloor {
-public:
-    explicit EditFloor(Workstation& station)
-        : station_(station)
-        , connection_(forecastdetail::nativeConnection(station.db()))
-    {
-    }
-
-    // The milliseconds it takes to edit order `number`, saved over the
-    // period from `fromBefore`, to the period from `from`; negative on an
-    // error.
-    double run(const QString& number, int customerNumber, int fromBefore, int from, double total)
-    {
-        Database& db = station_.db();
-        const std::optional<QDateTime> forecastBase = loadForecastBase(db);
-        const auto periodFrom = [&](int first) -> std::optional<ForecastPeriod> {
-            const QDate delivery = base.date().addDays(first);
-            if (!forecastBase)
-                return std::nullopt;
-            return reservedPeriod(*forecastBase, QDateTime(delivery, QTime(0, 0)),
-                                  QDateTime(delivery.addDays(3), QTime(0, 0)));
-        };
-        const std::optional<ForecastPeriod> before = periodFrom(fromBefore);
-        const std::optional<ForecastPeriod> after = periodFrom(from);
-        const auto within = [](const std::optional<ForecastPeriod>& period, int d) {
-            return period && d >= period->first && d <= period->last;
-        };
-        const auto literal = [&](const QString& text) { return bench::sqlLiteral(connection_, text); };
-        const auto day = [](const QDate& date) {
-            return date.toString(QStringLiteral("''yyyy-MM-dd 00:00:00''")).toUtf8();
-        };
-        const QDate delivery = base.date().addDays(from);
-        const QDate use = delivery.addDays(1);
-        const QDate returnDate = delivery.addDays(3);
-        const QByteArray pc = literal(station_.state().workstationId);
-        const QByteArray orderNumber = literal(number);
-        const QByteArray customer = literal(QString::number(20000000 + customerNumber));
-        const QByteArray name = literal(QStringLiteral("Kunde %1").arg(customerNumber));
-        const QByteArray customerId = QByteArray::number(customerNumber + 1);
-        const QByteArray rental = "TRIM(COALESCE(varetype, '')) = '0'";
-        const QByteArray sale = "TRIM(COALESCE(varetype, '')) = '1'";
-        const QByteArray moved = "TRIM(COALESCE(varetype, '')) NOT IN ("
-            + lineTypeListSql({LineType::Driving, LineType::GroupHeading}).toUtf8() + ")";
-        QByteArray periodDays;
-        QByteArray yearDays;
-        for (int d = 1; d <= ForecastDays; ++d) {
-            const QByteArray column = "f." + forecastDayColumn(d).toUtf8();
-            if (within(before, d) || within(after, d))
-                periodDays += (periodDays.isEmpty() ? "" : ", ") + column + " = " + column
-                    + (within(before, d) ? " + t.o" : "") + (within(after, d) ? " - t.n" : "");
-            yearDays += ", " + column + " = " + column + " - t.s";
-        }
-        const QByteArray lineDates = day(use) + ", " + day(use) + ", " + day(delivery) + ", " + day(returnDate);
-
-        QElapsedTimer timer;
-        timer.start();
-        bool ok = bench::runStatement(connection_, "START TRANSACTION")
-            && bench::runStatement(connection_, "SELECT ordrenr FROM setup LOCK IN SHARE MODE")
-            && bench::runStatement(connection_, "UPDATE cust SET info = '', custnr = " + customer
-                                                    + ", postnr = '4000', postby = 'Roskilde', navn = " + name
-                                                    + ", fax = '', tlf = '', mobil = '', email = '', adresse = '', "
-                                                      "ean = '', fakmail = '', co = '', betaling = '0', rt = '', "
-                                                      "Price1 = '1' WHERE id = "
-                                                    + customerId + " AND custnr = " + customer)
-            && bench::runStatement(
-                connection_,
-                "UPDATE mainordre SET custnr = " + customer + ", handellast = 'BB', rt = '', Price1 = '1', "
-                    "betaling = '0', anledning = 'Fest', CoverNo = '0', navn = " + name
-                    + ", Opostnr = '4000', Opostby = 'Roskilde', Otlf = '', Oadresse = '', Oean = '', Orek = '', "
-                      "fakmail = '', pcnr = " + pc + ", UsefromDate = " + day(use) + ", UseTillDate = " + day(use)
-                    + ", DeliveryDate = " + day(delivery) + ", ReturnDate = " + day(returnDate)
-                    + ", folge = '', webordertekst = '', levering = '1', att = '', attmail = '', atttlf = '', "
-                      "postnr = '4000', postby = 'Roskilde', navn2 = " + name
-                    + ", tlf = '', mobil = '', adresse = '', email = '', co = '', dato = NOW(), total = "
-                    + QByteArray::number(total, 'f', 2) + " WHERE ordrenr = " + orderNumber)
-            && (periodDays.isEmpty()
-                || bench::runStatement(connection_,
-                                       "UPDATE (SELECT vnr, SUM(o) AS o, SUM(n) AS n FROM (SELECT vnr, antal AS o, "
-                                       "0 AS n FROM ordre WHERE ordrenr = "
-                                           + orderNumber + " AND " + rental
-                                           + " UNION ALL SELECT vnr, 0, antal FROM gemvare WHERE pcnr = " + pc
-                                           + " AND " + rental
-                                           + ") u GROUP BY vnr) t STRAIGHT_JOIN forcast f ON f.vnr = t.vnr SET "
-                                           + periodDays))
-            && bench::runStatement(connection_,
-                                   "UPDATE (SELECT vnr, SUM(q) AS s FROM (SELECT vnr, -ROUND(antal) AS q FROM ordre "
-                                   "WHERE ordrenr = "
-                                       + orderNumber + " AND " + sale
-                                       + " UNION ALL SELECT vnr, ROUND(antal) FROM gemvare WHERE pcnr = " + pc
-                                       + " AND " + sale
-                                       + ") u GROUP BY vnr HAVING s <> 0) t STRAIGHT_JOIN vare v ON v.vnr = t.vnr "
-                                         "STRAIGHT_JOIN forcast f ON f.vnr = t.vnr SET v.antal = v.antal - t.s"
-                                       + yearDays)
-            && bench::runStatement(connection_, "DELETE FROM ordre WHERE ordrenr = " + orderNumber)
-            && bench::runStatement(
-                connection_,
-                "INSERT INTO ordre (ordrenr, custnr, dato, " + columnList(lineDateColumns).toUtf8()
-                    + ", export, linienr, " + columnList(lineContentColumns).toUtf8() + ") SELECT " + orderNumber
-                    + ", " + customer + ", NOW(), " + lineDates + ", 0, "
-                    + groupedLineNumberSql(QStringLiteral("linienr, ID"),
-                                           QStringLiteral("ROW_NUMBER() OVER (ORDER BY linienr, ID)"))
-                          .toUtf8()
-                    + ", " + columnList(lineContentColumns).toUtf8() + " FROM gemvare WHERE pcnr = " + pc + " AND "
-                    + moved + " ORDER BY linienr, ID")
-            && bench::runStatement(
-                connection_,
-                "INSERT INTO ordre (ordrenr, linienr, varetype, vnr, gruppe, vnavn, kuvert, Price1, Price2, Price3, "
-                "Price4, Price5, moms, antal, refnr1, rt, norabat) SELECT "
-                    + orderNumber
-                    + ", g.nr, '10', g.gruppe, g.gruppe, COALESCE((SELECT navn FROM gruppe WHERE nr = g.gruppe "
-                      "ORDER BY ID LIMIT 1), ''), '0', '0', '0', '0', '0', '0', '0', '0', '', '0', '1' FROM ("
-                      "SELECT gruppe, SUM(COUNT(*)) OVER (ORDER BY gruppe) - COUNT(*) + 2 * ROW_NUMBER() OVER "
-                      "(ORDER BY gruppe) AS nr FROM gemvare WHERE pcnr = "
-                    + pc + " AND " + moved + " GROUP BY gruppe) g")
-            && bench::runStatement(
-                connection_,
-                "INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, Price1, Price2, Price3, Price4, "
-                "Price5, kuvert, export, gruppe, refnr1, moms, linienr, rt, norabat, varetype) VALUES ("
-                    + orderNumber + ", " + customer
-                    + ", '99999999', 'Kørsel til og fra Roskilde', '1', NOW(), '350', '0', '0', '0', '0', '0', 0, "
-                      "'99999999', '0', '25', 900, '0', '1', '9')")
-            && bench::runStatement(connection_, "DELETE FROM gemvare WHERE pcnr = " + pc);
-        ok = bench::endTransaction(connection_, ok);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        return ok ? ms : -1;
-    }
-
-private:
-    Workstation& station_;
-    MYSQL* connection_;
-};
+// The edit of order `number` (saved by the program over the period from
+// `fromBefore`) to the period from `from`, as a floor makes it: what the
+// screen holds, known beforehand (the forecast base, the former period and
+// the total reckoned from the work lines among it).
+bench::EditedOrder editedOrder(Workstation& station, const QString& number, int customer, int fromBefore, int from)
+{
+    Database& db = station.db();
+    const std::optional<QDateTime> forecastBase = loadForecastBase(db);
+    const auto periodFrom = [&](int first) -> std::optional<ForecastPeriod> {
+        const QDate delivery = base.date().addDays(first);
+        if (!forecastBase)
+            return std::nullopt;
+        return reservedPeriod(*forecastBase, QDateTime(delivery, QTime(0, 0)),
+                              QDateTime(delivery.addDays(3), QTime(0, 0)));
+    };
+    const QString name = QStringLiteral("Kunde %1").arg(customer);
+    const QString empty;
+    bench::EditedOrder order;
+    order.number = number;
+    order.workstation = station.state().workstationId;
+    order.customerId = customer + 1;
+    order.customerNumber = QString::number(20000000 + customer);
+    order.delivery = base.date().addDays(from);
+    order.useFrom = order.delivery.addDays(1);
+    order.useTill = order.useFrom;
+    order.returnDate = order.delivery.addDays(3);
+    order.before = periodFrom(fromBefore);
+    order.after = periodFrom(from);
+    order.delivers = true;
+    order.drivingText = QStringLiteral("Kørsel til og fra Roskilde");
+    order.drivingCharge = QStringLiteral("350");
+    const QString town = QStringLiteral("Roskilde");
+    const QString postCode = QStringLiteral("4000");
+    order.customerColumns = {{"info", empty},    {"custnr", order.customerNumber}, {"postnr", postCode},
+                             {"postby", town},   {"navn", name},   {"fax", empty},   {"tlf", empty},
+                             {"mobil", empty},   {"email", empty}, {"adresse", empty}, {"ean", empty},
+                             {"fakmail", empty}, {"co", empty},    {"betaling", QStringLiteral("0")},
+                             {"rt", empty},      {"Price1", QStringLiteral("1")}};
+    const auto midnight = [](const QDate& date) { return QVariant(QDateTime(date, QTime(0, 0))); };
+    order.headColumns = {{"custnr", order.customerNumber},
+                         {"handellast", QStringLiteral("BB")},
+                         {"rt", empty},
+                         {"Price1", QStringLiteral("1")},
+                         {"betaling", QStringLiteral("0")},
+                         {"anledning", QStringLiteral("Fest")},
+                         {"CoverNo", QStringLiteral("0")},
+                         {"navn", name},
+                         {"Opostnr", postCode},
+                         {"Opostby", town},
+                         {"Otlf", empty},
+                         {"Oadresse", empty},
+                         {"Oean", empty},
+                         {"Orek", empty},
+                         {"fakmail", empty},
+                         {"pcnr", order.workstation},
+                         {"UsefromDate", midnight(order.useFrom)},
+                         {"UseTillDate", midnight(order.useTill)},
+                         {"DeliveryDate", midnight(order.delivery)},
+                         {"ReturnDate", midnight(order.returnDate)},
+                         {"folge", empty},
+                         {"webordertekst", empty},
+                         {"levering", QStringLiteral("1")},
+                         {"att", empty},
+                         {"attmail", empty},
+                         {"atttlf", empty},
+                         {"postnr", postCode},
+                         {"postby", town},
+                         {"navn2", name},
+                         {"tlf", empty},
+                         {"mobil", empty},
+                         {"adresse", empty},
+                         {"email", empty},
+                         {"co", empty},
+                         {"total", QString::number(reckonedTotal(station), 'f', 2)}};
+    return order;
+}
 
 // The stock and forecast rows of some items, to compare what two saves moved.
 std::map<QString, std::vector<double>> rowsOf(Database& db, const QStringList& numbers);
@@ -788,7 +721,7 @@ void BM_Edit200Lines(benchmark::State& state)
 {
     Workstation station(QStringLiteral("BENCH-EDIT"));
     Workstation floorStation(QStringLiteral("BENCH-EDIT-FLOOR"));
-    EditFloor floor(floorStation);
+    bench::EditFloor floor(floorStation.db());
     bench::FloorRatio figures;
     QList<bool> sold;
     const QStringList lineItems = twoHundredItems(sold);
@@ -812,7 +745,7 @@ void BM_Edit200Lines(benchmark::State& state)
         std::map<QString, std::vector<double>> beforeFloor;
         if (!compared)
             beforeFloor = holdingsOf(station.db(), lineItems);
-        const double floorMs = floor.run(floorNumber, 1, fromBefore, from, reckonedTotal(floorStation));
+        const double floorMs = floor.run(editedOrder(floorStation, floorNumber, 1, fromBefore, from));
         if (floorMs < 0) {
             state.SkipWithError("the floor failed");
             break;

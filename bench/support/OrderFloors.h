@@ -2,16 +2,27 @@
 
 // Floors of the order screen's actions on a saved order, as plain SQL sent
 // through the client library (see ClientFloor.h): opening it into a
-// workstation's work lines, and the check that two workstations' work lines
-// hold the same.
+// workstation's work lines, saving an opened order again, and the check
+// that two workstations' work lines hold the same.
+#include "masterdata/Forecast.h"
+#include "ordermodel/LineType.h"
 #include "ordermodel/OrderColumns.h"
+#include "orders/GroupHeadings.h"
 #include "shell/Database.h"
 #include "support/ClientFloor.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QList>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <optional>
+#include <utility>
 
 namespace vardolin::bench {
 
@@ -71,6 +82,154 @@ public:
 private:
     MYSQL* connection_;
     QByteArray head_, lines_, groups_, delete_, copy_, workLines_;
+};
+
+// An opened order as its edit saves it: what the screen holds.
+struct EditedOrder {
+    QString number;
+    QString workstation; // whose work lines hold the order's lines
+    qint64 customerId = 0;
+    QString customerNumber;
+    QList<std::pair<QString, QVariant>> customerColumns; // the customer row's columns written
+    QList<std::pair<QString, QVariant>> headColumns;     // the head's columns written, its total among them
+    QDate useFrom, useTill, delivery, returnDate;        // written on the lines
+    std::optional<ForecastPeriod> before;                // the period the saved order holds
+    std::optional<ForecastPeriod> after;                 // the period it is saved with
+    bool delivers = false;
+    QString drivingText; // the driving line's text and price
+    QString drivingCharge;
+};
+
+// The floor of an edit: the same result as the save of an opened order by
+// plain SQL sent as text through the client library, in one transaction: the
+// settings row shared (the forecast base holds until the commit), the
+// customer's row written, the head written with its stored total (known
+// beforehand) and locked by that UPDATE, the forecast's difference (the
+// saved lines given back over the former period, the work lines reserved
+// over the new) by one UPDATE ... JOIN, the sold items' stock and forecast
+// by another, the order's lines deleted and the work lines copied in with
+// their final numbers, the headings, the driving line, and the work lines
+// deleted.
+class EditFloor {
+public:
+    explicit EditFloor(Database& db) : connection_(forecastdetail::nativeConnection(db)) {}
+
+    // The milliseconds it takes; negative on an error. With `commit` false
+    // it is rolled back after the time is taken.
+    double run(const EditedOrder& order, bool commit = true)
+    {
+        const auto within = [](const std::optional<ForecastPeriod>& period, int d) {
+            return period && d >= period->first && d <= period->last;
+        };
+        const auto literal = [&](const QString& text) { return sqlLiteral(connection_, text); };
+        const auto value = [&](const QVariant& v) -> QByteArray {
+            if (v.isNull())
+                return "NULL";
+            switch (v.typeId()) {
+            case QMetaType::QDateTime:
+                return v.toDateTime().toString(QStringLiteral("''yyyy-MM-dd hh:mm:ss''")).toUtf8();
+            case QMetaType::QDate:
+                return v.toDate().toString(QStringLiteral("''yyyy-MM-dd''")).toUtf8();
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                return QByteArray::number(v.toLongLong());
+            case QMetaType::Double:
+                return QByteArray::number(v.toDouble(), 'g', 17);
+            default:
+                return literal(v.toString());
+            }
+        };
+        const auto assignments = [&](const QList<std::pair<QString, QVariant>>& columns) {
+            QByteArray set;
+            for (const auto& [column, v] : columns)
+                set += (set.isEmpty() ? "" : ", ") + column.toUtf8() + " = " + value(v);
+            return set;
+        };
+        const QByteArray pc = literal(order.workstation);
+        const QByteArray orderNumber = literal(order.number);
+        const QByteArray customer = literal(order.customerNumber);
+        const QByteArray rental = "TRIM(COALESCE(varetype, '')) = '0'";
+        const QByteArray sale = "TRIM(COALESCE(varetype, '')) = '1'";
+        const QByteArray moved = "TRIM(COALESCE(varetype, '')) NOT IN ("
+            + lineTypeListSql({LineType::Driving, LineType::GroupHeading}).toUtf8() + ")";
+        QByteArray periodDays;
+        QByteArray yearDays;
+        for (int d = 1; d <= ForecastDays; ++d) {
+            const QByteArray column = "f." + forecastDayColumn(d).toUtf8();
+            if (within(order.before, d) || within(order.after, d))
+                periodDays += (periodDays.isEmpty() ? "" : ", ") + column + " = " + column
+                    + (within(order.before, d) ? " + t.o" : "") + (within(order.after, d) ? " - t.n" : "");
+            yearDays += ", " + column + " = " + column + " - t.s";
+        }
+        const QByteArray lineDates = value(order.useTill) + ", " + value(order.useFrom) + ", "
+            + value(order.delivery) + ", " + value(order.returnDate);
+
+        QElapsedTimer timer;
+        timer.start();
+        bool ok = runStatement(connection_, "START TRANSACTION")
+            && runStatement(connection_, "SELECT ordrenr FROM setup LOCK IN SHARE MODE")
+            && (order.customerColumns.isEmpty()
+                || runStatement(connection_, "UPDATE cust SET " + assignments(order.customerColumns) + " WHERE id = "
+                                                 + QByteArray::number(order.customerId) + " AND custnr = " + customer))
+            && runStatement(connection_, "UPDATE mainordre SET " + assignments(order.headColumns)
+                                             + ", dato = NOW() WHERE ordrenr = " + orderNumber)
+            && (periodDays.isEmpty()
+                || runStatement(connection_,
+                                "UPDATE (SELECT vnr, SUM(o) AS o, SUM(n) AS n FROM (SELECT vnr, antal AS o, "
+                                "0 AS n FROM ordre WHERE ordrenr = "
+                                    + orderNumber + " AND " + rental
+                                    + " UNION ALL SELECT vnr, 0, antal FROM gemvare WHERE pcnr = " + pc + " AND "
+                                    + rental + ") u GROUP BY vnr) t STRAIGHT_JOIN forcast f ON f.vnr = t.vnr SET "
+                                    + periodDays))
+            && runStatement(connection_,
+                            "UPDATE (SELECT vnr, SUM(q) AS s FROM (SELECT vnr, -ROUND(antal) AS q FROM ordre "
+                            "WHERE ordrenr = "
+                                + orderNumber + " AND " + sale
+                                + " UNION ALL SELECT vnr, ROUND(antal) FROM gemvare WHERE pcnr = " + pc + " AND "
+                                + sale
+                                + ") u GROUP BY vnr HAVING s <> 0) t STRAIGHT_JOIN vare v ON v.vnr = t.vnr "
+                                  "STRAIGHT_JOIN forcast f ON f.vnr = t.vnr SET v.antal = v.antal - t.s"
+                                + yearDays)
+            && runStatement(connection_, "DELETE FROM ordre WHERE ordrenr = " + orderNumber)
+            && runStatement(
+                connection_,
+                "INSERT INTO ordre (ordrenr, custnr, dato, " + columnList(lineDateColumns).toUtf8()
+                    + ", export, linienr, " + columnList(lineContentColumns).toUtf8() + ") SELECT " + orderNumber
+                    + ", " + customer + ", NOW(), " + lineDates + ", 0, "
+                    + groupedLineNumberSql(QStringLiteral("linienr, ID"),
+                                           QStringLiteral("ROW_NUMBER() OVER (ORDER BY linienr, ID)"))
+                          .toUtf8()
+                    + ", " + columnList(lineContentColumns).toUtf8() + " FROM gemvare WHERE pcnr = " + pc + " AND "
+                    + moved + " ORDER BY linienr, ID")
+            && runStatement(
+                connection_,
+                "INSERT INTO ordre (ordrenr, linienr, varetype, vnr, gruppe, vnavn, kuvert, Price1, Price2, Price3, "
+                "Price4, Price5, moms, antal, refnr1, rt, norabat) SELECT "
+                    + orderNumber
+                    + ", g.nr, '10', g.gruppe, g.gruppe, COALESCE((SELECT navn FROM gruppe WHERE nr = g.gruppe "
+                      "ORDER BY ID LIMIT 1), ''), '0', '0', '0', '0', '0', '0', '0', '0', '', '0', '1' FROM ("
+                      "SELECT gruppe, SUM(COUNT(*)) OVER (ORDER BY gruppe) - COUNT(*) + 2 * ROW_NUMBER() OVER "
+                      "(ORDER BY gruppe) AS nr FROM gemvare WHERE pcnr = "
+                    + pc + " AND " + moved + " AND TRIM(COALESCE(gruppe, '')) <> '' GROUP BY gruppe) g")
+            && (!order.delivers
+                || runStatement(connection_,
+                                "INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, Price1, Price2, Price3, "
+                                "Price4, Price5, kuvert, export, gruppe, refnr1, moms, linienr, rt, norabat, "
+                                "varetype) VALUES ("
+                                    + orderNumber + ", " + customer + ", '99999999', " + literal(order.drivingText)
+                                    + ", '1', NOW(), " + literal(order.drivingCharge)
+                                    + ", '0', '0', '0', '0', '0', 0, '99999999', '0', '25', 900, '0', '1', '9')"))
+            && runStatement(connection_, "DELETE FROM gemvare WHERE pcnr = " + pc);
+        if (commit)
+            ok = endTransaction(connection_, ok);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (!commit)
+            runStatement(connection_, "ROLLBACK");
+        return ok ? ms : -1;
+    }
+
+private:
+    MYSQL* connection_;
 };
 
 // The work lines of two workstations differ in nothing but their keys and
