@@ -270,30 +270,10 @@ struct SaveResult {
     bool operator==(const SaveResult&) const = default;
 };
 
-QStringList rowsWithout(QSqlQuery& query, const QStringList& left)
-{
-    QStringList rows;
-    while (query.next()) {
-        const QSqlRecord record = query.record();
-        QStringList fields;
-        for (int i = 0; i < record.count(); ++i) {
-            if (!left.contains(record.fieldName(i), Qt::CaseInsensitive))
-                fields << record.fieldName(i) + QLatin1Char('=') + query.value(i).toString();
-        }
-        rows << fields.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
 SaveResult saveResult(Database& db, const QString& orderNumber, const QStringList& items)
 {
     SaveResult result;
-    QSqlQuery head = db.exec(QStringLiteral("SELECT * FROM mainordre WHERE ordrenr = ?"), {orderNumber});
-    result.head = rowsWithout(head, {QStringLiteral("ID"), QStringLiteral("ordrenr"), QStringLiteral("unr"),
-                                     QStringLiteral("dato"), QStringLiteral("pcnr")});
-    QSqlQuery lines = db.exec(QStringLiteral("SELECT * FROM ordre WHERE ordrenr = ? ORDER BY linienr, vnr"),
-                              {orderNumber});
-    result.lines = rowsWithout(lines, {QStringLiteral("ID"), QStringLiteral("ordrenr"), QStringLiteral("dato")});
+    bench::savedRows(db, orderNumber, result.head, result.lines);
     QStringList days;
     for (int day = 1; day <= ForecastDays; ++day)
         days << QStringLiteral("f.") + forecastDayColumn(day);

@@ -359,43 +359,130 @@ void OpenOrder(benchmark::State& state)
     report(state, figures, "OpenOrder", "open");
 }
 
-// "Gem" of an opened order with one quantity changed: the floor writes its
-// head and its lines anew in one transaction (rolled back).
+// The edit as its floor makes it (see OrderFloors.h) from the work lines of
+// workstation `workstation`: what the screen holds, here read from what the
+// save of the same screen just wrote (untimed), so that the floor writes it
+// again over the saved order, in the same period.
+bench::EditedOrder savedEdit(Database& db, qint64 id, const QString& number, const OrderEntry& entry,
+                             const QString& workstation)
+{
+    static const QStringList headNames{
+        "custnr", "handellast", "rt", "Price1", "betaling", "anledning", "CoverNo", "navn", "Opostnr", "Opostby",
+        "Otlf", "Oadresse", "Oean", "Orek", "fakmail", "pcnr", "UsefromDate", "UseTillDate", "DeliveryDate",
+        "ReturnDate", "folge", "webordertekst", "levering", "att", "attmail", "atttlf", "postnr", "postby", "navn2",
+        "tlf", "mobil", "adresse", "email", "co", "afdeling", "total"};
+    static const QStringList customerNames{"info", "custnr", "postnr", "postby", "navn", "fax", "tlf", "mobil",
+                                           "email", "adresse", "ean", "fakmail", "co", "betaling", "rt", "Price1"};
+    bench::EditedOrder order;
+    order.number = number;
+    order.workstation = workstation;
+    QSqlQuery head = db.exec(
+        QStringLiteral("SELECT %1 FROM mainordre WHERE ID = ?").arg(headNames.join(QStringLiteral(", "))), {id});
+    if (head.next()) {
+        for (int i = 0; i < headNames.size(); ++i)
+            order.headColumns.append({headNames[i], head.value(i)});
+    }
+    const auto column = [&](const QString& name) {
+        for (const auto& [n, v] : order.headColumns)
+            if (n == name)
+                return v;
+        return QVariant();
+    };
+    const auto day = [](const QVariant& v) { return v.isNull() ? QDate() : v.toDateTime().date(); };
+    order.useFrom = day(column(QStringLiteral("UsefromDate")));
+    order.useTill = day(column(QStringLiteral("UseTillDate")));
+    order.delivery = day(column(QStringLiteral("DeliveryDate")));
+    order.returnDate = day(column(QStringLiteral("ReturnDate")));
+    // The same period before and after: the edit changes a quantity.
+    if (const std::optional<QDateTime> base = loadForecastBase(db); base && order.delivery.isValid()) {
+        order.after = reservedPeriod(*base, QDateTime(order.delivery, QTime(0, 0)),
+                                     QDateTime(order.returnDate, QTime(0, 0)));
+        order.before = order.after;
+    }
+    order.customerNumber = entry.head.customer.number.trimmed();
+    bool known = false;
+    order.customerId = entry.head.customer.rowId.trimmed().toLongLong(&known);
+    if (!known && entry.card.loadedId)
+        order.customerId = *entry.card.loadedId;
+    QSqlQuery customer = db.exec(QStringLiteral("SELECT %1 FROM cust WHERE id = ?")
+                                     .arg(customerNames.join(QStringLiteral(", "))),
+                                 {order.customerId});
+    if (customer.next()) {
+        for (int i = 0; i < customerNames.size(); ++i)
+            order.customerColumns.append({customerNames[i], customer.value(i)});
+    }
+    QSqlQuery driving = db.exec(
+        QStringLiteral("SELECT vnavn, Price1 FROM ordre WHERE ordrenr = ? AND TRIM(varetype) = '9' LIMIT 1"),
+        {number});
+    if (driving.next()) {
+        order.delivers = true;
+        order.drivingText = driving.value(0).toString();
+        order.drivingCharge = driving.value(1).toString();
+    }
+    return order;
+}
+
+// "Gem" of an opened order with one quantity changed, against its
+// same-result floor (see OrderFloors.h): the same order opened into the
+// floor's own work lines and changed alike beforehand, then after the save
+// written again by the floor over the saved order, which it leaves as the
+// save left it (but for the lines' keys and the save time). In the first
+// run the floor's head and lines are compared with the save's.
 void SaveOrder(benchmark::State& state)
 {
     ComingOrders orders(state);
     if (orders.empty())
         return;
+    const QString floorStation = QStringLiteral("BENCH-FLOOR");
+    Database& db = *orders.station.db;
+    bench::EditFloor floor(db);
     bench::FloorRatio figures;
+    bool compared = false;
+    const QString changeOne = QStringLiteral("UPDATE gemvare SET antal = antal + 1 WHERE pcnr = ? AND varetype = '0' "
+                                             "ORDER BY linienr LIMIT 1");
     for (auto _ : state) {
         state.PauseTiming();
         const auto [id, number] = orders.next();
-        if (!orders.station.editor.openSavedDocument(id))
+        if (!orders.station.editor.openSavedDocument(id)) {
             state.SkipWithError("ikke åbnet");
-        orders.station.db->exec(QStringLiteral("UPDATE gemvare SET antal = antal + 1 WHERE pcnr = ? AND varetype = '0' "
-                                        "ORDER BY linienr LIMIT 1"),
-                         {orders.station.state.workstationId});
+            break;
+        }
+        db.exec(changeOne, {orders.station.state.workstationId});
+        if (!bench::OpenFloor(db, id, number, floorStation).run()) {
+            state.SkipWithError("gulvet kunne ikke åbne ordren");
+            break;
+        }
+        db.exec(changeOne, {floorStation});
         state.ResumeTiming();
         OrderSaveOutcome outcome = OrderSaveOutcome::Saved;
         figures.timeAction([&] { outcome = orders.station.save.save(); });
-        if (outcome != OrderSaveOutcome::Saved)
-            state.SkipWithError(qPrintable(QStringLiteral("ikke gemt: ") + orders.station.prompter.firstMessage));
         state.PauseTiming();
-        figures.timeFloor([&] {
-            bench::runStatement(orders.connection, QByteArrayLiteral("START TRANSACTION"));
-            bench::runStatement(orders.connection,
-                                QStringLiteral("UPDATE mainordre SET handellast = 'AB', total = total WHERE ID = %1")
-                                    .arg(id));
-            bench::runStatement(orders.connection, QStringLiteral("DELETE FROM ordre WHERE ordrenr = '%1'").arg(number));
-            bench::runStatement(orders.connection,
-                                QStringLiteral("INSERT INTO ordre (ordrenr, linienr, vnr, vnavn, antal, status, "
-                                               "Price1, varetype, gruppe, refnr1, moms, norabat, kuvert, rt) "
-                                               "SELECT '%1', linienr, vnr, vnavn, antal, status, price1, varetype, "
-                                               "gruppe, refnr1, moms, norabat, kuvert, rt FROM gemvare "
-                                               "WHERE pcnr = 'BENCH-TENYEAR'")
-                                    .arg(number));
-        });
-        bench::runStatement(orders.connection, QByteArrayLiteral("ROLLBACK"));
+        if (outcome != OrderSaveOutcome::Saved) {
+            state.SkipWithError(qPrintable(QStringLiteral("ikke gemt: ") + orders.station.prompter.firstMessage));
+            break;
+        }
+        const bench::EditedOrder edit = savedEdit(db, id, number, orders.station.entry, floorStation);
+        QStringList savedHead, savedLines;
+        if (!compared)
+            bench::savedRows(db, number, savedHead, savedLines);
+        const double floorMs = floor.run(edit);
+        bool same = true;
+        if (!compared && floorMs >= 0) {
+            compared = true;
+            QStringList floorHead, floorLines;
+            bench::savedRows(db, number, floorHead, floorLines);
+            same = floorHead == savedHead && floorLines == savedLines;
+        }
+        db.exec(QStringLiteral("DELETE FROM gemvare WHERE pcnr = ?"), {floorStation});
+        if (floorMs < 0) {
+            state.SkipWithError("gulvet fejlede");
+            break;
+        }
+        if (!same) {
+            state.SkipWithError("gulvets ordre er ikke den gemtes");
+            break;
+        }
+        figures.addFloor(floorMs);
         state.ResumeTiming();
     }
     report(state, figures, "SaveOrder", "save");

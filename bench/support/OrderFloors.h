@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -114,9 +115,8 @@ class EditFloor {
 public:
     explicit EditFloor(Database& db) : connection_(forecastdetail::nativeConnection(db)) {}
 
-    // The milliseconds it takes; negative on an error. With `commit` false
-    // it is rolled back after the time is taken.
-    double run(const EditedOrder& order, bool commit = true)
+    // The milliseconds it takes; negative on an error.
+    double run(const EditedOrder& order)
     {
         const auto within = [](const std::optional<ForecastPeriod>& period, int d) {
             return period && d >= period->first && d <= period->last;
@@ -220,17 +220,42 @@ public:
                                     + ", '1', NOW(), " + literal(order.drivingCharge)
                                     + ", '0', '0', '0', '0', '0', 0, '99999999', '0', '25', 900, '0', '1', '9')"))
             && runStatement(connection_, "DELETE FROM gemvare WHERE pcnr = " + pc);
-        if (commit)
-            ok = endTransaction(connection_, ok);
+        ok = endTransaction(connection_, ok);
         const double ms = timer.nsecsElapsed() / 1e6;
-        if (!commit)
-            runStatement(connection_, "ROLLBACK");
         return ok ? ms : -1;
     }
 
 private:
     MYSQL* connection_;
 };
+
+// The rows of `query`, each its fields but those named in `left`.
+inline QStringList rowsWithout(QSqlQuery& query, const QStringList& left)
+{
+    QStringList rows;
+    while (query.next()) {
+        const QSqlRecord record = query.record();
+        QStringList fields;
+        for (int i = 0; i < record.count(); ++i) {
+            if (!left.contains(record.fieldName(i), Qt::CaseInsensitive))
+                fields << record.fieldName(i) + QLatin1Char('=') + query.value(i).toString();
+        }
+        rows << fields.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// A saved order's head and lines but for their keys, numbers, save times
+// and workstation, to tell two saves apart.
+inline void savedRows(Database& db, const QString& orderNumber, QStringList& head, QStringList& lines)
+{
+    QSqlQuery headRow = db.exec(QStringLiteral("SELECT * FROM mainordre WHERE ordrenr = ?"), {orderNumber});
+    head = rowsWithout(headRow, {QStringLiteral("ID"), QStringLiteral("ordrenr"), QStringLiteral("unr"),
+                                 QStringLiteral("dato"), QStringLiteral("pcnr")});
+    QSqlQuery lineRows =
+        db.exec(QStringLiteral("SELECT * FROM ordre WHERE ordrenr = ? ORDER BY linienr, vnr"), {orderNumber});
+    lines = rowsWithout(lineRows, {QStringLiteral("ID"), QStringLiteral("ordrenr"), QStringLiteral("dato")});
+}
 
 // The work lines of two workstations differ in nothing but their keys and
 // their workstation.
