@@ -50,10 +50,21 @@ public:
                      .toUtf8();
         groups_ = "SELECT nr, navn, ID FROM gruppe ORDER BY nr";
         delete_ = "DELETE FROM gemvare WHERE pcnr = " + pc;
+        // A text stays a text where the saved line has none (a heading or
+        // driving line a save wrote); the no-discount flag a whole number.
+        QStringList values;
+        for (const char* name : lineContentColumns) {
+            const QString column = QLatin1String(name);
+            values << (column == QLatin1String("norabat")
+                           ? QStringLiteral("IF(TRIM(norabat) REGEXP '^[+-]?0*[0-9]{1,9}$', "
+                                            "CAST(CAST(TRIM(norabat) AS SIGNED) AS CHAR), '0')")
+                           : QStringLiteral("COALESCE(%1, '')").arg(column));
+        }
         copy_ = QStringLiteral("INSERT INTO gemvare (pcnr, ordrenr, idid, chang, linienr, dato, %1) "
-                               "SELECT %2, %3, ID, '0', linienr, dato, %1 FROM ordre WHERE ordrenr = %3 "
+                               "SELECT %2, %3, ID, '0', linienr, dato, %4 FROM ordre WHERE ordrenr = %3 "
                                "ORDER BY linienr, ID")
-                    .arg(columnList(lineContentColumns), QString::fromUtf8(pc), QString::fromUtf8(number))
+                    .arg(columnList(lineContentColumns), QString::fromUtf8(pc), QString::fromUtf8(number),
+                         values.join(QStringLiteral(", ")))
                     .toUtf8();
         workLines_ = QStringLiteral("SELECT %1 FROM gemvare WHERE pcnr = %2 ORDER BY linienr, ID")
                          .arg(columnList(workLineColumns), QString::fromUtf8(pc))
