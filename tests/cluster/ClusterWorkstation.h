@@ -31,6 +31,7 @@ public:
     ClusterWorkstation(std::unique_ptr<Database> connection, const LanguageTexts& texts, const QString& id,
                        Prompter& prompter)
         : db(std::move(connection))
+        , prompter(prompter)
         , editor(*db, state, prompter, texts, entry)
         , save(*db, state, prompter, texts, entry,
                [] { return std::optional<EmployeePick>(EmployeePick{1, QStringLiteral("KL")}); })
@@ -45,13 +46,20 @@ public:
     QString saveNewOrder(const QList<SaveWorkLine>& lines, const QDate& delivery, const QDate& returnDate,
                          const QString& email = {})
     {
-        editor.startNewDocument(NewDocumentKind::Order);
-        runTransaction(*db, [&] {
-            db->exec(QStringLiteral("DELETE FROM gemvare WHERE pcnr = ?"), {state.workstationId});
-            for (const SaveWorkLine& line : lines)
-                addSaveWorkLine(*db, state.workstationId, line);
+        // As the order screen runs them: a database error is shown.
+        bool ready = runAction(this->prompter, [&] {
+            editor.startNewDocument(NewDocumentKind::Order);
+            // The lines as the line dialog adds them.
+            runTransaction(*db, [&] {
+                for (const SaveWorkLine& line : lines)
+                    addSaveWorkLine(*db, state.workstationId, line);
+            });
+            editor.updateTotal();
         });
-        editor.updateTotal();
+        if (!ready) {
+            lastOutcome = OrderSaveOutcome::Failed;
+            return {};
+        }
         OrderHead& head = entry.head;
         head.customer.number = clusterCustomer;
         head.customer.delivers = false;
@@ -68,6 +76,7 @@ public:
     }
 
     std::unique_ptr<Database> db;
+    Prompter& prompter;
     AppState state;
     OrderEntry entry;
     FakeOrderDialogs dialogs;

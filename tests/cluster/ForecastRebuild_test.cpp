@@ -101,7 +101,8 @@ TEST(ClusterForecastRebuild, FinishesWhileAnotherNodeSavesOrdersAndCountsEverySa
     const auto saveOrders = [&](int node) {
         ScriptedPrompter prompter;
         ClusterWorkstation workstation(cluster.connect(node), texts,
-                                       QStringLiteral("0000000%1192.168.1.2%1").arg(node), prompter);
+                                       QStringLiteral("0000000") + QString::number(node) + QStringLiteral("192.168.1.2")
+                                           + QString::number(node), prompter);
         for (int i = node; rebuilding || i % 10 != 0; ++i) {
             const QDate delivery = oldBase.date().addDays(3 + (i * 37) % 400);
             const QString number = workstation.saveNewOrder(

@@ -22,8 +22,8 @@
 #include "documents/MailDocument.h"
 #include "documents/MailFormDialog.h"
 #include "documents/PrintOrder.h"
+#include "documents/PrintTestSupport.h"
 #include "masterdata/ForecastBuild.h"
-#include "platform/MailClient.h"
 #include "shell/AppState.h"
 #include "shell/LocalSettings.h"
 #include "shell/PrintLinks.h"
@@ -155,31 +155,11 @@ private:
     MailFormDialog& dialog_;
 };
 
-class NoMailClient final : public MailClient {
-public:
-    bool compose(const MailDraft&, QString* errorText) override
-    {
-        *errorText = QStringLiteral("intet postprogram");
-        return false;
-    }
-};
-
-PrintDialogResult choose(PrintButton button, std::initializer_list<PrintDocument> ticked)
+// The print dialog as `choose` closes it, with today's date.
+PrintDialogResult soakChoice(PrintButton button, std::initializer_list<PrintDocument> ticked)
 {
-    PrintDialogResult result;
-    result.button = button;
-    result.templateName = QStringLiteral("standard.rtm");
-    for (const PrintDocument document : ticked) {
-        const DocumentBox box{true, true, 1};
-        switch (document) {
-        case PrintDocument::Confirmation: result.confirmation = box; break;
-        case PrintDocument::DeliveryNote: result.deliveryNote = box; break;
-        case PrintDocument::Invoice: result.invoice = box; break;
-        case PrintDocument::CreditNote: result.creditNote = box; break;
-        case PrintDocument::PackingSlip: result.packingSlip = box; break;
-        case PrintDocument::Quote: break;
-        }
-    }
+    PrintDialogResult result = choose(button, ticked);
+    result.invoiceDate = {};
     return result;
 }
 
@@ -236,7 +216,8 @@ int workstation(const QString& roleName, int node, int seconds, const QString& o
     }
     SoakPrompter prompter;
     ClusterWorkstation ws(std::move(connection), texts,
-                          QStringLiteral("0000000%1192.168.1.2%1").arg(int(role) + 1), prompter);
+                          QStringLiteral("0000000") + QString::number(int(role) + 1) + QStringLiteral("192.168.1.2")
+                              + QString::number(int(role) + 1), prompter);
     Database& db = *ws.db;
 
     SoakLinks links;
@@ -258,7 +239,7 @@ int workstation(const QString& roleName, int node, int seconds, const QString& o
     MailFormDialog form(db, prompter, account, programFolder);
     form.setTimeouts({3000, 20000});
     PressSend pressSend(form);
-    NoMailClient noClient;
+    RecordingMailClient noClient; // the own form sends every mail
     DocumentMailer mailer(ws.state, prompter, account, programFolder, pressSend, noClient);
 
     auto* random = QRandomGenerator::global();
@@ -315,7 +296,7 @@ int workstation(const QString& roleName, int node, int seconds, const QString& o
                 break;
             act(QStringLiteral("udskriv faktura"), [&] {
                 links.selected = orderId;
-                links.choice = choose(PrintButton::Print, {PrintDocument::DeliveryNote, PrintDocument::Invoice});
+                links.choice = soakChoice(PrintButton::Print, {PrintDocument::DeliveryNote, PrintDocument::Invoice});
                 PrintOrderAction action(db, ws.state, prompter, texts, programFolder,
                                         {&links, &links, &links, nullptr, &output, nullptr});
                 action.run();
@@ -327,7 +308,7 @@ int workstation(const QString& roleName, int node, int seconds, const QString& o
                 break;
             act(QStringLiteral("mail faktura"), [&] {
                 links.selected = orderId;
-                links.choice = choose(PrintButton::Mail, {PrintDocument::Invoice});
+                links.choice = soakChoice(PrintButton::Mail, {PrintDocument::Invoice});
                 PrintOrderAction action(db, ws.state, prompter, texts, programFolder,
                                         {&links, &links, &links, nullptr, &output, &mailer});
                 action.run();
@@ -341,7 +322,7 @@ int workstation(const QString& roleName, int node, int seconds, const QString& o
                 break;
             act(QStringLiteral("batch faktura"), [&] {
                 links.ticked = unbatched;
-                links.choice = choose(PrintButton::Print, {PrintDocument::Invoice});
+                links.choice = soakChoice(PrintButton::Print, {PrintDocument::Invoice});
                 BatchPrintAction action(db, ws.state, prompter, texts, programFolder, {&links, &links, &output, nullptr});
                 action.run();
                 return true;
@@ -362,7 +343,7 @@ int workstation(const QString& roleName, int node, int seconds, const QString& o
             if (invoiceId != 0) {
                 act(QStringLiteral("udskriv kreditnota"), [&] {
                     links.selected = invoiceId;
-                    links.choice = choose(PrintButton::Print, {PrintDocument::CreditNote});
+                    links.choice = soakChoice(PrintButton::Print, {PrintDocument::CreditNote});
                     PrintOrderAction action(db, ws.state, prompter, texts, programFolder,
                                             {&links, &links, &links, nullptr, &output, nullptr});
                     action.run();
