@@ -271,7 +271,7 @@ public:
     }
     ~ClusterLocking()
     {
-        if (!cluster_)
+        if (!cluster_ || !streaming_)
             return;
         try {
             db_.exec(QStringLiteral("SET SESSION wsrep_trx_fragment_size = 0"));
@@ -284,23 +284,34 @@ public:
 
     bool onCluster() const { return cluster_; }
     // Every statement from now on is sent to every node when it has run.
+    // A cluster of servers older than streaming replication (MariaDB 10.4)
+    // knows no such setting: there the build runs as one piece, as before.
     void lockEverywhere()
     {
-        if (!cluster_)
+        if (!cluster_ || !streaming_)
             return;
-        db_.exec(QStringLiteral("SET SESSION wsrep_trx_fragment_unit = 'statements'"));
+        try {
+            db_.exec(QStringLiteral("SET SESSION wsrep_trx_fragment_unit = 'statements'"));
+        } catch (const DbError& error) {
+            if (error.serverCode() != UnknownSystemVariable)
+                throw;
+            streaming_ = false;
+            return;
+        }
         db_.exec(QStringLiteral("SET SESSION wsrep_trx_fragment_size = 1"));
     }
     // The rest of the transaction goes with its commit.
     void sendWithCommit()
     {
-        if (cluster_)
+        if (cluster_ && streaming_)
             db_.exec(QStringLiteral("SET SESSION wsrep_trx_fragment_size = 0"));
     }
 
 private:
+    static constexpr int UnknownSystemVariable = 1193;
     Database& db_;
     bool cluster_;
+    bool streaming_ = true;
 };
 
 ForecastBuildSummary buildOnce(Database& db, const QDateTime& base, const ForecastProgress& progress,
