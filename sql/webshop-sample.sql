@@ -2,7 +2,9 @@
 -- list and the import. Loaded by `scripts/run --sample` into the web shop's
 -- database (vardolin_webshop) when it has no orders yet. The dates lie a few
 -- weeks ahead of the day the sample is loaded; the items are the main
--- sample's (sql/sample.sql).
+-- sample's (sql/sample.sql). Each total (samletpris) is what the order will
+-- bill: its lines, the fee line every order gets and, when delivered, the
+-- driving charge of its post code.
 
 SET NAMES utf8mb4;
 
@@ -12,16 +14,16 @@ INSERT INTO `ordre` (`ordrenr`, `tlf`, `navn`, `att`, `adresse`, `postnr`, `city
   (1, '40112233', 'Sofie Østergaard', 'Sofie Østergaard', 'Åboulevarden 12', '8000', 'Aarhus C',
    'sofie@example.dk', '', '', '', '', '', '', '', 'j', UNIX_TIMESTAMP() - 2 * 86400,
    CURDATE() + INTERVAL 24 DAY, CURDATE() + INTERVAL 23 DAY, CURDATE() + INTERVAL 26 DAY,
-   1652.50, 'Vi vil gerne have levering inden kl. 10', 'j', 'n', 'n'),
+   2470.00, 'Vi vil gerne have levering inden kl. 10', 'j', 'n', 'n'),
   (2, '86201010', 'Risskov Roklub', 'Henrik Møller', 'Strandvejen 4', '8240', 'Risskov',
    'kasserer@risskovroklub.dk', '5790001234560', 'R-2024-17', '86201011', 'Klubhuset',
    'Strandvejen 6', '8240', 'Risskov', 'j', UNIX_TIMESTAMP() - 5 * 3600,
    CURDATE() + INTERVAL 31 DAY, CURDATE() + INTERVAL 30 DAY, CURDATE() + INTERVAL 32 DAY,
-   4870.00, '', 'n', 'n', 'n'),
+   4855.00, '', 'n', 'n', 'n'),
   (3, '22334455', 'Jens Aagaard', '', 'Vestergade 3', '8230', 'Åbyhøj', 'jens@example.dk', '',
    '', '', '', '', '', '', 'n', UNIX_TIMESTAMP() - 40 * 60,
    CURDATE() + INTERVAL 12 DAY, CURDATE() + INTERVAL 11 DAY, CURDATE() + INTERVAL 13 DAY,
-   394.00, 'Vi henter selv', 'j', 'n', 'n');
+   407.00, 'Vi henter selv', 'j', 'n', 'n');
 
 INSERT INTO `bestilt` (`ordrenr`, `linienr`, `varenr`, `varenavn`, `stk`, `varepris`, `varetype`, `gruppe`,
   `kundeid`, `tilbud`) VALUES

@@ -1,5 +1,6 @@
 #include "documents/CopiesField.h"
 
+#include "shell/LabelledField.h"
 #include "shell/Numbers.h"
 
 #include <QLineEdit>
@@ -11,7 +12,7 @@ namespace vardolin {
 QLineEdit* newCopiesField(QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
-    field->setMaxLength(10);
+    limitLength(field, 10);
     field->setMaximumWidth(70);
     return field;
 }

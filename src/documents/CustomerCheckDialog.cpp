@@ -64,7 +64,7 @@ CustomerCheckDialog::CustomerCheckDialog(CustomerCheck& check, Prompter& prompte
     contact_ = new QComboBox(this);
     contact_->setEditable(true);
     contact_->setInsertPolicy(QComboBox::NoInsert);
-    contact_->lineEdit()->setMaxLength(length::contact);
+    limitLength(contact_->lineEdit(), length::contact);
     contactButton_ = new QToolButton(this);
     contactButton_->setText(QStringLiteral("…"));
     contactButton_->setToolTip(QStringLiteral("Kontaktperson"));
@@ -108,7 +108,7 @@ QLineEdit* CustomerCheckDialog::addEdit(const QString& label, QString* value, in
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(label);
-    edit->setMaxLength(maxLength);
+    limitLength(edit, maxLength);
     edits_.append({edit, value});
     connect(edit, &QLineEdit::textChanged, this, [this, value](const QString& text) {
         if (!refreshing_)

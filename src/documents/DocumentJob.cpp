@@ -480,9 +480,30 @@ std::optional<NumberedMade> OrderDocumentPrinter::numberAndMake(const NumberRequ
     return result;
 }
 
+bool OrderDocumentPrinter::sellerFilledIn(const ReportTemplate& layout, PrintDocument document, OutputDevice device)
+{
+    const QStringList placeholders = sellerPlaceholders(layout);
+    if (placeholders.isEmpty())
+        return true;
+    const QString what = document == PrintDocument::Invoice ? QStringLiteral("Fakturaen") : QStringLiteral("Kreditnotaen");
+    const QString done = device == OutputDevice::Pdf ? QStringLiteral("sendes") : QStringLiteral("udskrives");
+    QString listed = placeholders.join(QStringLiteral(", "));
+    if (placeholders.size() > 1)
+        listed = placeholders.mid(0, placeholders.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" og ")
+                 + placeholders.last();
+    prompter_.warning(caption_,
+                      QStringLiteral("%1 kan ikke %2, for firmaets eget navn og adresse står ikke på den: "
+                                     "skabelonen har stadig %3 i feltet SellerBlock nederst.\n"
+                                     "Skriv firmaets oplysninger i stedet for dem i filen %4, og prøv igen.")
+                          .arg(what, done, listed, layout.path));
+    return false;
+}
+
 OrderDocumentPrinter::Step OrderDocumentPrinter::printNumbered(const NumberRequest& request,
                                                                const ReportTemplate& layout, int copies)
 {
+    if (!sellerFilledIn(layout, request.document, OutputDevice::Printer))
+        return Step::End;
     if (!printerReady(output_, prompter_, caption_))
         return Step::End;
     std::optional<NumberedMade> made;
@@ -510,6 +531,8 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::mailNumbered(const NumberReques
                                                               const ReportTemplate& layout, DocumentMailer& mailer,
                                                               bool throughMailClient, int copies)
 {
+    if (!sellerFilledIn(layout, request.document, OutputDevice::Pdf))
+        return Step::End;
     std::optional<NumberedMade> made;
     try {
         made = numberAndMake(request, &layout, OutputDevice::Pdf, 1);

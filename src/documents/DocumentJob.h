@@ -252,6 +252,11 @@ public:
     Step mailNumbered(const NumberRequest& request, const ReportTemplate& layout, DocumentMailer& mailer,
                       bool throughMailClient, int copies);
 
+    // The numbered document's layout names its seller: false, with the file
+    // to fill in named, while the seller block of the layout still holds its
+    // placeholders; asked before the number is taken.
+    bool sellerFilledIn(const ReportTemplate& layout, PrintDocument document, OutputDevice device);
+
     // The paper copies after a mailed document: copies − 1 of them under
     // the title (which ends in " KOPI"); nothing below 2 copies. False, with
     // the message shown, when the printer refused them.

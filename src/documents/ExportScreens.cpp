@@ -61,7 +61,7 @@ QWidget* folderRow(QLineEdit*& edit, QWidget* parent)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     edit = new QLineEdit(row);
-    edit->setMaxLength(folderLength);
+    limitLength(edit, folderLength);
     edit->setMinimumWidth(360);
     auto* browse = button(QStringLiteral("..."), row);
     browse->setAccessibleName(QStringLiteral("Vælg mappe"));

@@ -42,11 +42,11 @@ MailFormDialog::MailFormDialog(Database& db, Prompter& prompter, const MailAccou
     host_ = new QLineEdit(this);
     host_->setReadOnly(true);
     from_ = new QLineEdit(this);
-    from_->setMaxLength(addressMaxLength);
+    limitLength(from_, addressMaxLength);
     to_ = new QLineEdit(this);
-    to_->setMaxLength(addressMaxLength);
+    limitLength(to_, addressMaxLength);
     cc_ = new QLineEdit(this);
-    cc_->setMaxLength(addressMaxLength);
+    limitLength(cc_, addressMaxLength);
     cancel_ = new QPushButton(QStringLiteral("Annuller"), this);
     send_ = new QPushButton(QStringLiteral("Send Mail"), this);
     send_->setDefault(true);

@@ -103,7 +103,7 @@ PrintDialog::PrintDialog(Database& db, const AppState& state, Prompter& prompter
     invoice_ = addBox(QStringLiteral("Faktura"), PrintDocument::Invoice, true);
     putBox(right, invoice_);
     date_ = new QLineEdit(this);
-    date_->setMaxLength(10);
+    limitLength(date_, 10);
     date_->setPlaceholderText(QStringLiteral("dd-mm-åååå"));
     date_->setFixedWidth(date_->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 16);
     calendarButton_ = new QToolButton(this);
@@ -136,7 +136,7 @@ PrintDialog::PrintDialog(Database& db, const AppState& state, Prompter& prompter
     template_ = new QComboBox(this);
     template_->setEditable(true);
     template_->setInsertPolicy(QComboBox::NoInsert);
-    template_->lineEdit()->setMaxLength(templateNameLength);
+    limitLength(template_->lineEdit(), templateNameLength);
     template_->setMinimumContentsLength(24);
     auto* templateRow = new QHBoxLayout;
     templateRow->addWidget(dialogLabel(QStringLiteral("Udskrift"), template_));

@@ -33,7 +33,7 @@ constexpr int accountTextMaxLength = 250;
 QLineEdit* accountEdit(QWidget* parent, bool password = false)
 {
     auto* edit = new QLineEdit(parent);
-    edit->setMaxLength(accountTextMaxLength);
+    limitLength(edit, accountTextMaxLength);
     edit->setMinimumWidth(260);
     if (password)
         edit->setEchoMode(QLineEdit::Password);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace vardolin {
@@ -322,6 +323,18 @@ QStringList missingDocumentComponents(const ReportTemplate& layout)
 QString missingComponentsMessage(const QString& path, const QStringList& missing)
 {
     return QStringLiteral("Skabelonen %1 mangler disse felter: %2").arg(path, missing.join(QStringLiteral(", ")));
+}
+
+QStringList sellerPlaceholders(const ReportTemplate& layout)
+{
+    const ReportItem* seller = layout.item(QStringLiteral("SellerBlock"));
+    if (!seller)
+        return {};
+    static const QRegularExpression placeholder(QStringLiteral("\\[[^\\[\\]\\n]+\\]"));
+    QStringList found;
+    for (const QRegularExpressionMatch& match : placeholder.globalMatch(seller->text))
+        found << match.captured();
+    return found;
 }
 
 ReportTemplateCache::Result ReportTemplateCache::load(const QString& path, const LanguageTexts& texts)

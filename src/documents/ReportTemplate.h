@@ -105,6 +105,11 @@ QStringList missingDocumentComponents(const ReportTemplate& layout);
 // "Skabelonen <path> mangler disse felter: ppLabel5, ppMemo1"
 QString missingComponentsMessage(const QString& path, const QStringList& missing);
 
+// The placeholders ("[Firmanavn]", "[CVR-nr.]" and the others) still standing
+// in the layout's seller block, the memo "SellerBlock", in the order they
+// stand; empty when the business has filled it in or the layout has none.
+QStringList sellerPlaceholders(const ReportTemplate& layout);
+
 // Parsed layouts by path; a file changed on disk (time or size) is read anew.
 // Thread-safe.
 class ReportTemplateCache {

@@ -1,6 +1,7 @@
 #include "documents/TemplateDownload.h"
 
 #include "platform/Network.h"
+#include "shell/LabelledField.h"
 #include "shell/LocalSettings.h"
 
 #include <QDialogButtonBox>
@@ -97,7 +98,7 @@ AccessCodeDialog::AccessCodeDialog(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     code_ = new QLineEdit(this);
     code_->setEchoMode(QLineEdit::Password);
-    code_->setMaxLength(100);
+    limitLength(code_, 100);
     auto* label = new QLabel(QStringLiteral("Enter password:"), this);
     label->setBuddy(code_);
     code_->setAccessibleName(QStringLiteral("Enter password"));

@@ -3,6 +3,7 @@
 #include "masterdata/Customers.h"
 #include "masterdata/LabelledField.h"
 #include "shell/Database.h"
+#include "shell/LabelledField.h"
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
 
@@ -31,11 +32,11 @@ ContactDialog::ContactDialog(Database& db, Prompter& prompter, const LanguageTex
     name_ = new QComboBox(this);
     name_->setEditable(true);
     name_->setInsertPolicy(QComboBox::NoInsert);
-    name_->lineEdit()->setMaxLength(fieldLength::contactName);
+    limitLength(name_->lineEdit(), fieldLength::contactName);
     email_ = new QLineEdit(this);
-    email_->setMaxLength(fieldLength::contactEmail);
+    limitLength(email_, fieldLength::contactEmail);
     phone_ = new QLineEdit(this);
-    phone_->setMaxLength(fieldLength::contactPhone);
+    limitLength(phone_, fieldLength::contactPhone);
 
     auto* form = new QFormLayout;
     form->addRow(labelFor(card ? QStringLiteral("Att") : numberedText(texts, 11, QStringLiteral("att")), name_), name_);

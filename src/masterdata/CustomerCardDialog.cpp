@@ -5,6 +5,7 @@
 #include "masterdata/CustomerPickDialog.h"
 #include "masterdata/LabelledField.h"
 #include "shell/Database.h"
+#include "shell/LabelledField.h"
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
 
@@ -85,7 +86,7 @@ CustomerCardDialog::CustomerCardDialog(Database& db, Prompter& prompter, const L
     contactBox_ = new QComboBox(this);
     contactBox_->setEditable(true);
     contactBox_->setInsertPolicy(QComboBox::NoInsert);
-    contactBox_->lineEdit()->setMaxLength(fieldLength::contactName);
+    limitLength(contactBox_->lineEdit(), fieldLength::contactName);
     auto* contactButton = new QToolButton(this);
     contactButton->setText(QStringLiteral("…"));
     contactButton->setToolTip(QStringLiteral("Attention"));
@@ -168,7 +169,7 @@ QLineEdit* CustomerCardDialog::addEdit(const QString& objectName, QString Custom
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(objectName);
-    edit->setMaxLength(maxLength);
+    limitLength(edit, maxLength);
     edits_.append({edit, &(card_.*field)});
     trackText(edit, &(card_.*field), &refreshing_);
     return edit;

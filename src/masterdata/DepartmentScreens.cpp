@@ -2,6 +2,7 @@
 
 #include "masterdata/LabelledField.h"
 #include "shell/Database.h"
+#include "shell/LabelledField.h"
 #include "shell/Prompter.h"
 
 #include <QComboBox>
@@ -61,7 +62,7 @@ DepartmentsScreen::DepartmentsScreen(QWidget* parent)
     auto* form = new QFormLayout(inputs);
     form->setContentsMargins(0, 0, 0, 0);
     name_ = new QLineEdit(inputs);
-    name_->setMaxLength(departmentLength::name);
+    limitLength(name_, departmentLength::name);
     name_->setMinimumWidth(260);
     form->addRow(labelFor(QStringLiteral("Afdeling"), name_), name_);
     pickUpText_ = pickUpTextEdit(inputs);

@@ -31,7 +31,7 @@ namespace {
 QLineEdit* lineEdit(QWidget* parent, int maxLength)
 {
     auto* edit = new QLineEdit(parent);
-    edit->setMaxLength(maxLength);
+    limitLength(edit, maxLength);
     return edit;
 }
 
@@ -137,7 +137,7 @@ ItemEditorScreen::ItemEditorScreen(const LanguageTexts* texts, QWidget* parent)
     auto* second = new QFormLayout;
     supplier_ = new QComboBox(b);
     supplier_->setEditable(true);
-    supplier_->lineEdit()->setMaxLength(itemLength::supplier);
+    limitLength(supplier_->lineEdit(), itemLength::supplier);
     addRow(second, text(403, "Leverandør"), supplier_);
     supplierItem_ = lineEdit(b, itemLength::supplierItemNumber);
     addRow(second, QStringLiteral("Lev.varenr."), supplierItem_);

@@ -110,7 +110,7 @@ ItemInfoDialog::ItemInfoDialog(Database& db, Prompter& prompter, QWidget* parent
     // Listed by delivery until a column head is clicked.
     orders_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     orders_->setSortingEnabled(true);
-    from_->setMaxLength(10);
+    limitLength(from_, 10);
     from_->setPlaceholderText(QStringLiteral("dd-mm-åååå"));
     from_->setMaximumWidth(110);
     calculate_->setAccessibleName(calculate_->text());

@@ -5,6 +5,7 @@
 #include "shell/AppState.h"
 #include "shell/Commands.h"
 #include "shell/Database.h"
+#include "shell/LabelledField.h"
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
 
@@ -116,7 +117,7 @@ PackageEditorScreen::PackageEditorScreen(QWidget* parent)
     columns->addLayout(right);
     const auto field = [&](QFormLayout* form, const QString& label, int maxLength) {
         auto* edit = new QLineEdit(fields);
-        edit->setMaxLength(maxLength);
+        limitLength(edit, maxLength);
         form->addRow(labelFor(label, edit), edit);
         return edit;
     };

@@ -1,6 +1,7 @@
 #include "masterdata/PostagePricesDialog.h"
 
 #include "masterdata/PostagePricesModel.h"
+#include "shell/LabelledField.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -22,7 +23,7 @@ public:
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* edit = qobject_cast<QLineEdit*>(editor))
-            edit->setMaxLength(PostagePricesModel::maxLength(index.column()));
+            limitLength(edit, PostagePricesModel::maxLength(index.column()));
         return editor;
     }
 };

@@ -2,6 +2,7 @@
 
 #include "masterdata/LabelledField.h"
 #include "shell/Database.h"
+#include "shell/LabelledField.h"
 
 #include <QLabel>
 
@@ -60,7 +61,7 @@ std::optional<qint64> selectedLineId(const QTreeWidget* list)
 QLineEdit* addField(QWidget* parent, QFormLayout* form, const QString& label, int maxLength)
 {
     auto* field = new QLineEdit(parent);
-    field->setMaxLength(maxLength);
+    limitLength(field, maxLength);
     field->setMinimumWidth(220);
     form->addRow(labelFor(label, field), field);
     return field;

@@ -30,7 +30,7 @@ StockStatusScreen::StockStatusScreen(QWidget* parent)
     , items_(readOnlyNameGrid(body(), {QStringLiteral("Nr."), QStringLiteral("Navn"), QStringLiteral("Antal")},
                               QStringLiteral("Varer")))
 {
-    date_->setMaxLength(10);
+    limitLength(date_, 10);
     date_->setPlaceholderText(QStringLiteral("dd-mm-åååå"));
     date_->setMaximumWidth(110);
     auto* bar = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "orders/AddItemDialog.h"
 
 #include "masterdata/LabelledField.h"
+#include "shell/LabelledField.h"
 #include "shell/Texts.h"
 
 #include <QCheckBox>
@@ -22,12 +23,19 @@ namespace {
 constexpr int TextLength = 250;  // vnavn
 constexpr int NumberLength = 20; // antal, rt, price1
 
-QLineEdit* lineEdit(QWidget* parent, int maxLength)
+// `pattern`, when given, is what the field may hold within the column's
+// length.
+QLineEdit* lineEdit(QWidget* parent, int maxLength, const QString& pattern = QString())
 {
     auto* edit = new QLineEdit(parent);
-    edit->setMaxLength(maxLength);
+    if (!pattern.isEmpty())
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    limitLength(edit, maxLength);
     return edit;
 }
+
+// What a quantity field may hold.
+const QString quantityPattern = QStringLiteral("[0-9,\\- ]*");
 
 QPushButton* button(const QString& caption, QWidget* parent)
 {
@@ -41,7 +49,7 @@ QPushButton* button(const QString& caption, QWidget* parent)
 
 QValidator* newQuantityValidator(QObject* parent)
 {
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\- ]*")), parent);
+    return new QRegularExpressionValidator(QRegularExpression(quantityPattern), parent);
 }
 
 AddItemDialog::AddItemDialog(AddItemService& service, const LanguageTexts& texts, QWidget* parent)
@@ -56,11 +64,8 @@ AddItemDialog::AddItemDialog(AddItemService& service, const LanguageTexts& texts
     name_ = lineEdit(this, TextLength);
     vardolin::nameField(name_, QStringLiteral("Navn"));
 
-    quantity_ = lineEdit(this, NumberLength);
-    quantity_->setValidator(newQuantityValidator(quantity_));
-    discount_ = lineEdit(this, NumberLength);
-    discount_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\-% ]*")), discount_));
+    quantity_ = lineEdit(this, NumberLength, quantityPattern);
+    discount_ = lineEdit(this, NumberLength, QStringLiteral("[0-9,\\-% ]*"));
     price_ = lineEdit(this, NumberLength);
 
     orderText_ = lineEdit(this, TextLength);

@@ -21,7 +21,7 @@ const QString dialogCaption = QStringLiteral("Aftale");
 QLineEdit* shortField(QWidget* parent, int length, const QString& placeholder)
 {
     auto* edit = new QLineEdit(parent);
-    edit->setMaxLength(length);
+    limitLength(edit, length);
     edit->setPlaceholderText(placeholder);
     edit->setMaximumWidth(110);
     return edit;
@@ -56,8 +56,8 @@ CalendarEventDialog::CalendarEventDialog(Prompter& prompter, QWidget* parent)
     , cancel_(new QPushButton(QStringLiteral("Annuller"), this))
 {
     setWindowTitle(dialogCaption);
-    caption_->setMaxLength(calendarLength::caption);
-    location_->setMaxLength(calendarLength::location);
+    limitLength(caption_, calendarLength::caption);
+    limitLength(location_, calendarLength::location);
     auto* grid = new QGridLayout;
     int row = 0;
     grid->addWidget(labelFor(QStringLiteral("Emne"), caption_), row, 0);

@@ -4,6 +4,7 @@
 #include "masterdata/LabelledField.h"
 #include "orders/OrderEditor.h"
 #include "shell/Database.h"
+#include "shell/LabelledField.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -86,7 +87,7 @@ QLineEdit* DeliveryAddressDialog::addEdit(const QString& label, QString Delivery
 {
     auto* edit = new QLineEdit(this);
     nameField(edit, label);
-    edit->setMaxLength(maxLength);
+    limitLength(edit, maxLength);
     QString* value = &(editor_.entry().deliveryAddress.*field);
     edits_.append({edit, value});
     trackText(edit, value, &refreshing_);

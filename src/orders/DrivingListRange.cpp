@@ -18,7 +18,7 @@ constexpr int dateLength = 10; // dd-mm-yyyy
 QLineEdit* dateField(QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
-    edit->setMaxLength(dateLength);
+    limitLength(edit, dateLength);
     edit->setPlaceholderText(QStringLiteral("dd-mm-åååå"));
     edit->setMaximumWidth(110);
     return edit;

@@ -4,6 +4,7 @@
 #include "orders/AddItemDialog.h"
 #include "orders/OrderLines.h"
 #include "shell/Database.h"
+#include "shell/LabelledField.h"
 #include "shell/Texts.h"
 
 #include <QCheckBox>
@@ -24,10 +25,13 @@ namespace {
 constexpr int textLength = 250;   // vnavn
 constexpr int numberLength = 20;  // antal, price1, rt
 
-QLineEdit* makeField(QWidget* parent, int maxLength)
+// `validator`, when given, judges the text within the column's length.
+QLineEdit* makeField(QWidget* parent, int maxLength, QValidator* (*validator)(QObject*) = nullptr)
 {
     auto* field = new QLineEdit(parent);
-    field->setMaxLength(maxLength);
+    if (validator)
+        field->setValidator(validator(field));
+    limitLength(field, maxLength);
     return field;
 }
 
@@ -48,8 +52,7 @@ LineEditDialog::LineEditDialog(const LanguageTexts& texts, Prompter& prompter, Q
     itemNumber_->setFont(bold);
     text_ = makeField(this, textLength);
     nameField(text_, QStringLiteral("Navn"));
-    quantity_ = makeField(this, numberLength);
-    quantity_->setValidator(newQuantityValidator(quantity_));
+    quantity_ = makeField(this, numberLength, newQuantityValidator);
     price_ = makeField(this, numberLength);
     discount_ = makeField(this, numberLength);
     forecast_ = new QLineEdit(this);

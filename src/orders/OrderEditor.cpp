@@ -312,6 +312,7 @@ void OrderEditor::clearForNewDocument(NewDocumentKind kind)
     customer.drivingCharge.clear();
     head.webOrderNumber.clear();
     e.webLines.clear();
+    e.webCustomerReplaced.reset();
     e.openedVersion.reset();
     customer.number.clear();
     customer.name.clear();

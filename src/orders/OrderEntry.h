@@ -131,6 +131,12 @@ struct OrderEntry {
     // unless a web order is on screen. The line list shows these, and the
     // save writes them in place of work lines.
     QList<WebOrderLine> webLines;
+    // An imported web order whose customer number a stored customer by
+    // another name has: that name, when the user agreed that the shop's
+    // details replace the customer's. The save writes the shop's details
+    // only to a customer by the shop's name or by this one; any other keeps
+    // its card, and the order carries the shop's name and address.
+    std::optional<QString> webCustomerReplaced;
     // The save of the saved document on screen that was opened; nothing for
     // a new, copied or imported document. Saving it again is refused once
     // another workstation has saved it since.

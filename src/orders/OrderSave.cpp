@@ -383,7 +383,15 @@ qint64 OrderSave::writeCustomer(Branch which, const Prepared& prepared)
             return;
         QVariantList values = matchedRow.values;
         values << id;
-        db_.exec(matchedRow.updateById(QStringLiteral("cust"), QStringLiteral("id")), values);
+        QString update = matchedRow.updateById(QStringLiteral("cust"), QStringLiteral("id"));
+        // A web order's customer number may be another customer's: only the
+        // customer by the shop's name, or the one the user agreed to replace,
+        // takes the shop's details.
+        if (prepared.web) {
+            update += QStringLiteral(" AND COALESCE(navn, '') IN (?, ?)");
+            values << card.name.trimmed() << entry_.webCustomerReplaced.value_or(card.name.trimmed());
+        }
+        db_.exec(update, values);
     };
     std::optional<qint64> customerId;
     std::optional<qint64> counter = edit ? std::optional<qint64>(0) : std::nullopt;
@@ -752,6 +760,7 @@ void OrderSave::finish(qint64 savedId)
         host_->hideAllPanels();
     state_.webOrderOnScreen = false;
     entry_.webLines.clear();
+    entry_.webCustomerReplaced.reset();
     entry_.head.webOrderNumber.clear();
     if (saved)
         entry_.openedVersion.reset();

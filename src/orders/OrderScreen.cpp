@@ -10,6 +10,7 @@
 #include "orders/PickListPanel.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
+#include "shell/LabelledField.h"
 #include "shell/Numbers.h"
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
@@ -160,7 +161,7 @@ void OrderScreen::buildHead(QWidget* head)
 
     customerNumber_ = new QLineEdit(head);
     customerNumber_->setObjectName(QStringLiteral("customerNumber"));
-    customerNumber_->setMaxLength(fieldLength::customerNumber);
+    limitLength(customerNumber_, fieldLength::customerNumber);
     customerButton_ = new QToolButton(head);
     customerButton_->setText(QStringLiteral("…"));
     customerButton_->setToolTip(QStringLiteral("Kunde data"));
@@ -180,12 +181,12 @@ void OrderScreen::buildHead(QWidget* head)
     otherAddress_ = new QLineEdit(head);
     nameField(otherAddress_, QStringLiteral("Lev. adresse"));
     otherAddress_->setEnabled(false);
-    otherAddress_->setMaxLength(fieldLength::customerNumber);
+    limitLength(otherAddress_, fieldLength::customerNumber);
     otherAddress_->hide();
 
     contact_ = new QLineEdit(head);
     contact_->setReadOnly(true);
-    contact_->setMaxLength(fieldLength::contactName);
+    limitLength(contact_, fieldLength::contactName);
     grid->addWidget(labelFor(QStringLiteral("Att."), contact_), row, 0);
     grid->addWidget(contact_, row++, 1);
 
@@ -202,13 +203,13 @@ void OrderScreen::buildHead(QWidget* head)
     grid->addWidget(priceList_, row++, 1);
 
     discount_ = new QLineEdit(head);
-    discount_->setMaxLength(fieldLength::orderDiscount);
+    limitLength(discount_, fieldLength::orderDiscount);
     grid->addWidget(labelFor(QStringLiteral("R/T. "), discount_), row, 0);
     grid->addWidget(discount_, row++, 1);
 
     department_ = new QComboBox(head);
     department_->setEditable(true);
-    department_->lineEdit()->setMaxLength(fieldLength::department);
+    limitLength(department_->lineEdit(), fieldLength::department);
     departmentLabel_ = labelFor(QStringLiteral("Afdeling"), department_);
     grid->addWidget(departmentLabel_, row, 0);
     grid->addWidget(department_, row++, 1);
@@ -235,20 +236,20 @@ void OrderScreen::buildHead(QWidget* head)
     grid->addLayout(dateRow, row++, 1);
 
     occasion_ = new QLineEdit(head);
-    occasion_->setMaxLength(fieldLength::occasion);
+    limitLength(occasion_, fieldLength::occasion);
     grid->addWidget(labelFor(QStringLiteral("Anledning "), occasion_), row, 0);
     grid->addWidget(occasion_, row++, 1);
 
     // Whole numbers and amounts are read when the field is left: what can't
     // be read is refused there, never cut down to what can while typing.
     covers_ = new QLineEdit(head);
-    covers_->setMaxLength(fieldLength::covers);
+    limitLength(covers_, fieldLength::covers);
     grid->addWidget(labelFor(texts_.textById(77), covers_), row, 0);
     grid->addWidget(covers_, row++, 1);
 
     deliveryToggle_ = new QPushButton(QStringLiteral("Kørsel"), head);
     drivingCharge_ = new QLineEdit(head);
-    drivingCharge_->setMaxLength(fieldLength::drivingCharge);
+    limitLength(drivingCharge_, fieldLength::drivingCharge);
     nameField(drivingCharge_, QStringLiteral("Pris for kørsel"));
     auto* deliveryRow = new QHBoxLayout;
     deliveryRow->addWidget(deliveryToggle_);

@@ -1,14 +1,19 @@
 #include "shell/LabelledField.h"
 
+#include "shell/Numbers.h"
 #include "shell/Texts.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTableWidget>
+#include <QToolTip>
+#include <QValidator>
 
 namespace vardolin {
 
@@ -22,7 +27,67 @@ bool isUserFocusChange(const QEvent* event, QEvent::Type type)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+class LengthLimit final : public QValidator {
+public:
+    LengthLimit(QLineEdit* field, int maxLength)
+        : QValidator(field)
+        , field_(field)
+        , maxLength_(maxLength)
+        , inner_(field->validator())
+    {
+    }
+
+    int maxLength() const { return maxLength_; }
+
+    State validate(QString& input, int& position) const override
+    {
+        if (input.size() > maxLength_) {
+            tell();
+            return Invalid;
+        }
+        return inner_ ? inner_->validate(input, position) : Acceptable;
+    }
+
+    void fixup(QString& input) const override
+    {
+        if (inner_)
+            inner_->fixup(input);
+    }
+
+private:
+    void tell() const
+    {
+        QString label = field_->accessibleName();
+        // A box's own field is named by the box.
+        if (label.isEmpty() && qobject_cast<const QComboBox*>(field_->parentWidget()))
+            label = field_->parentWidget()->accessibleName();
+        if (label.isEmpty())
+            label = QStringLiteral("Feltet");
+        const QString text = textLengthProblem(label, QString(maxLength_ + 1, QLatin1Char(' ')), maxLength_).value();
+        QToolTip::showText(field_->mapToGlobal(QPoint(0, field_->height())), text, field_);
+    }
+
+    QLineEdit* field_;
+    int maxLength_;
+    QPointer<const QValidator> inner_;
+};
+
 } // namespace
+
+void limitLength(QLineEdit* field, int maxLength)
+{
+    // The field's own maximum would cut a longer paste before the limit
+    // could refuse it.
+    field->setMaxLength(32767);
+    field->setValidator(new LengthLimit(field, maxLength));
+}
+
+int lengthLimit(const QLineEdit* field)
+{
+    if (const auto* limit = dynamic_cast<const LengthLimit*>(field->validator()))
+        return limit->maxLength();
+    return field->maxLength();
+}
 
 void nameField(QWidget* field, const QString& labelText)
 {

@@ -45,6 +45,15 @@ void trackText(QLineEdit* edit, QString* target, const bool* quiet);
 // text runs no change handling and keeps the caret).
 void setTextIfChanged(QLineEdit* edit, const QString& text);
 
+// Keeps a field within the characters its column holds. A text that would
+// make it longer, typed or pasted, is refused whole - never cut - and the
+// field says so in Danish, naming itself (its accessible name) and the
+// limit. A validator the field already has still judges what fits; one set
+// later takes the limit's place.
+void limitLength(QLineEdit* field, int maxLength);
+// The limit limitLength gave the field, else the field's own maximum.
+int lengthLimit(const QLineEdit* field);
+
 // A field that only shows a value: read-only, drawn on the window's
 // background instead of a field's, and passed over by Tab (a click still
 // selects its text to copy).

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,7 +42,15 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(screens_, 1);
+    // A screen taller or wider than the window scrolls inside it: the
+    // window keeps the size its screen gives it, and no screen's minimum
+    // pushes the window past the edge of a small screen.
+    auto* screenView = new QScrollArea(client);
+    screenView->setObjectName(QStringLiteral("screenView"));
+    screenView->setFrameShape(QFrame::NoFrame);
+    screenView->setWidgetResizable(true);
+    screenView->setWidget(screens_);
+    layout->addWidget(screenView, 1);
     upgradeLog_->setObjectName(QStringLiteral("upgradeLog"));
     upgradeLog_->setAccessibleName(QStringLiteral("Opdateringslog"));
     upgradeLog_->setMinimumHeight(220);

@@ -3,6 +3,7 @@
 #include "masterdata/Forecast.h"
 #include "masterdata/ItemGroups.h"
 #include "masterdata/PostCodeLookup.h"
+#include "ordermodel/OrderTotal.h"
 #include "orders/OrderEditor.h"
 #include "orders/UseDate.h"
 #include "shell/AppState.h"
@@ -16,6 +17,8 @@
 #include <QSqlQuery>
 #include <QTextDocument>
 
+#include <cmath>
+
 namespace vardolin {
 
 namespace {
@@ -27,6 +30,17 @@ const QString dishWashItem = QStringLiteral("90-100");
 QString textOf(const QVariant& value)
 {
     return value.isNull() ? QString() : value.toString();
+}
+
+// A customer as a question names them: "Navn, Adresse, Post Nr. By".
+QString nameAndAddress(const QString& name, const QString& address, const QString& postCode, const QString& town)
+{
+    QStringList parts;
+    for (const QString& part : {name.trimmed(), address.trimmed(),
+                                (postCode.trimmed() + QLatin1Char(' ') + town.trimmed()).trimmed()})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QStringLiteral(", "));
 }
 
 // A line of the web order as tidying sees it.
@@ -181,6 +195,28 @@ QList<WorkLine> workLinesOfWebOrder(const QList<WebOrderLine>& lines)
     return work;
 }
 
+std::optional<double> webOrderTotal(const QList<WebOrderLine>& lines, const QString& orderDiscount,
+                                    const QString& drivingCharge)
+{
+    QList<TotalLine> total;
+    total.reserve(lines.size());
+    for (const WebOrderLine& line : lines)
+        total.append({line.type, QString::number(line.quantity), formatTwoDecimals(line.price), QString(), QString()});
+    return orderTotal(total, orderDiscount, drivingCharge);
+}
+
+std::optional<StoredWebCustomer> storedWebCustomer(Database& main, const QString& customerNumber,
+                                                   const QString& shopName)
+{
+    QSqlQuery query = main.exec(QStringLiteral("SELECT navn, adresse, postnr, postby, COALESCE(navn, '') = ? "
+                                               "FROM cust WHERE custnr = ? ORDER BY id LIMIT 1"),
+                                {shopName, customerNumber});
+    if (!query.next())
+        return std::nullopt;
+    return StoredWebCustomer{textOf(query.value(0)), textOf(query.value(1)), textOf(query.value(2)),
+                             textOf(query.value(3)), query.value(4).toInt() == 1};
+}
+
 WebOrderShortage checkWebOrderShortage(Database& main, const AvailabilityContext& context,
                                        const QList<WebOrderLine>& lines)
 {
@@ -260,6 +296,7 @@ bool WebOrderImport::import(Database& shop, qint64 orderNumber, bool shopDates)
     QList<WebOrderLine> lines;
     QString drivingCharge;
     QList<ItemGroup> groups;
+    std::optional<StoredWebCustomer> stored;
     const bool read = runAction(prompter_, [&] {
         const WebOrderLineSources sources = readWebOrderLineSources(main_);
         tidying = tidyWebOrderLines(shop, orderNumber, sources);
@@ -270,6 +307,8 @@ bool WebOrderImport::import(Database& shop, qint64 orderNumber, bool shopDates)
         lines = readWebOrderLines(shop, orderNumber);
         if (!found)
             return;
+        if (!found->tlf.trimmed().isEmpty())
+            stored = storedWebCustomer(main_, found->tlf.trimmed(), found->navn.trimmed());
         // The driving charge of the customer's post code, replaced by that of
         // the delivery post code when the list has it.
         if (found->levering == QLatin1String("j")) {
@@ -305,7 +344,6 @@ bool WebOrderImport::import(Database& shop, qint64 orderNumber, bool shopDates)
     head.caption.clear();
     head.groups = groups;
     customer.paymentTerm = 0;
-    head.total = formatAmount(order.samletpris);
     head.webOrderNumber = QString::number(order.ordrenr);
     e.webLines = lines;
     head.history = webOrderReceivedText(order.dato);
@@ -370,6 +408,11 @@ bool WebOrderImport::import(Database& shop, qint64 orderNumber, bool shopDates)
         customer.drivingCharge = drivingCharge;
     }
 
+    // The total the documents will bill: the shop's may leave out the fee
+    // lines and the driving this program adds.
+    const std::optional<double> billed = webOrderTotal(lines, customer.discount, customer.drivingCharge);
+    head.total = formatAmount(billed.value_or(order.samletpris));
+
     // The rental period by the use date's weekday; the newer shop's own
     // dates when it sends them, for the user to check.
     const QDate use = order.brugsdato;
@@ -385,6 +428,21 @@ bool WebOrderImport::import(Database& shop, qint64 orderNumber, bool shopDates)
         host_->showScreen(Screen::OrderEditor);
     editor_.refreshLinesView();
     editor_.notifyEntryReloaded();
+
+    // The customer number is the phone: another customer's card may have
+    // it. Its details go only when the user says so; else the order
+    // carries the shop's name and address and the card stays.
+    e.webCustomerReplaced.reset();
+    if (stored && !stored->sameName
+        && prompter_.askYesNo(
+            webOrderCaption,
+            QStringLiteral("Kunde nr. %1 er %2.\nWebordren er fra %3.\n\nSkal kundens oplysninger erstattes med "
+                           "webordrens?\nNej: ordren får webordrens navn og adresse, og kundekortet forbliver, som "
+                           "det er.")
+                .arg(order.tlf.trimmed(), nameAndAddress(stored->name, stored->address, stored->postCode, stored->town),
+                     nameAndAddress(order.navn, order.adresse, order.postnr, order.city))))
+        e.webCustomerReplaced = stored->name;
+
     if (shopDates) {
         editor_.setRentalDates(order.brugsdato, order.levdato, order.returdato);
         state.orderDatesChanged = true;
@@ -396,22 +454,27 @@ bool WebOrderImport::import(Database& shop, qint64 orderNumber, bool shopDates)
 
     WebOrderShortage shortage;
     QStringList missing;
-    if (!runAction(prompter_, [&] {
+    if (runAction(prompter_, [&] {
             missing = webOrderItemsMissing(main_, lines);
             shortage = checkWebOrderShortage(main_, availabilityContext(state, e), lines);
-        }))
-        return true;
-    if (!missing.isEmpty())
-        prompter_.warning(webOrderCaption,
-                          QStringLiteral("Disse varenumre findes ikke i varekartoteket: %1.\nDe gemmes som "
-                                         "leje med %2 % moms.")
-                              .arg(missing.join(QStringLiteral(", ")), standardVatRate));
-    if (shortage.outsideForecast) {
-        prompter_.information(webOrderCaption, QStringLiteral("Dato ligger uden for forcast dato"));
-    } else if (!shortage.names.isEmpty()) {
-        prompter_.information(webOrderCaption,
-                              QStringLiteral("Der vil opstå manko på ") + shortage.names.join(QStringLiteral(", ")));
+        })) {
+        if (!missing.isEmpty())
+            prompter_.warning(webOrderCaption,
+                              QStringLiteral("Disse varenumre findes ikke i varekartoteket: %1.\nDe gemmes som "
+                                             "leje med %2 % moms.")
+                                  .arg(missing.join(QStringLiteral(", ")), standardVatRate));
+        if (shortage.outsideForecast) {
+            prompter_.information(webOrderCaption, QStringLiteral("Dato ligger uden for forcast dato"));
+        } else if (!shortage.names.isEmpty()) {
+            prompter_.information(webOrderCaption, QStringLiteral("Der vil opstå manko på ")
+                                                       + shortage.names.join(QStringLiteral(", ")));
+        }
     }
+    if (billed && std::abs(*billed - order.samletpris) >= 0.005)
+        prompter_.information(webOrderCaption,
+                              QStringLiteral("Webshoppens total er %1, men ordrens linjer med gebyrer og kørsel "
+                                             "giver %2.\nOrdren gemmes og faktureres med %2.")
+                                  .arg(formatAmount(order.samletpris), formatAmount(*billed)));
     return true;
 }
 

@@ -77,6 +77,27 @@ QStringList webOrderItemsMissing(Database& main, const QList<WebOrderLine>& line
 // The web order's lines as work lines, for counting what the order holds.
 QList<WorkLine> workLinesOfWebOrder(const QList<WebOrderLine>& lines);
 
+// What the web order's documents will bill once it is saved: the order
+// total of its lines (fee lines included, headings counting nothing), the
+// order discount and the driving charge. Nothing when a number cannot be read.
+std::optional<double> webOrderTotal(const QList<WebOrderLine>& lines, const QString& orderDiscount,
+                                    const QString& drivingCharge);
+
+// The stored customer a web order's customer number (its phone) already
+// belongs to: the first by `id`, as the save finds it.
+struct StoredWebCustomer {
+    QString name;
+    QString address;
+    QString postCode;
+    QString town;
+    // The stored name is the shop's, as the database compares names.
+    bool sameName = false;
+};
+
+// Nothing when no customer has the number.
+std::optional<StoredWebCustomer> storedWebCustomer(Database& main, const QString& customerNumber,
+                                                   const QString& shopName);
+
 // Brings a waiting web order onto the order screen: tidies its lines, fills
 // the screen, the customer card, the contact, the delivery address and the
 // dates from it, lists its lines and warns of shortages. The order screen

@@ -65,21 +65,21 @@ WebShopCategoryScreen::WebShopCategoryScreen(CategoryLevel level, QWidget* paren
     auto* inputs = new QWidget(body());
     auto* form = new QFormLayout(inputs);
     number_ = new QLineEdit(inputs);
-    number_->setMaxLength(categoryLength::grId);
+    limitLength(number_, categoryLength::grId);
     form->addRow(labelFor(QStringLiteral("GruppeNr."), number_), number_);
     name_ = new QLineEdit(inputs);
-    name_->setMaxLength(categoryLength::katnavn);
+    limitLength(name_, categoryLength::katnavn);
     form->addRow(labelFor(QStringLiteral("Gruppenavn"), name_), name_);
     text_ = new QLineEdit(inputs);
-    text_->setMaxLength(16383); // TEXT in bytes, four to a character at most
+    limitLength(text_, 16383); // TEXT in bytes, four to a character at most
     form->addRow(labelFor(QStringLiteral("Gruppetekst"), text_), text_);
     if (level == CategoryLevel::Sub) {
         menu_ = new QComboBox(inputs);
         menu_->setEditable(true);
-        menu_->lineEdit()->setMaxLength(categoryLength::katnavn);
+        limitLength(menu_->lineEdit(), categoryLength::katnavn);
         form->addRow(labelFor(QStringLiteral("Menu felt"), menu_), menu_);
         picture_ = new QLineEdit(inputs);
-        picture_->setMaxLength(categoryLength::menubillede);
+        limitLength(picture_, categoryLength::menubillede);
         form->addRow(labelFor(QStringLiteral("Gruppebillede"), picture_), picture_);
     }
     visible_ = new QCheckBox(QStringLiteral("Vises på shoppen"), inputs);
@@ -217,7 +217,7 @@ WebShopMailScreen::WebShopMailScreen(QWidget* parent)
     form->addRow(labelFor(QStringLiteral("Mailordre tekst"), orderText_), orderText_);
     const auto line = [&](const QString& label) {
         auto* edit = new QLineEdit(body());
-        edit->setMaxLength(mailTextLength::line);
+        limitLength(edit, mailTextLength::line);
         edit->setMinimumWidth(420);
         form->addRow(labelFor(label, edit), edit);
         return edit;
@@ -379,7 +379,7 @@ QLineEdit* WebShopSettingsScreen::line(const QString& label, int maxLength)
 {
     auto* edit = new QLineEdit(body());
     edit->setObjectName(label);
-    edit->setMaxLength(maxLength);
+    limitLength(edit, maxLength);
     edit->setMinimumWidth(300);
     fields_.append(edit);
     return edit;

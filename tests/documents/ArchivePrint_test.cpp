@@ -19,7 +19,7 @@ protected:
     {
         links.selected = selected;
         links.choice = choice;
-        ArchivePrintAction action(db(), state, prompter, danishTexts(), sourceFolder() + QStringLiteral("/"),
+        ArchivePrintAction action(db(), state, prompter, danishTexts(), programFolder,
                                   {&links, &links, &output, &mailer});
         action.setToday([] { return QDate(2024, 6, 20); });
         if (saved)
@@ -27,6 +27,8 @@ protected:
         else
             action.run();
     }
+
+    QString programFolder = sellerProgramFolder();
 };
 
 TEST_F(ArchivePrint, StatusBoxesAndDeviceGiveStatusNumbersAndTitles)
@@ -233,7 +235,7 @@ TEST_F(ArchivePrint, MissingTemplateTakesNoNumber)
     choice.templateName = QStringLiteral("mangler.rtm");
     run(id, choice);
     EXPECT_EQ(prompter.shown()[0].text,
-              text(786) + QLatin1Char(' ') + sourceFolder() + QStringLiteral("/data/kredit/mangler.rtm"));
+              text(786) + QLatin1Char(' ') + sellerProgramFolder() + QStringLiteral("data/kredit/mangler.rtm"));
     EXPECT_EQ(setupValue("kreditnr"), 70);
     EXPECT_EQ(head(id, "status"), QStringLiteral("6"));
 }
@@ -272,6 +274,48 @@ TEST_F(ArchivePrint, MailingACreditNote)
     EXPECT_EQ(output.produced[0].title, text(319) + QStringLiteral(" 70 KOPI"));
     EXPECT_EQ(output.produced[0].copies, 2);
     EXPECT_EQ(form.shown, 0);
+}
+
+TEST_F(ArchivePrint, AnInvoiceOrCreditNoteWithoutItsSellerIsStoppedBeforeItsNumber)
+{
+    // The layouts as shipped: their seller block still holds the placeholders.
+    programFolder = sourceFolder() + QLatin1Char('/');
+    db().exec(QStringLiteral("UPDATE setup SET email_kre_em = 'Kreditnota', kredanled = '1', email_kre = 'Hermed'"));
+    const struct {
+        const char* name;
+        const char* status;
+        PrintDocument document;
+        PrintButton device;
+        const char* message;
+        const char* file;
+    } cases[] = {
+        {"invoice on paper", "1", PrintDocument::Invoice, PrintButton::Print, "Fakturaen kan ikke udskrives",
+         "data/faktura/standard.rtm"},
+        {"credit note on paper", "6", PrintDocument::CreditNote, PrintButton::Print, "Kreditnotaen kan ikke udskrives",
+         "data/kredit/standard.rtm"},
+        {"credit note mailed", "6", PrintDocument::CreditNote, PrintButton::Mail, "Kreditnotaen kan ikke sendes",
+         "data/kredit/standard.rtm"},
+    };
+    int order = 1000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        const qint64 id = addOrder(QString::number(order++), QString::fromLatin1(c.status));
+        db().exec(QStringLiteral("UPDATE mainordre SET attmail = 'kunde@example.dk' WHERE ID = ?"), {id});
+        run(id, choose(c.device, {c.document}));
+        ASSERT_EQ(prompter.shown().size(), 1);
+        const QString message = prompter.shown()[0].text;
+        EXPECT_EQ(prompter.shown()[0].kind, ScriptedPrompter::Kind::Warning);
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
+        EXPECT_TRUE(message.contains(programFolder + QString::fromLatin1(c.file))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("[Firmanavn], [Adresse], [Postnr. og by], [CVR-nr.]")))
+            << message.toStdString();
+        EXPECT_EQ(head(id, "status"), QString::fromLatin1(c.status));
+        EXPECT_EQ(setupValue("faknr"), 5000);
+        EXPECT_EQ(setupValue("kreditnr"), 70);
+        EXPECT_TRUE(output.produced.isEmpty());
+        EXPECT_TRUE(client.drafts.isEmpty());
+    }
 }
 
 TEST_F(ArchivePrint, MailNeedsAnAddressAndNoQuote)

@@ -27,7 +27,7 @@ protected:
     {
         links.ticked = std::move(ticked);
         links.choice = choice;
-        BatchPrintAction action(db(), state, prompter, danishTexts(), sourceFolder() + QStringLiteral("/"),
+        BatchPrintAction action(db(), state, prompter, danishTexts(), sellerProgramFolder(),
                                 {&links, &links, &output, &mailer});
         action.setToday([] { return QDate(2024, 6, 20); });
         action.setVersion(QStringLiteral("2.19.0.0"));
@@ -333,7 +333,7 @@ TEST_F(BatchPrint, AConnectionLostWhileAnInvoiceIsMadeLeavesNoInvoiceNumberedAnd
     };
     links.ticked = {a, b};
     links.choice = choose(PrintButton::Print, {D::Invoice});
-    BatchPrintAction action(*mine, state, prompter, danishTexts(), sourceFolder() + QStringLiteral("/"),
+    BatchPrintAction action(*mine, state, prompter, danishTexts(), sellerProgramFolder(),
                             {&links, &links, &output, &mailer});
     action.run();
     output.afterProduced = nullptr;
@@ -364,7 +364,7 @@ TEST_F(BatchPrint, TwoWorkstationsInvoicingOverlappingBatchesGetOneNumberEach)
         fake.ticked = std::move(ticked);
         fake.choice = choose(PrintButton::Print, {D::Invoice});
         DocumentRecorder recorder;
-        BatchPrintAction action(*connection, appState, quiet, danishTexts(), sourceFolder() + QStringLiteral("/"),
+        BatchPrintAction action(*connection, appState, quiet, danishTexts(), sellerProgramFolder(),
                                 {&fake, &fake, &recorder, nullptr});
         action.run();
         if (!quiet.shown().isEmpty())

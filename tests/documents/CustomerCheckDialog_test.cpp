@@ -2,6 +2,7 @@
 #include "documents/CustomerCheckDialog.h"
 #include "orders/WidgetTestSupport.h"
 #include "shell/AppState.h"
+#include "shell/LabelledField.h"
 #include "shell/Texts.h"
 #include "support/Fixtures.h"
 #include "support/ScriptedPrompter.h"
@@ -107,9 +108,9 @@ TEST_F(CustomerCheckDialogTest, FieldsTakeNoMoreThanTheirColumns)
     for (const auto& [label, length] : lengths) {
         QLineEdit* edit = byName<QLineEdit>(&dialog, QString::fromUtf8(label));
         ASSERT_TRUE(edit) << label;
-        EXPECT_EQ(edit->maxLength(), length) << label;
+        EXPECT_EQ(lengthLimit(edit), length) << label;
     }
-    EXPECT_EQ(byName<QComboBox>(&dialog, QStringLiteral("Att."))->lineEdit()->maxLength(), 150);
+    EXPECT_EQ(lengthLimit(byName<QComboBox>(&dialog, QStringLiteral("Att."))->lineEdit()), 150);
 }
 
 } // namespace

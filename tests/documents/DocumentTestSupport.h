@@ -4,10 +4,15 @@
 #include "shell/Texts.h"
 #include "support/MariaDb.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
@@ -17,6 +22,39 @@ namespace vardolin::test {
 inline QString sourceFolder()
 {
     return sourceDir();
+}
+
+// The program folder of the print actions as a business has it: the shipped
+// data folder, its layouts' seller block filled in with the business's own
+// name and address. Made once per test process; ends in "/".
+inline QString sellerProgramFolder()
+{
+    static QTemporaryDir folder;
+    static const bool made = [] {
+        const QString from = sourceFolder() + QStringLiteral("/data");
+        QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString source = files.next();
+            const QString target = folder.filePath(QStringLiteral("data") + source.mid(from.size()));
+            QDir().mkpath(QFileInfo(target).path());
+            QFile in(source);
+            QFile out(target);
+            if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+                return false;
+            QByteArray bytes = in.readAll();
+            if (source.endsWith(QStringLiteral(".rtm")))
+                bytes = QString::fromUtf8(bytes)
+                            .replace(QRegularExpression(QStringLiteral("(<memo name=\"SellerBlock\"[^>]*>)[^<]*")),
+                                     QStringLiteral("\\1Åens Udlejning ApS · Havnegade 1 · 8000 Aarhus C\n"
+                                                    "CVR-nr. 12 34 56 78 · Telefon 86 12 34 56"))
+                            .toUtf8();
+            if (out.write(bytes) != bytes.size())
+                return false;
+        }
+        return true;
+    }();
+    EXPECT_TRUE(made && folder.isValid()) << "the program folder could not be made in " << folder.path().toStdString();
+    return folder.path() + QLatin1Char('/');
 }
 
 // The shipped Danish texts, read once.

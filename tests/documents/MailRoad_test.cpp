@@ -118,7 +118,7 @@ protected:
         const QString data = program.filePath(QStringLiteral("data"));
         QDir().mkpath(data);
         for (const char* folder : {"ordre", "folge", "faktura", "tilbud"})
-            ASSERT_TRUE(QFile::link(sourceFolder() + QStringLiteral("/data/") + QLatin1String(folder),
+            ASSERT_TRUE(QFile::link(sellerProgramFolder() + QStringLiteral("data/") + QLatin1String(folder),
                                     data + QLatin1Char('/') + QLatin1String(folder)));
         db().exec(QStringLiteral(
             "UPDATE setup SET faknr = 5000, ordrenr = 1234, email = 'post@udlejning.dk', "

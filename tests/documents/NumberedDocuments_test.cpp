@@ -105,7 +105,7 @@ protected:
         FakeListAndDialogs list;
         list.ticked = ids;
         list.choice = choose(button, {D::Invoice});
-        BatchPrintAction action(connection, appState, user, danishTexts(), sourceFolder() + QStringLiteral("/"),
+        BatchPrintAction action(connection, appState, user, danishTexts(), sellerProgramFolder(),
                                 {&list, &list, &printer, &mailer});
         action.run();
     }
@@ -116,7 +116,7 @@ protected:
         OrderListPrintLinks screens;
         screens.selected = id;
         screens.choice = choose(button, {D::Invoice});
-        PrintOrderAction action(connection, appState, user, danishTexts(), sourceFolder() + QStringLiteral("/"),
+        PrintOrderAction action(connection, appState, user, danishTexts(), sellerProgramFolder(),
                                 {&screens, &screens, &screens, nullptr, &printer, &mailer});
         action.run();
     }
@@ -127,7 +127,7 @@ protected:
         FakeListAndDialogs list;
         list.selected = id;
         list.choice = choose(button, {D::CreditNote});
-        ArchivePrintAction action(connection, appState, user, danishTexts(), sourceFolder() + QStringLiteral("/"),
+        ArchivePrintAction action(connection, appState, user, danishTexts(), sellerProgramFolder(),
                                   {&list, &list, &printer, &mailer});
         action.run();
     }

@@ -14,8 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -78,7 +80,7 @@ protected:
     {
         links.selected = selected;
         links.choice = choice;
-        PrintOrderAction action(db(), state, prompter, danishTexts(), sourceFolder() + QStringLiteral("/"),
+        PrintOrderAction action(db(), state, prompter, danishTexts(), programFolder,
                                 {&links, &links, &links, &links, out ? out : &output});
         action.setToday([] { return QDate(2024, 6, 20); });
         action.setVersion(QStringLiteral("2.19.0.0"));
@@ -101,6 +103,7 @@ protected:
         return result;
     }
 
+    QString programFolder = sellerProgramFolder();
     AppState state;
     ScriptedPrompter prompter;
     FakeLinks links;
@@ -302,8 +305,8 @@ TEST_F(PrintOrder, MissingTemplateEndsTheRunBeforeAnyNumber)
     choice.templateName = QStringLiteral("mangler.rtm");
     run(id, choice);
     ASSERT_EQ(prompter.shown().size(), 1);
-    EXPECT_EQ(prompter.shown()[0].text, danishTexts().textById(786) + QLatin1Char(' ') + sourceFolder()
-                                            + QStringLiteral("/data/faktura/mangler.rtm"));
+    EXPECT_EQ(prompter.shown()[0].text, danishTexts().textById(786) + QLatin1Char(' ') + sellerProgramFolder()
+                                            + QStringLiteral("data/faktura/mangler.rtm"));
     EXPECT_EQ(setupValue("faknr"), 5000);
     EXPECT_TRUE(output.produced.isEmpty());
     EXPECT_EQ(links.refreshes, 0);
@@ -325,6 +328,29 @@ TEST_F(PrintOrder, PrinterProblemsAroundTheInvoiceNumber)
     EXPECT_EQ(head(id, "faknr"), QStringLiteral("5000"));
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_TRUE(prompter.shown()[0].text.startsWith(QStringLiteral("Faktura 5000 er gemt")));
+}
+
+TEST_F(PrintOrder, AnInvoiceWithoutItsSellerNamesTheFileAndTakesNoNumber)
+{
+    // The layouts as shipped: their seller block still holds the placeholders.
+    programFolder = sourceFolder() + QLatin1Char('/');
+    const qint64 id = addOrder("1000", "1");
+    run(id, choose(PrintButton::Print, {PrintDocument::DeliveryNote, PrintDocument::Invoice}));
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].kind, ScriptedPrompter::Kind::Warning);
+    EXPECT_EQ(prompter.shown()[0].text,
+              QStringLiteral("Fakturaen kan ikke udskrives, for firmaets eget navn og adresse står ikke på den: "
+                             "skabelonen har stadig [Firmanavn], [Adresse], [Postnr. og by], [CVR-nr.], [telefon], "
+                             "[e-mail], [reg.nr.] og [kontonr.] i feltet SellerBlock nederst.\n"
+                             "Skriv firmaets oplysninger i stedet for dem i filen %1data/faktura/standard.rtm, og "
+                             "prøv igen.")
+                  .arg(programFolder));
+    EXPECT_EQ(setupValue("faknr"), 5000);
+    EXPECT_EQ(head(id, "status"), QStringLiteral("1"));
+    EXPECT_TRUE(head(id, "faknr").isEmpty());
+    // The delivery note before it is printed; the list is not refreshed.
+    EXPECT_EQ(produced(), QStringList{danishTexts().textById(313)});
+    EXPECT_EQ(links.refreshes, 0);
 }
 
 TEST_F(PrintOrder, QuoteAnsweredNoOnPaperStopsAfterTheDeliveryNote)
@@ -555,7 +581,7 @@ TEST_F(PrintOrder, ListIsNotRefreshedWhileACreditNoteIsEdited)
 namespace {
 
 // The print actions on a real print queue: a private CUPS scheduler with a
-// queue that takes jobs and one that refuses them.
+// queue that takes jobs, one that refuses them and one over its quota.
 class RealPrintQueue : public PrintOrder {
 protected:
     static void SetUpTestSuite() { server_ = std::make_unique<LocalPrintServer>(); }
@@ -650,4 +676,111 @@ TEST_F(RealPrintQueue, TheInvoiceAndTheConfirmationReachTheQueue)
     ASSERT_EQ(jobs.size(), before + 2);
     EXPECT_TRUE(jobText(jobs[before]).contains(QStringLiteral("FAKTURA NR. 5000")));
     EXPECT_TRUE(jobText(jobs[before + 1]).contains(QStringLiteral("ORDREBEKRÆFTELSE")));
+}
+
+TEST_F(RealPrintQueue, RefusalsAreToldInDanishWithThePrintSystemsOwnWordsAsDetail)
+{
+    LaidOutDocument pages;
+    pages.pages.append(LaidOutPage{});
+    const struct {
+        QString printer;
+        QString sentence;
+        QString systemText;
+    } cases[] = {
+        {LocalPrintServer::refusingQueue(), QStringLiteral("printeren tager ikke imod udskrifter lige nu."),
+         QStringLiteral("Destination \"Vardolin-Afvis\" is not accepting jobs.")},
+        {LocalPrintServer::quotaQueue(), QStringLiteral("din kvote for udskrifter på printeren er brugt op."),
+         QStringLiteral("Quota limit reached.")},
+    };
+    for (const auto& c : cases) {
+        QString errorText;
+        EXPECT_FALSE(printDocument(pages, c.printer, QStringLiteral("Faktura"), &errorText));
+        EXPECT_EQ(errorText, QStringLiteral("Kan ikke udskrive på printeren %1: %2\n(Udskriftssystemets svar: %3)")
+                                 .arg(c.printer, c.sentence, c.systemText));
+    }
+
+    // Asked before a number is taken: what to do about it.
+    EXPECT_EQ(printQueueProblem(LocalPrintServer::refusingQueue()),
+              QStringLiteral("Printeren Vardolin-Afvis tager ikke imod udskrifter. Slå udskrifter til igen for den i "
+                             "computerens printerindstillinger, eller send dokumentet med e-mail."));
+
+    // An invoice the queue refuses over quota keeps its number, and says so.
+    SystemDocumentOutput overQuota(nullptr);
+    overQuota.setPrinterName(LocalPrintServer::quotaQueue());
+    const qint64 id = addOrder("1000", "1");
+    run(id, choose(PrintButton::Print, {PrintDocument::Invoice}), &overQuota);
+    EXPECT_EQ(head(id, "faknr"), QStringLiteral("5000"));
+    EXPECT_EQ(setupValue("faknr"), 5001);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].text,
+              QStringLiteral("Faktura 5000 er gemt, men den blev ikke udskrevet: Kan ikke udskrive på printeren "
+                             "Vardolin-Kvote: din kvote for udskrifter på printeren er brugt op.\n"
+                             "(Udskriftssystemets svar: Quota limit reached.)"));
+}
+
+TEST_F(RealPrintQueue, PrintersButNoneChosenAsTheDefaultAreNamed)
+{
+    SystemDocumentOutput defaultPrinter(nullptr);
+    const qint64 id = addOrder("1000", "1");
+    run(id, choose(PrintButton::Print, {PrintDocument::Invoice}), &defaultPrinter);
+    EXPECT_EQ(setupValue("faknr"), 5000);
+    EXPECT_TRUE(head(id, "faknr").isEmpty());
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].text,
+              QStringLiteral("Der er ikke valgt en standardprinter på denne computer. Vælg en af printerne "
+                             "(Vardolin-Afvis, Vardolin-Gem, Vardolin-Kvote) som standardprinter i computerens "
+                             "printerindstillinger, eller send dokumentet med e-mail."));
+}
+
+TEST_F(RealPrintQueue, AComputerWithoutPrintersSaysWhatToDo)
+{
+    const QString expected =
+        QStringLiteral("Der er ingen printer på denne computer, så der kan ikke udskrives. Tilføj en printer i "
+                       "computerens printerindstillinger, eller en PDF-printer, der gemmer udskriften som en PDF-fil "
+                       "(på Debian pakken printer-driver-cups-pdf), eller send dokumentet med e-mail.");
+    const LocalPrintServer noPrinters(LocalPrintServer::Queues::None);
+    ASSERT_TRUE(noPrinters.started()) << noPrinters.errorText().toStdString();
+    EXPECT_EQ(printQueueProblem(QString()), expected);
+    LaidOutDocument pages;
+    pages.pages.append(LaidOutPage{});
+    QString errorText;
+    EXPECT_FALSE(printDocument(pages, QString(), QStringLiteral("Faktura"), &errorText));
+    EXPECT_EQ(errorText, expected);
+
+    // The invoice takes no number; the confirmation is not marked printed.
+    SystemDocumentOutput defaultPrinter(nullptr);
+    const qint64 id = addOrder("1000", "0");
+    run(id, choose(PrintButton::Print, {PrintDocument::Invoice}), &defaultPrinter);
+    run(id, choose(PrintButton::Print, {PrintDocument::Confirmation}), &defaultPrinter);
+    EXPECT_EQ(setupValue("faknr"), 5000);
+    EXPECT_EQ(head(id, "status"), QStringLiteral("0"));
+    ASSERT_EQ(prompter.shown().size(), 2);
+    EXPECT_EQ(prompter.shown()[0].text, expected);
+    EXPECT_EQ(prompter.shown()[1].text, expected);
+}
+
+TEST_F(RealPrintQueue, APrintSystemThatDoesNotAnswerIsToldSo)
+{
+    // This thread's printing goes to a socket nobody listens on.
+    const QString deadSocket = folder_.filePath(QStringLiteral("ingen.sock"));
+    cupsSetServer(deadSocket.toLocal8Bit().constData());
+    const auto restore = qScopeGuard([] { cupsSetServer(server_->socketPath().toLocal8Bit().constData()); });
+    const QString notAnswering = QStringLiteral("Computerens udskriftssystem (CUPS) svarer ikke, så der kan ikke "
+                                                "udskrives. Start udskriftssystemet igen, eller send dokumentet med "
+                                                "e-mail.\n(Udskriftssystemets svar: ");
+    for (const QString& printer : {QString(), LocalPrintServer::acceptingQueue()}) {
+        EXPECT_TRUE(printQueueProblem(printer).startsWith(notAnswering)) << printQueueProblem(printer).toStdString();
+    }
+    LaidOutDocument pages;
+    pages.pages.append(LaidOutPage{});
+    QString errorText;
+    EXPECT_FALSE(printDocument(pages, QString(), QStringLiteral("Faktura"), &errorText));
+    EXPECT_TRUE(errorText.startsWith(notAnswering)) << errorText.toStdString();
+
+    SystemDocumentOutput defaultPrinter(nullptr);
+    const qint64 id = addOrder("1000", "1");
+    run(id, choose(PrintButton::Print, {PrintDocument::Invoice}), &defaultPrinter);
+    EXPECT_EQ(setupValue("faknr"), 5000);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(notAnswering)) << prompter.shown()[0].text.toStdString();
 }

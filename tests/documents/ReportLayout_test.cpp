@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cups/ipp.h>
 #include <gtest/gtest.h>
 
 using namespace vardolin;
@@ -47,6 +48,59 @@ TEST(ReportTemplate, ShippedLayoutsCarryTheWholeContract)
                                                 QStringLiteral("x"), &why);
         ASSERT_TRUE(layout) << folder << ": " << why.toStdString();
         EXPECT_EQ(missingDocumentComponents(*layout), QStringList()) << folder;
+    }
+}
+
+TEST(ReportTemplate, ShippedSellerBlocksWaitToBeFilledIn)
+{
+    const QStringList placeholders{QStringLiteral("[Firmanavn]"), QStringLiteral("[Adresse]"),
+                                   QStringLiteral("[Postnr. og by]"), QStringLiteral("[CVR-nr.]"),
+                                   QStringLiteral("[telefon]"), QStringLiteral("[e-mail]"),
+                                   QStringLiteral("[reg.nr.]"), QStringLiteral("[kontonr.]")};
+    struct Case {
+        const char* folder;
+        QStringList shipped; // what the shipped layout still holds
+    } cases[] = {{"faktura", placeholders}, {"kredit", placeholders}, {"ordre", placeholders},
+                 {"tilbud", placeholders}, {"folge", {}}};
+    for (const Case& c : cases) {
+        const QString folder = QString::fromLatin1(c.folder);
+        const auto shipped = parseReportTemplate(readBytes(shippedTemplate(folder)), QStringLiteral("x"));
+        ASSERT_TRUE(shipped) << c.folder;
+        EXPECT_EQ(sellerPlaceholders(*shipped), c.shipped) << c.folder;
+        const auto filled = parseReportTemplate(
+            readBytes(sellerProgramFolder() + QStringLiteral("data/") + folder + QStringLiteral("/standard.rtm")),
+            QStringLiteral("x"));
+        ASSERT_TRUE(filled) << c.folder;
+        EXPECT_EQ(sellerPlaceholders(*filled), QStringList()) << c.folder;
+    }
+    // Brackets elsewhere in a layout are the business's own text.
+    QByteArray content = readBytes(shippedTemplate());
+    content.replace("<memo name=\"SellerBlock\"", "<memo name=\"Noter\"");
+    const auto withoutSeller = parseReportTemplate(content, QStringLiteral("x"));
+    ASSERT_TRUE(withoutSeller);
+    EXPECT_EQ(sellerPlaceholders(*withoutSeller), QStringList());
+}
+
+TEST(ReportOutput, ConfirmationAndQuoteCarryTheSellerAsTheInvoiceDoes)
+{
+    ReportTemplateCache cache;
+    QTemporaryDir dir;
+    for (const char* folder : {"ordre", "tilbud", "faktura"}) {
+        const auto layout = cache.loadDocument(sellerProgramFolder() + QStringLiteral("data/") + QLatin1String(folder)
+                                                   + QStringLiteral("/standard.rtm"),
+                                               danishTexts())
+                                .layout;
+        ASSERT_TRUE(layout) << folder;
+        const BoundDocument bound = invoiceWithLines(60);
+        const QString path = dir.filePath(QLatin1String(folder) + QStringLiteral(".pdf"));
+        const LaidOutDocument pages = layoutDocument(*layout, bound, bound.title, QDate(2024, 5, 6));
+        ASSERT_GE(pages.pages.size(), 2) << folder;
+        ASSERT_TRUE(writePdf(pages, path, bound.title));
+        const QString text = pdfText(path);
+        // At the foot of every page.
+        EXPECT_EQ(text.count(QStringLiteral("Åens Udlejning ApS · Havnegade 1 · 8000 Aarhus C")), pages.pages.size())
+            << folder;
+        EXPECT_EQ(text.count(QStringLiteral("CVR-nr. 12 34 56 78")), pages.pages.size()) << folder;
     }
 }
 
@@ -377,6 +431,37 @@ TEST(ReportLayout, AWordWiderThanItsColumnBreaksInsideTheColumnAndTheLineGrows)
     EXPECT_GE(numbers[0]->text.count(QLatin1Char('\n')), 2);
     EXPECT_LE(inkBox(*numbers[0]).right(), names[0]->rect.left());
     EXPECT_GE(numbers[1]->rect.top(), inkBox(*numbers[0]).bottom() - 0.5);
+}
+
+TEST(ReportOutput, CommonRefusalsOfThePrintSystemAreSaidInDanish)
+{
+    const struct {
+        ipp_status_t status;
+        const char* systemText;
+        const char* sentence;
+    } cases[] = {
+        {IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, "Destination \"Kontor\" is not accepting jobs.",
+         "printeren tager ikke imod udskrifter lige nu."},
+        {IPP_STATUS_ERROR_NOT_POSSIBLE, "Quota limit reached.", "din kvote for udskrifter på printeren er brugt op."},
+        {IPP_STATUS_ERROR_ACCOUNT_LIMIT_REACHED, "Account limit reached.",
+         "din kvote for udskrifter på printeren er brugt op."},
+        {IPP_STATUS_ERROR_NOT_POSSIBLE, "Printer \"Kontor\" is not shared.", "printeren kan ikke tage imod udskriften."},
+        {IPP_STATUS_ERROR_NOT_FOUND, "The printer or class does not exist.", "printeren findes ikke."},
+        {IPP_STATUS_ERROR_FORBIDDEN, "Forbidden", "du har ikke lov til at udskrive på printeren."},
+        {IPP_STATUS_ERROR_NOT_AUTHORIZED, "Not authorized", "du har ikke lov til at udskrive på printeren."},
+        {IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, "Connection refused",
+         "computerens udskriftssystem (CUPS) svarer ikke."},
+        {IPP_STATUS_ERROR_BUSY, "Printer busy", "printeren har for travlt; prøv igen om lidt."},
+        {IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "Unsupported document-format \"application/pdf\".",
+         "printeren kan ikke udskrive PDF-filer."},
+        {IPP_STATUS_ERROR_INTERNAL, "No such file or directory", "udskriftssystemet tog ikke imod udskriften."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(printRefusalText(c.status, QString::fromUtf8(c.systemText)),
+                  QString::fromUtf8(c.sentence) + QStringLiteral("\n(Udskriftssystemets svar: ")
+                      + QString::fromUtf8(c.systemText) + QLatin1Char(')'))
+            << c.systemText;
+    EXPECT_EQ(printRefusalText(IPP_STATUS_ERROR_BUSY, QString()), QStringLiteral("printeren har for travlt; prøv igen om lidt."));
 }
 
 TEST(ReportOutput, PdfIsWrittenWhole)

@@ -2,6 +2,7 @@
 
 #include "masterdata/DepartmentScreens.h"
 #include "orders/WidgetTestSupport.h"
+#include "shell/LabelledField.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -160,7 +161,7 @@ TEST_F(DepartmentScreensTest, ClosingTheEditDialogAfterTypingLeavesTheTextAsItWa
 
 TEST_F(DepartmentScreensTest, TheNameTakesNoMoreThanItsColumn)
 {
-    EXPECT_EQ(field(screen(), QStringLiteral("Afdeling"))->maxLength(), 200);
+    EXPECT_EQ(lengthLimit(field(screen(), QStringLiteral("Afdeling"))), 200);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "RegistersTestSupport.h"
 
 #include "masterdata/EmployeeScreens.h"
+#include "shell/LabelledField.h"
 
 using namespace vardolin;
 using namespace vardolin::test;
@@ -157,7 +158,7 @@ TEST_F(EmployeeScreensTest, EveryFieldTakesNoMoreThanItsColumn)
                           {"Mobil Nr.", 30},          {"Ansat siden", 50}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(field(editor(), QString::fromUtf8(c.label))->maxLength(), c.length);
+        EXPECT_EQ(lengthLimit(field(editor(), QString::fromUtf8(c.label))), c.length);
     }
 }
 

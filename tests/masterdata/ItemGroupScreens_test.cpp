@@ -1,6 +1,7 @@
 #include "ItemsTestSupport.h"
 
 #include "masterdata/ItemGroups.h"
+#include "shell/LabelledField.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,8 +160,8 @@ TEST_F(ItemGroupScreensTest, CaptionsAreNumberedTexts)
     for (QPushButton* b : module->groupScreen()->findChildren<QPushButton*>())
         captions << b->text();
     EXPECT_EQ(captions, (QStringList{"Gem", "Afbryd", "Ret", "Slet"}));
-    EXPECT_EQ(field(QStringLiteral("GruppeNr."))->maxLength(), 20);
-    EXPECT_EQ(field(QStringLiteral("Gruppenavn"))->maxLength(), 150);
+    EXPECT_EQ(lengthLimit(field(QStringLiteral("GruppeNr."))), 20);
+    EXPECT_EQ(lengthLimit(field(QStringLiteral("Gruppenavn"))), 150);
 }
 
 } // namespace

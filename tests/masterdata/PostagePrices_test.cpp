@@ -3,6 +3,7 @@
 #include "masterdata/PostagePrices.h"
 #include "masterdata/PostagePricesModel.h"
 #include "masterdata/PostagePricesPanel.h"
+#include "shell/LabelledField.h"
 #include "shell/ScreenStack.h"
 
 #include <QLabel>
@@ -283,8 +284,8 @@ TEST_F(PostagePricesPanelTest, NewPostCodeShowsItsRefusalsAndAddsTheCode)
 
 TEST_F(PostagePricesPanelTest, FieldsTakeNoMoreThanTheirColumns)
 {
-    EXPECT_EQ(panel()->postCodeField()->maxLength(), 10);
-    EXPECT_EQ(panel()->townField()->maxLength(), 100);
+    EXPECT_EQ(lengthLimit(panel()->postCodeField()), 10);
+    EXPECT_EQ(lengthLimit(panel()->townField()), 100);
     EXPECT_EQ(panel()->postCodeField()->accessibleName(), "Postnr.");
     EXPECT_EQ(panel()->townField()->accessibleName(), "Post navn");
     EXPECT_EQ(panel()->priceField()->accessibleName(), "Post Pris");

@@ -1,6 +1,13 @@
 #include "RegistersTestSupport.h"
 
 #include "masterdata/SupplierScreens.h"
+#include "shell/LabelledField.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QToolTip>
 
 using namespace vardolin;
 using namespace vardolin::test;
@@ -148,8 +155,39 @@ TEST_F(SupplierScreensTest, EveryFieldTakesNoMoreThanItsColumn)
                                                      "AND COLUMN_NAME = ?"),
                                       {QString::fromUtf8(c.column)})
                               .toInt();
-        EXPECT_EQ(field(editor(), QString::fromUtf8(c.label))->maxLength(), width);
+        EXPECT_EQ(lengthLimit(field(editor(), QString::fromUtf8(c.label))), width);
     }
+}
+
+// A text longer than its column, typed or pasted, is refused whole with a
+// Danish word naming the field and its limit: nothing is cut unseen.
+TEST_F(SupplierScreensTest, ATextLongerThanItsColumnIsRefusedWholeAndSaidWhy)
+{
+    window->runCommand(Command::NewSupplier);
+    QLineEdit* name = field(editor(), QStringLiteral("Navn"));
+    const int width = lengthLimit(name);
+    ASSERT_GT(width, 5);
+    const QString fits(width, QLatin1Char('a'));
+
+    const auto typeKeys = [name](const QString& keys) {
+        for (const QChar key : keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+            QCoreApplication::sendEvent(name, &press);
+        }
+    };
+    typeKeys(fits);
+    EXPECT_EQ(name->text(), fits);
+    typeKeys(QStringLiteral("b"));
+    EXPECT_EQ(name->text(), fits);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("\"Navn\" må højst være %1 tegn.").arg(width));
+
+    name->clear();
+    QGuiApplication::clipboard()->setText(QString(width + 7, QLatin1Char('x')));
+    name->paste();
+    EXPECT_EQ(name->text(), QString());
+    QGuiApplication::clipboard()->setText(QString(width, QLatin1Char('x')));
+    name->paste();
+    EXPECT_EQ(name->text(), QString(width, QLatin1Char('x')));
 }
 
 } // namespace

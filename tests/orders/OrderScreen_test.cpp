@@ -10,6 +10,7 @@
 #include "orders/OrderEditorModule.h"
 #include "orders/OrderScreen.h"
 #include "orders/PackingSlipNoteDialog.h"
+#include "shell/LabelledField.h"
 #include "shell/MainWindow.h"
 #include "shell/Ribbon.h"
 
@@ -30,6 +31,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <memory>
@@ -496,7 +498,7 @@ TEST_F(OrderScreenTest, EveryFieldTakesNoMoreThanTheNarrowestColumnItIsWrittenTo
             edit = box->lineEdit();
         }
         ASSERT_NE(edit, nullptr);
-        EXPECT_EQ(edit->maxLength(), width);
+        EXPECT_EQ(lengthLimit(edit), width);
     }
 }
 
@@ -509,9 +511,14 @@ TEST_F(OrderScreenTest, ACustomerNumberLongerThanItsColumnCanNeitherBeTypedNorPa
     const QString tooLong = QString(40, QLatin1Char('7'));
     typeKeys(number, tooLong);
     EXPECT_EQ(number->text(), tooLong.left(30));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("\"Kunde Nr.\" må højst være 30 tegn."));
+    // A paste too long for the column is refused whole, never cut to a
+    // number that is another customer's.
     number->clear();
-    number->insert(tooLong); // a paste
-    EXPECT_EQ(number->text(), tooLong.left(30));
+    number->insert(tooLong);
+    EXPECT_EQ(number->text(), QString());
+    EXPECT_EQ(module.entry().head.customer.number, QString());
+    number->insert(tooLong.left(30));
     EXPECT_EQ(module.entry().head.customer.number, tooLong.left(30));
 }
 

@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -82,6 +85,40 @@ TEST(WindowOnScreen, TheStoredPlaceAndSizeAreKeptWithinTheScreen)
         SCOPED_TRACE(testing::Message() << c.stored.x() << "," << c.stored.y() << " on " << c.screen.width() << "x"
                                         << c.screen.height());
         EXPECT_EQ(windowGeometryOnScreen(c.stored, c.screen), c.placed);
+    }
+}
+
+// A screen needing more room than the window has scrolls inside it: the
+// window neither grows past a small screen's edge nor squeezes the screen.
+TEST(WindowOnScreen, AScreenLargerThanTheWindowScrollsAndTheWindowKeepsItsSize)
+{
+    for (const QSize size : {QSize(1024, 700), QSize(1280, 800)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        AppState state;
+        ScriptedPrompter prompter;
+        MainWindow window(state, prompter);
+        window.resize(size);
+        window.show();
+        auto* tall = new QWidget;
+        tall->setMinimumSize(1040, 900);
+        auto* lowest = new QPushButton(QStringLiteral("Gem"), tall);
+        lowest->move(900, 860);
+        window.setScreenWidget(Screen::ItemEditor, tall);
+        window.showScreen(Screen::ItemEditor);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(window.size(), size);
+        EXPECT_LE(window.minimumSizeHint().width(), size.width());
+        EXPECT_LE(window.minimumSizeHint().height(), size.height());
+        EXPECT_GE(tall->width(), 1040);
+        EXPECT_GE(tall->height(), 900);
+        auto* view = window.findChild<QScrollArea*>(QStringLiteral("screenView"));
+        ASSERT_NE(view, nullptr);
+        EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+        view->ensureWidgetVisible(lowest);
+        const QRect shown(lowest->mapTo(view->viewport(), QPoint(0, 0)), lowest->size());
+        EXPECT_TRUE(view->viewport()->rect().contains(shown));
     }
 }
 

@@ -54,7 +54,7 @@ QString ownUserLine()
 
 } // namespace
 
-LocalPrintServer::LocalPrintServer()
+LocalPrintServer::LocalPrintServer(Queues queues)
     : folder_(std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vardolin-cups-XXXXXX")))
 {
     if (!folder_->isValid()) {
@@ -122,6 +122,19 @@ LocalPrintServer::LocalPrintServer()
     cupsSetServer(socketPath().toLocal8Bit().constData());
 
     const QString out = root + QStringLiteral("/out/");
+    if (queues == Queues::None) {
+        started_ = true;
+        return;
+    }
+    // The quota queue takes one kilobyte a day, which the first job uses up.
+    const QString quotaJob = root + QStringLiteral("/kvote.txt");
+    if (!writeFile(quotaJob, QByteArray(5000, 'x'), readable)
+        || !run(QStringLiteral("lpadmin"),
+                {QStringLiteral("-p"), quotaQueue(), QStringLiteral("-v"), QStringLiteral("save:") + out + quotaQueue(),
+                 QStringLiteral("-E"), QStringLiteral("-o"), QStringLiteral("job-quota-period=86400"),
+                 QStringLiteral("-o"), QStringLiteral("job-k-limit=1")})
+        || !run(QStringLiteral("lp"), {QStringLiteral("-d"), quotaQueue(), quotaJob}))
+        return;
     if (!run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), acceptingQueue(), QStringLiteral("-v"),
                                          QStringLiteral("save:") + out + acceptingQueue(), QStringLiteral("-E")})
         || !run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), refusingQueue(), QStringLiteral("-v"),

@@ -2,8 +2,10 @@
 
 // A private CUPS scheduler for the tests (Debian's cups-daemon): its own
 // folder, configuration and socket, no system service and no network port.
-// It has two queues: "Vardolin-Gem" takes every job and writes each one to a
-// file of its own, "Vardolin-Afvis" refuses jobs (cupsreject). While it runs,
+// It has three queues, none of them the default: "Vardolin-Gem" takes every
+// job and writes each one to a file of its own, "Vardolin-Afvis" refuses jobs
+// (cupsreject), "Vardolin-Kvote" refuses them as over quota (its quota used
+// up by a job at the start); or, made without queues, none. While it runs,
 // CUPS_SERVER (and the CUPS client of the thread that made it) points this
 // process's printing at its socket. Stopped by its destructor.
 
@@ -20,7 +22,8 @@ namespace vardolin::test {
 
 class LocalPrintServer {
 public:
-    LocalPrintServer();
+    enum class Queues { Three, None };
+    explicit LocalPrintServer(Queues queues = Queues::Three);
     ~LocalPrintServer();
     LocalPrintServer(const LocalPrintServer&) = delete;
     LocalPrintServer& operator=(const LocalPrintServer&) = delete;
@@ -30,6 +33,7 @@ public:
 
     static QString acceptingQueue() { return QStringLiteral("Vardolin-Gem"); }
     static QString refusingQueue() { return QStringLiteral("Vardolin-Afvis"); }
+    static QString quotaQueue() { return QStringLiteral("Vardolin-Kvote"); }
     QString socketPath() const;
 
     // The jobs the accepting queue has written, oldest first; waits up to

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionHeader>
@@ -179,10 +180,15 @@ void checkButton(const QAbstractButton* button, const QWidget* root, QStringList
         cut << QStringLiteral("%1 %2: %3 px wide in %4 px").arg(widgetName(button), quoted(text)).arg(needed).arg(room);
 }
 
-void checkHeader(const QHeaderView* header, QStringList& cut)
+void checkHeader(const QHeaderView* header, WideLists wide, QStringList& cut)
 {
     if (header->orientation() != Qt::Horizontal || !header->model())
         return;
+    // A list that scrolls sideways shows its last columns when scrolled to.
+    const auto* list = qobject_cast<const QAbstractScrollArea*>(header->parentWidget());
+    const bool scrolls = wide == WideLists::MayScroll && list
+                         && list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+                         && list->horizontalScrollBar()->maximum() > 0;
     const QAbstractItemModel* model = header->model();
     const QFontMetrics metrics(header->font());
     const int edge = header->viewport()->width();
@@ -193,7 +199,7 @@ void checkHeader(const QHeaderView* header, QStringList& cut)
         const QString text = model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
         const int size = header->sectionSize(logical);
         const int position = header->sectionPosition(logical);
-        if (size > 0 && position + size > edge) {
+        if (size > 0 && position + size > edge && !scrolls) {
             cut << QStringLiteral("%1: column %2 (%3) lies at %4..%5 px beyond the list's %6 px")
                        .arg(widgetName(header->parentWidget()))
                        .arg(logical)
@@ -325,7 +331,7 @@ QStringList ownTexts(const QWidget* widget)
 
 } // namespace
 
-QStringList cutTexts(const QWidget* root)
+QStringList cutTexts(const QWidget* root, WideLists wide)
 {
     QStringList cut;
     for (const QWidget* widget : shownWidgets(root)) {
@@ -334,7 +340,7 @@ QStringList cutTexts(const QWidget* root)
         else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
             checkButton(button, root, cut);
         else if (const auto* header = qobject_cast<const QHeaderView*>(widget))
-            checkHeader(header, cut);
+            checkHeader(header, wide, cut);
         else if (const auto* tabs = qobject_cast<const QTabBar*>(widget))
             checkTabs(tabs, cut);
     }
@@ -377,9 +383,9 @@ QStringList badLetters(const QWidget* root)
     return bad;
 }
 
-void expectScreenWhole(const QWidget* root, const QString& name, DanishLetters danish)
+void expectScreenWhole(const QWidget* root, const QString& name, DanishLetters danish, WideLists wide)
 {
-    const QStringList cut = cutTexts(root);
+    const QStringList cut = cutTexts(root, wide);
     EXPECT_TRUE(cut.isEmpty()) << name.toStdString() << ": cut\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
     const QStringList bad = badLetters(root);
     EXPECT_TRUE(bad.isEmpty()) << name.toStdString() << ":\n  " << bad.join(QStringLiteral("\n  ")).toStdString();

@@ -20,7 +20,12 @@ namespace vardolin::test {
 //   partly beyond the list's right edge.
 // Widths are measured with the widget's own font (QFontMetrics) against the
 // label's or section's geometry.
-QStringList cutTexts(const QWidget* root);
+// With WideLists::MayScroll a list whose columns run past its right edge
+// is not counted as cut while its sideways scroll bar reaches them: the window
+// is smaller than the list was made for, and the columns are reached by
+// scrolling.
+enum class WideLists { MustFit, MayScroll };
+QStringList cutTexts(const QWidget* root, WideLists wide = WideLists::MustFit);
 
 // Every text the shown widgets below `root` put on screen: labels, buttons,
 // column headings, fields, window titles and list cells.
@@ -38,6 +43,6 @@ enum class DanishLetters { Expected, NotExpected };
 // cut, nothing decoded the wrong way, and (when expected) æ, ø or å among
 // the texts shown.
 void expectScreenWhole(const QWidget* root, const QString& name,
-                       DanishLetters danish = DanishLetters::Expected);
+                       DanishLetters danish = DanishLetters::Expected, WideLists wide = WideLists::MustFit);
 
 } // namespace vardolin::test

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QMainWindow>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ ScreenshotFolder::ScreenshotFolder()
 {
     if (folder_.isEmpty())
         folder_ = temporary_.path();
+    keepsPictures_ = folder_ != temporary_.path();
 }
 
 void ScreenshotFolder::shoot(QWidget* widget, const QString& name, DanishLetters danish) const
@@ -31,6 +33,28 @@ void ScreenshotFolder::shoot(QWidget* widget, const QString& name, DanishLetters
     }
     EXPECT_TRUE(varied) << name.toStdString();
     expectScreenWhole(widget, name, danish);
+
+    // The main window is checked on the screens it is made for as well:
+    // every screen whole in a 1024 x 700 and a 1280 x 800 window, scrolled
+    // where it needs more room (a list with more columns than the window
+    // is wide scrolls sideways). scripts/screens keeps these pictures too.
+    if (qobject_cast<QMainWindow*>(widget)) {
+        const QSize size = widget->size();
+        for (const QSize screen : {QSize(1024, 700), QSize(1280, 800)}) {
+            if (screen == size)
+                continue;
+            const QString sized = QStringLiteral("%1-%2x%3").arg(name).arg(screen.width()).arg(screen.height());
+            widget->resize(screen);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(widget->size(), screen) << sized.toStdString();
+            if (keepsPictures_) {
+                EXPECT_TRUE(widget->grab().save(QDir(folder_).filePath(sized + QStringLiteral(".png"))));
+            }
+            expectScreenWhole(widget, sized, danish, WideLists::MayScroll);
+        }
+        widget->resize(size);
+        QCoreApplication::processEvents();
+    }
 }
 
 void ScreenshotFolder::shootShown(QWidget* widget, const QString& name, QSize size, DanishLetters danish) const

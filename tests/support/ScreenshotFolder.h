@@ -24,7 +24,9 @@ public:
     // would: something was drawn (not a single flat colour), no caption or
     // column heading is cut and the Danish letters can be shown
     // (expectScreenWhole); with DanishLetters::Expected æ, ø or å must be
-    // among the texts shown.
+    // among the texts shown. The main window is checked (and, for
+    // scripts/screens, pictured as name-1024x700 and name-1280x800) at the
+    // two screen sizes it is made for as well.
     void shoot(QWidget* widget, const QString& name, DanishLetters danish = DanishLetters::NotExpected) const;
 
     // Shows the widget, resized to `size` when one is given, saves its
@@ -35,6 +37,7 @@ public:
 private:
     QTemporaryDir temporary_;
     QString folder_;
+    bool keepsPictures_ = false;
 };
 
 } // namespace vardolin::test

@@ -3,10 +3,12 @@
 
 #include "support/ScreenCheck.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -41,6 +43,17 @@ TEST(ScreenCheck, FindsCutCaptionsAndColumnsAndLeavesWholeOnesAlone)
     EXPECT_TRUE(cut.contains(QStringLiteral("Opdater Webshop"))) << cut.toStdString();
     EXPECT_TRUE(cut.contains(QStringLiteral("heading \u00abVare Navn\u00bb"))) << cut.toStdString();
     EXPECT_TRUE(cut.contains(QStringLiteral("\u00abUge 52\u00bb) lies"))) << cut.toStdString();
+
+    // In a window smaller than the screen was made for, a column reached by
+    // the list's sideways scroll bar is not cut; a squeezed heading still is.
+    QCoreApplication::processEvents();
+    ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0);
+    const QString scrolled = cutTexts(&screen, WideLists::MayScroll).join(QLatin1Char('\n'));
+    EXPECT_FALSE(scrolled.contains(QStringLiteral("\u00abUge 52\u00bb) lies"))) << scrolled.toStdString();
+    EXPECT_TRUE(scrolled.contains(QStringLiteral("heading \u00abVare Navn\u00bb"))) << scrolled.toStdString();
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(cutTexts(&screen, WideLists::MayScroll).join(QLatin1Char('\n')).contains(QStringLiteral("\u00abUge 52\u00bb) lies")));
 }
 
 TEST(ScreenCheck, FindsDanishLettersReadTheWrongWay)

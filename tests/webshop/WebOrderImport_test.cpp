@@ -173,7 +173,8 @@ TEST_F(WebOrderImportTest, TheOrderScreenTakesTheWebOrder)
     EXPECT_EQ(state.orderEditMode, OrderEditMode::None);
     const OrderHead& head = entry.head;
     EXPECT_EQ(head.webOrderNumber, QStringLiteral("500"));
-    EXPECT_EQ(head.total, QStringLiteral("1.234,50"));
+    // What the documents will bill: 8 chairs at 12,50 and the driving.
+    EXPECT_EQ(head.total, QStringLiteral("450,00"));
     EXPECT_EQ(head.history, QStringLiteral("WebOrdre modtaget d. 01-06-2024 kl. 12:00"));
     EXPECT_EQ(head.customer.number, QStringLiteral("20456789"));
     EXPECT_EQ(head.customer.contact, QStringLiteral("Jens"));
@@ -193,9 +194,13 @@ TEST_F(WebOrderImportTest, TheOrderScreenTakesTheWebOrder)
     EXPECT_EQ(entry.webLines[1].quantity, 8);
     EXPECT_DOUBLE_EQ(entry.webLines[1].price, 12.5);
     EXPECT_TRUE(loadWorkLines(db(), state.workstationId, false).isEmpty());
-    // No forecast row for the chair: it falls short.
-    ASSERT_EQ(prompter.shown().size(), 1);
+    // No forecast row for the chair: it falls short. The shop's total is
+    // not what the documents will bill.
+    ASSERT_EQ(prompter.shown().size(), 2);
     EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Der vil opstå manko på Klapstol"));
+    EXPECT_EQ(prompter.shown()[1].text, QStringLiteral("Webshoppens total er 1.234,50, men ordrens linjer med gebyrer "
+                                                       "og kørsel giver 450,00.\nOrdren gemmes og faktureres med "
+                                                       "450,00."));
 }
 
 TEST_F(WebOrderImportTest, TheNewerShopsOwnDatesAreShownToCheck)

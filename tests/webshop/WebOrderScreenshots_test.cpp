@@ -71,6 +71,8 @@ TEST_F(WebOrderScreenshots, ListWindowsAndImportedOrder)
     confirm.prepare(texts.textById(1138), texts.textById(1136) + QStringLiteral("n slettes"), QString(), false);
     shoot(&confirm, QStringLiteral("weborder-remove"));
 
+    // Sofie's phone is Søren's customer number: his card stays.
+    prompter.answer({false});
     ASSERT_TRUE(module->importOrder(1));
     shoot(orders->screen(), QStringLiteral("weborder-imported"), QSize(1200, 760));
 }
