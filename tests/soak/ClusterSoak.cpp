@@ -331,14 +331,16 @@ int workstation(const QString& roleName, int node, int seconds, const QString& o
             break;
         case Role::Crediter: {
             qint64 invoiceId = 0;
+            // The invoice list, as its screen fills it: an error is shown.
             act(QStringLiteral("find faktura"), [&] {
                 Database::WaitForCluster wait(db);
-                runTransaction(db, [&] {
-                    invoiceId = db.scalar(QStringLiteral("SELECT ID FROM mainordre WHERE status = '3' AND "
-                                                         "(kreditnr IS NULL OR kreditnr = '') ORDER BY RAND() LIMIT 1"))
-                                    .toLongLong();
+                return runAction(prompter, [&] {
+                    runTransaction(db, [&] {
+                        invoiceId = db.scalar(QStringLiteral("SELECT ID FROM mainordre WHERE status = '3' AND (kreditnr "
+                                                             "IS NULL OR kreditnr = '') ORDER BY RAND() LIMIT 1"))
+                                        .toLongLong();
+                    });
                 });
-                return true;
             });
             if (invoiceId != 0) {
                 act(QStringLiteral("udskriv kreditnota"), [&] {
