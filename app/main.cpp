@@ -308,9 +308,11 @@ int main(int argc, char** argv)
             window,
             [&, main = &db] {
                 auto made = std::make_unique<ItemsModule>(*main, state, prompter, texts, window, window.commands());
-                // Deleting an item takes the shop's connection, opened when needed.
+                // Deleting an item takes the shop's connection, opened when needed
+                // under the item list's own wait line.
                 made->setWebShopConnection([&webShopAdmin]() -> Database* {
-                    return webShopAdmin->get().connection().connectedShop(webShopUnreachableText());
+                    return webShopAdmin->get().connection().connectedShop(
+                        webShopUnreachableText(), QStringLiteral("Forbinder til server vent..."));
                 });
                 // "WebGruppe" reads the shop's categories each time the editor opens;
                 // without an open shop connection it keeps those it has.

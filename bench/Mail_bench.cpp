@@ -146,12 +146,12 @@ public:
         : db_(db), account_(account), folder_(std::move(folder))
     {
     }
-    bool run(const MailFormContent& content) override
+    FormMailResult run(const MailFormContent& content) override
     {
         const FormMailResult result = sendFormMail(db_, account_, content, folder_);
         if (!result.sent)
             error = result.errorText;
-        return result.sent;
+        return result;
     }
     QString error;
 

@@ -989,6 +989,10 @@ CREATE TABLE `medarb` (
 -- Departments.
 CREATE TABLE `afdelinger` (ID int primary key auto_increment,afdeling varchar(200),afhent text,index (ID)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_swedish_ci;
 
+-- The program's locks: one row per lock name, its owner's token, who holds it
+-- and until when (renewed while held).
+CREATE TABLE `programlaas` (navn varchar(100) NOT NULL PRIMARY KEY,ejer char(32) NOT NULL,indehaver varchar(250) NOT NULL,udloeber datetime(6) NOT NULL) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_swedish_ci;
+
 -- Items chosen for the six-week view.
 CREATE TABLE `viewvare` (
   `ID` INT NOT NULL AUTO_INCREMENT,

@@ -128,19 +128,59 @@ void ArchivePrintAction::mail(qint64 orderId, const PrintDialogResult& choice)
     const SavedOrder order = printer_.readOrder(orderId).value_or(SavedOrder());
     if (!orderMailable(prompter_, caption, order))
         return;
-    // Only the credit note is mailed; a ticked invoice is not.
-    if (!choice.creditNote.ticked)
-        return;
+    const QDate date = choice.invoiceDate.isValid() ? choice.invoiceDate : printer_.today();
+    // Each ticked document is mailed or told about: a credit note that could
+    // not go does not hold back the invoice.
+    if (choice.creditNote.ticked)
+        mailCreditNote(orderId, choice, date);
+    if (choice.invoice.ticked)
+        mailInvoice(orderId, choice, date);
+}
+
+void ArchivePrintAction::mailCreditNote(qint64 orderId, const PrintDialogResult& choice, const QDate& date)
+{
     const auto layout = printer_.loadTemplate(PrintDocument::CreditNote, choice.templateName);
-    if (!layout || !printer_.creditNoteWanted(order))
+    if (!layout)
+        return;
+    const std::optional<SavedOrder> order = printer_.readOrder(orderId);
+    if (!printer_.creditNoteWanted(order))
         return;
     NumberRequest request;
     request.document = PrintDocument::CreditNote;
     request.orderId = orderId;
-    request.date = choice.invoiceDate.isValid() ? choice.invoiceDate : printer_.today();
-    request.seenKreditnr = order.creditNoteNumber;
+    request.date = date;
+    request.seenKreditnr = order->creditNoteNumber;
     // A paper copy only when more than one copy was asked for.
     printer_.mailNumbered(request, *layout, *links_.mailer, true, choice.creditNote.copies);
+}
+
+void ArchivePrintAction::mailInvoice(qint64 orderId, const PrintDialogResult& choice, const QDate& date)
+{
+    const std::optional<SavedOrder> order = printer_.readOrder(orderId);
+    if (!order)
+        return;
+    if (hasStatus(*order, quoteStatuses)) {
+        prompter_.information(caption, quoteMessage);
+        return;
+    }
+    if (hasStatus(*order, creditNoteStatuses)) {
+        prompter_.information(caption, QStringLiteral("En kreditnota kan ikke faktureres."));
+        return;
+    }
+    const auto layout = printer_.loadTemplate(PrintDocument::Invoice, choice.templateName);
+    if (!layout)
+        return;
+    // An invoice goes again under its own number, to its own recipients and
+    // the way the mail settings choose; an order not yet invoiced is
+    // invoiced as on the printer, without an employee.
+    NumberRequest request;
+    request.document = PrintDocument::Invoice;
+    request.orderId = orderId;
+    request.date = date;
+    // A credit note mailed just before may have been cancelled in the mail client.
+    state_.printCancel = false;
+    printer_.mailNumbered(request, *layout, *links_.mailer, false, choice.invoice.copies,
+                          OrderDocumentPrinter::InvoiceResend::AsInvoice);
 }
 
 } // namespace vardolin

@@ -27,7 +27,10 @@ PrintDialogSetup archivePrintDialogSetup(const SavedOrder& order, const DataRow&
 // saved). "Skærm" previews and writes nothing; "Print" numbers an entered
 // credit note, credits an invoice by its credit copy, invoices an order not
 // yet invoiced and prints again with " KOPI" what has its number; "E-Mail"
-// mails the credit note. Every number goes through the order numbering.
+// does the same by mail: the credit note through the mail client, the
+// invoice the way the mail settings choose (an invoice under its own
+// number). A ticked document that cannot be made is told, never left out.
+// Every number goes through the order numbering.
 // The list on screen is filled again once the dialog has closed.
 class ArchivePrintAction {
 public:
@@ -35,8 +38,8 @@ public:
         ListedDocumentsLink* list = nullptr;
         PrintDialogsLink* dialogs = nullptr;
         DocumentOutput* output = nullptr;
-        // "E-Mail": the credit note mailed as a PDF through the mail
-        // client; without it nothing is mailed.
+        // "E-Mail": the credit note and the invoice mailed as PDFs; without
+        // it nothing is mailed.
         DocumentMailer* mailer = nullptr;
     };
 
@@ -59,6 +62,8 @@ private:
     void preview(qint64 orderId, const PrintDialogResult& choice);
     void print(qint64 orderId, const PrintDialogResult& choice);
     void mail(qint64 orderId, const PrintDialogResult& choice);
+    void mailCreditNote(qint64 orderId, const PrintDialogResult& choice, const QDate& date);
+    void mailInvoice(qint64 orderId, const PrintDialogResult& choice, const QDate& date);
 
     Database& db_;
     AppState& state_;

@@ -373,9 +373,31 @@ bool OrderDocumentPrinter::printPaperCopies(const SavedOrder& order, const Repor
                                             PrintDocument document, const QString& title, int copies,
                                             const QDate& date)
 {
+    const QString problem = paperCopiesProblem(order, layout, document, title, copies, date);
+    if (!problem.isEmpty())
+        prompter_.error(caption_, problem);
+    return problem.isEmpty();
+}
+
+QString OrderDocumentPrinter::paperCopiesProblem(const SavedOrder& order, const ReportTemplate* layout,
+                                                 PrintDocument document, const QString& title, int copies,
+                                                 const QDate& date)
+{
     if (copies < 2)
-        return true;
-    return produce(order, layout, jobOf(document, OutputDevice::Printer, title, true, copies - 1, date));
+        return {};
+    QString errorText;
+    try {
+        const std::optional<MadeDocument> made = makeOrderDocument(
+            db_, texts_, layout, order.orderNumber,
+            jobOf(document, OutputDevice::Printer, title, true, copies - 1, date));
+        if (!made)
+            return QStringLiteral("ordren findes ikke længere.");
+        if (output_.produce(made->produced, &errorText))
+            return {};
+    } catch (const DbError& error) {
+        return error.userMessage();
+    }
+    return errorText.isEmpty() ? QStringLiteral("Udskriften kunne ikke sendes til printeren.") : errorText;
 }
 
 bool OrderDocumentPrinter::creditNoteWanted(const std::optional<SavedOrder>& order)
@@ -529,7 +551,8 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::printNumbered(const NumberReque
 
 OrderDocumentPrinter::Step OrderDocumentPrinter::mailNumbered(const NumberRequest& request,
                                                               const ReportTemplate& layout, DocumentMailer& mailer,
-                                                              bool throughMailClient, int copies)
+                                                              bool throughMailClient, int copies,
+                                                              InvoiceResend resend)
 {
     if (!sellerFilledIn(layout, request.document, OutputDevice::Pdf))
         return Step::End;
@@ -544,37 +567,62 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::mailNumbered(const NumberReques
         return Step::Next;
     const bool invoice = request.document == PrintDocument::Invoice;
     const bool reprint = made->number.reprint;
+    const bool asCopy = invoice && reprint && resend == InvoiceResend::CopyThroughMailClient;
     const MailedDocument mailedKind = !invoice ? MailedDocument::CreditNote
-                                      : reprint ? MailedDocument::InvoiceCopy
-                                                : MailedDocument::Invoice;
+                                      : asCopy ? MailedDocument::InvoiceCopy
+                                               : MailedDocument::Invoice;
     DocumentMailRequest mail = mailRequestOf(mailedKind, made->made, made->made.produced.title);
     if (invoice)
         mail.invoiceNumber = made->number.number;
-    // An invoice sent before goes again through the mail client.
-    mail.throughMailClient = throughMailClient || (invoice && reprint);
-    const MailOutcome outcome = mailer.mailDocument(mail).outcome;
-    if (outcome == MailOutcome::Sent) {
+    mail.throughMailClient = throughMailClient || asCopy;
+    const DocumentMailResult result = mailer.mailDocument(mail);
+    const QString name = numberedDocumentName(request.document) + QLatin1Char(' ') + made->number.number;
+    if (result.outcome == MailOutcome::Sent) {
         // An invoice mailed again gets no paper copies.
-        const int paperCopies = invoice && reprint ? 0 : copies;
-        return printPaperCopies(made->made.order, &layout, request.document, made->title + QStringLiteral(" KOPI"),
-                                paperCopies, request.date)
-                   ? Step::Next
-                   : Step::End;
+        QStringList notDone;
+        if (!result.logErrorText.isEmpty())
+            notDone << QStringLiteral("Den sendte e-mail kunne ikke skrives i listen over sendte mails: ")
+                           + result.logErrorText;
+        const QString paperProblem =
+            paperCopiesProblem(made->made.order, &layout, request.document, made->title + QStringLiteral(" KOPI"),
+                               invoice && reprint ? 0 : copies, request.date);
+        if (!paperProblem.isEmpty())
+            notDone << QStringLiteral("Papirkopien er ikke udskrevet: ") + paperProblem;
+        if (notDone.isEmpty())
+            return Step::Next;
+        prompter_.error(caption_,
+                        QStringLiteral("%1 er gemt og sendt på e-mail.\n").arg(name) + notDone.join(QLatin1Char('\n')));
+        return paperProblem.isEmpty() ? Step::Next : Step::End;
     }
-    const QString name = numberedDocumentName(request.document);
-    const QString list = invoice ? QStringLiteral("fakturalisten") : QStringLiteral("kreditnotalisten");
-    if (outcome == MailOutcome::Cancelled) {
-        // The mail client may still hold the draft: the number stays with it.
-        prompter_.information(caption_,
-                              QStringLiteral("%1 %2 er gemt. Blev e-mailen ikke sendt, kan den sendes igen fra %3 "
-                                             "med \"Udskriv\".")
-                                  .arg(name, made->number.number, list));
+    if (result.outcome == MailOutcome::Failed) {
+        prompter_.information(caption_, notSentText(request.document, made->number.number));
+        return Step::End;
+    }
+    // The own form closed unsent, the user answered that the mail client's
+    // mail was not sent, or the client could not take it: the number stays
+    // with the document, which is sent again from its list.
+    QString text = notSentText(request.document, made->number.number);
+    if (!result.handOffErrorText.isEmpty()) {
+        // The invoice list sends the way the mail settings choose: while they
+        // choose the mail client, the own form is the way round it.
+        DocumentMailRequest resend;
+        resend.document = MailedDocument::Invoice;
+        if (invoice && mailer.routeFor(resend) == MailRoute::MailClient)
+            text += QStringLiteral("\nVardolin kan også sende e-mailen selv: vælg det under \"Print / E-Mail\".");
+        prompter_.error(caption_, result.handOffErrorText + QLatin1Char('\n') + text);
         return Step::Next;
     }
-    prompter_.information(caption_, QStringLiteral("%1 %2 er gemt, men den er ikke sendt. Send den igen fra %3 med "
-                                                   "\"Udskriv\".")
-                                        .arg(name, made->number.number, list));
-    return Step::End;
+    prompter_.information(caption_, text);
+    return result.outcome == MailOutcome::NotSent ? Step::End : Step::Next;
+}
+
+QString OrderDocumentPrinter::notSentText(PrintDocument document, const QString& number)
+{
+    const bool invoice = document == PrintDocument::Invoice;
+    return QStringLiteral("%1 %2 er gemt, men den er ikke sendt. Send den igen fra %3 med \"Udskriv\", \"%1\" og "
+                          "\"E-Mail\".")
+        .arg(numberedDocumentName(document), number,
+             invoice ? QStringLiteral("fakturalisten") : QStringLiteral("kreditnotalisten"));
 }
 
 QString numberedDocumentName(PrintDocument document)

@@ -243,14 +243,25 @@ public:
     // refusal of the printer is told with the number, which stays taken.
     Step printNumbered(const NumberRequest& request, const ReportTemplate& layout, int copies);
 
+    // How an invoice that has its number already is mailed again.
+    enum class InvoiceResend {
+        CopyThroughMailClient, // as the invoice copy, always through the mail client
+        AsInvoice,             // to the invoice's own recipients, the way the mail settings choose
+    };
+
     // The numbered document mailed as a PDF: numbered and bound to the order
     // before the mail is made, kept whatever becomes of the mail. A mail that
-    // did not go says that the document is made and not sent, and where to
-    // send it again. A reprint goes as the copy through the mail client
-    // without paper copies; otherwise `copies` − 1 paper copies follow a
-    // sent mail. Next unless the mail could not be made.
+    // did not go says, in one message, that the document is made with its
+    // number and not sent (and why, when the mail client could not take it),
+    // and how to send it again from its list. A reprint (" KOPI") goes the
+    // way `resend` says, without paper copies; otherwise `copies` − 1 paper
+    // copies follow a sent mail. A sent mail whose log row or paper copies
+    // failed says that the document is sent and what was not done. End when
+    // the mail could not be made or the own form was closed unsent, or the
+    // paper copies failed; Next otherwise.
     Step mailNumbered(const NumberRequest& request, const ReportTemplate& layout, DocumentMailer& mailer,
-                      bool throughMailClient, int copies);
+                      bool throughMailClient, int copies,
+                      InvoiceResend resend = InvoiceResend::CopyThroughMailClient);
 
     // The numbered document's layout names its seller: false, with the file
     // to fill in named, while the seller block of the layout still holds its
@@ -259,7 +270,7 @@ public:
 
     // The paper copies after a mailed document: copies − 1 of them under
     // the title (which ends in " KOPI"); nothing below 2 copies. False, with
-    // the message shown, when the printer refused them.
+    // the message shown, when the printer refused them or the database failed.
     bool printPaperCopies(const SavedOrder& order, const ReportTemplate* layout, PrintDocument document,
                           const QString& title, int copies, const QDate& date);
 
@@ -276,6 +287,12 @@ private:
                                               OutputDevice device, int copies);
     DocumentJob jobOf(PrintDocument document, OutputDevice device, const QString& title, bool titleHasCopyMark,
                       int copies, const QDate& date) const;
+    // printPaperCopies without a message: empty when printed (or none
+    // wanted), else why not, in Danish; a database error too.
+    QString paperCopiesProblem(const SavedOrder& order, const ReportTemplate* layout, PrintDocument document,
+                               const QString& title, int copies, const QDate& date);
+    // The document is numbered and not sent; it is sent again from its list.
+    static QString notSentText(PrintDocument document, const QString& number);
 
     Database& db_;
     Prompter& prompter_;

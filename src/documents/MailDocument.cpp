@@ -240,18 +240,20 @@ FormMailResult sendFormMail(Database& db, const MailAccountSettings& account, co
     message.to = splitAddresses(content.to);
     message.cc = splitAddresses(content.cc);
     if (message.to.isEmpty() && message.cc.isEmpty())
-        return {false, true, QStringLiteral("Der er ingen modtager: skriv en e-mailadresse i \"Modtager\".")};
+        return {false, true, QStringLiteral("Der er ingen modtager: skriv en e-mailadresse i \"Modtager\"."), {}};
     if (message.fromAddress.isEmpty())
-        return {false, true, QStringLiteral("Der er ingen afsender: skriv din e-mailadresse under Print / E-Mail.")};
+        return {false, true, QStringLiteral("Der er ingen afsender: skriv din e-mailadresse under Print / E-Mail."),
+                {}};
     if (account.smtpServer.trimmed().isEmpty())
-        return {false, true, QStringLiteral("Der er ingen server til udgående post (SMTP) under Print / E-Mail.")};
+        return {false, true, QStringLiteral("Der er ingen server til udgående post (SMTP) under Print / E-Mail."),
+                {}};
     message.subject = content.subject;
     message.body = content.body;
     message.attachments = formMailAttachments(content, programFolder);
 
     const MailSendResult sent = sendMail(smtpAccountOf(account), message, status, timeouts);
     if (!sent.ok)
-        return {false, false, sent.errorText};
+        return {false, false, sent.errorText, {}};
 
     SentMailLogEntry entry;
     const QDateTime now = QDateTime::currentDateTime();
@@ -267,8 +269,19 @@ FormMailResult sendFormMail(Database& db, const MailAccountSettings& account, co
     entry.attachment = content.attachment;
     entry.ordrenr = content.ordrenr;
     entry.faknr = content.faknr;
-    logSentMail(db, entry);
-    return {true, false, {}};
+    FormMailResult result{true, false, {}, {}};
+    try {
+        logSentMail(db, entry);
+    } catch (const DbError& error) {
+        result.logErrorText = error.userMessage();
+    }
+    return result;
+}
+
+bool isNumberedMail(MailedDocument document)
+{
+    return document == MailedDocument::Invoice || document == MailedDocument::InvoiceCopy
+           || document == MailedDocument::CreditNote;
 }
 
 QString mailCancelledText()
@@ -345,8 +358,14 @@ DocumentMailResult DocumentMailer::mailDocument(const DocumentMailRequest& reque
         content.body = body;
         content.ordrenr = ordrenr;
         content.faknr = request.invoiceNumber;
-        if (form_.run(content)) {
+        const FormMailResult form = form_.run(content);
+        if (form.sent) {
             result.outcome = MailOutcome::Sent;
+            result.logErrorText = form.logErrorText;
+            if (!form.logErrorText.isEmpty() && !isNumberedMail(request.document))
+                prompter_.error(mailCaption, QStringLiteral("E-mailen er sendt, men den kunne ikke skrives i listen "
+                                                            "over sendte mails: ")
+                                                 + form.logErrorText);
         } else {
             prompter_.information(mailCaption, QStringLiteral("Beskeden blev IKKE Sendt"));
             result.outcome = MailOutcome::NotSent;
@@ -364,15 +383,18 @@ DocumentMailResult DocumentMailer::mailDocument(const DocumentMailRequest& reque
     if (!terms.isEmpty())
         draft.attachmentPaths << terms;
     QString handOffError;
-    bool sent = client_.compose(draft, &handOffError);
-    if (!sent)
-        prompter_.error(mailCaption, handOffError.isEmpty()
-                                         ? QStringLiteral("Mailprogrammet kunne ikke startes.")
-                                         : handOffError);
-    else
-        sent = prompter_.askYesNo(mailCaption, QStringLiteral("Blev e-mailen sendt?"));
+    const bool handedOff = client_.compose(draft, &handOffError);
+    if (!handedOff && handOffError.isEmpty())
+        handOffError = QStringLiteral("Mailprogrammet kunne ikke startes.");
+    // Only a mail the client has taken can have been sent.
+    const bool sent = handedOff && prompter_.askYesNo(mailCaption, QStringLiteral("Blev e-mailen sendt?"));
     if (!sent) {
-        prompter_.information(mailCaption, mailCancelledText());
+        if (!isNumberedMail(request.document)) {
+            if (!handedOff)
+                prompter_.error(mailCaption, handOffError);
+            prompter_.information(mailCaption, mailCancelledText());
+        }
+        result.handOffErrorText = handOffError;
         state_.printCancel = true;
         result.outcome = MailOutcome::Cancelled;
         return result;

@@ -114,6 +114,9 @@ struct FormMailResult {
     // server): nothing was tried, the user can mend it.
     bool refused = false;
     QString errorText; // Danish, when not sent
+    // Sent, but the log row could not be written: the database's Danish
+    // message. Empty when the row is written.
+    QString logErrorText;
 };
 
 // The SMTP account of the mail settings: the server, and LOGIN with the
@@ -123,8 +126,9 @@ SmtpAccount smtpAccountOf(const MailAccountSettings& account);
 // Sends the form's mail over SMTP and, once it is sent, writes its log row.
 // "Modtager" and "CC" are split into addresses; no recipient at all is
 // refused before any connection. Status lines go to `status` as the
-// transfer runs. A failed send writes nothing. Throws DbError when the log
-// row cannot be written (the mail has gone).
+// transfer runs. A failed send writes nothing. A log row that cannot be
+// written leaves the mail sent, with the database's message in
+// `logErrorText`: the mail has gone whatever the database does.
 FormMailResult sendFormMail(Database& db, const MailAccountSettings& account, const MailFormContent& content,
                             const QString& programFolder, const MailStatusSink& status = {},
                             const NetworkTimeouts& timeouts = {10000, 120000});
@@ -134,9 +138,10 @@ FormMailResult sendFormMail(Database& db, const MailAccountSettings& account, co
 class MailFormLink {
 public:
     virtual ~MailFormLink() = default;
-    // Shows the filled form modally; true when the mail was sent and logged,
-    // false when it was cancelled or could not be sent.
-    virtual bool run(const MailFormContent& content) = 0;
+    // Shows the filled form modally; `sent` when the mail went (with
+    // `logErrorText` when its log row could not be written), not when it was
+    // cancelled or could not be sent.
+    virtual FormMailResult run(const MailFormContent& content) = 0;
 };
 
 // ---- Mailing one document ----
@@ -160,7 +165,8 @@ struct DocumentMailRequest {
 enum class MailOutcome {
     Sent,      // sent by the own form, or handed to the mail client and confirmed sent
     NotSent,   // the own form was closed without sending: "Beskeden blev IKKE Sendt" shown
-    Cancelled, // the mail client's mail was not sent (or the hand-off failed): told, AppState::printCancel set
+    Cancelled, // the mail client's mail was not sent (or the hand-off failed): AppState::printCancel set;
+               // told here but for an invoice or a credit note (see isNumberedMail)
     Failed,    // no recipient, or the PDF could not be written: told, nothing sent
 };
 
@@ -169,14 +175,26 @@ struct DocumentMailResult {
     MailOutcome outcome = MailOutcome::Failed;
     MailRoute route = MailRoute::MailClient;
     QString pdfPath;
+    // Cancelled because the mail client could not take the mail: why, in Danish.
+    QString handOffErrorText;
+    // Sent by the own form, but its log row was not written: the database's message.
+    QString logErrorText;
 };
+
+// An invoice or a credit note: what became of its mail is told by the
+// numbered documents' road, with its number, not by the mailer.
+bool isNumberedMail(MailedDocument document);
 
 // Mails one document: writes its PDF into a folder of its own below
 // data/log under the name the receiver sees, then sends it through the own
 // mail form (when the settings choose it and the request allows it) or
 // hands it to the mail client, which cannot tell whether the user sent the
-// mail: the program asks "Blev e-mailen sendt?". The account is the one in
+// mail: once the client has taken it, the program asks "Blev e-mailen
+// sendt?"; a hand-off that failed asks nothing. The account is the one in
 // memory, so an edit of the mail settings counts at once, saved or not.
+// A mail that did not go through the mail client, or whose log row was not
+// written, is told here for the unnumbered documents; an invoice's or a
+// credit note's is left to the caller (see isNumberedMail).
 class DocumentMailer {
 public:
     DocumentMailer(AppState& state, Prompter& prompter, const MailAccountSettings& account,

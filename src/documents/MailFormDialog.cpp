@@ -121,12 +121,15 @@ MailFormContent MailFormDialog::content() const
     return content;
 }
 
-bool MailFormDialog::run(const MailFormContent& content)
+FormMailResult MailFormDialog::run(const MailFormContent& content)
 {
     fill(content);
+    result_ = FormMailResult();
     if (parentWidget())
         resize(width(), parentWidget()->window()->height());
-    return exec() == QDialog::Accepted;
+    if (exec() != QDialog::Accepted)
+        return FormMailResult();
+    return result_;
 }
 
 void MailFormDialog::addStatus(const QString& line)
@@ -141,19 +144,11 @@ bool MailFormDialog::send()
     status_->clear();
     send_->setEnabled(false);
     cancel_->setEnabled(false);
-    FormMailResult result;
-    bool logged = runAction(prompter_, [&] {
-        result = sendFormMail(db_, account_, content(), programFolder_,
-                              [this](const QString& text) { addStatus(QStringLiteral("Status: ") + text); },
-                              timeouts_);
-    });
+    result_ = sendFormMail(db_, account_, content(), programFolder_,
+                           [this](const QString& text) { addStatus(QStringLiteral("Status: ") + text); }, timeouts_);
+    const FormMailResult& result = result_;
     send_->setEnabled(true);
     cancel_->setEnabled(true);
-    if (!logged) {
-        // The mail went, but its log row was not written (the message told why).
-        done(QDialog::Accepted);
-        return true;
-    }
     if (result.refused) {
         prompter_.information(caption, result.errorText);
         return false;
@@ -167,7 +162,9 @@ bool MailFormDialog::send()
     addStatus(QStringLiteral(" "));
     addStatus(QStringLiteral("Beskeden er sendt "));
     addStatus(QStringLiteral(" "));
-    addStatus(QStringLiteral("Beskeden er gemt "));
+    // The mail has gone either way; the print action tells what was not done.
+    addStatus(result.logErrorText.isEmpty() ? QStringLiteral("Beskeden er gemt ")
+                                            : QStringLiteral("Beskeden er IKKE gemt i listen over sendte mails "));
     addStatus(QStringLiteral(" "));
     done(QDialog::Accepted);
     return true;

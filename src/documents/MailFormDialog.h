@@ -26,14 +26,16 @@ public:
                    QWidget* parent = nullptr);
 
     // MailFormLink: fills the form and shows it modally.
-    bool run(const MailFormContent& content) override;
+    FormMailResult run(const MailFormContent& content) override;
 
     // The form filled, not shown.
     void fill(const MailFormContent& content);
     MailFormContent content() const;
-    // "Send Mail": true when sent and logged (the form then closes as sent);
-    // a failure closes it as not sent.
+    // "Send Mail": true when sent (the form then closes as sent, its log row
+    // written or not); a failure closes it as not sent.
     bool send();
+    // What the last "Send Mail" came to; nothing sent when it was not pressed.
+    const FormMailResult& lastResult() const { return result_; }
 
     void setTimeouts(NetworkTimeouts timeouts) { timeouts_ = timeouts; }
 
@@ -54,6 +56,7 @@ private:
     NetworkTimeouts timeouts_{10000, 120000};
     QString ordrenr_;
     QString faknr_;
+    FormMailResult result_;
 
     QLineEdit* host_;
     QLineEdit* from_;

@@ -39,7 +39,7 @@ MailFormDialog* MailModule::mailForm()
     return form_.data();
 }
 
-bool MailModule::run(const MailFormContent& content)
+FormMailResult MailModule::run(const MailFormContent& content)
 {
     return mailForm()->run(content);
 }

@@ -51,7 +51,7 @@ public:
     MailFormDialog* mailForm();
 
 private:
-    bool run(const MailFormContent& content) override;
+    FormMailResult run(const MailFormContent& content) override;
 
     Database& db_;
     Prompter& prompter_;

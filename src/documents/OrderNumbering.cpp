@@ -5,7 +5,7 @@
 #include "shell/Numbers.h"
 #include "ordermodel/OrderColumns.h"
 #include "ordermodel/OrderStatus.h"
-#include "ordermodel/OrderTotal.h"
+#include "ordermodel/StoredAmount.h"
 #include "ordermodel/StatusTransition.h"
 
 #include <QSqlQuery>
@@ -41,19 +41,17 @@ QVariant dateValue(const QDate& date)
     return date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate));
 }
 
-// The stored total of an order from its saved lines, driving lines
-// included. Null when a number cannot be read.
-QVariant totalOfLines(Database& db, const QString& ordrenr, const QString& orderDiscount)
+// An order whose amount cannot be read gets no number: the document
+// carrying it would show blank totals, and the books would never learn its
+// amount.
+void refuseUnreadableAmount(Database& db, qint64 orderId, const QString& ordrenr)
 {
-    QList<TotalLine> lines;
-    QSqlQuery query = db.exec(QStringLiteral("SELECT varetype, antal, Price1, rt, norabat, moms FROM ordre "
-                                             "WHERE ordrenr = ?"),
-                              {ordrenr});
-    while (query.next())
-        lines << TotalLine{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                           query.value(3).toString(), query.value(4).toString(), query.value(5).toString()};
-    const std::optional<double> total = orderTotal(lines, orderDiscount, QString(), TotalLines::All);
-    return total ? QVariant(*total) : QVariant(QMetaType(QMetaType::Double));
+    const std::optional<StoredOrderAmount> stored = readStoredOrderAmount(db, orderId);
+    const QString unreadable = stored ? stored->unreadableText() : QString();
+    if (!unreadable.isEmpty())
+        throw NumberingRefused(QStringLiteral("Ordre %1 får intet nummer: %2 kan ikke læses som et tal. "
+                                              "Ret det på ordren, og prøv igen.")
+                                   .arg(ordrenr.trimmed(), unreadable));
 }
 
 QString statusText(OrderStatus status)
@@ -84,6 +82,7 @@ NumberedDocument invoiceOrder(Database& db, qint64 orderId, const QDate& invoice
             throw NumberingRefused(QStringLiteral("En kreditnota kan ikke faktureres."));
         if (!status || !statusMayMove(*status, OrderStatus::Invoiced))
             throw NumberingRefused(QStringLiteral("Ordre %1 kan ikke faktureres.").arg(order.ordrenr));
+        refuseUnreadableAmount(db, orderId, order.ordrenr);
         const QString number = QString::number(takeNumber(db, SetupSeries::InvoiceNumber));
         // A null initials or version leaves its column as it is.
         QList<StatusColumnValue> columns{{QStringLiteral("faknr"), number},
@@ -110,6 +109,7 @@ NumberedDocument numberCreditNote(Database& db, qint64 orderId, const QDate& cre
         switch (orderStatusOf(order.status).value_or(OrderStatus::Order)) {
         case OrderStatus::CreditNoteNumbered: result = {order.kreditnr, true}; break;
         case OrderStatus::CreditNote:
+            refuseUnreadableAmount(db, orderId, order.ordrenr);
             result = {QString::number(takeNumber(db, SetupSeries::CreditNoteNumber)), false};
             if (!moveOrderStatus(db, orderId, OrderStatus::CreditNoteNumbered,
                                  {{QStringLiteral("kreditnr"), result.number},
@@ -143,6 +143,7 @@ CreditCopy makeCreditCopy(Database& db, qint64 invoiceId, const QDate& creditDat
             throw NumberingRefused(QStringLiteral("Faktura %1 er netop blevet krediteret fra en anden arbejdsplads "
                                                   "(kreditnota %2). Der er ikke lavet en kreditnota mere.")
                                        .arg(invoice.faknr.trimmed(), invoice.kreditnr.trimmed()));
+        refuseUnreadableAmount(db, invoiceId, invoice.ordrenr);
         copy.creditNoteNumber = QString::number(takeNumber(db, SetupSeries::CreditNoteNumber));
         db.exec(QStringLiteral("UPDATE mainordre SET kreditnr = ? WHERE ID = ?"), {copy.creditNoteNumber, invoiceId});
         copy.orderNumber = QString::number(takeNumber(db, SetupSeries::OrderNumber));
@@ -166,10 +167,7 @@ CreditCopy makeCreditCopy(Database& db, qint64 invoiceId, const QDate& creditDat
                                "WHERE ordrenr = ? ORDER BY ID")
                     .arg(line),
                 {copy.orderNumber, invoice.ordrenr});
-        const QString orderDiscount =
-            db.scalar(QStringLiteral("SELECT rt FROM mainordre WHERE ID = ?"), {copy.orderId}).toString();
-        db.exec(QStringLiteral("UPDATE mainordre SET total = ? WHERE ID = ?"),
-                {totalOfLines(db, copy.orderNumber, orderDiscount), copy.orderId});
+        storeOrderTotal(db, copy.orderId);
     });
     return copy;
 }

@@ -4,6 +4,7 @@
 #include "masterdata/ForecastLines.h"
 #include "masterdata/NativeStatement.h"
 #include "shell/Database.h"
+#include "shell/Lease.h"
 #include "shell/Prompter.h"
 
 #include <QElapsedTimer>
@@ -46,10 +47,6 @@ constexpr qint64 ClusterBuildPatienceMs = 60000;
 
 // How long a starting workstation waits for another one that is building.
 constexpr int FirstBuildLockSeconds = 300;
-
-// The name of the first build's named lock, one per database on the server.
-const QString firstBuildLockExpression =
-    QStringLiteral("CONCAT('vardolin-forcast-', MD5(DATABASE()))");
 
 struct ItemRow {
     QVariant number;
@@ -209,30 +206,19 @@ void writeRows(Database& db, const std::vector<ItemRow>& items, const std::vecto
     insertRows(db, items, days, progress);
 }
 
-// Holds the first build's named lock for its scope. The lock only saves
-// duplicate work: whoever holds it checks the table again, and the build's
-// own transaction keeps the table whole either way.
+// Holds the first build's lease for its scope, on every node of a cluster.
+// The lease only saves duplicate work: whoever holds it checks the table
+// again, and the build's own transaction keeps the table whole either way.
 class FirstBuildLock {
 public:
     explicit FirstBuildLock(Database& db)
-        : db_(db)
+        : lease_(db.config(), QStringLiteral("forcast"))
     {
-        db_.scalar(QStringLiteral("SELECT GET_LOCK(%1, ?)").arg(firstBuildLockExpression),
-                   {FirstBuildLockSeconds});
+        lease_.take(db, FirstBuildLockSeconds);
     }
-    ~FirstBuildLock()
-    {
-        try {
-            db_.scalar(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(firstBuildLockExpression));
-        } catch (const DbError&) {
-            // The connection is gone, and the lock with it.
-        }
-    }
-    FirstBuildLock(const FirstBuildLock&) = delete;
-    FirstBuildLock& operator=(const FirstBuildLock&) = delete;
 
 private:
-    Database& db_;
+    Lease lease_;
 };
 
 } // namespace

@@ -64,7 +64,7 @@ enum class FirstForecastBuild {
 
 // The start-up's check: when the table is empty, asks the question and, on
 // Yes, builds it like the rebuild (stock less the saved orders) with the base
-// 10 days before `today`, at 00:00. A named lock keeps two workstations that
+// 10 days before `today`, at 00:00. A lease (see Lease) keeps two workstations that
 // start on an empty table at once from building it twice; under it the table
 // is checked again and left alone when another workstation has filled it.
 FirstForecastBuild firstForecastBuild(Database& db, Prompter& prompter,

@@ -24,6 +24,11 @@ double vatPart(double amount, double rate)
 
 } // namespace
 
+bool lineShowsAmount(const QString& type)
+{
+    return !showsNoAmount(type.trimmed());
+}
+
 std::optional<Discount> readDiscount(const QString& typed)
 {
     const QString text = typed.trimmed();
@@ -69,9 +74,11 @@ std::optional<double> countedLineAmount(const TotalLine& line)
     return lineAmount(line.quantity, line.price, line.discount);
 }
 
-std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QString& orderDiscount,
-                                         const QString& drivingCharge, TotalLines which)
+std::variant<OrderAmounts, UnreadableAmount> readOrderAmounts(const QList<TotalLine>& lines,
+                                                              const QString& orderDiscount,
+                                                              const QString& drivingCharge, TotalLines which)
 {
+    using Value = UnreadableAmount::Value;
     OrderAmounts amounts;
     // The order's percentage is of the lines' amounts less the quantity ×
     // price of the lines it leaves alone (norabat and driving lines); the
@@ -83,7 +90,8 @@ std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QS
     // those of them the order's percentage leaves alone.
     double withVat = 0;
     double exemptWithVat = 0;
-    for (const TotalLine& line : lines) {
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const TotalLine& line = lines[index];
         const QString type = line.type.trimmed();
         if (showsNoAmount(type))
             continue;
@@ -93,8 +101,13 @@ std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QS
         if (line.price.trimmed().isEmpty())
             continue;
         const std::optional<double> amount = lineAmount(line.quantity, line.price, line.discount);
-        if (!amount)
-            return std::nullopt;
+        if (!amount) {
+            if (!parseAmount(line.quantity))
+                return UnreadableAmount{Value::Quantity, index, line.quantity};
+            if (!parseAmount(line.price))
+                return UnreadableAmount{Value::Price, index, line.price};
+            return UnreadableAmount{Value::Discount, index, line.discount};
+        }
         amounts.subtotal += *amount;
         const bool exempted = driving || line.noDiscount.trimmed() == QLatin1String("1");
         const double gross = exempted ? *parseAmount(line.quantity) * *parseAmount(line.price) : 0;
@@ -104,7 +117,7 @@ std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QS
             continue;
         const std::optional<double> rate = parseAmount(rateText);
         if (!rate)
-            return std::nullopt;
+            return UnreadableAmount{Value::VatRate, index, line.vatRate};
         if (*rate <= 0)
             continue;
         vat += vatPart(*amount, *rate);
@@ -115,7 +128,7 @@ std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QS
 
     const std::optional<Discount> discount = readDiscount(orderDiscount);
     if (!discount)
-        return std::nullopt;
+        return UnreadableAmount{Value::OrderDiscount, -1, orderDiscount};
     if (!discount->none) {
         amounts.discountIsPercent = discount->percent;
         amounts.discountFigure = discount->figure;
@@ -136,7 +149,7 @@ std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QS
     if (!drivingCharge.trimmed().isEmpty()) {
         const std::optional<double> charge = parseAmount(drivingCharge);
         if (!charge)
-            return std::nullopt;
+            return UnreadableAmount{Value::DrivingCharge, -1, drivingCharge};
         amounts.drivingCharge = roundToOre(*charge);
     }
 
@@ -144,6 +157,15 @@ std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QS
     amounts.total = roundToOre(amounts.subtotal + amounts.discount + amounts.drivingCharge);
     amounts.vat = roundToOre(vat);
     return amounts;
+}
+
+std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QString& orderDiscount,
+                                         const QString& drivingCharge, TotalLines which)
+{
+    auto read = readOrderAmounts(lines, orderDiscount, drivingCharge, which);
+    if (const OrderAmounts* amounts = std::get_if<OrderAmounts>(&read))
+        return *amounts;
+    return std::nullopt;
 }
 
 std::optional<double> orderTotal(const QList<TotalLine>& lines, const QString& orderDiscount,

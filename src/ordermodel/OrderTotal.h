@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <variant>
 
 namespace vardolin {
 
@@ -28,6 +29,10 @@ struct Discount {
     // The number before the "%", or the amount.
     double figure = 0;
 };
+
+// The line shows an amount of its own: every line but group headings (10),
+// package members (19) and text lines (30, 31).
+bool lineShowsAmount(const QString& type);
 
 // The one reading of a typed discount; nothing when it is no such number
 // ("5,", "-10%%", "ti").
@@ -93,6 +98,24 @@ struct OrderAmounts {
 std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QString& orderDiscount,
                                          const QString& drivingCharge,
                                          TotalLines which = TotalLines::WithoutDrivingLines);
+
+// The first number a total could not read: a line's (its index in the
+// lines handed over, and which of its values) or the order's discount or
+// driving charge.
+struct UnreadableAmount {
+    enum class Value { Quantity, Price, Discount, VatRate, OrderDiscount, DrivingCharge };
+    Value value = Value::Quantity;
+    // The line's index; -1 for the order's discount and driving charge.
+    qsizetype line = -1;
+    // The text that could not be read.
+    QString text;
+};
+
+// orderAmounts, or the first number it could not read.
+std::variant<OrderAmounts, UnreadableAmount> readOrderAmounts(const QList<TotalLine>& lines,
+                                                              const QString& orderDiscount,
+                                                              const QString& drivingCharge,
+                                                              TotalLines which = TotalLines::WithoutDrivingLines);
 
 // orderAmounts' total.
 std::optional<double> orderTotal(const QList<TotalLine>& lines, const QString& orderDiscount,

@@ -5,6 +5,7 @@
 #include "orders/OrderEditor.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
+#include "shell/Prompter.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -23,6 +24,10 @@ namespace {
 enum Column { Caption, Number, Name, Quantity, Price, Discount, Total, ColumnCount };
 
 constexpr Qt::Alignment rightAligned = Qt::AlignRight | Qt::AlignVCenter;
+
+const QString amountLockedLinesMessage =
+    QStringLiteral("Dokumentet har sit faktura- eller kreditnotanummer: linjer, antal, priser og rabatter kan "
+                   "ikke ændres. Skal beløbet ændres, så lav en kreditnota.");
 
 } // namespace
 
@@ -106,8 +111,18 @@ void LineListPanel::fill()
     fillLineList(lineList_, rows);
 }
 
+bool LineListPanel::refusedAsIssued()
+{
+    if (!editor_.entry().head.amountLocked)
+        return false;
+    prompter_.information(QStringLiteral("Ordre"), amountLockedLinesMessage);
+    return true;
+}
+
 void LineListPanel::editSelected()
 {
+    if (refusedAsIssued())
+        return;
     AppState& state = editor_.state();
     switch (lines_.mayEdit(editor_.entry().head.useDate)) {
     case OrderLines::EditCheck::WebOrder:
@@ -145,6 +160,8 @@ void LineListPanel::editSelected()
 
 void LineListPanel::deleteSelected()
 {
+    if (refusedAsIssued())
+        return;
     const QList<QTreeWidgetItem*> selected = lineList_->selectedItems();
     // A web order is refused with its message even without a selection.
     if (selected.isEmpty() && !editor_.state().webOrderOnScreen)

@@ -71,6 +71,9 @@ private:
     // the list is shorter).
     void selectRow(int position);
     void showGroupGrid();
+    // An issued document's lines are not changed: true, with the message
+    // shown, when the document on screen is one.
+    bool refusedAsIssued();
 
     Prompter& prompter_;
     OrderEditor& editor_;

@@ -303,6 +303,7 @@ void OrderEditor::clearForNewDocument(NewDocumentKind kind)
     if (kind == NewDocumentKind::Order)
         customer.rowId.clear();
     head.groupGridShown = true;
+    head.amountLocked = false;
 
     if (host_)
         host_->hideAllPanels();
@@ -420,8 +421,8 @@ void OrderEditor::customerNumberLeft()
     state_.lastOrderField = OrderField::None;
     OrderCustomer& customer = entry_.head.customer;
     customer.number = customer.number.trimmed();
-    if (!state_.webOrderOnScreen && !customer.number.isEmpty() && state_.orderEditMode != OrderEditMode::EditOrder
-        && !entry_.customerButtonPressed) {
+    if (!state_.webOrderOnScreen && !entry_.head.amountLocked && !customer.number.isEmpty()
+        && state_.orderEditMode != OrderEditMode::EditOrder && !entry_.customerButtonPressed) {
         const QList<CustomerRow> rows = customersByNumber(db_, customer.number);
         if (rows.isEmpty()) {
             cardService_->prepareForNewCustomer(customer.number);
@@ -554,6 +555,8 @@ bool OrderEditor::coversLeft()
 
 void OrderEditor::deliveryToggleClicked()
 {
+    if (entry_.head.amountLocked)
+        return;
     OrderCustomer& customer = entry_.head.customer;
     if (customer.delivers) {
         customer.delivers = false;
@@ -609,9 +612,10 @@ void OrderEditor::deliveryAddressOk()
 {
     if (!entry_.deliveryAddress.isEmpty())
         entry_.head.separateAddress = true;
-    // A customer who collects pays no driving: nothing to ask.
+    // A customer who collects pays no driving, and an issued document's
+    // charge stays: nothing to ask.
     OrderCustomer& customer = entry_.head.customer;
-    if (!customer.delivers)
+    if (!customer.delivers || entry_.head.amountLocked)
         return;
     if (const std::optional<PostCode> code = locatePostCode(db_, entry_.deliveryAddress.postCode)) {
         if (prompter_.askYesNo(deliveryAddressCaption, drivingPriceQuestion))

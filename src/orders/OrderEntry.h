@@ -71,6 +71,10 @@ struct OrderHead {
     QString covers = QStringLiteral("0"); // "kuvert"
     QString occasion;     // "Anledning "
     QString total;        // "Total"
+    // The opened document is an invoice or a numbered credit note: what sets
+    // its amount (customer, lines, covers, price list, "R/T. ", delivery and
+    // driving charge) is shown, not changed; a credit note is the way.
+    bool amountLocked = false;
     QString copiedOrderNumber; // order number of a copied or opened document (not shown)
     // The web shop's order number of an imported web order (not shown); the
     // save marks that web order as taken over. Empty for every other document.

@@ -257,6 +257,7 @@ bool OrderEditor::openSavedDocument(qint64 headId)
 
     state_.orderEditMode = editModeOfStatus(doc.status);
     head.caption = captionOfMode(state_.orderEditMode);
+    head.amountLocked = statusIsOneOf(doc.status, issuedStatuses);
     state_.documentNumberOnScreen = doc.orderNumber;
     e.openedVersion = loaded->version;
 

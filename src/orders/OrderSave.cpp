@@ -8,6 +8,7 @@
 #include "orders/OrderOpen.h"
 #include "orders/WorkLines.h"
 #include "ordermodel/OrderStatus.h"
+#include "ordermodel/StoredAmount.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/NumberSeries.h"
@@ -51,6 +52,25 @@ struct ChangedElsewhere {
 
 // The stored work lines are not the ones the screen shows.
 struct WorkLinesChanged {};
+
+// The save would change what sets an issued document's amount.
+struct AmountLocked {
+    QString message;
+};
+
+// `number`: the invoice's or the credit note's own number.
+QString amountLockedMessage(bool creditNote, const QString& number, const QString& orderNumber)
+{
+    if (creditNote)
+        return QStringLiteral("Kreditnota %1 (ordre %2) er udstedt, og dens beløb kan ikke ændres: linjer, antal, "
+                              "priser, rabatter og kørsel står, som de blev krediteret. Skal beløbet ændres, så "
+                              "lav en ny kreditnota. Intet er gemt.")
+            .arg(number, orderNumber);
+    return QStringLiteral("Faktura %1 (ordre %2) er udstedt, og dens beløb kan ikke ændres: linjer, antal, priser, "
+                          "rabatter og kørsel står, som de blev faktureret. Skal beløbet ændres, så lav en "
+                          "kreditnota. Intet er gemt.")
+        .arg(number, orderNumber);
+}
 
 const QString workLinesChangedMessage =
     QStringLiteral("Ordrens linjer er ændret i et andet vindue på denne arbejdsplads, siden de blev vist her. "
@@ -262,6 +282,9 @@ OrderSaveOutcome OrderSave::save()
     } catch (const WorkLinesChanged&) {
         prompter_.warning(orderCaption, workLinesChangedMessage);
         return OrderSaveOutcome::WorkLinesChanged;
+    } catch (const AmountLocked& locked) {
+        prompter_.warning(orderCaption, locked.message);
+        return OrderSaveOutcome::AmountLocked;
     }
 
     if (prepared.web && !markWebOrderTaken(written.number)) {
@@ -305,10 +328,13 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
     OrderHolding before;
     QString storedStatus = status;
     qint64 headId = 0;
+    std::optional<QStringList> amountBefore;
     if (edit) {
         const SavedOrderHead saved = guardEdit(orderNumber);
         storedStatus = saved.status;
         headId = saved.id;
+        if (statusIsOneOf(storedStatus, issuedStatuses))
+            amountBefore = readStoredOrderAmount(db_, headId)->amountBasis();
         // An invoice keeps its date and its export flag: the bookkeeping
         // export selects by both, and has it already or will take it once.
         if (orderStatusOf(storedStatus) != OrderStatus::Invoiced)
@@ -326,6 +352,19 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
     }
 
     const QList<HoldingLine> lines = writeLines(which, prepared, orderNumber);
+    // An issued invoice or credit note keeps its amount, whatever the
+    // screen that saves it showed: the stored order is the judge.
+    if (amountBefore && readStoredOrderAmount(db_, headId)->amountBasis() != *amountBefore) {
+        const bool creditNote = orderStatusOf(storedStatus) == OrderStatus::CreditNoteNumbered;
+        const QString number =
+            db_.scalar(QStringLiteral("SELECT %1 FROM mainordre WHERE ID = ?")
+                           .arg(creditNote ? QStringLiteral("kreditnr") : QStringLiteral("faknr")),
+                       {headId})
+                .toString()
+                .trimmed();
+        throw AmountLocked{amountLockedMessage(creditNote, number, orderNumber)};
+    }
+    storeOrderTotal(db_, headId);
 
     // Stock and forecast last, in item order, after every other lock.
     moveOrderHolding(db_, before, orderHolding(base, storedStatus, atMidnight(entry_.dates.delivery),
@@ -463,8 +502,6 @@ ColumnValues OrderSave::headColumns(Branch which, const Prepared& prepared, cons
     headRow.text("betaling", QString::number(customer.paymentTerm));
     headRow.text("anledning", head.occasion);
     headRow.text("CoverNo", head.covers);
-    const std::optional<double> total = head.total.trimmed().isEmpty() ? std::nullopt : parseAmount(head.total);
-    headRow.set("total", total ? QVariant(*total) : QVariant());
     headRow.text("navn", which == Branch::Credit ? customer.name : card.name);
     headRow.text("Opostnr", card.postCode);
     headRow.text("Opostby", card.town);

@@ -59,6 +59,10 @@ enum class OrderSaveOutcome {
     // nothing was written, the user was told who, and every further save is
     // refused until the document is opened again.
     ChangedElsewhere,
+    // The document is an invoice or a numbered credit note, and the save
+    // would change what sets its amount: nothing was written, and the user
+    // was told that a credit note is the way.
+    AmountLocked,
 };
 
 // The save of the order screen ("Gem"): checks the head, asks who takes the

@@ -541,6 +541,14 @@ void OrderScreen::refresh()
         orderText_->setPlainText(head.orderText);
     groupGrid_->setVisible(head.groupGridShown);
     itemGrid_->setVisible(!head.groupGridShown);
+    // An issued document: what sets its amount is shown, not changed; its
+    // texts, dates and delivery address stay open.
+    const bool locked = head.amountLocked;
+    for (QLineEdit* field : {customerNumber_, discount_, covers_, drivingCharge_})
+        field->setReadOnly(locked);
+    for (QWidget* control : {static_cast<QWidget*>(priceList_), static_cast<QWidget*>(deliveryToggle_),
+                             static_cast<QWidget*>(groupGrid_), static_cast<QWidget*>(itemGrid_)})
+        control->setEnabled(!locked);
     refreshing_ = false;
     fillGroups();
     noteDialog_->refresh();

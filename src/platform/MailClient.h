@@ -33,11 +33,22 @@ std::optional<QString> draftAddressProblem(const MailDraft& draft);
 // option ("--to", "--cc").
 QStringList mailClientArguments(const MailDraft& draft);
 
-// Runs xdg-email, detached: compose() returns once the client has started.
-// A draft with an address draftAddressProblem refuses is not handed over.
+// The Danish reason why xdg-email ended with this exit code.
+QString mailClientFailureText(int exitCode);
+
+// Runs xdg-email, detached, so that the client stays open while the user
+// writes. xdg-email that ends with an error within `failureWaitMs` (no mail
+// client set up on this computer, an attachment it cannot read) is a failed
+// hand-off; once it has run that long, or ended without an error, the client
+// has the mail. A draft with an address draftAddressProblem refuses is not
+// handed over.
 class DesktopMailClient final : public MailClient {
 public:
+    explicit DesktopMailClient(int failureWaitMs = 1500) : failureWaitMs_(failureWaitMs) {}
     bool compose(const MailDraft& draft, QString* errorText) override;
+
+private:
+    int failureWaitMs_;
 };
 
 } // namespace vardolin

@@ -1,6 +1,7 @@
 #include "shell/SchemaUpgrade.h"
 
 #include "shell/Database.h"
+#include "shell/Lease.h"
 #include "shell/Prompter.h"
 #include "shell/TextFile.h"
 
@@ -132,7 +133,11 @@ std::vector<SchemaSection> buildSections()
                   column("ordre", "UseTil", "Date"), column("ordre", "Usefrom", "Date"),
                   column("ordre", "DeliveryD", "Date"), column("ordre", "ReturnD", "Date"),
                   // Two orders never share a number.
-                  uniqueKey("mainordre", "ordrenr")}});
+                  uniqueKey("mainordre", "ordrenr"),
+                  // The program's locks, which hold across the nodes of a cluster.
+                  {SchemaStep::Kind::Table, QString::fromLatin1(leaseTableName), {}, {}, leaseTableCreate(),
+                   QStringLiteral("-  Opretter programlås Tabel"),
+                   QStringLiteral("- programlås tabel var oprettet")}}});
     return s;
 }
 
@@ -304,39 +309,26 @@ void ensureUniqueKey(Database& db, const SchemaStep& step, UpgradeLog& log)
     }
 }
 
-// A named lock that keeps two workstations from altering the same database
-// at once. It only avoids duplicate work: every step is checked again anyway.
+// The upgrade's lease keeps two workstations, on one server or on any nodes
+// of a cluster, from altering the same database at once. It only avoids
+// duplicate work: every step is checked again anyway, and a workstation that
+// waited in vain goes on without it.
 class UpgradeLock {
 public:
-    explicit UpgradeLock(Database& db) : db_(db)
+    explicit UpgradeLock(Database& db)
+        : lease_(db.config(), QString::fromLatin1(upgradeLockName))
     {
         try {
-            held_ = db_.scalar(QStringLiteral("SELECT GET_LOCK(%1, %2)").arg(nameExpr).arg(waitSeconds))
-                        .toInt()
-                    == 1;
+            lease_.take(db, waitSeconds);
         } catch (const DbError&) {
-            held_ = false;
         }
     }
-    ~UpgradeLock()
-    {
-        if (!held_)
-            return;
-        try {
-            db_.exec(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(nameExpr));
-        } catch (const DbError&) {
-            // The connection went away, and the lock with it.
-        }
-    }
-    UpgradeLock(const UpgradeLock&) = delete;
-    UpgradeLock& operator=(const UpgradeLock&) = delete;
+    // The lock's table was missing, and the lock made it.
+    bool madeTable() const { return lease_.madeTable(); }
 
 private:
-    static constexpr int waitSeconds = 120;
-    static inline const QString nameExpr =
-        QStringLiteral("LEFT(CONCAT('vardolin.upgrade.', IFNULL(DATABASE(), '')), 64)");
-    Database& db_;
-    bool held_ = false;
+    static constexpr int waitSeconds = 300;
+    Lease lease_;
 };
 
 } // namespace
@@ -470,7 +462,9 @@ SchemaUpgradeResult runSchemaUpgradeWithoutLogFile(Database& db)
                 log.add(starLine);
                 log.add(step.title);
                 log.add(starLine);
-                if (known.hasTable(step.table)) {
+                // The upgrade's own lock makes its table before the step.
+                const bool madeByLock = lock.madeTable() && step.table == QLatin1String(leaseTableName);
+                if (known.hasTable(step.table) && !madeByLock) {
                     log.add(step.existed);
                     continue;
                 }

@@ -11,7 +11,7 @@ class Database;
 class Prompter;
 
 // The start-up's schema upgrade: brings the shared main database up to what
-// this program version needs by ensuring a fixed sequence of columns and three
+// this program version needs by ensuring a fixed sequence of columns and four
 // tables, in version sections, and writes every step into an upgrade log that
 // the main window keeps in its log list. Nothing is ever dropped, renamed or
 // changed, and no data is touched.
@@ -38,6 +38,9 @@ struct SchemaSection {
 
 // The version sections in the order they run.
 const std::vector<SchemaSection>& schemaSections();
+
+// The name of the upgrade's lease.
+inline constexpr const char* upgradeLockName = "opdatering";
 
 // The name of the upgrade log file in the program folder.
 inline constexpr const char* upgradeLogFileName = "Vardolin2_Update.log";
@@ -86,8 +89,9 @@ struct SchemaUpgradeResult {
 // saved over `programFolder`/Vardolin2_Update.log; when that file cannot be
 // written the user is warned through the prompter and the start-up goes on.
 //
-// Several workstations may start at once: the run holds a named database lock
-// so that only one of them alters the tables at a time, and an ALTER that
+// Several workstations may start at once: the run holds the lease
+// upgradeLockName (see Lease) so that only one of them alters the tables at a
+// time, on one server or on any nodes of a cluster, and an ALTER that
 // fails is followed by a fresh look for the column, which another workstation
 // may have added in the meantime. The run is a long job (Database::LongJob):
 // the wait for that lock and the ALTERs have the long job's read timeout.

@@ -68,13 +68,12 @@ void StartUpDatabaseWork::run(const Request& request, QThread* owner)
 
     if (part.main) {
         // Another program running under this id keeps it: this one takes its
-        // own. The claim holds a connection of its own, opened and taken
-        // while the main connection is upgraded.
-        auto claimed = std::async(std::launch::async, [&config, &owner, id = part.workstationId] {
+        // own. The claim is taken on a connection of its own while the main
+        // connection is upgraded.
+        auto claimed = std::async(std::launch::async, [&config, id = part.workstationId] {
             auto claim = std::make_unique<WorkstationClaim>(config);
             std::pair<std::unique_ptr<WorkstationClaim>, QString> taken;
             taken.second = claim->claim(id);
-            claim->moveToThread(owner);
             taken.first = std::move(claim);
             return taken;
         });

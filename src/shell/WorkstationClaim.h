@@ -1,37 +1,41 @@
 #pragma once
 
 #include "shell/Database.h"
+#include "shell/Lease.h"
 
 #include <QString>
 
+#include <memory>
+
 namespace vardolin {
 
-// Holds this running program's workstation id for as long as it runs, on a
-// connection of its own. A second program on the same computer (a second
-// window, or another user of a terminal server, where every user has the
-// same id) then works under an id of its own, "<id>-2", "<id>-3", ...,
-// instead of sharing this program's work lines, which its "Ny Ordre" would
-// empty.
+// Holds this running program's workstation id for as long as it runs. A
+// second program on the same computer (a second window, or another user of a
+// terminal server, where every user has the same id) then works under an id
+// of its own, "<id>-2", "<id>-3", ..., instead of sharing this program's work
+// lines, which its "Ny Ordre" would empty.
 //
-// The hold is a named lock: the server drops it with the connection, so a
-// program that ended or died frees its id at once. A named lock is local to
-// one server of a cluster; it only keeps programs apart, while the save's
-// check of the lines it moves keeps the data right either way.
+// The hold is a lease, a row in the main database (see Lease): it holds
+// across a reconnect, a restart of the server and the nodes of a cluster. A
+// program that ends frees its id at once; one that died frees it when its
+// lease runs out.
 class WorkstationClaim {
 public:
-    explicit WorkstationClaim(const DbConfig& config);
+    explicit WorkstationClaim(const DbConfig& config, LeaseTiming timing = {});
     WorkstationClaim(const WorkstationClaim&) = delete;
     WorkstationClaim& operator=(const WorkstationClaim&) = delete;
 
-    // Opens the connection and takes `id`, or the first of "<id>-2",
-    // "<id>-3", ... that no running program holds; returns the id taken.
-    // Throws DbError when the server cannot be reached or every id is held.
+    // Takes `id`, or the first of "<id>-2", "<id>-3", ... that no running
+    // program holds; returns the id taken. Throws DbError when the server
+    // cannot be reached or every id is held.
     QString claim(const QString& id);
-    // Hands the held connection to `thread` (see Database::moveToThread).
-    void moveToThread(QThread* thread) { db_.moveToThread(thread); }
+    // The id is held, and no other program has taken it over since.
+    bool held() const { return lease_ && lease_->held(); }
 
 private:
-    Database db_;
+    DbConfig config_;
+    LeaseTiming timing_;
+    std::unique_ptr<Lease> lease_;
 };
 
 } // namespace vardolin

@@ -28,8 +28,7 @@ WebOrderModule::WebOrderModule(Database& main, Connections& connections, AppStat
     , shop_(main, connections, state, prompter,
             {.waitLine = QStringLiteral("Forbinder til server vent..."),
              .modalWait = false,
-             .caption = [this] { return caption(); },
-             .serverText = false})
+             .caption = [this] { return caption(); }})
 {
     shop_.makeWindow(screen_);
     host.setScreenWidget(Screen::WebOrderList, screen_);

@@ -11,8 +11,7 @@ WebShopAdminModule::WebShopAdminModule(Database& main, Connections& connections,
     : connection_(main, connections, state, prompter,
                   {.waitLine = QStringLiteral("Forbinder til WebServer vent..."),
                    .modalWait = true,
-                   .caption = webShopAdminCaption,
-                   .serverText = true})
+                   .caption = webShopAdminCaption})
     , categories_(main, connection_, state, prompter, texts, host, commands)
     , texts_(connection_, prompter, host, commands)
     , settings_(main, connection_, state, prompter, texts, host, commands)

@@ -20,12 +20,17 @@ WebShopConnectingWindow::WebShopConnectingWindow(const QString& line, bool modal
     setObjectName(QStringLiteral("WebShopConnectingWindow"));
     setWindowTitle(QStringLiteral("Forbinder..."));
     setModal(modal);
-    auto* label = new QLabel(line, this);
-    label->setAlignment(Qt::AlignCenter);
+    line_ = new QLabel(line, this);
+    line_->setAlignment(Qt::AlignCenter);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(30, 24, 30, 24);
-    layout->addWidget(label);
+    layout->addWidget(line_);
     setMinimumWidth(300);
+}
+
+void WebShopConnectingWindow::setLine(const QString& line)
+{
+    line_->setText(line);
 }
 
 void WebShopConnectingWindow::showAndPaint()
@@ -60,44 +65,38 @@ Database* WebShopConnection::current() const
     return connections_.webShop.get();
 }
 
-Database* WebShopConnection::connectedShop(const QString& failureText)
+bool WebShopConnection::open(const QString& waitLine, QString* detail)
 {
     if (connections_.webShop && connections_.webShop->isOpen())
-        return connections_.webShop.get();
-    window_->showAndPaint();
-    QString detail;
-    runAction(prompter_, [&] {
-        const SetupRow setup = SetupRow::read(main_);
-        try {
-            connections_.webShop = connect_(setup);
-        } catch (const DbError& error) {
-            connections_.webShop.reset();
-            detail = error.userMessage();
-        }
-    });
-    window_->close();
-    if (!connections_.webShop) {
-        prompter_.error(manner_.caption(), detail.isEmpty() || !manner_.serverText
-                                               ? failureText
-                                               : failureText + QStringLiteral("\n\n") + detail);
-        return nullptr;
-    }
-    return connections_.webShop.get();
-}
-
-void WebShopConnection::connectQuietly()
-{
-    if (connections_.webShop && connections_.webShop->isOpen())
-        return;
+        return true;
+    window_->setLine(waitLine.isEmpty() ? manner_.waitLine : waitLine);
     window_->showAndPaint();
     runAction(prompter_, [&] {
         try {
             connections_.webShop = connect_(SetupRow::read(main_));
-        } catch (const DbError&) {
+        } catch (const DbError& error) {
             connections_.webShop.reset();
+            *detail = error.userMessage();
         }
     });
     window_->close();
+    return connections_.webShop != nullptr;
+}
+
+Database* WebShopConnection::connectedShop(const QString& failureText, const QString& waitLine)
+{
+    QString detail;
+    if (open(waitLine, &detail))
+        return connections_.webShop.get();
+    prompter_.error(manner_.caption(),
+                    detail.isEmpty() ? failureText : failureText + QStringLiteral("\n\n") + detail);
+    return nullptr;
+}
+
+void WebShopConnection::connectQuietly()
+{
+    QString detail;
+    open(QString(), &detail);
 }
 
 std::optional<ShopUploadConfig> WebShopConnection::uploadConfig()

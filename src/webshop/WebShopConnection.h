@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QWidget;
 
 namespace vardolin {
@@ -26,9 +27,13 @@ class WebShopConnectingWindow final : public QDialog {
     Q_OBJECT
 public:
     WebShopConnectingWindow(const QString& line, bool modal, QWidget* parent = nullptr);
+    void setLine(const QString& line);
     // Shows the window and paints it at once: the connect that follows
     // blocks the event loop.
     void showAndPaint();
+
+private:
+    QLabel* line_;
 };
 
 // The web shop as a part of the program reaches it: the shop's database,
@@ -38,13 +43,12 @@ public:
 class WebShopConnection {
 public:
     // How the connecting shows where it is used: the wait window's line and
-    // whether it is modal, the caption of the failure message and whether
-    // the server's own text follows that message.
+    // whether it is modal, and the caption of the failure message (which
+    // the server's own text follows).
     struct Manner {
         QString waitLine;
         bool modalWait = true;
         std::function<QString()> caption;
-        bool serverText = true;
     };
 
     WebShopConnection(Database& main, Connections& connections, AppState& state, Prompter& prompter,
@@ -57,9 +61,11 @@ public:
     // it stands over the main window. Called once, before any connect.
     void makeWindow(QWidget* parent);
 
-    // The shop's connection, opened when it is not (with the wait window);
-    // nullptr after telling the user `failureText` when it can't be.
-    Database* connectedShop(const QString& failureText);
+    // The shop's connection, opened when it is not (with the wait window,
+    // showing `waitLine` where given, else the part's own line); nullptr
+    // after telling the user `failureText` and the server's text when it
+    // can't be.
+    Database* connectedShop(const QString& failureText, const QString& waitLine = QString());
     // The shop's connection opened when it is not, saying nothing when that
     // fails (the settings screen is where a failing connection is mended).
     void connectQuietly();
@@ -81,6 +87,10 @@ public:
     WebShopConnectingWindow* window() const { return window_; }
 
 private:
+    // Opens the shop's connection unless it is open, with the wait window;
+    // false, with the server's text in `detail`, when it can't be opened.
+    bool open(const QString& waitLine, QString* detail);
+
     Database& main_;
     Connections& connections_;
     AppState& state_;

@@ -32,6 +32,18 @@ TestCluster::TestCluster(Schema schema)
     }
     if (schema == Schema::Main)
         runSqlFile(config(1), sourceDir() + QStringLiteral("/sql/main.sql"));
+    // The other nodes apply the new database and its tables a moment later:
+    // a read that waits for the cluster makes each node catch up first, so
+    // a test's first connection to node 2 or 3 finds them.
+    for (int node = 2; node <= Nodes; ++node) {
+        DbConfig admin = config(node);
+        admin.database.clear();
+        Database server(admin);
+        server.open();
+        server.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+        server.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?"),
+                      {base_.database});
+    }
 }
 
 TestCluster::~TestCluster()

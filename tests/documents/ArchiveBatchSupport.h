@@ -49,10 +49,10 @@ public:
 class NoMailForm final : public MailFormLink {
 public:
     int shown = 0;
-    bool run(const MailFormContent&) override
+    FormMailResult run(const MailFormContent&) override
     {
         ++shown;
-        return true;
+        return {true, false, {}, {}};
     }
 };
 

@@ -1,3 +1,5 @@
+#include "documents/ArchiveBatchSupport.h"
+#include "documents/ArchivePrint.h"
 #include "documents/DocumentTestSupport.h"
 #include "documents/MailDocument.h"
 #include "documents/MailFormDialog.h"
@@ -12,6 +14,7 @@
 #include "support/Fixtures.h"
 #include "support/LocalPeers.h"
 #include "support/ScriptedPrompter.h"
+#include "support/StandInProgram.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -21,7 +24,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <QThread>
+
 #include <functional>
+#include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -37,13 +44,13 @@ public:
     QList<MailFormContent> shown;
     // Runs as the form opens, before anything is sent.
     std::function<void(const MailFormContent&)> opening;
-    bool run(const MailFormContent& content) override
+    FormMailResult run(const MailFormContent& content) override
     {
         shown << content;
         if (opening)
             opening(content);
         dialog_.fill(content);
-        return dialog_.send();
+        return dialog_.send() ? dialog_.lastResult() : FormMailResult();
     }
 
 private:
@@ -164,6 +171,15 @@ protected:
 
     QString programFolder() const { return program.path() + QLatin1Char('/'); }
 
+    // An SMTP sink on this machine (with a login when `user` is given),
+    // made the account's server; it lives as long as the test.
+    SmtpSink& startSink(const QString& user = {}, const QString& password = {})
+    {
+        sink_ = std::make_unique<SmtpSink>(sinkFolder_.path(), user, password);
+        account.smtpServer = sink_->server();
+        return *sink_;
+    }
+
     QTemporaryDir program;
     AppState state;
     ScriptedPrompter prompter;
@@ -174,6 +190,10 @@ protected:
     MailFormDialog form{db(), prompter, account, program.path() + QLatin1Char('/')};
     PressSend pressSend{form};
     DocumentMailer mailer{state, prompter, account, program.path() + QLatin1Char('/'), pressSend, client};
+
+private:
+    QTemporaryDir sinkFolder_;
+    std::unique_ptr<SmtpSink> sink_;
 };
 
 } // namespace
@@ -288,10 +308,8 @@ TEST(MailRules, SecondAccountLogsIn)
 
 TEST_F(MailRoad, OwnFormSendsTheConfirmationWithItsRentalTermsAndLogsIt)
 {
-    QTemporaryDir sinkFolder;
-    SmtpSink sink(sinkFolder.path());
+    SmtpSink& sink = startSink();
     ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
-    account.smtpServer = sink.server();
     writeFile(QStringLiteral("data/lejebetingelser1000.pdf"), "%PDF-1.4 betingelser");
     const qint64 first = addOrder("1000", "0", QStringLiteral("kunde@example.dk"));
     const qint64 second = addOrder("1001", "0", {}, {}, QStringLiteral("lev@example.dk"));
@@ -357,7 +375,8 @@ TEST_F(MailRoad, ClosedPortTellsWhyLogsNothingAndSaysTheInvoiceIsMadeAndNotSent)
     EXPECT_TRUE(prompter.shown()[0].text.startsWith(QStringLiteral("Besked kunne ikke sendes ")));
     EXPECT_EQ(prompter.shown()[1].text, QStringLiteral("Beskeden blev IKKE Sendt"));
     EXPECT_EQ(prompter.shown().last().text, QStringLiteral("Faktura 5000 er gemt, men den er ikke sendt. Send den "
-                                                           "igen fra fakturalisten med \"Udskriv\"."));
+                                                           "igen fra fakturalisten med \"Udskriv\", \"Faktura\" og "
+                                                           "\"E-Mail\"."));
     EXPECT_TRUE(form.statusList()->item(0)->text().startsWith(QStringLiteral("ERROR: ")));
     EXPECT_EQ(mailRows(), 0);
     // The number may have been in a mail: it is never given back.
@@ -371,10 +390,8 @@ TEST_F(MailRoad, ClosedPortTellsWhyLogsNothingAndSaysTheInvoiceIsMadeAndNotSent)
 
 TEST_F(MailRoad, LoginWithTheSecondAccount)
 {
-    QTemporaryDir sinkFolder;
-    SmtpSink sink(sinkFolder.path(), QStringLiteral("bruger2"), QStringLiteral("hemmelig"));
+    SmtpSink& sink = startSink(QStringLiteral("bruger2"), QStringLiteral("hemmelig"));
     ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
-    account.smtpServer = sink.server();
     account.loginNeeded = true;
     account.userName = QStringLiteral("bruger1");
     account.password = QStringLiteral("forkert");
@@ -419,10 +436,8 @@ TEST_F(MailRoad, NoRecipientIsRefusedBeforeAnyConnection)
 
 TEST_F(MailRoad, OwnFormInvoiceIsNumberedOnceSentAndPrintsItsPaperCopies)
 {
-    QTemporaryDir sinkFolder;
-    SmtpSink sink(sinkFolder.path());
+    SmtpSink& sink = startSink();
     ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
-    account.smtpServer = sink.server();
     const qint64 id = addOrder("1000", "0", {}, QStringLiteral("kunde@example.dk"));
     run(id, choose(PrintButton::Mail, {PrintDocument::Invoice}, 2));
 
@@ -465,12 +480,15 @@ TEST_F(MailRoad, AMailClientDraftKeepsItsNumberWhateverTheAnswer)
     EXPECT_TRUE(client.drafts[0].attachmentPaths[0].endsWith(QStringLiteral("/EMAILFAKTURA NR. 5000.pdf")));
     EXPECT_TRUE(client.drafts[0].attachmentPaths[1].endsWith(QStringLiteral("data/lejebetingelser.pdf")));
     EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Question), 1);
-    ASSERT_GE(prompter.shown().size(), 3);
+    ASSERT_EQ(prompter.shown().size(), 4);
     EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Blev e-mailen sendt?"));
-    EXPECT_EQ(prompter.shown()[1].text, mailCancelledText());
-    // The user may still send the draft: the invoice keeps the number it carries.
-    EXPECT_EQ(prompter.shown()[2].text, QStringLiteral("Faktura 5000 er gemt. Blev e-mailen ikke sendt, kan den "
-                                                       "sendes igen fra fakturalisten med \"Udskriv\"."));
+    // One message after "Nej": the invoice keeps the number it carries, is
+    // not sent, and is sent again from the invoice list.
+    EXPECT_EQ(prompter.shown()[1].text, QStringLiteral("Faktura 5000 er gemt, men den er ikke sendt. Send den igen "
+                                                       "fra fakturalisten med \"Udskriv\", \"Faktura\" og "
+                                                       "\"E-Mail\"."));
+    // The confirmation's failed hand-off asks nothing.
+    EXPECT_EQ(prompter.shown()[2].text, QStringLiteral("xdg-email findes ikke"));
     EXPECT_EQ(prompter.shown().last().text, mailCancelledText());
     EXPECT_TRUE(state.printCancel);
     EXPECT_EQ(nextInvoiceNumber(), 5001);
@@ -617,6 +635,216 @@ TEST_F(MailRoad, AnotherWorkstationInvoicingWhileTheDraftIsOpenGetsNoSecondNumbe
     EXPECT_EQ(head(a, "faknr"), QStringLiteral("5000"));
     EXPECT_EQ(head(b, "faknr"), QStringLiteral("5001"));
     EXPECT_EQ(nextInvoiceNumber(), 5002);
+}
+
+// "Udskriv" of the invoice list, with the own mail form of the fixture.
+class InvoiceListMail : public MailRoad {
+protected:
+    void runArchive(qint64 selected, const PrintDialogResult& choice, DocumentMailer& through)
+    {
+        archiveLinks.selected = selected;
+        archiveLinks.choice = choice;
+        ArchivePrintAction action(db(), state, prompter, danishTexts(), programFolder(),
+                                  {&archiveLinks, &archiveLinks, &output, &through});
+        action.setToday([] { return QDate(2024, 6, 20); });
+        action.run();
+    }
+
+    // A stand-in "xdg-email" first on PATH that ends at once with 3, as
+    // xdg-email does on a computer with no mail client set up.
+    void noMailClientSetUp()
+    {
+        ASSERT_TRUE(xdgEmail.install(QStringLiteral("xdg-email"),
+                                     "echo \"xdg-email: no method available for opening 'mailto:'\" >&2\nexit 3\n"));
+    }
+
+    FakeListAndDialogs archiveLinks;
+    StandInProgram xdgEmail;
+};
+
+TEST_F(InvoiceListMail, AnInvoiceGoesAgainUnderItsOwnNumberAndNothingTickedIsLeftOutUnsaid)
+{
+    SmtpSink& sink = startSink();
+    ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
+    const qint64 invoiced = addOrder("1000", "3", {}, QStringLiteral("kunde@example.dk"));
+    db().exec(QStringLiteral("UPDATE mainordre SET faknr = '4711' WHERE ID = ?"), {invoiced});
+    runArchive(invoiced, choose(PrintButton::Mail, {PrintDocument::Invoice}, 2), mailer);
+
+    // Sent through the own form, as the settings choose, to the invoice's
+    // own recipient, under its own number; no paper copies of a resend.
+    ASSERT_EQ(sink.messages().size(), 1);
+    EXPECT_EQ(sink.recipients().value(0), QStringList{QStringLiteral("kunde@example.dk")});
+    EXPECT_EQ(decodedSubject(sink.messages()[0]), QStringLiteral("Faktura"));
+    EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.shown().value(0).text.toStdString();
+    EXPECT_EQ(nextInvoiceNumber(), 5000);
+    EXPECT_EQ(head(invoiced, "faknr"), QStringLiteral("4711"));
+    EXPECT_EQ(head(invoiced, "status"), QStringLiteral("3"));
+    EXPECT_TRUE(output.produced.isEmpty());
+    ASSERT_EQ(mailRows(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT faknr FROM mail")).toString(), QStringLiteral("4711"));
+    const QString atc = db().scalar(QStringLiteral("SELECT atc FROM mail")).toString();
+    EXPECT_TRUE(atc.endsWith(QStringLiteral("/EMAILFAKTURA NR. 4711 KOPI.pdf"))) << atc.toStdString();
+    EXPECT_TRUE(pdfText(atc).contains(QStringLiteral("FAKTURA NR. 4711")));
+
+    // A credit note's ticked invoice is refused with a word, not dropped.
+    const qint64 credit = addOrder("1001", "8", {}, QStringLiteral("kunde@example.dk"));
+    prompter.clear();
+    runArchive(credit, choose(PrintButton::Mail, {PrintDocument::Invoice}), mailer);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("En kreditnota kan ikke faktureres."));
+    EXPECT_EQ(sink.messages().size(), 1);
+    EXPECT_EQ(nextInvoiceNumber(), 5000);
+    EXPECT_EQ(head(credit, "status"), QStringLiteral("8"));
+
+    // A credit note that cannot be made (this program folder has no credit
+    // templates) is told and does not hold back the ticked invoice.
+    prompter.clear();
+    runArchive(invoiced, choose(PrintButton::Mail, {PrintDocument::CreditNote, PrintDocument::Invoice}), mailer);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_TRUE(prompter.shown()[0].text.endsWith(QStringLiteral("data/kredit/standard.rtm")))
+        << prompter.shown()[0].text.toStdString();
+    EXPECT_EQ(sink.messages().size(), 2);
+    EXPECT_EQ(head(invoiced, "kreditnr"), QString());
+}
+
+TEST_F(InvoiceListMail, NoMailClientThenSentAgainFromTheInvoiceListReachesTheCustomerOnce)
+{
+    SmtpSink& sink = startSink();
+    ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
+    noMailClientSetUp();
+    DesktopMailClient desktop;
+    DocumentMailer desktopMailer{state, prompter, account, programFolder(), pressSend, desktop};
+    const qint64 id = addOrder("1000", "0", {}, QStringLiteral("kunde@example.dk"));
+
+    // Invoiced by e-mail through the mail client, which is not there: told
+    // at once, without asking whether a mail was sent, in one message.
+    account.ownMailForm = false;
+    links.selected = id;
+    links.choice = choose(PrintButton::Mail, {PrintDocument::Invoice});
+    PrintOrderAction action(db(), state, prompter, danishTexts(), programFolder(),
+                            {&links, &links, &links, nullptr, &output, &desktopMailer});
+    action.setToday([] { return QDate(2024, 6, 20); });
+    action.run();
+    EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Question), 0);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].kind, ScriptedPrompter::Kind::Error);
+    EXPECT_EQ(prompter.shown()[0].text,
+              QStringLiteral("Der er ikke sat noget mailprogram op på denne computer, så e-mailen blev ikke åbnet "
+                             "(xdg-email svarede 3).\n"
+                             "Faktura 5000 er gemt, men den er ikke sendt. Send den igen fra fakturalisten med "
+                             "\"Udskriv\", \"Faktura\" og \"E-Mail\".\n"
+                             "Vardolin kan også sende e-mailen selv: vælg det under \"Print / E-Mail\"."));
+    EXPECT_EQ(head(id, "status"), QStringLiteral("3"));
+    EXPECT_EQ(head(id, "faknr"), QStringLiteral("5000"));
+    EXPECT_EQ(nextInvoiceNumber(), 5001);
+    EXPECT_TRUE(sink.messages().isEmpty());
+
+    // The user chooses Vardolin's own mail and sends it from the invoice list.
+    account.ownMailForm = true;
+    prompter.clear();
+    runArchive(id, choose(PrintButton::Mail, {PrintDocument::Invoice}), desktopMailer);
+    EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.shown().value(0).text.toStdString();
+    ASSERT_EQ(sink.messages().size(), 1);
+    EXPECT_EQ(sink.recipients().value(0), QStringList{QStringLiteral("kunde@example.dk")});
+    EXPECT_TRUE(sink.messages()[0].contains("FAKTURA NR. 5000"));
+    EXPECT_EQ(nextInvoiceNumber(), 5001);
+    EXPECT_EQ(head(id, "faknr"), QStringLiteral("5000"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT faknr FROM mail")).toString(), QStringLiteral("5000"));
+
+    // The order list's "Udskriv" sends an invoice again through the mail
+    // client whatever the settings: told as before, without pointing to a
+    // setting that is chosen already.
+    action.run();
+    EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Question), 0);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].text,
+              QStringLiteral("Der er ikke sat noget mailprogram op på denne computer, så e-mailen blev ikke åbnet "
+                             "(xdg-email svarede 3).\n"
+                             "Faktura 5000 er gemt, men den er ikke sendt. Send den igen fra fakturalisten med "
+                             "\"Udskriv\", \"Faktura\" og \"E-Mail\"."));
+    EXPECT_EQ(sink.messages().size(), 1);
+    EXPECT_EQ(nextInvoiceNumber(), 5001);
+}
+
+TEST_F(MailRoad, ASentInvoiceSaysWhatWasNotDoneWhenTheLogRowOrThePaperCopyFails)
+{
+    SmtpSink& sink = startSink();
+    ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
+    const qint64 first = addOrder("1000", "0", {}, QStringLiteral("kunde@example.dk"));
+    const qint64 second = addOrder("1001", "0", {}, QStringLiteral("kunde@example.dk"));
+
+    // The connection drops while the log row waits for a table another
+    // workstation holds: the mail has gone, the row is not written.
+    std::unique_ptr<Database> other = testDb_.connect();
+    const qint64 main = db().scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+    const DbConfig config = testDb_.config();
+    std::thread killer;
+    pressSend.opening = [&](const MailFormContent&) {
+        other->exec(QStringLiteral("LOCK TABLES mail WRITE"));
+        killer = std::thread([config, main] {
+            Database watcher(config);
+            watcher.open();
+            for (int i = 0; i < 400; ++i) {
+                if (watcher.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist "
+                                                  "WHERE ID = ? AND STATE LIKE '%metadata lock%'"),
+                                   {main})
+                        .toInt()
+                    > 0) {
+                    watcher.exec(QStringLiteral("KILL CONNECTION %1").arg(main));
+                    return;
+                }
+                QThread::msleep(50);
+            }
+        });
+    };
+    run(first, choose(PrintButton::Mail, {PrintDocument::Invoice}, 2));
+    killer.join();
+    other->exec(QStringLiteral("UNLOCK TABLES"));
+    pressSend.opening = nullptr;
+
+    ASSERT_EQ(sink.messages().size(), 1);
+    EXPECT_EQ(mailRows(), 0);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    const QString told = prompter.shown()[0].text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Faktura 5000 er gemt og sendt på e-mail.\nDen sendte e-mail kunne "
+                                               "ikke skrives i listen over sendte mails: ")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Kontrollér om ændringen blev gemt"))) << told.toStdString();
+    // The paper copy is printed all the same.
+    ASSERT_EQ(output.produced.size(), 1);
+    EXPECT_EQ(output.produced[0].title, QStringLiteral("FAKTURA NR. 5000 KOPI"));
+    EXPECT_EQ(head(first, "status"), QStringLiteral("3"));
+
+    // A paper copy the printer refuses after a sent mail.
+    prompter.clear();
+    output.refuse = true;
+    run(second, choose(PrintButton::Mail, {PrintDocument::Invoice, PrintDocument::Confirmation}, 2));
+    EXPECT_EQ(sink.messages().size(), 2);
+    EXPECT_EQ(mailRows(), 1);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Faktura 5001 er gemt og sendt på e-mail.\nPapirkopien er ikke "
+                                                       "udskrevet: Printeren svarer ikke"));
+    EXPECT_EQ(head(second, "status"), QStringLiteral("3"));
+    EXPECT_EQ(head(second, "faknr"), QStringLiteral("5001"));
+    EXPECT_EQ(nextInvoiceNumber(), 5002);
+
+    // A confirmation whose log row the database refuses: sent, recorded, its paper copy printed.
+    const qint64 third = addOrder("1002", "0", {}, QStringLiteral("kunde@example.dk"));
+    prompter.clear();
+    output.refuse = false;
+    output.produced.clear();
+    pressSend.opening = [&](const MailFormContent&) {
+        other->exec(QStringLiteral("RENAME TABLE mail TO mail_borte"));
+    };
+    run(third, choose(PrintButton::Mail, {PrintDocument::Confirmation}, 2));
+    other->exec(QStringLiteral("RENAME TABLE mail_borte TO mail"));
+    EXPECT_EQ(sink.messages().size(), 3);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(
+        QStringLiteral("E-mailen er sendt, men den kunne ikke skrives i listen over sendte mails: ")))
+        << prompter.shown()[0].text.toStdString();
+    EXPECT_EQ(head(third, "status"), QStringLiteral("4"));
+    EXPECT_EQ(output.titles(), QStringList{QStringLiteral("ORDREBEKRÆFTELSE KOPI")});
 }
 
 class QuotePrinting : public MailRoad {

@@ -330,6 +330,59 @@ TEST_F(PrintOrder, PrinterProblemsAroundTheInvoiceNumber)
     EXPECT_TRUE(prompter.shown()[0].text.startsWith(QStringLiteral("Faktura 5000 er gemt")));
 }
 
+// An amount that cannot be read would print as blank totals that the books
+// never learn: the order gets no number, and the user is told which line
+// (or which field of the order) to mend.
+TEST_F(PrintOrder, AnAmountThatCannotBeReadTakesNoNumberAndNamesTheLine)
+{
+    struct Case {
+        const char* name;
+        const char* status;
+        PrintDocument document;
+        const char* change; // an UPDATE of the order's lines or head
+        QString told;
+    };
+    const Case cases[] = {
+        {"invoice, a price", "0", PrintDocument::Invoice, "UPDATE ordre SET Price1 = '5,0x' WHERE ordrenr = ? AND linienr = 2",
+         QStringLiteral("linje 2, 10-100 Stol 2: prisen \"5,0x\"")},
+        {"invoice, a quantity", "1", PrintDocument::Invoice, "UPDATE ordre SET antal = 'ti' WHERE ordrenr = ? AND linienr = 3",
+         QStringLiteral("linje 3, 10-100 Stol 3: antallet \"ti\"")},
+        {"invoice, a line's discount", "4", PrintDocument::Invoice,
+         "UPDATE ordre SET rt = '-5x' WHERE ordrenr = ? AND linienr = 1",
+         QStringLiteral("linje 1, 10-100 Stol 1: R/T \"-5x\"")},
+        {"invoice, the order's discount", "0", PrintDocument::Invoice, "UPDATE mainordre SET rt = 'ti%' WHERE ordrenr = ?",
+         QStringLiteral("ordrens R/T \"ti%\"")},
+        {"credit note", "6", PrintDocument::CreditNote, "UPDATE ordre SET Price1 = '5,,0' WHERE ordrenr = ? AND linienr = 1",
+         QStringLiteral("linje 1, 10-100 Stol 1: prisen \"5,,0\"")},
+        {"credit copy of an invoice", "3", PrintDocument::CreditNote,
+         "UPDATE ordre SET moms = 'x' WHERE ordrenr = ? AND linienr = 2",
+         QStringLiteral("linje 2, 10-100 Stol 2: momsen \"x\"")},
+    };
+    int number = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString ordrenr = QString::number(++number);
+        const qint64 id = addOrder(ordrenr, QString::fromLatin1(c.status));
+        db().exec(QString::fromLatin1(c.change), {ordrenr});
+        prompter.clear();
+        output.produced.clear();
+        run(id, choose(PrintButton::Print, {c.document}));
+
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(prompter.shown()[0].text,
+                  QStringLiteral("Ordre %1 får intet nummer: %2 kan ikke læses som et tal. Ret det på ordren, og "
+                                 "prøv igen.")
+                      .arg(ordrenr, c.told));
+        EXPECT_TRUE(output.produced.isEmpty());
+        EXPECT_EQ(head(id, "status"), QString::fromLatin1(c.status));
+        EXPECT_EQ(setupValue("faknr"), 5000);
+        EXPECT_EQ(setupValue("kreditnr"), 70);
+        EXPECT_EQ(setupValue("ordrenr"), 1234);
+        EXPECT_EQ(head(id, "kreditnr"), QString());
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM mainordre")).toInt(), int(std::size(cases)));
+}
+
 TEST_F(PrintOrder, AnInvoiceWithoutItsSellerNamesTheFileAndTakesNoNumber)
 {
     // The layouts as shipped: their seller block still holds the placeholders.

@@ -2,6 +2,7 @@
 
 #include "ForecastFixture.h"
 #include "masterdata/ForecastLines.h"
+#include "support/FirstBuildsAtOnce.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -608,31 +609,9 @@ TEST_F(ForecastBuildTest, FirstBuildAsksOnlyOnAnEmptyTableAndCountsOpenOrders)
 TEST_F(ForecastBuildTest, TwoWorkstationsStartingOnAnEmptyTableBuildItOnce)
 {
     addItems(200);
-    std::latch firstIsBuilding(1);
-    std::atomic<FirstForecastBuild> results[2];
-    auto workstation = [&](int which) {
-        Database own(testDb_.config());
-        own.open();
-        ScriptedPrompter prompter;
-        prompter.answer({true});
-        if (which == 1)
-            firstIsBuilding.wait();
-        results[which] = firstForecastBuild(
-            own, prompter,
-            [&](int done, int) {
-                if (which == 0 && done == 0) {
-                    firstIsBuilding.count_down();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                }
-            },
-            today);
-    };
-    std::thread first(workstation, 0);
-    std::thread second(workstation, 1);
-    first.join();
-    second.join();
-    EXPECT_EQ(results[0].load(), FirstForecastBuild::Built);
-    EXPECT_EQ(results[1].load(), FirstForecastBuild::BuiltElsewhere);
+    const auto results = firstBuildsAtOnce(testDb_.config(), testDb_.config(), today);
+    EXPECT_EQ(results[0], FirstForecastBuild::Built);
+    EXPECT_EQ(results[1], FirstForecastBuild::BuiltElsewhere);
     EXPECT_EQ(rowCount(), 200);
 }
 

@@ -62,24 +62,35 @@ TEST(OrderTotal, ScreenTotals)
 
 TEST(OrderTotal, AnUnreadableNumberGivesNoTotal)
 {
+    using Value = UnreadableAmount::Value;
     struct Case {
         const char* what;
         QList<TotalLine> lines;
         QString orderDiscount;
         QString drivingCharge;
+        // What readOrderAmounts names: the value, the line, the text.
+        Value value;
+        qsizetype line;
+        QString text;
     };
     const Case cases[] = {
-        {"quantity", {line("to", "10")}, "", ""},
-        {"price", {line("1", "ti")}, "", ""},
-        {"line discount", {line("1", "10", "-x%")}, "", ""},
-        {"order discount", {line("1", "10")}, "-10 procent", ""},
-        {"driving charge", {line("1", "10")}, "", "gratis"},
+        {"quantity", {line("to", "10")}, "", "", Value::Quantity, 0, "to"},
+        {"price", {line("1", "10"), line("1", "ti")}, "", "", Value::Price, 1, "ti"},
+        {"line discount", {line("1", "10", "-x%")}, "", "", Value::Discount, 0, "-x%"},
+        {"order discount", {line("1", "10")}, "-10 procent", "", Value::OrderDiscount, -1, "-10 procent"},
+        {"driving charge", {line("1", "10")}, "", "gratis", Value::DrivingCharge, -1, "gratis"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(orderTotal(c.lines, c.orderDiscount, c.drivingCharge), std::nullopt);
         EXPECT_EQ(calcOrderTotal(c.lines, c.orderDiscount, c.drivingCharge), "");
         EXPECT_EQ(calcOrderTotalPlain(c.lines, c.orderDiscount, c.drivingCharge), "");
+        const auto read = readOrderAmounts(c.lines, c.orderDiscount, c.drivingCharge);
+        const UnreadableAmount* unreadable = std::get_if<UnreadableAmount>(&read);
+        ASSERT_NE(unreadable, nullptr);
+        EXPECT_EQ(unreadable->value, c.value);
+        EXPECT_EQ(unreadable->line, c.line);
+        EXPECT_EQ(unreadable->text, c.text);
     }
 }
 

@@ -8,6 +8,8 @@
 #include "orders/OrderArchive.h"
 #include "orders/GroupHeadings.h"
 #include "orders/OrderHolding.h"
+#include "orders/OrderList.h"
+#include "ordermodel/OrderStatus.h"
 #include "support/Fixtures.h"
 
 #include <QSqlQuery>
@@ -307,7 +309,8 @@ TEST_F(OrderSaveTest, TheHeadCarriesTheScreenWithTheTotalAsANumberAndTheDateOfAC
     QSqlQuery row = db().exec(QStringLiteral("SELECT total, dato, medarb, rt, navn2, postnr, DeliveryDate, "
                                              "ReturnDate, UsefromDate, pcnr, levering FROM mainordre"));
     ASSERT_TRUE(row.next());
-    EXPECT_EQ(row.value(0).toDouble(), 1234.5);
+    // The total of what was saved (2 × 10,00), not the text "Total" held.
+    EXPECT_EQ(row.value(0).toDouble(), 20.0);
     EXPECT_EQ(row.value(1).toDateTime(), now);
     EXPECT_EQ(row.value(2).toString(), QStringLiteral("AB"));
     EXPECT_EQ(row.value(3).toString(), QString());
@@ -927,5 +930,230 @@ INSTANTIATE_TEST_SUITE_P(
                       PostageCase{"BlankPostCode", "400", " ", "", false, false, 350},
                       PostageCase{"OnlyAPrefixOfACode", "400", "400", "", false, false, 350}),
     [](const auto& info) { return std::string(info.param.name); });
+
+
+// ---- The total stored ------------------------------------------------------
+
+// A credit note entered with "Ny  Kredit Nota" and saved shows its amount in
+// the credit-note list: the save stores the total of what it saved, whatever
+// the screen's "Total" last showed.
+TEST_F(OrderSaveTest, ACreditNoteEnteredAndSavedShowsItsAmountInTheCreditNoteList)
+{
+    editor.startNewDocument(NewDocumentKind::CreditNote);
+    const QString shown = entry.head.total;
+    fill(OrderEditMode::NewCredit);
+    entry.head.total = shown;
+    entry.head.customer.discount = QStringLiteral("-10%");
+    // The lines as the add-item dialog writes them, 2 × 10,00 and 1 × 10,00,
+    // and listed.
+    addLine(QStringLiteral("10-100"), QStringLiteral("2"));
+    addLine(QStringLiteral("20-100"), QStringLiteral("1"));
+    editor.workLines();
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+
+    OrderLists lists(db(), prompter, texts);
+    const QList<OrderListRow> rows = lists.creditNoteList();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].id, save.savedOrderId());
+    // 30,00 less 10 % and the driving charge of 350.
+    EXPECT_EQ(rows[0].total, QStringLiteral("377,00"));
+}
+
+// ---- An issued document's amount ---------------------------------------------
+
+struct IssuedChange {
+    const char* name;
+    OrderStatus issued;
+    // What the user changed on the opened document.
+    std::function<void(Database&, OrderEntry&, const QString& workstation)> change;
+    bool refused;
+    // The driving charge differs from the post code's price: the save asks
+    // whether to keep it there, and is told no.
+    bool askedAboutPostage = false;
+};
+
+void PrintTo(const IssuedChange& change, std::ostream* os)
+{
+    *os << change.name;
+}
+
+class OrderSaveIssued : public OrderSaveTest, public ::testing::WithParamInterface<IssuedChange> {
+protected:
+    // A saved order (or credit note) of 2 × 10-100 and 1 × 20-100 at 10,00,
+    // -10 % and a driving charge of 350, given its number.
+    qint64 issue(OrderStatus status)
+    {
+        fill(status == OrderStatus::Invoiced ? OrderEditMode::NewOrder : OrderEditMode::NewCredit);
+        entry.head.customer.discount = QStringLiteral("-10%");
+        addLine(QStringLiteral("10-100"), QStringLiteral("2"));
+        addLine(QStringLiteral("20-100"), QStringLiteral("1"));
+        EXPECT_EQ(save.save(), OrderSaveOutcome::Saved);
+        const qint64 id = save.savedOrderId();
+        db().exec(QStringLiteral("UPDATE mainordre SET status = ?, faknr = '2', kreditnr = ? WHERE ID = ?"),
+                  {storedText(status), status == OrderStatus::Invoiced ? QString() : QStringLiteral("70"), id});
+        return id;
+    }
+    QStringList storedLines(qint64 id)
+    {
+        QStringList lines;
+        QSqlQuery query = db().exec(QStringLiteral("SELECT o.vnr, o.antal, o.Price1, o.rt FROM ordre o "
+                                                   "JOIN mainordre m ON m.ordrenr = o.ordrenr "
+                                                   "WHERE m.ID = ? ORDER BY o.linienr, o.ID"),
+                                    {id});
+        while (query.next())
+            lines << QStringList{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                                 query.value(3).toString()}
+                         .join(QLatin1Char('|'));
+        return lines;
+    }
+};
+
+TEST_P(OrderSaveIssued, WhatSetsTheAmountIsRefusedAndTheRestIsSaved)
+{
+    const IssuedChange& c = GetParam();
+    const qint64 id = issue(c.issued);
+    const double total = db().scalar(QStringLiteral("SELECT total FROM mainordre WHERE ID = ?"), {id}).toDouble();
+    ASSERT_EQ(total, 377.0);
+    const QStringList lines = storedLines(id);
+
+    ASSERT_TRUE(editor.openSavedDocument(id));
+    EXPECT_TRUE(entry.head.amountLocked);
+    entry.head.occasion = QStringLiteral("Sølvbryllup");
+    c.change(db(), entry, state.workstationId);
+    // The line list shows the lines as they now are.
+    editor.workLines();
+    prompter.clear();
+    if (c.askedAboutPostage)
+        prompter.answer({false});
+    const OrderSaveOutcome outcome = save.save();
+
+    if (c.refused) {
+        EXPECT_EQ(outcome, OrderSaveOutcome::AmountLocked);
+        ASSERT_EQ(prompter.count(Kind::Warning), 1);
+        const QString told = prompter.shown().back().text;
+        EXPECT_TRUE(told.startsWith(c.issued == OrderStatus::Invoiced ? QStringLiteral("Faktura 2 (ordre ")
+                                                                       : QStringLiteral("Kreditnota 70 (ordre ")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("lav en"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("kreditnota. Intet er gemt."))) << told.toStdString();
+        // Nothing was written; the document stays on screen.
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT anledning FROM mainordre WHERE ID = ?"), {id}).toString(),
+                  QStringLiteral("Bryllup"));
+        EXPECT_NE(state.orderEditMode, OrderEditMode::None);
+        EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM gemvare WHERE pcnr = ?"), {state.workstationId}), 0);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT rt FROM mainordre WHERE ID = ?"), {id}).toString(),
+                  QStringLiteral("-10%"));
+        EXPECT_EQ(storedLines(id), lines);
+    } else {
+        EXPECT_EQ(outcome, OrderSaveOutcome::Saved);
+        EXPECT_EQ(prompter.shown().size(), 0);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT anledning FROM mainordre WHERE ID = ?"), {id}).toString(),
+                  QStringLiteral("Sølvbryllup"));
+        EXPECT_EQ(storedLines(id).size(), lines.size());
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT total FROM mainordre WHERE ID = ?"), {id}).toDouble(), total);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT status FROM mainordre WHERE ID = ?"), {id}).toString(),
+              storedText(c.issued));
+}
+
+void setWork(Database& db, const QString& workstation, const QString& assignment, const QString& vnr)
+{
+    db.exec(QStringLiteral("UPDATE gemvare SET %1 WHERE pcnr = ? AND vnr = ?").arg(assignment), {workstation, vnr});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, OrderSaveIssued,
+    ::testing::Values(
+        IssuedChange{"OrderDiscount", OrderStatus::Invoiced,
+                     [](Database&, OrderEntry& e, const QString&) { e.head.customer.discount = QStringLiteral("-15%"); },
+                     true},
+        IssuedChange{"Quantity", OrderStatus::Invoiced,
+                     [](Database& db, OrderEntry&, const QString& ws) { setWork(db, ws, "antal = '3'", "10-100"); },
+                     true},
+        IssuedChange{"Price", OrderStatus::Invoiced,
+                     [](Database& db, OrderEntry&, const QString& ws) { setWork(db, ws, "price1 = '12,00'", "10-100"); },
+                     true},
+        IssuedChange{"LineDiscount", OrderStatus::Invoiced,
+                     [](Database& db, OrderEntry&, const QString& ws) { setWork(db, ws, "rt = '-10%'", "20-100"); },
+                     true},
+        IssuedChange{"NoDiscountFlag", OrderStatus::Invoiced,
+                     [](Database& db, OrderEntry&, const QString& ws) { setWork(db, ws, "norabat = '1'", "20-100"); },
+                     true},
+        IssuedChange{"LineAdded", OrderStatus::Invoiced,
+                     [](Database& db, OrderEntry&, const QString& ws) {
+                         addSaveWorkLine(db, ws, {.vnr = QStringLiteral("10-200"), .gruppe = QStringLiteral("10"),
+                                                  .linienr = 9});
+                     },
+                     true},
+        IssuedChange{"LineDeleted", OrderStatus::Invoiced,
+                     [](Database& db, OrderEntry&, const QString& ws) {
+                         db.exec(QStringLiteral("DELETE FROM gemvare WHERE pcnr = ? AND vnr = '20-100'"), {ws});
+                     },
+                     true},
+        IssuedChange{"DrivingCharge", OrderStatus::Invoiced,
+                     [](Database&, OrderEntry& e, const QString&) { e.head.customer.drivingCharge = QStringLiteral("400"); },
+                     true, true},
+        IssuedChange{"CollectedInstead", OrderStatus::Invoiced,
+                     [](Database&, OrderEntry& e, const QString&) {
+                         e.head.customer.delivers = false;
+                         e.head.customer.drivingCharge.clear();
+                     },
+                     true},
+        IssuedChange{"CreditNoteQuantity", OrderStatus::CreditNoteNumbered,
+                     [](Database& db, OrderEntry&, const QString& ws) { setWork(db, ws, "antal = '1'", "10-100"); },
+                     true},
+        IssuedChange{"TextsDatesAndDelivery", OrderStatus::Invoiced,
+                     [](Database&, OrderEntry& e, const QString&) {
+                         e.head.orderText = QStringLiteral("Bag ved huset");
+                         e.packingSlipNote = QStringLiteral("Ring først");
+                         e.dates.delivery = e.dates.delivery.addDays(1);
+                         e.dates.returnDate = e.dates.returnDate.addDays(1);
+                         e.head.separateAddress = true;
+                         e.deliveryAddress.name = QStringLiteral("Festsalen");
+                         e.deliveryAddress.postCode = QStringLiteral("4000");
+                         e.deliveryAddress.town = QStringLiteral("Roskilde");
+                     },
+                     false},
+        IssuedChange{"SameNumbersOtherWords", OrderStatus::Invoiced,
+                     [](Database& db, OrderEntry& e, const QString& ws) {
+                         setWork(db, ws, "antal = '2,00', price1 = '10'", "10-100");
+                         e.head.customer.discount = QStringLiteral("-10,0%");
+                     },
+                     false},
+        IssuedChange{"CreditNoteTexts", OrderStatus::CreditNoteNumbered,
+                     [](Database&, OrderEntry& e, const QString&) { e.head.orderText = QStringLiteral("Retur"); },
+                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another workstation invoices the order while it is open here, on a screen
+// that still shows an order: the save finds the invoice under its lock and
+// refuses the new discount.
+TEST_F(OrderSaveTest, AStaleScreenCannotChangeAnInvoiceAnotherWorkstationIssued)
+{
+    entry.head.customer.discount = QStringLiteral("-10%");
+    addLine(QStringLiteral("10-100"), QStringLiteral("2"));
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    const qint64 id = save.savedOrderId();
+    ASSERT_TRUE(editor.openSavedDocument(id));
+    EXPECT_FALSE(entry.head.amountLocked);
+
+    auto other = testDb_.connect();
+    other->exec(QStringLiteral("UPDATE mainordre SET status = '3', faknr = '2' WHERE ID = ?"), {id});
+    const QVariant invoicedTotal = other->scalar(QStringLiteral("SELECT total FROM mainordre WHERE ID = ?"), {id});
+
+    entry.head.customer.discount = QStringLiteral("-15%");
+    prompter.clear();
+    EXPECT_EQ(save.save(), OrderSaveOutcome::AmountLocked);
+    EXPECT_EQ(prompter.count(Kind::Warning), 1);
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT total FROM mainordre WHERE ID = ?"), {id}), invoicedTotal);
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT rt FROM mainordre WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("-10%"));
+
+    // An order still an order takes the change.
+    other->exec(QStringLiteral("UPDATE mainordre SET status = '0', faknr = NULL WHERE ID = ?"), {id});
+    EXPECT_EQ(save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT rt FROM mainordre WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("-15%"));
+}
 
 } // namespace

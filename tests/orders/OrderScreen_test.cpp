@@ -6,6 +6,8 @@
 #include "masterdata/CustomerChoiceDialog.h"
 #include "masterdata/CustomerPickDialog.h"
 #include "orders/DeliveryAddressDialog.h"
+#include "orders/LineEditDialog.h"
+#include "orders/LineListPanel.h"
 #include "orders/OrderDatesDialog.h"
 #include "orders/OrderEditorModule.h"
 #include "orders/OrderScreen.h"
@@ -14,6 +16,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Ribbon.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -671,4 +674,89 @@ TEST_F(OrderScreenTest, UdskrivOnTheOrderScreenOpensNoCustomerCard)
     EXPECT_TRUE(modals.isEmpty()) << modals.join(QStringLiteral(", ")).toStdString();
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.shown().front().text, QStringLiteral("Man kan ikke printe ordre her fra!"));
+}
+
+// An issued invoice or credit note opened on the order screen: what sets its
+// amount is shown but cannot be changed, while its texts, dates and delivery
+// details stay open; an order that is not yet invoiced is open throughout.
+TEST_F(OrderScreenTest, AnIssuedDocumentShowsWhatSetsItsAmountReadOnly)
+{
+    addCustomer(db(), {.custnr = "20456789", .name = "Hansen", .type = "Erhvervskunde"});
+    const QDateTime delivery(QDate(2030, 6, 14), QTime(0, 0));
+    const QDateTime returned(QDate(2030, 6, 17), QTime(0, 0));
+    const auto document = [&](const QString& ordrenr, const QString& status) {
+        const qint64 id = addOrderHead(db(), {.ordrenr = ordrenr, .custnr = "20456789", .name = "Hansen",
+                                              .status = status, .delivery = delivery, .returned = returned});
+        addOrderLine(db(), {.ordrenr = ordrenr, .linienr = 1, .vnr = "80-1", .name = "Ekspeditionsgebyr",
+                            .antal = "2", .price1 = "75,00"});
+        return id;
+    };
+    const qint64 invoice = document(QStringLiteral("1000"), QStringLiteral("3"));
+    const qint64 creditNote = document(QStringLiteral("1001"), QStringLiteral("8"));
+    const qint64 order = document(QStringLiteral("1002"), QStringLiteral("0"));
+
+    window.show();
+    OrderScreen* screen = module.screen();
+    // A control by its accessible name, a button by its caption.
+    const auto control = [&](const QString& name) -> QWidget* {
+        for (QWidget* child : screen->findChildren<QWidget*>()) {
+            const auto* button = qobject_cast<QAbstractButton*>(child);
+            if (child->accessibleName() == name || (button && button->text() == name))
+                return child;
+        }
+        return nullptr;
+    };
+    const auto open = [](QWidget* widget) {
+        if (!widget->isEnabled())
+            return false;
+        if (const auto* line = qobject_cast<QLineEdit*>(widget))
+            return !line->isReadOnly();
+        if (const auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+            return !plain->isReadOnly();
+        if (const auto* rich = qobject_cast<QTextEdit*>(widget))
+            return !rich->isReadOnly();
+        return true;
+    };
+    struct Field {
+        const char* name;
+        bool lockedWhenIssued;
+    };
+    const Field fields[] = {
+        {"Kunde Nr.", true},   {"R/T.", true},        {"Kuverter", true},    {"Pris for kørsel", true},
+        {"Prisliste", true},   {"Kørsel", true},      {"Varegrupper", true}, {"Varer i gruppen", true},
+        {"Brugsdato", false},  {"Kalender", false},   {"Datoer", false},     {"Anledning", false},
+        {"Betaling", false},   {"Samme", false},      {"Kunde info", false}, {"Ordre tekst", false},
+        {"Pakke seddel vigtigt", false}, {"Kunde data", false},
+    };
+    for (const auto& [id, issued] : {std::pair{invoice, true}, std::pair{creditNote, true}, std::pair{order, false}}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(module.editor().openSavedDocument(id));
+        screen->refresh();
+        for (const Field& field : fields) {
+            QWidget* widget = control(QString::fromUtf8(field.name));
+            ASSERT_NE(widget, nullptr) << field.name;
+            EXPECT_EQ(open(widget), !(issued && field.lockedWhenIssued)) << field.name;
+        }
+
+        // The line list shows the lines; editing or deleting one is refused
+        // with the way to go.
+        int edits = 0;
+        screen->lineListPanel()->setDialogRunner([&](LineEditDialog&) { ++edits; });
+        ASSERT_GT(screen->lineList()->topLevelItemCount(), 0);
+        screen->lineList()->setCurrentItem(screen->lineList()->topLevelItem(0));
+        prompter.clear();
+        screen->lineListPanel()->editSelected();
+        if (issued) {
+            screen->lineListPanel()->deleteSelected();
+            EXPECT_EQ(edits, 0);
+            ASSERT_EQ(prompter.count(ScriptedPrompter::Kind::Information), 2);
+            EXPECT_TRUE(prompter.shown().back().text.contains(QStringLiteral("lav en kreditnota")));
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM gemvare WHERE pcnr = ? AND vnr = '80-1'"),
+                                  {state.workstationId})
+                          .toInt(),
+                      1);
+        } else {
+            EXPECT_EQ(edits, 1);
+        }
+    }
 }

@@ -1,4 +1,5 @@
 #include "platform/MailClient.h"
+#include "support/StandInProgram.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace vardolin;
+using namespace vardolin::test;
 
 namespace {
 
@@ -19,20 +21,13 @@ class RecordingXdgEmail : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(bin.isValid());
-        record = QDir(bin.path()).filePath(QStringLiteral("arguments"));
-        const QString script = QDir(bin.path()).filePath(QStringLiteral("xdg-email"));
-        QFile file(script);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" + QFile::encodeName(record) + ".tmp\"\n"
-                   "mv \"" + QFile::encodeName(record) + ".tmp\" \"" + QFile::encodeName(record) + "\"\n"
-                   "sleep 20\n");
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        oldPath = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(bin.path()) + ":" + oldPath);
+        record = QDir(xdgEmail.folder()).filePath(QStringLiteral("arguments"));
+        ASSERT_TRUE(xdgEmail.install(QStringLiteral("xdg-email"),
+                                     "printf '%s\\0' \"$@\" > \"" + QFile::encodeName(record) + ".tmp\"\n"
+                                     "mv \"" + QFile::encodeName(record) + ".tmp\" \"" + QFile::encodeName(record)
+                                         + "\"\n"
+                                       "sleep 20\n"));
     }
-    void TearDown() override { qputenv("PATH", oldPath); }
 
     // The arguments the stand-in was started with; nothing when it was not
     // started within `waitMs`.
@@ -52,9 +47,8 @@ protected:
         return result;
     }
 
-    QTemporaryDir bin;
+    StandInProgram xdgEmail;
     QString record;
-    QByteArray oldPath;
 };
 
 TEST_F(RecordingXdgEmail, EachAddressIsTheValueOfItsOptionAndTheProgramDoesNotWait)
@@ -98,6 +92,53 @@ TEST_F(RecordingXdgEmail, AnAddressThatCouldBeReadAsAnOptionIsNeverHandedOver)
         }
     }
     EXPECT_FALSE(arguments(300));
+}
+
+// A stand-in "xdg-email" first on PATH that ends at once with `exit`, as
+// xdg-email does when no mail client is set up (3).
+class EndingXdgEmail : public ::testing::Test {
+protected:
+    void install(int exitCode, int afterMs = 0)
+    {
+        QByteArray body = "echo 'xdg-email: no method available for opening mailto:' >&2\n";
+        if (afterMs > 0)
+            body += "sleep " + QByteArray::number(afterMs / 1000.0) + "\n";
+        body += "exit " + QByteArray::number(exitCode) + "\n";
+        ASSERT_TRUE(xdgEmail.install(QStringLiteral("xdg-email"), body));
+    }
+
+    StandInProgram xdgEmail;
+};
+
+TEST_F(EndingXdgEmail, AHandOffThatFailsAtOnceIsReportedInDanish)
+{
+    install(3);
+    MailDraft draft;
+    draft.to = {QStringLiteral("kunde@example.dk")};
+    DesktopMailClient client;
+    QString errorText;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(client.compose(draft, &errorText));
+    // Told as soon as xdg-email has ended, not after the whole wait.
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_EQ(errorText, QStringLiteral("Der er ikke sat noget mailprogram op på denne computer, så e-mailen blev "
+                                        "ikke åbnet (xdg-email svarede 3)."));
+}
+
+TEST_F(EndingXdgEmail, AClientThatEndsWithoutErrorOrAfterTheWaitHasTheMail)
+{
+    install(0);
+    MailDraft draft;
+    draft.to = {QStringLiteral("kunde@example.dk")};
+    QString errorText;
+    EXPECT_TRUE(DesktopMailClient().compose(draft, &errorText)) << errorText.toStdString();
+
+    // An error after the wait is the client's own business (the user closed it).
+    install(4, 1200);
+    EXPECT_TRUE(DesktopMailClient(300).compose(draft, &errorText));
+    EXPECT_EQ(mailClientFailureText(4),
+              QStringLiteral("Mailprogrammet kunne ikke åbne e-mailen (xdg-email svarede 4)."));
 }
 
 } // namespace

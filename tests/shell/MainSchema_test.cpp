@@ -105,6 +105,7 @@ const TableColumns mainTables[] = {
      "ID:i num:t pass:t navn:t initi:t Adresse:t postnr:t postby:t tlf:t mobil:t ansat:t "
      "takeorder:t afdeling:t"},
     {"afdelinger", "ID:i afdeling:t afhent:t"},
+    {"programlaas", "navn:t ejer:t indehaver:t udloeber:T"},
     {"viewvare", "nr:t navn:t"},
     {"laasvare",
      "ID:i vare:i varenr:i varenavn:i antal:i web:i pris1:i pris2:i pris3:i pris4:i pris5:i "

@@ -1,5 +1,6 @@
 #include "shell/SchemaUpgrade.h"
 
+#include "shell/Lease.h"
 #include "shell/TextFile.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
@@ -192,6 +193,11 @@ Opdatere fra version 2.19.15.xxxx til version 2.19.16.xxxx
     "ordre.ReturnD"  Var Oprettet
     "mainordre.ordrenr"  Unik nøgle findes
     
+    -*******************************-
+    -  Opretter programlås Tabel
+    -*******************************-
+    - programlås tabel var oprettet
+    
     ------------------------------
     Programmet er opdateret til 2.19.16.xxxx
     -*******************************-
@@ -288,11 +294,11 @@ QMap<QString, QString> columnTypes(Database& db)
     return types;
 }
 
-// Takes the database back to before the upgrade: its three tables and every
+// Takes the database back to before the upgrade: its four tables and every
 // column it adds are gone.
 void removeUpgradeColumns(Database& db)
 {
-    for (const char* table : {"mail", "laasvare", "afdelinger"})
+    for (const char* table : {"mail", "laasvare", "afdelinger", "programlaas"})
         db.exec(QStringLiteral("DROP TABLE `%1`").arg(QLatin1String(table)));
     QMap<QString, QStringList> drops;
     for (const UpgradeColumn& c : upgradeColumns) {
@@ -423,7 +429,7 @@ TEST_F(SchemaUpgrade, DatabaseWithoutUpgradeColumnsGetsThemWithTheirTypes)
         const QString key = QStringLiteral("%1.%2").arg(QLatin1String(c.table), QLatin1String(c.column)).toLower();
         EXPECT_EQ(types.value(key), QLatin1String(c.type)) << key.toStdString();
     }
-    for (const char* table : {"mail", "laasvare", "afdelinger"})
+    for (const char* table : {"mail", "laasvare", "afdelinger", "programlaas"})
         EXPECT_TRUE(tableExists(db(), QLatin1String(table))) << table;
 
     // The next start finds everything in place.
@@ -546,12 +552,10 @@ TEST_F(SchemaUpgrade, WaitsForAnotherWorkstationsUpgradeLongerThanAnInteractiveS
     std::latch holding(1);
     std::thread other([&] {
         std::unique_ptr<Database> own = testDb_.connect();
-        own->scalar(QStringLiteral(
-            "SELECT GET_LOCK(LEFT(CONCAT('vardolin.upgrade.', IFNULL(DATABASE(), '')), 64), 10)"));
+        Lease upgrading(testDb_.config(), QString::fromLatin1(upgradeLockName));
+        EXPECT_TRUE(upgrading.tryTake(*own));
         holding.count_down();
         std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-        own->scalar(QStringLiteral(
-            "SELECT RELEASE_LOCK(LEFT(CONCAT('vardolin.upgrade.', IFNULL(DATABASE(), '')), 64))"));
     });
     holding.wait();
     QElapsedTimer timer;

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace vardolin;
 using namespace vardolin::test;
@@ -14,6 +18,23 @@ namespace {
 class WorkstationClaimTest : public DatabaseTest {
 protected:
     const QString id = QStringLiteral("0A0B0C0D192.168.1.30");
+
+    // What a restart of the server does to the programs: every connection
+    // to the database ends, and whatever a connection held goes with it.
+    void endEveryConnection()
+    {
+        auto killer = testDb_.connect();
+        QSqlQuery ids = killer->exec(QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST "
+                                                    "WHERE DB = ? AND ID <> CONNECTION_ID()"),
+                                     {testDb_.name()});
+        while (ids.next()) {
+            try {
+                killer->exec(QStringLiteral("KILL CONNECTION %1").arg(ids.value(0).toLongLong()));
+            } catch (const DbError&) {
+                // It had ended already.
+            }
+        }
+    }
 };
 
 TEST_F(WorkstationClaimTest, ProgramsOnOneIdTakeIdsOfTheirOwnUntilTheFirstEnds)
@@ -41,6 +62,58 @@ TEST_F(WorkstationClaimTest, AnotherDatabaseOnTheSameServerHoldsItsOwnIds)
     TestDatabase elsewhere;
     WorkstationClaim there(elsewhere.config());
     EXPECT_EQ(there.claim(id), id);
+}
+
+TEST_F(WorkstationClaimTest, AnIdARunningProgramHoldsIsNotGivenToAnotherAfterTheServerRestarts)
+{
+    WorkstationClaim first(testDb_.config());
+    ASSERT_EQ(first.claim(id), id);
+
+    endEveryConnection();
+
+    // A program started now must not take the first one's work lines.
+    WorkstationClaim second(testDb_.config());
+    EXPECT_EQ(second.claim(id), id + QStringLiteral("-2"));
+}
+
+TEST_F(WorkstationClaimTest, ARunningProgramKeepsItsIdAcrossAReconnectLongerThanALeaseLasts)
+{
+    const LeaseTiming quick{2, 1};
+    auto first = std::make_unique<WorkstationClaim>(testDb_.config(), quick);
+    ASSERT_EQ(first->claim(id), id);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    // Its connections are cut off; it renews its claim on a new one, by its
+    // token, beyond the time the lease would have lasted unrenewed.
+    endEveryConnection();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+
+    WorkstationClaim second(testDb_.config(), quick);
+    EXPECT_EQ(second.claim(id), id + QStringLiteral("-2"));
+    EXPECT_TRUE(first->held());
+
+    first.reset();
+    WorkstationClaim third(testDb_.config(), quick);
+    EXPECT_EQ(third.claim(id), id);
+}
+
+TEST_F(WorkstationClaimTest, TheIdOfAProgramThatDiedIsFreeOnceItsLeaseHasRunOut)
+{
+    // A program killed on this workstation left its row; nobody renews it.
+    struct Case {
+        const char* expires;
+        QString taken;
+    };
+    for (const Case& c : {Case{"NOW(6) + INTERVAL 1 MINUTE", id + QStringLiteral("-2")},
+                          Case{"NOW(6) - INTERVAL 1 SECOND", id}}) {
+        db().exec(QStringLiteral("DELETE FROM programlaas"));
+        db().exec(QStringLiteral("INSERT INTO programlaas (navn, ejer, indehaver, udloeber) "
+                                 "VALUES (?, 'dead', 'pc (proces 1)', %1)")
+                      .arg(QLatin1String(c.expires)),
+                  {QStringLiteral("arbejdsplads ") + id});
+        WorkstationClaim next(testDb_.config(), {1, 1});
+        EXPECT_EQ(next.claim(id), c.taken) << c.expires;
+    }
 }
 
 } // namespace

@@ -145,10 +145,10 @@ public:
 class PressSend final : public MailFormLink {
 public:
     explicit PressSend(MailFormDialog& dialog) : dialog_(dialog) {}
-    bool run(const MailFormContent& content) override
+    FormMailResult run(const MailFormContent& content) override
     {
         dialog_.fill(content);
-        return dialog_.send();
+        return dialog_.send() ? dialog_.lastResult() : FormMailResult();
     }
 
 private:

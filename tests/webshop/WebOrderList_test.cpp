@@ -130,7 +130,10 @@ TEST_F(WebOrderList, AShopThatDoesNotAnswerGivesUpWithTheMessage)
     EXPECT_LT(timer.elapsed(), (webShopConnectTimeoutSeconds + 1) * 1000);
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.shown()[0].caption, QStringLiteral("Vardolin 2.19"));
-    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Kan ikke forbinde til webserveren"));
+    // The server's own words follow, as for every database that fails.
+    const QString text = prompter.shown()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Kan ikke forbinde til webserveren\n\n"))) << text.toStdString();
+    EXPECT_GT(text.size(), QStringLiteral("Kan ikke forbinde til webserveren\n\n").size() + 10) << text.toStdString();
     EXPECT_FALSE(module->connectingWindow()->isVisible());
     EXPECT_FALSE(connections.webShop);
     EXPECT_TRUE(listed().isEmpty());

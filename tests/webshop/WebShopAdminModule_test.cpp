@@ -162,6 +162,24 @@ TEST_F(CategoryScreens, TheWaitWindowIsModalAndNamesTheWebServer)
     EXPECT_TRUE(window->isModal());
 }
 
+// Deleting an item connects over the administration's connection, under the
+// item list's own line; the administration's screens keep theirs.
+TEST_F(CategoryScreens, AnotherPlaceConnectsUnderItsOwnWaitLine)
+{
+    connections.webShop.reset();
+    QStringList linesWhileConnecting;
+    module->connection().setConnector([&](const SetupRow&) -> std::unique_ptr<Database> {
+        linesWhileConnecting << module->connection().window()->findChild<QLabel*>()->text();
+        throw DbError(DbError::Kind::Connect, "ingen forbindelse", {}, 0);
+    });
+    EXPECT_EQ(module->connection().connectedShop(QStringLiteral("Kan ikke forbinde til webserveren"),
+                                                 QStringLiteral("Forbinder til server vent...")),
+              nullptr);
+    commands.run(Command::WebShopMenu);
+    EXPECT_EQ(linesWhileConnecting,
+              (QStringList{QStringLiteral("Forbinder til server vent..."), QStringLiteral("Forbinder til WebServer vent...")}));
+}
+
 TEST_F(CategoryScreens, ASaveAfterTheConnectionWasDroppedConnectsAgain)
 {
     commands.run(Command::WebShopMenu);
