@@ -19,6 +19,7 @@
 #include "ClusterWorkstation.h"
 
 #include "documents/BatchPrint.h"
+#include "documents/DocumentTestSupport.h"
 #include "documents/MailDocument.h"
 #include "documents/MailFormDialog.h"
 #include "documents/PrintOrder.h"
@@ -35,11 +36,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 
@@ -192,14 +191,9 @@ int workstation(const QString& roleName, int node, int seconds, const QString& o
     QDir().mkpath(outdir + QLatin1Char('/') + roleName);
     Log log(outdir + QLatin1Char('/') + roleName + QStringLiteral(".log"));
 
-    // The program folder with the shipped templates.
-    QTemporaryDir program;
-    const QString data = program.filePath(QStringLiteral("data"));
-    QDir().mkpath(data);
-    for (const char* folder : {"ordre", "folge", "faktura", "kredit", "tilbud"})
-        QFile::link(sourceDir() + QStringLiteral("/data/") + QLatin1String(folder),
-                    data + QLatin1Char('/') + QLatin1String(folder));
-    const QString programFolder = program.path() + QLatin1Char('/');
+    // The program folder with the shipped templates, the company's own
+    // name and address filled in.
+    const QString programFolder = sellerProgramFolder();
 
     LanguageTexts texts;
     texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
@@ -376,15 +370,6 @@ struct Delivered {
     QString order;  // the order the document names: customer number and counter, "20456789-17"
     QString file;
 };
-
-QString pdfText(const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // The PDF attachments of a raw message.
 QList<QByteArray> attachments(const QByteArray& raw)
