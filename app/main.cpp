@@ -42,6 +42,7 @@
 #include "wiring/CommandActions.h"
 #include "wiring/CustomerCheckLinks.h"
 #include "wiring/LogisticsAndStockViews.h"
+#include "wiring/MessageLinePrompter.h"
 #include "wiring/OrderPrintLinks.h"
 #include "wiring/PackageMemberLinks.h"
 #include "wiring/PrintoutRows.h"
@@ -96,7 +97,12 @@ int main(int argc, char** argv)
     AppState state;
     LanguageTexts texts;
     MessageBoxPrompter messageBoxes;
-    SplashAwarePrompter prompter(messageBoxes);
+    // A start timed from outside waits for no box: its messages go to
+    // standard output, and its questions are answered No.
+    MessageLinePrompter messageLines(stdout);
+    SplashAwarePrompter prompter(qEnvironmentVariableIsSet("VARDOLIN_QUIT_WHEN_SHOWN")
+                                     ? static_cast<Prompter&>(messageLines)
+                                     : messageBoxes);
     prompter.setSplash(splash.get());
     // Until the start-up has ended the main window is not on screen: the
     // start-up's messages stand on their own, centred on the screen.

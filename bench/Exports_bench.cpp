@@ -3,13 +3,16 @@
 // invoices with 100,000 lines (a database of their own), and the rental
 // statistics of every item over the bench database's 1,000,000 order lines,
 // cold: a new connection and one run each time, beside its floor measured in
-// the same run (the invoiced lines it reads, streamed on one connection).
+// the same run (the invoiced lines it reads, streamed on as many connections
+// side by side as it reads on).
 // The two exports print their floors too: the same SELECTs streamed and the
 // same files' bytes written.
 #include "documents/AccountingExport.h"
 #include "documents/InvoiceExport.h"
 #include "documents/RentalStatistics.h"
 #include "masterdata/NativeStatement.h"
+#include "ordermodel/LineType.h"
+#include "ordermodel/OrderStatus.h"
 #include "support/BenchDatabase.h"
 #include "support/FloorRatio.h"
 #include "support/ClientFloor.h"
@@ -173,6 +176,9 @@ void AccountingExport10000Invoices100000Lines(benchmark::State& state)
     const QString vouchers = QStringLiteral("UPDATE setup SET bilagsnr = bilagsnr + %1").arg(expected);
     const QString flags = QStringLiteral("UPDATE mainordre SET export = '1' WHERE %1").arg(selection);
     MYSQL* connection = forecastdetail::nativeConnection(*db);
+    // As between the runs: a run that was stopped half-way left the flags.
+    db->exec(QStringLiteral("UPDATE mainordre SET export = '0' WHERE ordrenr LIKE 'K%'"));
+    db->exec(QStringLiteral("UPDATE setup SET bilagsnr = 1"));
     bench::FloorRatio figures;
     qsizetype streamed = 0;
     for (auto _ : state) {
@@ -181,8 +187,10 @@ void AccountingExport10000Invoices100000Lines(benchmark::State& state)
             result = runAccountingExport(*db, {.folder = folder.path(), .from = QDate(2023, 1, 1),
                                                .to = QDate(2023, 12, 31), .overwrite = true});
         });
-        if (!result.written || result.invoices != expected)
+        if (!result.written || result.invoices != expected) {
             state.SkipWithError("eksporten gav ikke alle fakturaer");
+            break;
+        }
         state.PauseTiming();
         db->exec(QStringLiteral("UPDATE mainordre SET export = '0' WHERE ordrenr LIKE 'K%'"));
         db->exec(QStringLiteral("UPDATE setup SET bilagsnr = 1"));
@@ -206,33 +214,54 @@ void AccountingExport10000Invoices100000Lines(benchmark::State& state)
 BENCHMARK(AccountingExport10000Invoices100000Lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Every item of the register over every invoiced order of the bench database.
+// The floor reads the same lines as plain SQL, split among as many
+// connections of its own as the statistics read on (logged in beforehand)
+// and streamed side by side.
 void StatisticsAllItemsOverAllLines(benchmark::State& state)
 {
     const QDate today = QDate::currentDate();
     const QDate from = today.addDays(-800);
     const QDate to = today.addDays(200);
+    const QString format = QStringLiteral("''yyyy-MM-dd 00:00:00''");
+    QList<QByteArray> floorSql;
+    for (int part = 0; part < rentalStatisticsConnections; ++part)
+        floorSql << QStringLiteral("SELECT ordre.vnr, ordre.antal, ordre.Price1 FROM mainordre INNER JOIN ordre "
+                                   "ON mainordre.ordrenr = ordre.ordrenr WHERE ordre.vnr IN (SELECT vnr FROM vare) "
+                                   "AND mainordre.status IN (%1) "
+                                   "AND (ordre.varetype IS NULL OR TRIM(ordre.varetype) NOT IN (%2)) "
+                                   "AND mainordre.DeliveryDate >= %3 AND mainordre.DeliveryDate < %4 "
+                                   "AND MOD(mainordre.ID, %5) = %6")
+                        .arg(statusListSql({OrderStatus::Invoiced}),
+                             lineTypeListSql({LineType::GroupHeading, LineType::OrderText, LineType::FollowText}),
+                             from.startOfDay().toString(format), to.addDays(1).startOfDay().toString(format))
+                        .arg(rentalStatisticsConnections)
+                        .arg(part)
+                        .toUtf8();
+    bench::ClientConnections floorConnections(bench::benchDatabase(), rentalStatisticsConnections);
+    if (!floorConnections.error().isEmpty()) {
+        state.SkipWithError(qPrintable(floorConnections.error()));
+        return;
+    }
     bench::FloorRatio figures;
+    qint64 floorRows = 0;
     for (auto _ : state) {
         // As the user asks for it: on the program's connection, made anew.
         const std::unique_ptr<Database> db = bench::connectBench();
         RentalStatistics statistics;
         figures.timeAction([&] { statistics = computeRentalStatistics(*db, from, to, {}); });
-        if (statistics.rows.size() < 1000)
+        if (statistics.rows.size() < 1000) {
             state.SkipWithError("for få varer i statistikken");
+            break;
+        }
         state.PauseTiming();
-        // The floor: the lines it reads, streamed through the client library.
-        MYSQL* connection = forecastdetail::nativeConnection(*db);
-        const QString format = QStringLiteral("''yyyy-MM-dd 00:00:00''");
-        const QByteArray sql =
-            QStringLiteral("SELECT ordre.vnr, ordre.antal, ordre.Price1 FROM mainordre INNER JOIN ordre "
-                           "ON mainordre.ordrenr = ordre.ordrenr WHERE ordre.vnr IN (SELECT vnr FROM vare) "
-                           "AND mainordre.status = '3' AND mainordre.DeliveryDate >= %1 "
-                           "AND mainordre.DeliveryDate < %2")
-                .arg(from.toString(format), to.addDays(1).toString(format))
-                .toUtf8();
-        figures.timeFloor([&] { bench::streamRows(connection, sql); });
+        figures.timeFloor([&] { floorRows = floorConnections.streamSideBySide(floorSql); });
+        if (floorRows <= 0) {
+            state.SkipWithError("gulvet læste ingen linjer");
+            break;
+        }
         state.ResumeTiming();
     }
+    state.counters["lines"] = double(floorRows);
     figures.report(state, "statistics");
 }
 BENCHMARK(StatisticsAllItemsOverAllLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

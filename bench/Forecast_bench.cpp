@@ -16,7 +16,8 @@
 // ("floor_ms") and the ratio ("ratio_to_floor"); the floor also runs as a
 // benchmark of its own. A second floor adds reading what the rebuild reads
 // (its order lines and heads, streamed through the client library) to that
-// write: "read_write_floor_ms" and "ratio_to_read_write_floor".
+// write: "read_write_floor_ms" and "ratio_to_read_write_floor"; it reads on
+// as many connections side by side as the rebuild does.
 //
 // The side-by-side comparison uses a database of its own on the same server,
 // "vardolin_bench_forecast_small": 1,000 items, 2,000 orders of ten lines
@@ -173,40 +174,56 @@ private:
     int rows_ = 0;
 };
 
-// Seconds it takes to read what the rebuild reads: the order lines of the
-// orders delivered in the forecast's window with their heads, streamed
-// through the client library, every row fetched.
-double readFloor(Database& db, const QDateTime& base)
-{
-    MYSQL* connection = forecastdetail::nativeConnection(db);
-    if (!connection)
-        throw std::runtime_error("no client-library connection");
-    const QString format = QStringLiteral("''yyyy-MM-dd hh:mm:ss''");
-    const QByteArray sql =
-        QStringLiteral("SELECT STRAIGHT_JOIN o.vnr, o.antal, o.varetype, m.status, m.DeliveryDate, m.ReturnDate, m.ID "
-                       "FROM mainordre m JOIN ordre o ON o.ordrenr = m.ordrenr "
-                       "WHERE m.DeliveryDate > %1 AND m.DeliveryDate <= %2")
-            .arg(base.toString(format), base.addDays(ForecastDays + 2).toString(format))
-            .toUtf8();
-    const auto start = std::chrono::steady_clock::now();
-    if (mysql_real_query(connection, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
-        throw std::runtime_error(mysql_error(connection));
-    MYSQL_RES* result = mysql_use_result(connection);
-    if (!result)
-        throw std::runtime_error(mysql_error(connection));
-    while (mysql_fetch_row(result))
-        mysql_fetch_lengths(result);
-    mysql_free_result(result);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count();
-}
+// What the rebuild reads: the order lines of the orders delivered in the
+// forecast's window with their heads, the window split by delivery time
+// among as many connections of the floor's own as the rebuild reads on, as
+// it splits it, and streamed through the client library side by side,
+// every row fetched.
+class ReadFloor {
+public:
+    ReadFloor(const DbConfig& config, const QDateTime& base)
+        : connections_(config, forecastdetail::rebuildLineReadingConnections)
+    {
+        if (!connections_.error().isEmpty())
+            throw std::runtime_error(connections_.error().toStdString());
+        const QString format = QStringLiteral("''yyyy-MM-dd hh:mm:ss''");
+        const QDateTime start = base;
+        const QDateTime end = base.addDays(ForecastDays + 2);
+        const qint64 span = start.secsTo(end);
+        const int parts = forecastdetail::rebuildLineReadingConnections;
+        for (int part = 0; part < parts; ++part)
+            sql_ << QStringLiteral("SELECT STRAIGHT_JOIN o.vnr, o.antal, o.varetype, m.status, m.DeliveryDate, "
+                                   "m.ReturnDate, m.ID FROM mainordre m JOIN ordre o ON o.ordrenr = m.ordrenr "
+                                   "WHERE m.DeliveryDate > %1 AND m.DeliveryDate <= %2")
+                        .arg(start.addSecs(span * part / parts).toString(format),
+                             start.addSecs(span * (part + 1) / parts).toString(format))
+                        .toUtf8();
+    }
+
+    // Seconds the reading takes.
+    double run()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        if (connections_.streamSideBySide(sql_) < 0)
+            throw std::runtime_error("the read floor failed");
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        return elapsed.count();
+    }
+
+private:
+    bench::ClientConnections connections_;
+    QList<QByteArray> sql_;
+};
 
 // A rebuild's figures beside its two floors, each summed over the same runs.
 void reportRebuild(benchmark::State& state, const ForecastBuildSummary& summary, double rebuildSeconds,
                    double floorSeconds, double readSeconds)
 {
+    bench::registerRatioCounter({"ratio_to_floor", "rebuild_ms", "floor_ms"});
+    bench::registerRatioCounter({"ratio_to_read_write_floor", "rebuild_ms", "read_write_floor_ms"});
     state.counters["rows"] = summary.rows;
     state.counters["reserving_lines"] = summary.reservingLines;
+    state.counters["rebuild_ms"] = benchmark::Counter(rebuildSeconds * 1000, benchmark::Counter::kAvgIterations);
     state.counters["floor_ms"] = benchmark::Counter(floorSeconds * 1000, benchmark::Counter::kAvgIterations);
     state.counters["ratio_to_floor"] = rebuildSeconds / floorSeconds;
     state.counters["read_write_floor_ms"] =
@@ -221,6 +238,7 @@ void BM_RebuildFull(benchmark::State& state)
     auto db = bench::connectBench();
     const QDateTime base = fullBase(*db);
     Floor floor(*db, base);
+    ReadFloor read(bench::benchDatabase(), base);
     double readSeconds = 0;
     ForecastBuildSummary summary;
     double rebuildSeconds = 0;
@@ -234,7 +252,7 @@ void BM_RebuildFull(benchmark::State& state)
         keep.reset(); // rolls the rebuild back: the bench database keeps its forecast
         rebuildSeconds += elapsed.count();
         floorSeconds += floor.run();
-        readSeconds += readFloor(*db, base);
+        readSeconds += read.run();
         state.ResumeTiming();
     }
     reportRebuild(state, summary, rebuildSeconds, floorSeconds, readSeconds);
@@ -255,6 +273,7 @@ void BM_RebuildSmall(benchmark::State& state)
 {
     auto db = connectSmall();
     Floor floor(*db, smallBase);
+    ReadFloor read(db->config(), smallBase);
     ForecastBuildSummary summary;
     double rebuildSeconds = 0;
     double floorSeconds = 0;
@@ -266,7 +285,7 @@ void BM_RebuildSmall(benchmark::State& state)
         state.PauseTiming();
         rebuildSeconds += elapsed.count();
         floorSeconds += floor.run();
-        readSeconds += readFloor(*db, smallBase);
+        readSeconds += read.run();
         state.ResumeTiming();
     }
     reportRebuild(state, summary, rebuildSeconds, floorSeconds, readSeconds);

@@ -57,10 +57,7 @@ void OrderListOnScreen(benchmark::State& state)
         state.PauseTiming();
         // The floor: the same statement, its value written into it, streamed.
         const auto [sql, values] = lists.orderListStatement();
-        QString text = sql;
-        text.replace(text.indexOf(QLatin1Char('?')), 1,
-                     values.value(0).toDateTime().toString(QStringLiteral("''yyyy-MM-dd hh:mm:ss''")));
-        const QByteArray statement = text.toUtf8();
+        const QByteArray statement = bench::withDateTimeWrittenIn(sql, values);
         qsizetype streamed = 0;
         figures.timeFloor([&] { streamed = qsizetype(bench::streamRows(connection, statement)); });
         state.ResumeTiming();

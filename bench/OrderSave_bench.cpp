@@ -7,15 +7,17 @@
 // - Save/200_lines: a new order of 200 lines, each another item (ten of them
 //   sold), from the work lines into the order: the time of the save to its
 //   commit and the statements it sends (the server's Questions count),
-//   against its floor measured in the same run: one transaction with one
-//   INSERT of 200 order lines.
+//   against its floor measured in the same run: the same result (number,
+//   customer counter, head, lines, headings, driving line, stock and
+//   forecast, work lines gone) by the fewest plain SQL statements sent as
+//   text, checked against the save's own result in the first run.
 // - SaveToList/200_lines: the same save as "Gem" runs it, until the order
 //   list is back on screen (the real list module, filled before the order
 //   was entered): the whole wait against the save alone, and the part
 //   after the commit.
 // - Edit/200_lines: the same order opened again, a quantity changed and
-//   saved, against the same floor as the save: the order's 200 lines written
-//   by one INSERT in one transaction.
+//   saved, against a floor of the lines alone: the order's 200 lines written
+//   by one INSERT sent as text in one transaction.
 // - Workstations/8x50: eight workstations, a connection and thread each, save
 //   50 new orders each (of 20 lines among the same 200 items) and edit every
 //   fifth; the throughput, the saves lost (stock or forecast that differ from
@@ -23,6 +25,12 @@
 
 #include "masterdata/Forecast.h"
 #include "masterdata/ForecastBuild.h"
+#include "masterdata/NativeStatement.h"
+#include "ordermodel/OrderColumns.h"
+#include "ordermodel/OrderTotal.h"
+#include "orders/OrderHolding.h"
+#include "orders/WorkLines.h"
+#include "shell/Numbers.h"
 #include "orders/OrderEditorModule.h"
 #include "orders/OrderListModule.h"
 #include "orders/OrderListScreen.h"
@@ -35,6 +43,7 @@
 #include "support/BenchPrompter.h"
 #include "support/BenchMain.h"
 #include "support/BenchShared.h"
+#include "support/ClientFloor.h"
 #include "support/FloorRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -244,31 +253,26 @@ QStringList twoHundredItems(QList<bool>& sold)
     return list;
 }
 
-// The floor of a save: one transaction with one INSERT of 200 order lines
-// (removed again, untimed).
+// The floor of the edit: one transaction with one INSERT of the order's 200
+// lines, sent as text through the client library (removed again, untimed).
 class InsertFloor {
 public:
-    explicit InsertFloor(Database& db) : db_(db) {}
+    explicit InsertFloor(Database& db) : db_(db), connection_(forecastdetail::nativeConnection(db)) {}
 
     double run()
     {
-        QStringList tuples;
-        QVariantList values;
-        for (int i = 1; i <= 200; ++i) {
-            tuples << QStringLiteral("(?, ?, ?, ?, 'Vare', ?, '0', 0, '10,00', ?, '25', '0', ?)");
-            values << QStringLiteral("FLOOR") << QStringLiteral("20000001") << QDateTime::currentDateTime()
-                   << itemNumber(2000 + i) << QString::number(1 + i % 3) << QString::number(i % 100) << i;
-        }
-        const QString sql = QStringLiteral("INSERT INTO ordre (ordrenr, custnr, dato, vnr, vnavn, antal, status, "
-                                           "export, Price1, gruppe, moms, varetype, linienr) VALUES %1")
-                                .arg(tuples.join(QStringLiteral(", ")));
+        QList<QByteArray> tuples;
+        const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("''yyyy-MM-dd hh:mm:ss''")).toUtf8();
+        for (int i = 1; i <= 200; ++i)
+            tuples << "('FLOOR', '20000001', " + now + ", " + bench::sqlLiteral(connection_, itemNumber(2000 + i))
+                    + ", 'Vare', '" + QByteArray::number(1 + i % 3) + "', '0', 0, '10,00', '"
+                    + QByteArray::number(i % 100) + "', '25', '0', " + QByteArray::number(i) + ")";
+        const QByteArray sql = "INSERT INTO ordre (ordrenr, custnr, dato, vnr, vnavn, antal, status, export, Price1, "
+                               "gruppe, moms, varetype, linienr) VALUES "
+            + tuples.join(", ");
         QElapsedTimer timer;
         timer.start();
-        {
-            Transaction transaction(db_);
-            db_.exec(sql, values);
-            transaction.commit();
-        }
+        bench::runTransaction(connection_, {sql});
         const double ms = timer.nsecsElapsed() / 1e6;
         db_.exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = 'FLOOR'"));
         return ms;
@@ -276,22 +280,245 @@ public:
 
 private:
     Database& db_;
+    MYSQL* connection_;
+};
+
+// What a saved order left behind, to tell two saves apart: its head and
+// lines but for their keys, numbers, save times and workstation, and the
+// stock and forecast rows of its items.
+struct SaveResult {
+    QStringList head;
+    QStringList lines;
+    QString holdings;
+
+    bool operator==(const SaveResult&) const = default;
+};
+
+QStringList rowsWithout(QSqlQuery& query, const QStringList& left)
+{
+    QStringList rows;
+    while (query.next()) {
+        const QSqlRecord record = query.record();
+        QStringList fields;
+        for (int i = 0; i < record.count(); ++i) {
+            if (!left.contains(record.fieldName(i), Qt::CaseInsensitive))
+                fields << record.fieldName(i) + QLatin1Char('=') + query.value(i).toString();
+        }
+        rows << fields.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+SaveResult saveResult(Database& db, const QString& orderNumber, const QStringList& items)
+{
+    SaveResult result;
+    QSqlQuery head = db.exec(QStringLiteral("SELECT * FROM mainordre WHERE ordrenr = ?"), {orderNumber});
+    result.head = rowsWithout(head, {QStringLiteral("ID"), QStringLiteral("ordrenr"), QStringLiteral("unr"),
+                                     QStringLiteral("dato"), QStringLiteral("pcnr")});
+    QSqlQuery lines = db.exec(QStringLiteral("SELECT * FROM ordre WHERE ordrenr = ? ORDER BY linienr, vnr"),
+                              {orderNumber});
+    result.lines = rowsWithout(lines, {QStringLiteral("ID"), QStringLiteral("ordrenr"), QStringLiteral("dato")});
+    QStringList days;
+    for (int day = 1; day <= ForecastDays; ++day)
+        days << QStringLiteral("f.") + forecastDayColumn(day);
+    QVariantList values;
+    for (const QString& item : items)
+        values << item;
+    result.holdings = db.scalar(QStringLiteral("SELECT MD5(GROUP_CONCAT(CONCAT_WS(',', v.vnr, v.antal, %1) "
+                                               "ORDER BY v.vnr SEPARATOR ';')) FROM vare v JOIN forcast f "
+                                               "ON f.vnr = v.vnr WHERE v.vnr IN (%2)")
+                                    .arg(days.join(QStringLiteral(", ")), placeholders(items.size())),
+                                values)
+                          .toString();
+    return result;
+}
+
+// The floor of a save: the same result by plain SQL sent as text through the
+// client library, in one transaction: the order number and the customer's
+// counter taken (each one UPDATE that hands it back), the customer's row
+// written with the counter, the head inserted, the work lines copied into
+// the order with their final numbers by one INSERT ... SELECT, the group
+// headings by another, the driving line, the stock of the sold items and
+// the forecast rows of the rented and the sold items changed by one UPDATE
+// ... JOIN each, and the work lines deleted. It works on work lines of a
+// workstation of its own, filled untimed as the save's are; the forecast
+// base and the order's total (which the save reckons from the lines it
+// stored) are known beforehand. Its order is taken back afterwards, untimed,
+// with what it holds of stock and forecast.
+class SaveFloor {
+public:
+    explicit SaveFloor(Workstation& station)
+        : station_(station)
+        , connection_(forecastdetail::nativeConnection(station.db()))
+    {
+    }
+
+    struct Order {
+        int customer = 0;
+        int from = 0;
+    };
+
+    // The order's total as the save stores it, reckoned from the floor's
+    // work lines beforehand (untimed) as the screen reckons it.
+    double total()
+    {
+        QList<TotalLine> lines;
+        for (const WorkLine& line : loadWorkLines(station_.db(), station_.state().workstationId, false))
+            lines.append({line.type, line.quantity, line.prices[0], line.discount, line.noDiscount});
+        return parseAmount(calcOrderTotal(lines, QString(), QStringLiteral("350"))).value_or(0);
+    }
+
+    // The milliseconds it takes; its order number in `number`; 0 on an error.
+    double run(const Order& order, qint64& number)
+    {
+        const QByteArray total = QByteArray::number(this->total(), 'f', 2);
+        Database& db = station_.db();
+        const std::optional<QDateTime> forecastBase = loadForecastBase(db);
+        const QDate delivery = base.date().addDays(order.from);
+        const QDate use = delivery.addDays(1);
+        const QDate returnDate = delivery.addDays(3);
+        const std::optional<ForecastPeriod> period =
+            forecastBase ? reservedPeriod(*forecastBase, QDateTime(delivery, QTime(0, 0)),
+                                          QDateTime(returnDate, QTime(0, 0)))
+                         : std::nullopt;
+        const auto literal = [&](const QString& text) { return bench::sqlLiteral(connection_, text); };
+        const auto day = [](const QDate& date) {
+            return date.toString(QStringLiteral("''yyyy-MM-dd 00:00:00''")).toUtf8();
+        };
+        const QByteArray pc = literal(station_.state().workstationId);
+        const QByteArray customer = literal(QString::number(20000000 + order.customer));
+        const QByteArray name = literal(QStringLiteral("Kunde %1").arg(order.customer));
+        const QByteArray customerId = QByteArray::number(order.customer + 1);
+        QByteArray periodDays;
+        QByteArray yearDays;
+        for (int d = 1; d <= ForecastDays; ++d) {
+            const QByteArray column = "f." + forecastDayColumn(d).toUtf8();
+            const QByteArray assignment = column + " = " + column + " - t.q";
+            if (period && d >= period->first && d <= period->last)
+                periodDays += (periodDays.isEmpty() ? "" : ", ") + assignment;
+            yearDays += (yearDays.isEmpty() ? "" : ", ") + assignment;
+        }
+
+        QElapsedTimer timer;
+        timer.start();
+        bool ok = bench::runStatement(connection_, "START TRANSACTION")
+            && mysql_real_query(connection_, takeNumber, qstrlen(takeNumber)) == 0;
+        number = ok ? qint64(mysql_insert_id(connection_)) : 0;
+        const QByteArray orderNumber = "'" + QByteArray::number(number) + "'";
+        ok = ok
+            && bench::runStatement(connection_, "UPDATE cust SET info = '', custnr = " + customer
+                                                    + ", postnr = '4000', postby = 'Roskilde', navn = " + name
+                                                    + ", fax = '', tlf = '', mobil = '', email = '', adresse = '', "
+                                                      "ean = '', fakmail = '', co = '', betaling = '0', rt = '', "
+                                                      "Price1 = '1', unr = LAST_INSERT_ID(COALESCE(unr, 0) + 1) "
+                                                      "WHERE id = "
+                                                    + customerId + " AND custnr = " + customer);
+        const QByteArray counter = QByteArray::number(qint64(mysql_insert_id(connection_)));
+        ok = ok
+            && bench::runStatement(
+                connection_,
+                "INSERT INTO mainordre (ordrenr, custnr, medarb, rt, Price1, betaling, anledning, CoverNo, total, navn, "
+                "Opostnr, Opostby, Otlf, Oadresse, Oean, Orek, Ofax, Omobil, Oemail, fakmail, pcnr, UsefromDate, "
+                "UseTillDate, DeliveryDate, ReturnDate, folge, webordertekst, levering, att, attmail, atttlf, "
+                "weborder, status, unr, postnr, postby, navn2, tlf, mobil, adresse, email, dato, export) VALUES ("
+                    + orderNumber + ", " + customer + ", 'BB', '', '1', '0', 'Fest', '0', " + total + ", " + name
+                    + ", '4000', 'Roskilde', '', '', '', '', '', '', '', '', " + pc + ", " + day(use) + ", "
+                    + day(use) + ", " + day(delivery) + ", " + day(returnDate) + ", '', '', '1', '', '', '', '0', "
+                    + "'0', " + counter + ", '4000', 'Roskilde', " + name + ", '', '', '', '', NOW(), '0')")
+            && bench::runStatement(
+                connection_,
+                "INSERT INTO ordre (ordrenr, custnr, dato, UseTil, Usefrom, DeliveryD, ReturnD, export, linienr, "
+                    + columnList(lineContentColumns).toUtf8() + ") SELECT " + orderNumber + ", " + customer
+                    + ", NOW(), " + day(use) + ", " + day(use) + ", " + day(delivery) + ", " + day(returnDate)
+                    + ", 0, ROW_NUMBER() OVER (ORDER BY gruppe, vnr, ID) + 2 * DENSE_RANK() OVER (ORDER BY gruppe), "
+                    + columnList(lineContentColumns).toUtf8() + " FROM gemvare WHERE pcnr = " + pc
+                    + " ORDER BY vnr, ID")
+            && bench::runStatement(
+                connection_,
+                "INSERT INTO ordre (ordrenr, linienr, varetype, vnr, gruppe, vnavn, kuvert, Price1, Price2, Price3, "
+                "Price4, Price5, moms, antal, refnr1, rt, norabat) SELECT "
+                    + orderNumber
+                    + ", g.nr, '10', g.gruppe, g.gruppe, COALESCE((SELECT navn FROM gruppe WHERE nr = g.gruppe "
+                      "ORDER BY ID LIMIT 1), ''), '0', '0', '0', '0', '0', '0', '0', '0', '', '0', '1' FROM ("
+                      "SELECT gruppe, SUM(COUNT(*)) OVER (ORDER BY gruppe) - COUNT(*) + 2 * ROW_NUMBER() OVER "
+                      "(ORDER BY gruppe) AS nr FROM gemvare WHERE pcnr = "
+                    + pc + " GROUP BY gruppe) g")
+            && bench::runStatement(
+                connection_,
+                "INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, Price1, Price2, Price3, Price4, "
+                "Price5, kuvert, export, gruppe, refnr1, moms, linienr, rt, norabat, varetype) VALUES ("
+                    + orderNumber + ", " + customer
+                    + ", '99999999', 'Kørsel til og fra Roskilde', '1', NOW(), '350', '0', '0', '0', '0', '0', 0, "
+                      "'99999999', '0', '25', 900, '0', '1', '9')")
+            && bench::runStatement(connection_,
+                                   "UPDATE vare v JOIN (SELECT vnr, SUM(ROUND(antal)) AS q FROM gemvare WHERE pcnr = "
+                                       + pc + " AND varetype = '1' GROUP BY vnr) t ON v.vnr = t.vnr "
+                                              "SET v.antal = v.antal - t.q")
+            && (periodDays.isEmpty()
+                || bench::runStatement(connection_,
+                                       "UPDATE forcast f JOIN (SELECT vnr, SUM(antal) AS q FROM gemvare WHERE pcnr = "
+                                           + pc + " AND varetype = '0' GROUP BY vnr) t ON f.vnr = t.vnr SET "
+                                           + periodDays))
+            && bench::runStatement(connection_,
+                                   "UPDATE forcast f JOIN (SELECT vnr, SUM(ROUND(antal)) AS q FROM gemvare WHERE "
+                                   "pcnr = "
+                                       + pc + " AND varetype = '1' GROUP BY vnr) t ON f.vnr = t.vnr SET " + yearDays)
+            && bench::runStatement(connection_, "DELETE FROM gemvare WHERE pcnr = " + pc);
+        ok = bench::endTransaction(connection_, ok);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (!ok)
+            number = 0;
+        return ms;
+    }
+
+    // Takes the floor's order back with what it holds.
+    void undo(qint64 number)
+    {
+        Database& db = station_.db();
+        const QString orderNumber = QString::number(number);
+        Transaction transaction(db);
+        releaseSavedOrder(db, orderNumber);
+        db.exec(QStringLiteral("DELETE FROM ordre WHERE ordrenr = ?"), {orderNumber});
+        db.exec(QStringLiteral("DELETE FROM mainordre WHERE ordrenr = ?"), {orderNumber});
+        transaction.commit();
+    }
+
+private:
+    static constexpr const char* takeNumber = "UPDATE setup SET ordrenr = LAST_INSERT_ID(COALESCE(ordrenr, 0) + 1)";
+
+    Workstation& station_;
+    MYSQL* connection_;
 };
 
 void BM_Save200Lines(benchmark::State& state)
 {
     Workstation station(QStringLiteral("BENCH-SAVE"));
-    InsertFloor floor(station.db());
+    Workstation floorStation(QStringLiteral("BENCH-SAVE-FLOOR"));
+    SaveFloor floor(floorStation);
     bench::FloorRatio figures;
     QList<bool> sold;
     const QStringList lineItems = twoHundredItems(sold);
     qint64 statements = 0;
     int customer = 0;
+    bool compared = false;
     for (auto _ : state) {
         state.PauseTiming();
-        figures.addFloor(floor.run());
         customer = (customer + 17) % customers;
-        station.newOrder(customer, 30 + customer % 200, lineItems, sold);
+        const int from = 30 + customer % 200;
+        // The floor first, on the same customer, period and lines, then
+        // taken back.
+        floorStation.newOrder(customer, from, lineItems, sold);
+        qint64 floorNumber = 0;
+        figures.addFloor(floor.run({customer, from}, floorNumber));
+        if (floorNumber == 0) {
+            state.SkipWithError("the floor failed");
+            break;
+        }
+        SaveResult floorResult;
+        if (!compared)
+            floorResult = saveResult(station.db(), QString::number(floorNumber), lineItems);
+        floor.undo(floorNumber);
+        station.newOrder(customer, from, lineItems, sold);
         const qint64 before = bench::questionsAsked(station.db());
         state.ResumeTiming();
         QElapsedTimer timer;
@@ -301,8 +528,26 @@ void BM_Save200Lines(benchmark::State& state)
         state.PauseTiming();
         figures.addAction(ms);
         statements = bench::questionsAsked(station.db()) - before - 1; // the SHOW counts once
-        if (outcome != OrderSaveOutcome::Saved)
+        if (outcome != OrderSaveOutcome::Saved) {
             state.SkipWithError(qPrintable(QStringLiteral("not saved: ") + station.prompter().firstMessage));
+            break;
+        }
+        if (!compared) {
+            compared = true;
+            const SaveResult saved =
+                saveResult(station.db(), station.state().documentNumberOnScreen, lineItems);
+            if (!(saved == floorResult)) {
+                state.SkipWithError(qPrintable(QStringLiteral("the floor's result differs from the save's: ")
+                                               + (saved.head != floorResult.head ? QStringLiteral("head ")
+                                                                                 : QString())
+                                               + (saved.lines != floorResult.lines ? QStringLiteral("lines ")
+                                                                                   : QString())
+                                               + (saved.holdings != floorResult.holdings
+                                                      ? QStringLiteral("stock or forecast")
+                                                      : QString())));
+                break;
+            }
+        }
         state.ResumeTiming();
     }
     state.counters["lines"] = lineItems.size();
@@ -367,9 +612,11 @@ void BM_SaveToList(benchmark::State& state)
         figures.addAction(ms);
         figures.addFloor(ms - after); // the save alone
         afterCommit.push_back(after);
-        if (outcome != OrderSaveOutcome::Saved || window.visibleScreen() != Screen::OrderList)
+        if (outcome != OrderSaveOutcome::Saved || window.visibleScreen() != Screen::OrderList) {
             state.SkipWithError(qPrintable(QStringLiteral("the list did not come back: ")
                                            + station.prompter().firstMessage + prompter.firstMessage));
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["listed_rows"] = list.screen()->model()->rowCount();
@@ -406,8 +653,10 @@ void BM_Edit200Lines(benchmark::State& state)
         state.PauseTiming();
         figures.addAction(ms);
         statements = bench::questionsAsked(station.db()) - before - 1;
-        if (outcome != OrderSaveOutcome::Saved)
+        if (outcome != OrderSaveOutcome::Saved) {
             state.SkipWithError(qPrintable(QStringLiteral("not saved: ") + station.prompter().firstMessage));
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["lines"] = lineItems.size();

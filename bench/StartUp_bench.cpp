@@ -9,8 +9,13 @@
 //
 // Its floor, measured in the same run: a new process with an empty Qt window
 // holding a table, painted. Both say "shown" on standard output once painted
-// (the program with VARDOLIN_QUIT_WHEN_SHOWN set) and end.
+// (the program with VARDOLIN_QUIT_WHEN_SHOWN set) and end. The bench
+// database is set so that a start asks nothing (a forecast built, the shop
+// reachable); should the program still show a message, it writes it on
+// standard output instead of a box, and the timed start ends with it.
 
+#include "masterdata/Forecast.h"
+#include "masterdata/ForecastBuild.h"
 #include "support/BenchDatabase.h"
 #include "support/FloorRatio.h"
 
@@ -74,7 +79,9 @@ void writeProgramFolder(const QTemporaryDir& home, const DbConfig& main)
 }
 
 // The milliseconds from a new process's start to its "shown"; nothing when
-// it did not get there within a minute.
+// it did not get there within a minute, or when it showed a message first
+// (the program then writes "message: ..." instead of showing a box, which
+// `output` ends with).
 std::optional<double> timeToShown(const QString& program, const QProcessEnvironment& environment, QString& output)
 {
     QProcess process;
@@ -85,6 +92,7 @@ std::optional<double> timeToShown(const QString& program, const QProcessEnvironm
     process.start(program, {});
     std::optional<double> shown;
     QByteArray read;
+    QByteArray message;
     while (timer.elapsed() < 60000 && process.state() != QProcess::NotRunning) {
         process.waitForReadyRead(100);
         read += process.readAllStandardOutput();
@@ -92,12 +100,17 @@ std::optional<double> timeToShown(const QString& program, const QProcessEnvironm
             shown = timer.nsecsElapsed() / 1e6;
             break;
         }
+        if (const qsizetype at = read.indexOf("message: "); at >= 0 && read.indexOf('\n', at) > at) {
+            message = read.mid(at, read.indexOf('\n', at) - at);
+            break;
+        }
     }
     if (!process.waitForFinished(shown ? 10000 : 0)) {
         process.kill();
         process.waitForFinished();
     }
-    output = QString::fromUtf8(read + process.readAllStandardError()).right(500);
+    output = message.isEmpty() ? QString::fromUtf8(read + process.readAllStandardError()).right(500)
+                               : QString::fromUtf8(message);
     return shown;
 }
 
@@ -124,6 +137,12 @@ void StartUpProcess(benchmark::State& state)
     }
     db->exec(QStringLiteral("UPDATE setup SET shopserver = ?, shopdb = ?, shopnavn = ?, shoppass = ?"),
              {QStringLiteral("%1:%2").arg(shop.host).arg(shop.port), shop.database, shop.user, shop.password});
+    // A start asks for the first forecast build when the table is empty: the
+    // bench database gets one first (untimed), so that a start runs through.
+    if (db->scalar(QStringLiteral("SELECT COUNT(*) FROM forcast")).toInt() == 0)
+        rebuildForecastTable(*db, forecastBaseBefore(QDate::currentDate(), 10));
+    // The shop answers.
+    bench::connectTo(shop);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VARDOLIN_HOME"), home.path());
@@ -136,7 +155,9 @@ void StartUpProcess(benchmark::State& state)
         QString output;
         const std::optional<double> program = timeToShown(QStringLiteral(VARDOLIN_PROGRAM), environment, output);
         if (!program) {
-            state.SkipWithError(qPrintable(QStringLiteral("the program showed no window: ") + output));
+            state.SkipWithError(qPrintable(output.startsWith(QLatin1String("message: "))
+                                               ? QStringLiteral("the start stopped at a message, not timed: ") + output
+                                               : QStringLiteral("the program showed no window: ") + output));
             break;
         }
         figures.addAction(*program);
@@ -144,7 +165,6 @@ void StartUpProcess(benchmark::State& state)
         const std::optional<double> floor = timeToShown(QStringLiteral(VARDOLIN_START_FLOOR), environment, output);
         if (!floor) {
             state.SkipWithError(qPrintable(QStringLiteral("the empty window showed nothing: ") + output));
-            state.ResumeTiming();
             break;
         }
         figures.addFloor(*floor);

@@ -168,6 +168,8 @@ CREATE TABLE `mainordre` (
   UNIQUE KEY `mainordre_ordrenr` (`ordrenr`),
   KEY `mainordre_custnr` (`custnr`),
   KEY `mainordre_status_return` (`status`, `ReturnDate`),
+  KEY `mainordre_status_dato` (`status`, `dato`),
+  KEY `mainordre_status_fakdate` (`status`, `fakdate`),
   KEY `mainordre_delivery` (`DeliveryDate`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_swedish_ci;
 

@@ -99,9 +99,10 @@ QString amountText(const QString& ore)
     return QStringLiteral("REPLACE(CAST((%1) / 100 AS DECIMAL(12,2)), '.', ',')").arg(ore);
 }
 
-void generate(Database& db)
+} // namespace
+
+void fillBenchData(Database& db, const BenchShape& S)
 {
-    using S = BenchSizes;
     QElapsedTimer timer;
     timer.start();
     db.exec(QStringLiteral("SET SESSION unique_checks = 0"));
@@ -111,8 +112,8 @@ void generate(Database& db)
                            "SELECT seq, CAST(9 + seq AS CHAR), CONCAT(%1, IF(seq > 20, CONCAT(' ', 1 + (seq - 1) DIV 20), '')), seq "
                            "FROM seq_1_to_%2")
                 .arg(pick(QStringLiteral("1 + (seq - 1) % 20"), groupNames))
-                .arg(S::groups));
-    const int perGroup = S::items / S::groups;
+                .arg(S.groups));
+    const int perGroup = S.items / S.groups;
     // The last three items are the fees every order gets; every tenth item of
     // a group is sold rather than rented, every fiftieth is a service.
     db.exec(QStringLiteral(
@@ -134,7 +135,7 @@ void generate(Database& db)
                      amountText(QStringLiteral("ore * 85 DIV 100")), amountText(QStringLiteral("ore * 80 DIV 100")),
                      amountText(QStringLiteral("ore * 40 DIV 100")), amountText(QStringLiteral("ore * 8")))
                 .arg(perGroup)
-                .arg(S::items));
+                .arg(S.items));
 
     progress("postnumre og medarbejdere");
     QStringList postRows;
@@ -165,15 +166,15 @@ void generate(Database& db)
                      pick(QStringLiteral("1 + (seq * 3) % 20"), lastNames),
                      pick(QStringLiteral("1 + seq % 20"), firstNames), pick(QStringLiteral("1 + seq % 15"), streets),
                      pick(QStringLiteral("t"), postCodes), pick(QStringLiteral("t"), towns))
-                .arg(S::contactsPerCustomer)
-                .arg(S::contactsPerCustomer - 1)
-                .arg(S::customers));
+                .arg(S.contactsPerCustomer)
+                .arg(S.contactsPerCustomer - 1)
+                .arg(S.customers));
     db.exec(QStringLiteral("INSERT INTO att (ID, custnr, navn, email, tlf) "
                            "SELECT %1 * (c.id - 1) + s.seq, c.custnr, CONCAT(%2, ' ', %3), "
                            "  CONCAT('kontakt', %1 * (c.id - 1) + s.seq, '@example.dk'), "
                            "  CONCAT('5', LPAD(%1 * (c.id - 1) + s.seq, 7, '0')) "
                            "FROM cust c JOIN seq_1_to_%1 s")
-                .arg(S::contactsPerCustomer)
+                .arg(S.contactsPerCustomer)
                 .arg(pick(QStringLiteral("1 + (c.id + s.seq * 7) % 20"), firstNames),
                      pick(QStringLiteral("1 + (c.id * 3 + s.seq) % 20"), lastNames)));
 
@@ -188,7 +189,7 @@ void generate(Database& db)
                 "dato, UsefromDate, UseTillDate, DeliveryDate, ReturnDate, levering, pcnr, faknr, fakdate, fakaf, "
                 "kreditnr, ver, ikpak, pak, fak, retur, export, slettet) "
                 "SELECT o.seq, CAST(%1 + o.seq - 1 AS CHAR), o.st, IF(o.seq % 20 = 1, '1', '0'), c.custnr, "
-                "  1 + (o.seq > %2), c.navn, c.postnr, c.postby, c.tlf, c.mobil, c.email, c.adresse, "
+                "  1 + (o.seq - 1) DIV %2, c.navn, c.postnr, c.postby, c.tlf, c.mobil, c.email, c.adresse, "
                 "  c.navn, c.adresse, c.postnr, c.postby, c.tlf, c.mobil, c.email, c.fakmail, "
                 "  a.navn, a.email, a.tlf, CAST(a.ID AS CHAR), %3, '', %4, '', '', c.Price1, '0', c.betaling, "
                 "  CAST(o.seq % 200 AS CHAR), 0, o.d - INTERVAL 20 DAY, o.d, o.d + INTERVAL o.len DAY, o.d, "
@@ -198,20 +199,29 @@ void generate(Database& db)
                 "  IF(o.st IN ('3', '8'), '2.19.0.1', ''), '0', '0', IF(o.st = '3', '1', '0'), "
                 "  IF(o.st IN ('3', '8'), 1, NULL), '0', '0' "
                 "FROM (SELECT seq, d, len, "
-                "        CASE WHEN seq % 10 = 0 THEN IF(seq % 20 = 0, '5', '2') "
+                "        CASE WHEN seq % 10 = 0%7 THEN IF(seq % 20 = 0, '5', '2') "
                 "             WHEN d < CURDATE() - INTERVAL 14 DAY THEN IF(seq % 97 = 0, '8', '3') "
                 "             ELSE ELT(1 + seq % 3, '0', '1', '4') END AS st "
-                "      FROM (SELECT seq, CURDATE() - INTERVAL 730 DAY + INTERVAL ((seq * 13) % 910) DAY AS d, "
+                "      FROM (SELECT seq, CURDATE() - INTERVAL %8 DAY + INTERVAL %9 DAY AS d, "
                 "                   seq % 4 AS len FROM seq_1_to_%5) x) o "
                 "JOIN cust c ON c.id = 1 + (o.seq * 7) % %2 "
                 "JOIN att a ON a.ID = %6 * (c.id - 1) + 1")
-                .arg(S::firstOrderNumber)
-                .arg(S::customers)
+                .arg(S.firstOrderNumber)
+                .arg(S.customers)
                 .arg(pick(QStringLiteral("1 + o.seq % 10"), occasions), pick(QStringLiteral("1 + o.seq % 10"), initials))
-                .arg(S::orders)
-                .arg(S::contactsPerCustomer));
+                .arg(S.orders)
+                .arg(S.contactsPerCustomer)
+                .arg(S.quoteDays > 0 ? QStringLiteral(" AND d >= CURDATE() - INTERVAL %1 DAY").arg(S.quoteDays)
+                                     : QString())
+                .arg(S.daysBack)
+                .arg(S.bookedAhead > 0
+                         ? QStringLiteral("((seq - 1) * %1 DIV %2 + (seq * 13) % %3)")
+                               .arg(S.daysSpread)
+                               .arg(S.orders)
+                               .arg(S.bookedAhead)
+                         : QStringLiteral("((seq * 13) % %1)").arg(S.daysSpread)));
     // Each customer has two orders (7 and the customer count share no factor).
-    db.exec(QStringLiteral("UPDATE cust SET unr = %1").arg(S::orders / S::customers));
+    db.exec(QStringLiteral("UPDATE cust SET unr = %1").arg(S.orders / S.customers));
 
     progress("ordrelinjer");
     db.exec(QStringLiteral(
@@ -224,8 +234,8 @@ void generate(Database& db)
                 "  m.dato, m.custnr, m.navn, v.indpris, '', '0', 0, '0', m.UseTillDate, m.UsefromDate, "
                 "  m.DeliveryDate, m.ReturnDate "
                 "FROM mainordre m JOIN seq_1_to_%1 s JOIN vare v ON v.ID = 1 + (m.ID * 31 + s.seq * 977) % %2")
-                .arg(S::linesPerOrder)
-                .arg(S::items - 3));
+                .arg(S.linesPerOrder)
+                .arg(S.items - 3));
     db.exec(QStringLiteral(
         "UPDATE mainordre m JOIN (SELECT ordrenr, SUM(CAST(antal AS DECIMAL(12,2)) "
         "  * CAST(REPLACE(Price1, ',', '.') AS DECIMAL(12,2))) AS t FROM ordre GROUP BY ordrenr) x "
@@ -242,9 +252,33 @@ void generate(Database& db)
 
     db.exec(QStringLiteral("UPDATE setup SET navn = 'Bench Festudlejning ApS', ordrenr = ?, faknr = ?, "
                            "kreditnr = ?, forcast = CURDATE() - INTERVAL 10 DAY"),
-            {S::firstOrderNumber + S::orders - 1, S::orders + 1, S::orders + 1});
+            {S.firstOrderNumber + S.orders - 1, S.orders + 1, S.orders + 1});
+
+    if (S.packages > 0) {
+        progress("pakker");
+        // Packages of five items of their group, numbered per group.
+        db.exec(QStringLiteral("INSERT INTO pakkegruppe (ID, nr, navn, vgruppe, price1, moms, norabat, otekstshow, "
+                               "ftekstshow) "
+                               "SELECT seq, CAST(1 + (seq - 1) DIV %1 AS CHAR), CONCAT('Pakke ', seq), "
+                               "  CAST(10 + (seq - 1) % %1 AS CHAR), '995,00', '25', '0', '0', '0' "
+                               "FROM seq_1_to_%2")
+                    .arg(S.groups)
+                    .arg(S.packages));
+        db.exec(QStringLiteral("INSERT INTO pakkevare (gruppe, nr, navn, pris, antal, moms) "
+                               "SELECT p.nr, v.vnr, v.vnavn, v.price1, CAST(1 + k.seq AS CHAR), '25' "
+                               "FROM pakkegruppe p JOIN seq_1_to_5 k "
+                               "JOIN vare v ON v.ID = 1 + (p.ID * 37 + k.seq * 101) % %1")
+                    .arg(S.items - 3));
+    }
 
     std::fprintf(stderr, "bench-databasen: færdig efter %lld s\n", static_cast<long long>(timer.elapsed() / 1000));
+}
+
+namespace {
+
+void generate(Database& db)
+{
+    fillBenchData(db, BenchShape{});
 }
 
 } // namespace

@@ -11,10 +11,16 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <mysql.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace vardolin::bench {
 
@@ -52,6 +58,16 @@ inline qint64 streamRows(MYSQL* connection, const QString& sql)
 inline qint64 streamRows(MYSQL* connection, const char* sql)
 {
     return streamRows(connection, QByteArray(sql));
+}
+
+// `sql` with its one value, a date-time, written in place of its "?" (when
+// it has one).
+inline QByteArray withDateTimeWrittenIn(QString sql, const QVariantList& values)
+{
+    const qsizetype mark = sql.indexOf(QLatin1Char('?'));
+    if (mark >= 0)
+        sql.replace(mark, 1, values.value(0).toDateTime().toString(QStringLiteral("''yyyy-MM-dd hh:mm:ss''")));
+    return sql.toUtf8();
 }
 
 // Sends one statement and drops any result; false on an error.
@@ -106,6 +122,68 @@ inline bool runTransaction(MYSQL* connection, const QList<QByteArray>& statement
     }
     return endTransaction(connection, ok);
 }
+
+// Connections of a floor's own to `config`'s database through the client
+// library, logged in once beforehand: a floor that reads on several
+// connections side by side, as the action it stands beside does.
+class ClientConnections {
+public:
+    ClientConnections(const DbConfig& config, int count)
+    {
+        const QByteArray host = config.host.toUtf8();
+        const QByteArray user = config.user.toUtf8();
+        const QByteArray password = config.password.toUtf8();
+        const QByteArray database = config.database.toUtf8();
+        for (int i = 0; i < count; ++i) {
+            MYSQL* connection = mysql_init(nullptr);
+            mysql_options(connection, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+            if (!mysql_real_connect(connection, host.constData(), user.constData(), password.constData(),
+                                    database.constData(), static_cast<unsigned int>(config.port), nullptr, 0)) {
+                error_ = QString::fromUtf8(mysql_error(connection));
+                mysql_close(connection);
+                continue;
+            }
+            connections_.push_back(connection);
+        }
+    }
+    ~ClientConnections()
+    {
+        for (MYSQL* connection : connections_)
+            mysql_close(connection);
+    }
+    ClientConnections(const ClientConnections&) = delete;
+    ClientConnections& operator=(const ClientConnections&) = delete;
+
+    // Empty when every connection logged in.
+    const QString& error() const { return error_; }
+    qsizetype size() const { return qsizetype(connections_.size()); }
+    MYSQL* at(qsizetype i) const { return connections_[size_t(i)]; }
+
+    // Streams `sql[i]` on connection i, each in a thread of its own, all
+    // at once; the rows read in all, or -1 when one failed.
+    qint64 streamSideBySide(const QList<QByteArray>& sql)
+    {
+        if (sql.size() > size())
+            return -1;
+        std::vector<qint64> rows(size_t(sql.size()), 0);
+        std::vector<std::thread> threads;
+        for (qsizetype i = 0; i < sql.size(); ++i)
+            threads.emplace_back([&, i] { rows[size_t(i)] = streamRows(at(i), sql[i]); });
+        for (std::thread& thread : threads)
+            thread.join();
+        qint64 all = 0;
+        for (qint64 n : rows) {
+            if (n < 0)
+                return -1;
+            all += n;
+        }
+        return all;
+    }
+
+private:
+    std::vector<MYSQL*> connections_;
+    QString error_;
+};
 
 // A table of counters (id, n) in the bench database, named after this
 // process and its number in it and filled from `rows` (a SELECT of id and starting value), dropped

@@ -19,10 +19,9 @@ namespace vardolin {
 
 namespace {
 
-// The lines are read on this many connections side by side, each taking the
-// orders whose id leaves its remainder: the server joins and the program
-// reads the texts in parallel.
-constexpr int readingConnections = 4;
+// The lines are read on connections side by side: the server joins and the
+// program reads the texts in parallel.
+constexpr int readingConnections = rentalStatisticsConnections;
 
 // Per item, as the server compares item numbers (without regard to case).
 struct ItemSums {

@@ -33,6 +33,10 @@ struct StatisticsChoice {
     QString groupNumber;
 };
 
+// The lines are read on this many connections side by side, each taking the
+// orders whose ID leaves its remainder (MOD(ID, count) = part).
+inline constexpr int rentalStatisticsConnections = 4;
+
 // The invoiced orders (status 3) delivered from `from` to the end of `to`:
 // one row per item, by item number. Group headings (10) and text lines (30,
 // 31) are left out. A blank price counts 0. Throws DbError.

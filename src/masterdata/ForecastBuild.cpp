@@ -39,9 +39,6 @@ constexpr int RowsPerProgress = 150;
 // How much of the streamed file is made at a time.
 constexpr size_t StreamChunkBytes = 256 * 1024;
 
-// Connections that read the saved order lines side by side in a build.
-constexpr int LineReadingConnections = 4;
-
 // How long a build on a busy cluster goes on trying to get its locks.
 constexpr qint64 ClusterBuildPatienceMs = 60000;
 
@@ -405,7 +402,7 @@ ForecastBuildSummary buildOnce(Database& db, const QDateTime& base, const Foreca
     // the locks hold on every node, and once the node has every commit made
     // before them).
     auto reading = std::async(std::launch::async, [config = db.config(), base] {
-        return forecastdetail::readReservingLinesAtOnce(config, base, LineReadingConnections);
+        return forecastdetail::readReservingLinesAtOnce(config, base, rebuildLineReadingConnections);
     });
     if (!locking.onCluster())
         deleteOldRows();

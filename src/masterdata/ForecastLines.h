@@ -35,6 +35,9 @@ struct ReservingLine {
 std::vector<ReservingLine> readReservingLines(Database& db, const QDateTime& base,
                                               const std::optional<QString>& itemNumber = {});
 
+// Connections that read the saved order lines side by side in a rebuild.
+inline constexpr int rebuildLineReadingConnections = 4;
+
 // Every item's lines as above, read at once over `connections` connections of
 // their own (as `config` logs in), each taking a share of the window's
 // delivery dates: the server reads the shares side by side. Each connection

@@ -111,6 +111,13 @@ void LineListPanel::fill()
     fillLineList(lineList_, rows);
 }
 
+void LineListPanel::fill(QList<WorkLine>& lines)
+{
+    QList<LineListRow> rows;
+    runAction(prompter_, [&] { rows = lines_.listRows(lines); });
+    fillLineList(lineList_, rows);
+}
+
 bool LineListPanel::refusedAsIssued()
 {
     if (!editor_.entry().head.amountLocked)

@@ -43,6 +43,8 @@ public:
 
     // Rebuilds the list from this workstation's work lines.
     void fill();
+    // The same from the work lines just read (see OrderLines::listRows).
+    void fill(QList<WorkLine>& lines);
     // Edits the selected line in "Ret vare".
     void editSelected();
     // Deletes the selected line after the confirmation.

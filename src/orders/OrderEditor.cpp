@@ -176,12 +176,25 @@ void OrderEditor::refreshLinesView()
         view->fillOrderLinesView();
 }
 
+void OrderEditor::refreshLinesView(QList<WorkLine>& lines)
+{
+    if (OrderLinesView* view = linesView())
+        view->fillOrderLinesView(lines);
+}
+
 std::optional<QString> OrderEditor::calcOrderTotal()
 {
     if (state_.webOrderOnScreen)
         return std::nullopt;
+    return calcOrderTotal(workLines());
+}
+
+std::optional<QString> OrderEditor::calcOrderTotal(const QList<WorkLine>& workLines)
+{
+    if (state_.webOrderOnScreen)
+        return std::nullopt;
     QList<TotalLine> lines;
-    for (const WorkLine& line : workLines())
+    for (const WorkLine& line : workLines)
         lines.append({line.type, line.quantity, line.prices[0], line.discount, line.noDiscount});
     const OrderCustomer& customer = entry_.head.customer;
     return vardolin::calcOrderTotal(lines, customer.discount, customer.drivingCharge);
@@ -189,7 +202,15 @@ std::optional<QString> OrderEditor::calcOrderTotal()
 
 bool OrderEditor::updateTotal()
 {
-    const std::optional<QString> total = calcOrderTotal();
+    // A web order's total is its own: no work lines are read for it.
+    if (state_.webOrderOnScreen)
+        return true;
+    return updateTotal(workLines());
+}
+
+bool OrderEditor::updateTotal(const QList<WorkLine>& lines)
+{
+    const std::optional<QString> total = calcOrderTotal(lines);
     if (total)
         entry_.head.total = *total;
     return !total || !total->isEmpty();

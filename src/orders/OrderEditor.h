@@ -28,6 +28,9 @@ public:
     virtual ~OrderLinesView() = default;
     // Rebuilds the line list from this workstation's work lines.
     virtual void fillOrderLinesView() = 0;
+    // The same from the work lines just read; a tallied quantity the list
+    // writes to a line is written to `lines` too.
+    virtual void fillOrderLinesView(QList<WorkLine>& lines) = 0;
 };
 
 // The order list as the new-document commands leave it. Nothing until the
@@ -124,13 +127,19 @@ public:
     void refreshDepartments();
     // The screen's line list again, after the work lines changed.
     void refreshLinesView();
+    // The same from the work lines just read (see OrderLinesView).
+    void refreshLinesView(QList<WorkLine>& lines);
     // The order's total over the work lines, the order discount and the
     // driving charge: the empty text when a number cannot be read, nothing
     // while a web order is on screen ("Total" then keeps the web order's own).
     std::optional<QString> calcOrderTotal();
+    // The same over the work lines just read.
+    std::optional<QString> calcOrderTotal(const QList<WorkLine>& lines);
     // "Total" := calcOrderTotal, unless it gave nothing. False when a number
     // could not be read ("Total" is then empty).
     bool updateTotal();
+    // The same over the work lines just read.
+    bool updateTotal(const QList<WorkLine>& lines);
     // "R/T. " left: the total again. A number that cannot be read shows
     // "Fejl i felt", leaves "Total" as it was and gives false: the caller
     // puts the focus back into the field.

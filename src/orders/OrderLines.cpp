@@ -393,13 +393,25 @@ QList<WorkLine> OrderLines::workLines()
 
 QList<LineListRow> OrderLines::listRows()
 {
-    LineList list = buildLineList(workLines(), state_.referenceTally);
+    QList<WorkLine> lines = workLines();
+    return listRows(lines);
+}
+
+QList<LineListRow> OrderLines::listRows(QList<WorkLine>& lines)
+{
+    LineList list = buildLineList(lines, state_.referenceTally);
     if (!list.referenceSums.isEmpty()) {
         runTransaction(db_, [&] {
             for (const ReferenceSum& sum : list.referenceSums)
                 db_.exec(QStringLiteral("UPDATE gemvare SET antal = ? WHERE ID = ? AND pcnr = ?"),
                          {sum.quantity, sum.lineId, state_.workstationId});
         });
+        for (const ReferenceSum& sum : list.referenceSums) {
+            for (WorkLine& line : lines) {
+                if (line.id == sum.lineId)
+                    line.quantity = sum.quantity;
+            }
+        }
     }
     return list.rows;
 }

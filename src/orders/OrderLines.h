@@ -168,6 +168,9 @@ public:
     // The rows of the list; the tallied quantities of reference items are
     // written to their lines first, in one transaction.
     QList<LineListRow> listRows();
+    // The same from the work lines just read (workLines()): a tallied
+    // quantity written to a line is written to `lines` too.
+    QList<LineListRow> listRows(QList<WorkLine>& lines);
 
     enum class EditCheck { Allowed, WebOrder, NoUseDate };
     // Whether lines may be edited: not in a web order ("Du kan ikke rette i

@@ -486,10 +486,51 @@ OrderLists::ListQuery OrderLists::listQuery(OrderListKind kind)
 
 std::pair<QString, QVariantList> OrderLists::orderListStatement()
 {
-    const ListQuery list = listQuery(OrderListKind::Orders);
-    return {QStringLiteral("SELECT %1 FROM mainordre WHERE %2 ORDER BY %3")
-                .arg(list.columns, list.where, list.order.join(QStringLiteral(", "))),
-            list.values};
+    return listStatement(OrderListKind::Orders);
+}
+
+std::pair<QString, QVariantList> OrderLists::listStatement(OrderListKind kind)
+{
+    switch (kind) {
+    case OrderListKind::Orders:
+    case OrderListKind::Quotes: {
+        const ListQuery list = listQuery(kind);
+        return {QStringLiteral("SELECT %1 FROM mainordre WHERE %2 ORDER BY %3")
+                    .arg(list.columns, list.where, list.order.join(QStringLiteral(", "))),
+                list.values};
+    }
+    case OrderListKind::CreditNotes:
+        // The number column shows the credit-note number.
+        return {QStringLiteral("SELECT ID, custnr, unr, navn, anledning, UsefromDate, dato, weborder, status, kreditnr, "
+                               "kreditnr AS faknr, fakdate, CAST(total AS CHAR) AS total FROM mainordre "
+                               "WHERE status IN (%1) ORDER BY navn, custnr")
+                    .arg(statusListSql(creditNoteStatuses)),
+                {}};
+    case OrderListKind::Invoices: {
+        const int months = invoiceListMonths(
+            db_.scalar(QStringLiteral("SELECT fakmonth FROM setup ORDER BY ID LIMIT 1")).toString());
+        QString sql = QStringLiteral("SELECT ID, custnr, unr, navn, anledning, DeliveryDate, UsefromDate, UseTillDate, "
+                                     "ReturnDate, dato, weborder, status, faknr, fakdate, CAST(total AS CHAR) AS total "
+                                     "FROM mainordre "
+                                     "WHERE status IN (%1)")
+                          .arg(statusListSql({OrderStatus::Invoiced}));
+        QVariantList values;
+        if (months > 0) {
+            sql += QStringLiteral(" AND dato >= ?");
+            values << QDateTime(today_().addDays(-31 * months), QTime(0, 0));
+        }
+        sql += QStringLiteral(" ORDER BY navn, custnr");
+        return {sql, values};
+    }
+    case OrderListKind::FullInvoices:
+        return {QStringLiteral("SELECT ID, custnr, unr, navn, anledning, UsefromDate, DeliveryDate, "
+                               "UseTillDate, ReturnDate, dato, weborder, status, faknr, fakdate, retur, "
+                               "CAST(total AS CHAR) AS total "
+                               "FROM mainordre WHERE status IN (%1) ORDER BY navn, custnr")
+                    .arg(statusListSql({OrderStatus::Invoiced})),
+                {}};
+    }
+    return {};
 }
 
 QList<OrderListRow> OrderLists::readList(const QString& sql, const QVariantList& values, ListFiller filler)
@@ -533,10 +574,8 @@ QList<OrderListRow> OrderLists::orderList()
 
 QList<OrderListRow> OrderLists::quoteList()
 {
-    const ListQuery list = listQuery(OrderListKind::Quotes);
-    return readList(QStringLiteral("SELECT %1 FROM mainordre WHERE %2 ORDER BY %3")
-                        .arg(list.columns, list.where, list.order.join(QStringLiteral(", "))),
-                    list.values, list.filler);
+    const auto [sql, values] = listStatement(OrderListKind::Quotes);
+    return readList(sql, values, ListFiller::General);
 }
 
 std::optional<OrderListRow> OrderLists::listedRow(OrderListKind kind, const QString& orderNumber)
@@ -573,43 +612,26 @@ bool OrderLists::listsBefore(OrderListKind kind, const OrderListRow& a, const Or
     return db_.scalar(QStringLiteral("SELECT %1 < %1").arg(tuple), key(a) + key(b)).toInt() == 1;
 }
 
+QList<OrderListRow> OrderLists::readListOf(OrderListKind kind, ListFiller filler)
+{
+    const auto [sql, values] = listStatement(kind);
+    QSqlQuery query = db_.exec(sql, values);
+    return readOrderListRows(query, texts_, filler);
+}
+
 QList<OrderListRow> OrderLists::creditNoteList()
 {
-    // The number column shows the credit-note number.
-    QSqlQuery query = db_.exec(QStringLiteral("SELECT ID, custnr, unr, navn, anledning, UsefromDate, dato, weborder, "
-                                              "status, kreditnr, kreditnr AS faknr, fakdate, CAST(total AS CHAR) AS total FROM mainordre "
-                                              "WHERE status IN (%1) ORDER BY navn, custnr")
-                                                   .arg(statusListSql(creditNoteStatuses)));
-    return readOrderListRows(query, texts_, ListFiller::CreditNotes);
+    return readListOf(OrderListKind::CreditNotes, ListFiller::CreditNotes);
 }
 
 QList<OrderListRow> OrderLists::datedInvoiceList()
 {
-    const int months = invoiceListMonths(
-        db_.scalar(QStringLiteral("SELECT fakmonth FROM setup ORDER BY ID LIMIT 1")).toString());
-    QString sql = QStringLiteral("SELECT ID, custnr, unr, navn, anledning, DeliveryDate, UsefromDate, UseTillDate, "
-                                 "ReturnDate, dato, weborder, status, faknr, fakdate, CAST(total AS CHAR) AS total "
-                                 "FROM mainordre "
-                                 "WHERE status IN (%1)")
-                      .arg(statusListSql({OrderStatus::Invoiced}));
-    QList<QVariant> values;
-    if (months > 0) {
-        sql += QStringLiteral(" AND dato >= ?");
-        values << QDateTime(today_().addDays(-31 * months), QTime(0, 0));
-    }
-    sql += QStringLiteral(" ORDER BY navn, custnr");
-    QSqlQuery query = db_.exec(sql, values);
-    return readOrderListRows(query, texts_, ListFiller::General);
+    return readListOf(OrderListKind::Invoices, ListFiller::General);
 }
 
 QList<OrderListRow> OrderLists::fullInvoiceList()
 {
-    QSqlQuery query = db_.exec(QStringLiteral("SELECT ID, custnr, unr, navn, anledning, UsefromDate, DeliveryDate, "
-                                              "UseTillDate, ReturnDate, dato, weborder, status, faknr, fakdate, retur, "
-                                              "CAST(total AS CHAR) AS total "
-                                              "FROM mainordre WHERE status IN (%1) ORDER BY navn, custnr")
-                                                   .arg(statusListSql({OrderStatus::Invoiced})));
-    return readOrderListRows(query, texts_, ListFiller::General);
+    return readListOf(OrderListKind::FullInvoices, ListFiller::General);
 }
 
 void OrderLists::invoiceReadyChanged(qint64 id)

@@ -110,6 +110,8 @@ public:
     QList<OrderListRow> orderList();
     // The order list's statement and its values, as orderList runs it.
     std::pair<QString, QVariantList> orderListStatement();
+    // A list's statement and its values, as the list of that kind runs it.
+    std::pair<QString, QVariantList> listStatement(OrderListKind kind);
     // The quote list: quotes (2) and e-mailed ones (5), by customer number
     // and order counter.
     QList<OrderListRow> quoteList();
@@ -148,6 +150,8 @@ private:
     ListQuery listQuery(OrderListKind kind);
     // The rows of a statement on the columns of the order or quote list.
     QList<OrderListRow> readList(const QString& sql, const QVariantList& values, ListFiller filler);
+    // The rows of the list of that kind, read the usual way.
+    QList<OrderListRow> readListOf(OrderListKind kind, ListFiller filler);
 
     Database& db_;
     Prompter& prompter_;

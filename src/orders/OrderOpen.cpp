@@ -39,12 +39,11 @@ QString documentOrCustomer(const QString& document, const QString& customer)
 
 } // namespace
 
-std::optional<SavedDocumentHead> readSavedDocumentHead(Database& db, qint64 headId)
+namespace {
+
+// The head on the query's row (openedHeadColumns first).
+SavedDocumentHead headOnRow(const QSqlQuery& query)
 {
-    QSqlQuery query = db.exec(
-        QStringLiteral("SELECT %1 FROM mainordre WHERE ID = ?").arg(columnList(openedHeadColumns)), {headId});
-    if (!query.next())
-        return std::nullopt;
     const QSqlRecord r = query.record();
     SavedDocumentHead head;
     head.id = query.value(0).toLongLong();
@@ -93,6 +92,35 @@ std::optional<SavedDocumentHead> readSavedDocumentHead(Database& db, qint64 head
     return head;
 }
 
+// The version of the saved document `orderNumber` whose head, read with its
+// row locked (shared), was saved at `savedAt` by these initials.
+SavedDocumentVersion versionOf(Database& db, const QString& orderNumber, const QDateTime& savedAt,
+                               const QString& lastChangedBy, const QString& createdBy)
+{
+    SavedDocumentVersion version;
+    version.savedAt = savedAt;
+    version.savedBy = lastChangedBy.trimmed();
+    if (version.savedBy.isEmpty())
+        version.savedBy = createdBy.trimmed();
+    // A save locks the head before it touches the lines: with the head
+    // locked, the lines read are those of the save just read.
+    version.lastLineId =
+        db.scalar(QStringLiteral("SELECT MAX(ID) FROM ordre WHERE ordrenr = ? LOCK IN SHARE MODE"), {orderNumber})
+            .toLongLong();
+    return version;
+}
+
+} // namespace
+
+std::optional<SavedDocumentHead> readSavedDocumentHead(Database& db, qint64 headId)
+{
+    QSqlQuery query = db.exec(
+        QStringLiteral("SELECT %1 FROM mainordre WHERE ID = ?").arg(columnList(openedHeadColumns)), {headId});
+    if (!query.next())
+        return std::nullopt;
+    return headOnRow(query);
+}
+
 OrderEditMode editModeOfStatus(const QString& status)
 {
     const std::optional<OrderStatus> stored = orderStatusOf(status);
@@ -103,35 +131,65 @@ OrderEditMode editModeOfStatus(const QString& status)
     return OrderEditMode::EditOrder;
 }
 
+namespace {
+
+// What one line tells besides itself, taken in the order the lines are
+// copied in.
+void tellLine(CopiedLines& copied, const QString& reference, const QString& quantity, const QString& type,
+              const QString& price)
+{
+    ++copied.count;
+    const QString item = reference.trimmed();
+    if (!item.isEmpty()) {
+        const double amount = parseAmount(quantity).value_or(0);
+        if (AppState::ReferenceTally* row = tallyRow(copied.tally, item))
+            row->quantity += amount;
+        else
+            copied.tally.append({item, amount});
+    }
+    if (type.trimmed().toInt() == lineTypeNumber(LineType::Driving))
+        copied.drivingPrice = price;
+}
+
+QString copiedLineOrder(SavedLinesUse use)
+{
+    return use == SavedLinesUse::Open ? QStringLiteral("linienr, ID") : QStringLiteral("vnr, ID");
+}
+
+} // namespace
+
 CopiedLines copySavedLinesToWorkLines(Database& db, const QString& workstationId, const QString& orderNumber,
                                       SavedLinesUse use)
 {
-    const bool open = use == SavedLinesUse::Open;
-    const QString order = open ? QStringLiteral("linienr, ID") : QStringLiteral("vnr, ID");
     // What the lines tell besides themselves, read in the order they are
     // copied in.
-    QSqlQuery lines = db.exec(
-        QStringLiteral("SELECT refnr1, antal, varetype, Price1 FROM ordre WHERE ordrenr = ? ORDER BY %1").arg(order),
-        {textValue(orderNumber)});
+    QSqlQuery lines = db.exec(QStringLiteral("SELECT refnr1, antal, varetype, Price1 FROM ordre WHERE ordrenr = ? "
+                                             "ORDER BY %1")
+                                  .arg(copiedLineOrder(use)),
+                              {textValue(orderNumber)});
     CopiedLines copied;
     while (lines.next()) {
         auto v = [&](int i) { return lines.value(i).isNull() ? QString() : lines.value(i).toString(); };
-        const QString reference = v(0).trimmed();
-        const QString quantity = v(1);
-        ++copied.count;
-        if (!reference.isEmpty()) {
-            const double amount = parseAmount(quantity).value_or(0);
-            if (AppState::ReferenceTally* row = tallyRow(copied.tally, reference))
-                row->quantity += amount;
-            else
-                copied.tally.append({reference, amount});
-        }
-        if (v(2).trimmed().toInt() == lineTypeNumber(LineType::Driving))
-            copied.drivingPrice = v(3);
+        tellLine(copied, v(0), v(1), v(2), v(3));
     }
-    if (copied.count == 0)
-        return copied;
+    if (copied.count > 0)
+        writeSavedLinesAsWorkLines(db, workstationId, orderNumber, use);
+    return copied;
+}
 
+CopiedLines copiedLinesOf(const QList<WorkLine>& lines)
+{
+    CopiedLines copied;
+    for (const WorkLine& line : lines)
+        tellLine(copied, line.reference, line.quantity, line.type, line.prices[0]);
+    return copied;
+}
+
+void writeSavedLinesAsWorkLines(Database& db, const QString& workstationId, const QString& orderNumber,
+                                SavedLinesUse use)
+{
+    const bool open = use == SavedLinesUse::Open;
+    const QString order = copiedLineOrder(use);
     // The lines in one statement, in that order. A text stays a text where
     // the saved line has none; the no-discount flag is kept as a whole
     // number ("1", "0"; what is no number counts as 0). A copy carries no
@@ -153,7 +211,6 @@ CopiedLines copySavedLinesToWorkLines(Database& db, const QString& workstationId
                            "FROM ordre WHERE ordrenr = ? ORDER BY %3")
                 .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), order),
             {textValue(workstationId), textValue(orderNumber), textValue(orderNumber)});
-    return copied;
 }
 
 QString documentHistoryText(const SavedDocumentHead& head)
@@ -169,17 +226,8 @@ std::optional<SavedDocumentVersion> readSavedDocumentVersion(Database& db, qint6
                              {headId});
     if (!head.next())
         return std::nullopt;
-    SavedDocumentVersion version;
-    version.savedAt = head.value(1).toDateTime();
-    version.savedBy = head.value(2).toString().trimmed();
-    if (version.savedBy.isEmpty())
-        version.savedBy = head.value(3).toString().trimmed();
-    // A save locks the head before it touches the lines: with the head
-    // locked, the lines read are those of the save just read.
-    version.lastLineId =
-        db.scalar(QStringLiteral("SELECT MAX(ID) FROM ordre WHERE ordrenr = ? LOCK IN SHARE MODE"), {head.value(0)})
-            .toLongLong();
-    return version;
+    return versionOf(db, head.value(0).toString(), head.value(1).toDateTime(), head.value(2).toString(),
+                     head.value(3).toString());
 }
 
 std::optional<LoadedDocument> loadSavedDocument(Database& db, const QString& workstationId, qint64 headId,
@@ -188,19 +236,28 @@ std::optional<LoadedDocument> loadSavedDocument(Database& db, const QString& wor
     std::optional<LoadedDocument> loaded;
     runTransaction(db, [&] {
         loaded.reset();
-        const std::optional<SavedDocumentVersion> version = readSavedDocumentVersion(db, headId);
-        std::optional<SavedDocumentHead> head = version ? readSavedDocumentHead(db, headId) : std::nullopt;
-        if (!head)
+        // The head and its version in one read, its row locked (shared).
+        QSqlQuery row = db.exec(QStringLiteral("SELECT %1, dato FROM mainordre WHERE ID = ? LOCK IN SHARE MODE")
+                                    .arg(columnList(openedHeadColumns)),
+                                {headId});
+        if (!row.next())
             return;
         LoadedDocument document;
-        document.version = *version;
-        document.head = std::move(*head);
+        document.head = headOnRow(row);
+        document.version = versionOf(db, document.head.orderNumber,
+                                     row.value(int(openedHeadColumns.size())).toDateTime(),
+                                     document.head.lastChangedBy, document.head.createdBy);
         const QList<CustomerRow> customers = customersByNumber(db, document.head.customerNumber);
         if (!customers.isEmpty())
             document.customer = customers.front();
         document.groups = loadItemGroups(db);
         deleteWorkLines(db, workstationId);
-        document.lines = copySavedLinesToWorkLines(db, workstationId, document.head.orderNumber, use);
+        // An opened document's lines are read back for the screen at once:
+        // what they tell is taken from there (copiedLinesOf).
+        if (use == SavedLinesUse::Open)
+            writeSavedLinesAsWorkLines(db, workstationId, document.head.orderNumber, use);
+        else
+            document.lines = copySavedLinesToWorkLines(db, workstationId, document.head.orderNumber, use);
         loaded = std::move(document);
     });
     return loaded;
@@ -233,7 +290,12 @@ bool OrderEditor::openSavedDocument(qint64 headId)
         return false;
     const SavedDocumentHead& doc = loaded->head;
     const std::optional<CustomerRow>& customer = loaded->customer;
-    const CopiedLines& copied = loaded->lines;
+    // The work lines are read once: what they tell, the list and the total
+    // all come from the same read.
+    state_.workLinesByLineNumber = true;
+    QList<WorkLine> lines;
+    const bool read = runAction(prompter_, [&] { lines = workLines(); });
+    const CopiedLines copied = copiedLinesOf(lines);
 
     OrderEntry& e = entry_;
     OrderHead& head = e.head;
@@ -326,13 +388,13 @@ bool OrderEditor::openSavedDocument(qint64 headId)
     state_.referenceTally = copied.tally;
     if (order.delivers && copied.drivingPrice)
         order.drivingCharge = *copied.drivingPrice;
-    state_.workLinesByLineNumber = true;
     head.groups = loaded->groups;
     state_.useDateFilledOnEntry = true;
     if (host_)
         host_->showScreen(Screen::OrderEditor);
-    refreshLinesView();
-    runAction(prompter_, [this] { updateTotal(); });
+    refreshLinesView(lines);
+    if (read)
+        runAction(prompter_, [&] { updateTotal(lines); });
     notifyEntryReloaded();
     return true;
 }

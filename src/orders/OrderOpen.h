@@ -3,6 +3,7 @@
 #include "masterdata/Customers.h"
 #include "masterdata/ItemGroups.h"
 #include "orders/OrderEntry.h"
+#include "orders/WorkLines.h"
 #include "shell/AppState.h"
 
 #include <QDateTime>
@@ -79,6 +80,14 @@ struct CopiedLines {
 CopiedLines copySavedLinesToWorkLines(Database& db, const QString& workstationId, const QString& orderNumber,
                                       SavedLinesUse use);
 
+// The copy alone, in one INSERT ... SELECT, without reading what the lines tell.
+void writeSavedLinesAsWorkLines(Database& db, const QString& workstationId, const QString& orderNumber,
+                                SavedLinesUse use);
+
+// What work lines tell, as copySavedLinesToWorkLines tells it of the lines it
+// copied when they are read back in the order it copied them.
+CopiedLines copiedLinesOf(const QList<WorkLine>& lines);
+
 // The version of the saved document with this head ID, read with the head
 // row locked (shared), so that no save of it can be half-way meanwhile;
 // nothing when it no longer exists.
@@ -86,7 +95,9 @@ std::optional<SavedDocumentVersion> readSavedDocumentVersion(Database& db, qint6
 
 // A saved document read for the order screen: its head, its customer (the
 // first with its number, when there is one) and the item groups; its lines
-// have replaced this workstation's work lines.
+// have replaced this workstation's work lines. What the lines tell (`lines`)
+// is read for a copy; an opened document's is left to copiedLinesOf of the
+// work lines read back.
 struct LoadedDocument {
     SavedDocumentHead head;
     std::optional<CustomerRow> customer;

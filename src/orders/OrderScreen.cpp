@@ -582,6 +582,14 @@ void OrderScreen::fillOrderLinesView()
         lineListPanel_->fill();
 }
 
+void OrderScreen::fillOrderLinesView(QList<WorkLine>& lines)
+{
+    if (editor_.state().webOrderOnScreen)
+        fillLineList(lineList_, webOrderLineRows(editor_.entry().webLines));
+    else
+        lineListPanel_->fill(lines);
+}
+
 void OrderScreen::showTotal()
 {
     runAction(prompter_, [this] { editor_.updateTotal(); });

@@ -72,6 +72,7 @@ public:
     void showDeliveryAddress() override;
     // OrderLinesView: the line list.
     void fillOrderLinesView() override;
+    void fillOrderLinesView(QList<WorkLine>& lines) override;
 
     // Built when first wanted.
     CustomerCardDialog* customerCard();

@@ -568,9 +568,11 @@ bool Database::tryExec(QSqlQuery& query, const QString& sql, const QVariantList&
     // Outside a transaction a change always goes through the server's
     // prepare step, even without values: a connection that died while idle
     // shows at the prepare, before anything has run, so that the change can
-    // safely be made on a new one.
-    if (values.isEmpty() && isRepeatable(sql))
-        return query.exec(sql);
+    // safely be made on a new one. A read may simply run again on a new
+    // connection: it goes as text with its values written in, one round
+    // trip instead of a prepare, an execute and a close.
+    if (isRepeatable(sql))
+        return query.exec(values.isEmpty() ? sql : withValues(db_.driver(), sql, values));
     stage = Stage::Prepare;
     if (!query.prepare(sql))
         return false;

@@ -6,8 +6,11 @@
 #include "shell/TextFile.h"
 
 #include <QDir>
+#include <QMap>
 #include <QSet>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace vardolin {
 
@@ -18,18 +21,26 @@ const QString starLine = QStringLiteral("-*******************************-");
 SchemaStep column(const char* table, const char* name, const char* type)
 {
     return {SchemaStep::Kind::Column, QString::fromLatin1(table), QString::fromLatin1(name),
-            QString::fromLatin1(type), {}, {}, {}};
+            QString::fromLatin1(type), {}, {}, {}, {}, {}};
 }
 
 SchemaStep table(const char* name, const char* create, const char* title, const char* existed)
 {
     return {SchemaStep::Kind::Table, QString::fromLatin1(name), {}, {}, QString::fromLatin1(create),
-            QString::fromLatin1(title), QString::fromLatin1(existed)};
+            QString::fromLatin1(title), QString::fromLatin1(existed), {}, {}};
 }
 
 SchemaStep uniqueKey(const char* table, const char* name)
 {
-    return {SchemaStep::Kind::UniqueKey, QString::fromLatin1(table), QString::fromLatin1(name), {}, {}, {}, {}};
+    return {SchemaStep::Kind::UniqueKey, QString::fromLatin1(table), QString::fromLatin1(name), {}, {}, {}, {}, {}, {}};
+}
+
+SchemaStep index(const char* table, const char* name, std::initializer_list<const char*> columns)
+{
+    QStringList names;
+    for (const char* c : columns)
+        names.append(QString::fromLatin1(c));
+    return {SchemaStep::Kind::Index, QString::fromLatin1(table), {}, {}, {}, {}, {}, QString::fromLatin1(name), names};
 }
 
 std::vector<SchemaSection> buildSections()
@@ -134,10 +145,19 @@ std::vector<SchemaSection> buildSections()
                   column("ordre", "DeliveryD", "Date"), column("ordre", "ReturnD", "Date"),
                   // Two orders never share a number.
                   uniqueKey("mainordre", "ordrenr"),
+                  // The lists, the opened order, the forecast, the statistics
+                  // and the exports read a few rows of years of orders.
+                  index("mainordre", "mainordre_custnr", {"custnr"}),
+                  index("mainordre", "mainordre_status_return", {"status", "ReturnDate"}),
+                  index("mainordre", "mainordre_status_dato", {"status", "dato"}),
+                  index("mainordre", "mainordre_status_fakdate", {"status", "fakdate"}),
+                  index("mainordre", "mainordre_delivery", {"DeliveryDate"}),
+                  index("ordre", "ordre_ordrenr", {"ordrenr", "linienr"}),
+                  index("ordre", "ordre_vnr", {"vnr"}),
                   // The program's locks, which hold across the nodes of a cluster.
                   {SchemaStep::Kind::Table, QString::fromLatin1(leaseTableName), {}, {}, leaseTableCreate(),
                    QStringLiteral("-  Opretter programlås Tabel"),
-                   QStringLiteral("- programlås tabel var oprettet")}}});
+                   QStringLiteral("- programlås tabel var oprettet"), {}, {}}}});
     return s;
 }
 
@@ -309,6 +329,74 @@ void ensureUniqueKey(Database& db, const SchemaStep& step, UpgradeLog& log)
     }
 }
 
+// The columns of each index of the table, in their order, by index name.
+QMap<QString, QStringList> tableIndexes(Database& db, const QString& table)
+{
+    QMap<QString, QStringList> indexes;
+    QSqlQuery query = db.exec(QStringLiteral("SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS "
+                                             "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
+                                             "ORDER BY INDEX_NAME, SEQ_IN_INDEX"),
+                              {table});
+    while (query.next())
+        indexes[query.value(0).toString()].append(query.value(1).toString());
+    return indexes;
+}
+
+// Whether an index of the table begins with the step's columns.
+bool hasIndexOver(const QMap<QString, QStringList>& indexes, const SchemaStep& step)
+{
+    for (const QStringList& columns : indexes) {
+        if (columns.size() < step.columns.size())
+            continue;
+        bool same = true;
+        for (qsizetype i = 0; i < step.columns.size() && same; ++i)
+            same = columns[i].compare(step.columns[i], Qt::CaseInsensitive) == 0;
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+// Ensures the index and logs the outcome. Never fails the upgrade: the
+// program works without it, only slower. InnoDB makes it online: the other
+// workstations go on reading and writing the table meanwhile.
+void ensureIndex(Database& db, const SchemaStep& step, UpgradeLog& log)
+{
+    const QString quoted = QStringLiteral("\"%1 (%2)\"").arg(step.table, step.columns.join(QStringLiteral(", ")));
+    try {
+        const QMap<QString, QStringList> indexes = tableIndexes(db, step.table);
+        if (hasIndexOver(indexes, step)) {
+            log.add(quoted + QStringLiteral("  Indeks findes"));
+            return;
+        }
+        QString name = step.index;
+        const auto taken = [&indexes](const QString& candidate) {
+            const QStringList names = indexes.keys();
+            return std::any_of(names.begin(), names.end(), [&candidate](const QString& n) {
+                return n.compare(candidate, Qt::CaseInsensitive) == 0;
+            });
+        };
+        for (int n = 2; taken(name); ++n)
+            name = step.index + QLatin1Char('_') + QString::number(n);
+        QStringList columns;
+        for (const QString& column : step.columns)
+            columns.append(identifier(column));
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD INDEX %2 (%3)")
+                    .arg(identifier(step.table), identifier(name), columns.join(QStringLiteral(", "))));
+        log.add(QStringLiteral("  Opretter indeks ") + quoted);
+    } catch (const DbError&) {
+        // Another workstation may have made it meanwhile.
+        try {
+            if (hasIndexOver(tableIndexes(db, step.table), step)) {
+                log.add(quoted + QStringLiteral("  Indeks findes"));
+                return;
+            }
+        } catch (const DbError&) {
+        }
+        log.add(QStringLiteral("! Indeks kunne ikke oprettes på ") + quoted);
+    }
+}
+
 // The upgrade's lease keeps two workstations, on one server or on any nodes
 // of a cluster, from altering the same database at once. It only avoids
 // duplicate work: every step is checked again anyway, and a workstation that
@@ -440,6 +528,10 @@ SchemaUpgradeResult runSchemaUpgradeWithoutLogFile(Database& db)
             for (const SchemaStep& step : section.steps) {
                 if (step.kind == SchemaStep::Kind::UniqueKey) {
                     ensureUniqueKey(db, step, log);
+                    continue;
+                }
+                if (step.kind == SchemaStep::Kind::Index) {
+                    ensureIndex(db, step, log);
                     continue;
                 }
                 if (step.kind == SchemaStep::Kind::Column) {

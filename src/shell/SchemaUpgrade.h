@@ -11,17 +11,22 @@ class Database;
 class Prompter;
 
 // The start-up's schema upgrade: brings the shared main database up to what
-// this program version needs by ensuring a fixed sequence of columns and four
-// tables, in version sections, and writes every step into an upgrade log that
-// the main window keeps in its log list. Nothing is ever dropped, renamed or
-// changed, and no data is touched.
+// this program version needs by ensuring a fixed sequence of columns, four
+// tables and the indexes of the order tables, in version sections, and
+// writes every step into an upgrade log that the main window keeps in its
+// log list. Nothing is ever dropped, renamed or changed, and no data is
+// touched.
 
 // One step of a version section.
 struct SchemaStep {
     // UniqueKey: a unique key over the one column. A table whose rows repeat
     // a value cannot get it: the log names the values and the program works
     // on without the key.
-    enum class Kind { Column, Table, UniqueKey };
+    // Index: an index over the columns, in their order, that serves the
+    // lists and look-ups of a large table. An index that begins with the
+    // same columns serves as well. One that cannot be made is logged, and
+    // the program works on without it, only slower.
+    enum class Kind { Column, Table, UniqueKey, Index };
     Kind kind;
     QString table;
     QString column;  // Column, UniqueKey: the column ensured
@@ -29,6 +34,8 @@ struct SchemaStep {
     QString create;  // Table: the CREATE statement, run as written
     QString title;   // Table: the title line of its log block
     QString existed; // Table: the log line when the table was there already
+    QString index;   // Index: its name when it must be made
+    QStringList columns; // Index: its columns
 };
 
 struct SchemaSection {

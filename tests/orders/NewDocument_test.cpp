@@ -22,6 +22,7 @@ public:
     int quoteListEnsured = 0;
     int unfiltered = 0;
     void fillOrderLinesView() override { ++linesViewFilled; }
+    void fillOrderLinesView(QList<WorkLine>&) override { ++linesViewFilled; }
     void ensureQuoteList() override { ++quoteListEnsured; }
     void unfilterOrderList() override { ++unfiltered; }
 };

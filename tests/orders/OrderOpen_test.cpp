@@ -320,3 +320,33 @@ TEST_F(OrderOpen, AnOrderTextAndNoteStoredAsHtmlOpenAsTheirText)
     EXPECT_EQ(entry.head.orderText, QStringLiteral("Husk stiger\nog køretilladelse"));
     EXPECT_EQ(entry.packingSlipNote, QStringLiteral("Bagindgang & nøgle"));
 }
+
+namespace {
+
+// Opening sends few statements, whatever the number of lines: the lines are
+// copied by one statement and read back once.
+TEST_F(OrderOpen, AnOpenSendsTheSameFewStatementsForAnyNumberOfLines)
+{
+    const qint64 id = addDocument(QStringLiteral("1001"));
+    for (int i = 1; i <= 40; ++i)
+        addOrderLine(db(), {.ordrenr = "1001", .linienr = i, .vnr = "10-1", .name = "Klapstol", .antal = "2",
+                            .price1 = "10", .refnr1 = "90-100"});
+    const auto questions = [this] {
+        QSqlQuery status = db().exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
+        status.next();
+        return status.value(1).toLongLong();
+    };
+    const qint64 before = questions();
+    ASSERT_TRUE(editor.openSavedDocument(id));
+    const qint64 sent = questions() - before - 1; // the SHOW itself counts once
+    EXPECT_EQ(lines().size(), 40);
+    ASSERT_EQ(state.referenceTally.size(), 1);
+    EXPECT_EQ(state.referenceTally[0].quantity, 80);
+    EXPECT_EQ(entry.head.total, QStringLiteral("800,00"));
+    // The head with its version, the last line, the customer, the groups,
+    // the work lines emptied and filled, the commit (and its check), the
+    // contacts, the forecast base, the work lines read back.
+    EXPECT_LE(sent, 13);
+}
+
+} // namespace

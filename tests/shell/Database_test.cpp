@@ -292,7 +292,9 @@ TEST_F(DatabaseLayer, InsideATransactionNothingIsPreparedOnTheServer)
         EXPECT_EQ(row.value(5).toByteArray(), v[5].toByteArray()) << c.name;
         EXPECT_EQ(row.value(6).toDouble(), v[6].toDouble()) << c.name;
     }
-    EXPECT_EQ(prepares(), before + int(std::size(cases))) << "only the reads outside the transactions";
+    // The reads outside the transactions went as text too: a read may run
+    // again on a new connection, so it needs no prepare step.
+    EXPECT_EQ(prepares(), before) << "no read is prepared";
 
     // Outside a transaction a change is prepared each time.
     const int outside = prepares();

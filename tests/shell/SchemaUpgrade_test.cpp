@@ -192,6 +192,13 @@ Opdatere fra version 2.19.15.xxxx til version 2.19.16.xxxx
     "ordre.DeliveryD"  Var Oprettet
     "ordre.ReturnD"  Var Oprettet
     "mainordre.ordrenr"  Unik nøgle findes
+    "mainordre (custnr)"  Indeks findes
+    "mainordre (status, ReturnDate)"  Indeks findes
+    "mainordre (status, dato)"  Indeks findes
+    "mainordre (status, fakdate)"  Indeks findes
+    "mainordre (DeliveryDate)"  Indeks findes
+    "ordre (ordrenr, linienr)"  Indeks findes
+    "ordre (vnr)"  Indeks findes
     
     -*******************************-
     -  Opretter programlås Tabel
@@ -473,6 +480,67 @@ TEST_F(SchemaUpgrade, OrderNumbersBecomeUniqueUnlessTheDatabaseAlreadyRepeatsOne
     EXPECT_EQ(run().log, expectedUpToDateLog());
 }
 
+// The columns of each index of the table, by index name.
+QMap<QString, QStringList> indexColumns(Database& db, const char* table)
+{
+    QMap<QString, QStringList> indexes;
+    QSqlQuery query = db.exec(QStringLiteral("SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS "
+                                             "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
+                                             "ORDER BY INDEX_NAME, SEQ_IN_INDEX"),
+                              {QString::fromLatin1(table)});
+    while (query.next())
+        indexes[query.value(0).toString()].append(query.value(1).toString());
+    return indexes;
+}
+
+TEST_F(SchemaUpgrade, OlderDatabaseGetsTheOrderTablesIndexesAndTheLogSaysSo)
+{
+    Database& d = db();
+    // An older database: the order tables without their indexes, one of
+    // them there under another name with a column more, and a name taken by
+    // an index over another column.
+    d.exec(QStringLiteral("ALTER TABLE mainordre DROP INDEX mainordre_custnr, DROP INDEX mainordre_status_return, "
+                          "DROP INDEX mainordre_status_dato, DROP INDEX mainordre_status_fakdate, "
+                          "DROP INDEX mainordre_delivery, ADD INDEX kunde (custnr, unr), "
+                          "ADD INDEX mainordre_status_dato (navn)"));
+    d.exec(QStringLiteral("ALTER TABLE ordre DROP INDEX ordre_ordrenr, DROP INDEX ordre_vnr"));
+    d.exec(QStringLiteral("INSERT INTO mainordre (ordrenr, status, custnr) VALUES ('1001', '3', '20456789')"));
+
+    const SchemaUpgradeResult result = run();
+
+    EXPECT_TRUE(result.succeeded);
+    EXPECT_TRUE(result.logSaved);
+    const QStringList made = result.log.filter(QStringLiteral("Opretter indeks"));
+    EXPECT_EQ(made, (QStringList{QStringLiteral("    Opretter indeks \"mainordre (status, ReturnDate)\""),
+                                 QStringLiteral("    Opretter indeks \"mainordre (status, dato)\""),
+                                 QStringLiteral("    Opretter indeks \"mainordre (status, fakdate)\""),
+                                 QStringLiteral("    Opretter indeks \"mainordre (DeliveryDate)\""),
+                                 QStringLiteral("    Opretter indeks \"ordre (ordrenr, linienr)\""),
+                                 QStringLiteral("    Opretter indeks \"ordre (vnr)\"")}))
+        << result.log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(result.log.contains(QStringLiteral("    \"mainordre (custnr)\"  Indeks findes")));
+
+    const QMap<QString, QStringList> heads = indexColumns(d, "mainordre");
+    EXPECT_EQ(heads.value(QStringLiteral("kunde")), (QStringList{QStringLiteral("custnr"), QStringLiteral("unr")}));
+    EXPECT_FALSE(heads.contains(QStringLiteral("mainordre_custnr")));
+    EXPECT_EQ(heads.value(QStringLiteral("mainordre_status_return")),
+              (QStringList{QStringLiteral("status"), QStringLiteral("ReturnDate")}));
+    EXPECT_EQ(heads.value(QStringLiteral("mainordre_status_dato")), QStringList{QStringLiteral("navn")});
+    EXPECT_EQ(heads.value(QStringLiteral("mainordre_status_dato_2")),
+              (QStringList{QStringLiteral("status"), QStringLiteral("dato")}));
+    EXPECT_EQ(heads.value(QStringLiteral("mainordre_status_fakdate")),
+              (QStringList{QStringLiteral("status"), QStringLiteral("fakdate")}));
+    EXPECT_EQ(heads.value(QStringLiteral("mainordre_delivery")), QStringList{QStringLiteral("DeliveryDate")});
+    const QMap<QString, QStringList> lines = indexColumns(d, "ordre");
+    EXPECT_EQ(lines.value(QStringLiteral("ordre_ordrenr")),
+              (QStringList{QStringLiteral("ordrenr"), QStringLiteral("linienr")}));
+    EXPECT_EQ(lines.value(QStringLiteral("ordre_vnr")), QStringList{QStringLiteral("vnr")});
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT COUNT(*) FROM mainordre WHERE ordrenr = '1001'")).toInt(), 1);
+
+    // The next start finds them in place.
+    EXPECT_EQ(run().log, expectedUpToDateLog());
+}
+
 TEST_F(SchemaUpgrade, MissingTableGivesFailureLinesAndTheErrorBlockAndNoLogFile)
 {
     db().exec(QStringLiteral("DROP TABLE akivordre"));
@@ -622,6 +690,21 @@ TEST_F(SchemaUpgrade, UserWithoutCreateRightGetsAReportedFailureNotASuccess)
     // The table that is there is still reported as it always was.
     EXPECT_TRUE(result.log.contains(QStringLiteral("    - laas vare tabel var oprettet")));
     EXPECT_EQ(result.log.mid(result.log.size() - errorBlock.size()), errorBlock);
+}
+
+TEST_F(SchemaUpgrade, IndexThatCannotBeMadeIsLoggedAndTheProgramGoesOn)
+{
+    db().exec(QStringLiteral("ALTER TABLE mainordre DROP INDEX mainordre_status_dato"));
+    RestrictedUser user(testDb_, QStringLiteral("SELECT, INSERT, UPDATE, DELETE, CREATE"));
+    Database restricted(user.config());
+    restricted.open();
+
+    const SchemaUpgradeResult result = run(restricted);
+
+    EXPECT_TRUE(result.succeeded) << result.log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(result.log.contains(QStringLiteral("    ! Indeks kunne ikke oprettes på \"mainordre (status, dato)\"")));
+    EXPECT_TRUE(result.log.contains(QStringLiteral("    \"mainordre (status, ReturnDate)\"  Indeks findes")));
+    EXPECT_FALSE(indexColumns(db(), "mainordre").contains(QStringLiteral("mainordre_status_dato")));
 }
 
 } // namespace
