@@ -747,6 +747,10 @@ std::vector<ReservingLine> readReservingLinesAtOnce(const DbConfig& config, cons
             Database own(config);
             own.open();
             Database::LongJob longJob(own);
+            // A node of a cluster reads once it has every commit the
+            // cluster made before.
+            if (own.isClusterNode())
+                own.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
             return readLines(own, base, {}, from, to);
         }));
     }

@@ -7,6 +7,7 @@
 #include "shell/Lease.h"
 #include "shell/Prompter.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlField>
@@ -15,9 +16,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vardolin {
@@ -35,6 +38,9 @@ constexpr int RowsPerProgress = 150;
 
 // How much of the streamed file is made at a time.
 constexpr size_t StreamChunkBytes = 256 * 1024;
+
+// How long a build on a busy cluster goes on trying to get its locks.
+constexpr qint64 ClusterBuildPatienceMs = 60000;
 
 // How long a starting workstation waits for another one that is building.
 constexpr int FirstBuildLockSeconds = 300;
@@ -234,8 +240,66 @@ ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
 namespace forecastdetail {
 
 namespace {
+
+// On a Galera cluster, streaming replication for the build's first
+// statements: each is certified and applied on every node as soon as it has
+// run, one piece per statement, so that its row locks hold cluster-wide from
+// then on. Does nothing on a single server. The session streams nothing
+// again once the build has ended, however it ended.
+class ClusterLocking {
+public:
+    explicit ClusterLocking(Database& db)
+        : db_(db)
+        , cluster_(db.isClusterNode())
+    {
+    }
+    ~ClusterLocking()
+    {
+        if (!cluster_ || !streaming_)
+            return;
+        try {
+            db_.exec(QStringLiteral("SET SESSION wsrep_trx_fragment_size = 0"));
+        } catch (const DbError&) {
+            // The connection is gone, and the session's setting with it.
+        }
+    }
+    ClusterLocking(const ClusterLocking&) = delete;
+    ClusterLocking& operator=(const ClusterLocking&) = delete;
+
+    bool onCluster() const { return cluster_; }
+    // Every statement from now on is sent to every node when it has run.
+    // A cluster of servers older than streaming replication (MariaDB 10.4)
+    // knows no such setting: there the build runs as one piece, as before.
+    void lockEverywhere()
+    {
+        if (!cluster_ || !streaming_)
+            return;
+        try {
+            db_.exec(QStringLiteral("SET SESSION wsrep_trx_fragment_unit = 'statements'"));
+        } catch (const DbError& error) {
+            if (error.serverCode() != UnknownSystemVariable)
+                throw;
+            streaming_ = false;
+            return;
+        }
+        db_.exec(QStringLiteral("SET SESSION wsrep_trx_fragment_size = 1"));
+    }
+    // The rest of the transaction goes with its commit.
+    void sendWithCommit()
+    {
+        if (cluster_ && streaming_)
+            db_.exec(QStringLiteral("SET SESSION wsrep_trx_fragment_size = 0"));
+    }
+
+private:
+    static constexpr int UnknownSystemVariable = 1193;
+    Database& db_;
+    bool cluster_;
+    bool streaming_ = true;
+};
+
 ForecastBuildSummary buildOnce(Database& db, const QDateTime& base, const ForecastProgress& progress,
-                               RowWriting writing);
+                               RowWriting writing, ClusterLocking& locking);
 } // namespace
 
 bool rowsCanStream(Database& db)
@@ -267,20 +331,38 @@ ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
     // Reading every order line and writing every row takes longer than an
     // interactive statement may.
     Database::LongJob longJob(db);
-    // On a Galera cluster the settings row's lock holds on this node only: a
-    // save on another node that changes forecast rows meanwhile makes the
-    // cluster abort the build (or the save). The build is then undone whole
-    // and runs again from the start, reading the lines anew, as a deadlock's
-    // victim does.
+    // A build the server picks as a deadlock's victim (on a cluster: one
+    // that met another node's commit before it held its locks there too) is
+    // undone whole and runs again from the start, reading the lines anew.
+    ClusterLocking locking(db);
+    // On a cluster each try begins once the node has every commit made
+    // before it, so that it meets fewer commits on its way to its locks.
+    Database::WaitForCluster waitForCluster(db);
+    QElapsedTimer patience;
+    patience.start();
     ForecastBuildSummary summary;
-    runTransaction(db, [&] { summary = buildOnce(db, base, progress, writing); });
-    return summary;
+    for (int round = 1;; ++round) {
+        try {
+            runTransaction(db, [&] { summary = buildOnce(db, base, progress, writing, locking); });
+            return summary;
+        } catch (const DbError& error) {
+            // Where every new order's number moves the settings row, a busy
+            // cluster can meet a try there again and again before the build
+            // holds it on every node. A try fails early and costs little
+            // (once it holds its locks nothing aborts it), so there the build
+            // tries on for a while.
+            if (!locking.onCluster() || !isDeadlockVictim(error.serverCode()) || db.inTransaction()
+                || patience.elapsed() > ClusterBuildPatienceMs)
+                throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(20 * round, 200)));
+    }
 }
 
 namespace {
 
 ForecastBuildSummary buildOnce(Database& db, const QDateTime& base, const ForecastProgress& progress,
-                               RowWriting writing)
+                               RowWriting writing, ClusterLocking& locking)
 {
     Transaction transaction(db);
 
@@ -293,17 +375,37 @@ ForecastBuildSummary buildOnce(Database& db, const QDateTime& base, const Foreca
                       QStringLiteral("Tabellen setup har ingen række, så forcast kan ikke oprettes"),
                       {}, 0);
 
-    // With the settings row locked no change that counts can commit before
-    // this build does: the saved order lines are read on connections of
-    // their own, side by side, while this one goes on.
-    auto reading = std::async(std::launch::async, [config = db.config(), base] {
-        return forecastdetail::readReservingLinesAtOnce(config, base, rebuildLineReadingConnections);
-    });
+    // On one server these locks hold for every workstation. On a Galera
+    // cluster a lock holds on its own node only, and a commit of another
+    // node that meets this build's rows aborts it: a build of a few seconds
+    // would never finish while others save. There the new base date and the
+    // deletion of the old rows go to every node as the build's first pieces,
+    // which lock them on every node as here: a save elsewhere that holds the
+    // settings row's shared lock is aborted and run again by its
+    // workstation, and every later one waits for this commit.
+    locking.lockEverywhere();
+    db.exec(QStringLiteral("UPDATE setup SET forcast = ? WHERE ID = ?"),
+            {QDateTime(base.date(), base.time()), setupId});
 
     // Every old row is locked before anything is read: a save that already
     // changed rows has committed and is among the orders read; one that comes
     // later waits for this commit and changes the new rows.
-    db.exec(QStringLiteral("DELETE FROM forcast"));
+    const auto deleteOldRows = [&] { db.exec(QStringLiteral("DELETE FROM forcast")); };
+    if (locking.onCluster()) {
+        deleteOldRows();
+        locking.sendWithCommit();
+    }
+
+    // With the settings row locked no change that counts can commit before
+    // this build does: the saved order lines are read on connections of
+    // their own, side by side, while this one goes on (on a cluster once
+    // the locks hold on every node, and once the node has every commit made
+    // before them).
+    auto reading = std::async(std::launch::async, [config = db.config(), base] {
+        return forecastdetail::readReservingLinesAtOnce(config, base, rebuildLineReadingConnections);
+    });
+    if (!locking.onCluster())
+        deleteOldRows();
 
     std::vector<ItemRow> items;
     QHash<qint64, qsizetype> indexById;
@@ -338,8 +440,6 @@ ForecastBuildSummary buildOnce(Database& db, const QDateTime& base, const Foreca
     writeRows(db, items, days, progress, writing);
     summary.rows = total;
 
-    db.exec(QStringLiteral("UPDATE setup SET forcast = ? WHERE ID = ?"),
-            {QDateTime(base.date(), base.time()), setupId});
     transaction.commit();
     return summary;
 }

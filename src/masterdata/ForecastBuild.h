@@ -37,7 +37,10 @@ struct ForecastBuildSummary {
 // build runs are counted exactly once, since every forecast change holds the
 // settings row's lock (see ForecastBaseLock); holding it, the build reads the
 // saved order lines on connections of its own (as `db` logs in), several
-// side by side. Throws DbError.
+// side by side. On a Galera cluster the build first locks the settings row
+// and the old rows on every node, so that it finishes while workstations on
+// other nodes save (they wait for it, as on one server). A build the server
+// aborts is run again whole. Throws DbError.
 ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
                                           const ForecastProgress& progress = {});
 

@@ -75,7 +75,18 @@ void rememberShownWorkLines(AppState& state, const QList<WorkLine>& lines)
 
 void deleteWorkLines(Database& db, const QString& workstationId)
 {
-    db.exec(QStringLiteral("DELETE FROM gemvare WHERE pcnr = ?"), {workstationId});
+    // By their IDs, found by a plain read: a DELETE by workstation would
+    // also lock the gap after this workstation's lines, where the next
+    // workstation's new lines go, and hold them up until this action ends
+    // (on a Galera cluster the other node's lines abort this action instead,
+    // or stall that node's applying for a lock wait's length). Only this
+    // workstation writes its lines.
+    QVariantList ids;
+    QSqlQuery query = db.exec(QStringLiteral("SELECT ID FROM gemvare WHERE pcnr = ?"), {workstationId});
+    while (query.next())
+        ids << query.value(0);
+    if (!ids.isEmpty())
+        db.exec(QStringLiteral("DELETE FROM gemvare WHERE ID IN (%1)").arg(placeholders(ids.size())), ids);
 }
 
 } // namespace vardolin

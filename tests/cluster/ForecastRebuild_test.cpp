@@ -1,10 +1,14 @@
-// Forecast rebuilds on two nodes at once: the cluster aborts one where they
-// meet, and that one, undone whole, runs again until it is made.
+// Forecast rebuilds on a cluster: two on two nodes at once, where the
+// cluster aborts one where they meet and that one, undone whole, runs again
+// until it is made; and one while workstations on the other nodes save
+// orders all the time, which finishes and counts every save once.
 
+#include "ClusterWorkstation.h"
 #include "TestCluster.h"
 
 #include "masterdata/Forecast.h"
 #include "masterdata/ForecastBuild.h"
+#include "support/ScriptedPrompter.h"
 #include "shell/Database.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +17,14 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace vardolin::test {
 namespace {
 
-QStringList forecastRows(Database& db)
+QStringList forecastRowTexts(Database& db)
 {
     QStringList rows;
     QSqlQuery query = db.exec(QStringLiteral("SELECT * FROM forcast ORDER BY vnr"));
@@ -41,7 +47,7 @@ TEST(ClusterForecastRebuild, TwoRebuildsOnTwoNodesAtOnceBothFinish)
     const QDateTime base(QDate(2026, 1, 5), QTime(0, 0));
     auto node1 = cluster.connect(1);
     rebuildForecastTable(*node1, base, {});
-    const QStringList alone = forecastRows(*node1);
+    const QStringList alone = forecastRowTexts(*node1);
     ASSERT_EQ(alone.size(), 50);
 
     // The cluster aborts one where they meet; it runs again and finishes.
@@ -60,7 +66,93 @@ TEST(ClusterForecastRebuild, TwoRebuildsOnTwoNodesAtOnceBothFinish)
         EXPECT_TRUE(failure.isEmpty()) << round << ": " << failure.toStdString();
     }
     node1->exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
-    EXPECT_EQ(forecastRows(*node1), alone);
+    EXPECT_EQ(forecastRowTexts(*node1), alone);
+}
+
+TEST(ClusterForecastRebuild, FinishesWhileAnotherNodeSavesOrdersAndCountsEverySave)
+{
+    TestCluster cluster;
+    LanguageTexts texts;
+    texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
+    {
+        auto node1 = cluster.connect(1);
+        addItemGroup(*node1, QStringLiteral("10"), QStringLiteral("Porcelæn"));
+        addCustomer(*node1, {.custnr = clusterCustomer, .name = QStringLiteral("Hansen")});
+        QString items;
+        for (int i = 0; i < 2000; ++i)
+            items += QStringLiteral("%1('10-%2', 'Vare %2', 50, '10,00', '9,00', '8,00', '7,00', '6,00', '10')")
+                         .arg(items.isEmpty() ? "" : ",")
+                         .arg(100 + i);
+        node1->exec(QStringLiteral("INSERT INTO vare (vnr, vnavn, antal, price1, price2, price3, price4, price5, "
+                                   "gruppe) VALUES %1").arg(items));
+    }
+    const QDateTime oldBase(QDate(2026, 1, 5), QTime(0, 0));
+    auto node1 = cluster.connect(1);
+    rebuildForecastTable(*node1, oldBase, {});
+
+    // The workstations on nodes 2 and 3 save order after order, over
+    // periods that lie inside the old window, inside the new one only, and
+    // before the new base, until the rebuilds have ended.
+    std::atomic<bool> rebuilding{true};
+    std::atomic<int> saved{0};
+    std::atomic<int> tried{0};
+    std::mutex refusedMutex;
+    QStringList refused;
+    const auto saveOrders = [&](int node) {
+        ScriptedPrompter prompter;
+        ClusterWorkstation workstation(cluster.connect(node), texts,
+                                       QStringLiteral("0000000") + QString::number(node) + QStringLiteral("192.168.1.2")
+                                           + QString::number(node), prompter);
+        for (int i = node; rebuilding || i % 10 != 0; ++i) {
+            const QDate delivery = oldBase.date().addDays(3 + (i * 37) % 400);
+            const QString number = workstation.saveNewOrder(
+                {{.vnr = QStringLiteral("10-%1").arg(100 + i % 7), .antal = QString::number(1 + i % 3)},
+                 {.vnr = QStringLiteral("10-%1").arg(100 + (i * 13) % 2000), .antal = QStringLiteral("2"),
+                  .linienr = 2}},
+                delivery, delivery.addDays(1 + i % 5));
+            ++tried;
+            if (number.isEmpty()) {
+                const std::lock_guard lock(refusedMutex);
+                for (const auto& shown : prompter.shown())
+                    refused << shown.text;
+                prompter.clear();
+            } else {
+                ++saved;
+            }
+        }
+    };
+    std::thread saving2(saveOrders, 2);
+    std::thread saving3(saveOrders, 3);
+
+    QStringList failures;
+    int triedBefore = 0;
+    int rounds = 0;
+    for (int round = 0; round < 15 && saved.load() < 20; ++round, ++rounds) {
+        // The saves are under way before the rebuild starts.
+        while (tried.load() == triedBefore)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        try {
+            rebuildForecastTable(*node1, oldBase.addDays(10 * (round + 1)), {});
+        } catch (const DbError& error) {
+            failures << error.userMessage();
+        }
+        triedBefore = tried.load();
+    }
+    rebuilding = false;
+    saving2.join();
+    saving3.join();
+
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    // The two workstations meet each other in the order number series: a
+    // save may give up as a deadlock's victim after its tries, never on
+    // account of the rebuild's locks.
+    for (const QString& text : refused)
+        EXPECT_TRUE(text.contains(QStringLiteral("Deadlock found"))) << text.toStdString();
+    EXPECT_GE(saved.load(), 20) << rounds << " rebuilds, " << refused.size() << " saves refused";
+    node1->exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+    const QStringList differences = forecastDifferences(forecastRows(*node1), recomputedForecast(*node1));
+    EXPECT_TRUE(differences.isEmpty()) << differences.size() << ": "
+                                       << differences.mid(0, 5).join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "orders/OrderEditor.h"
 #include "orders/OrderSave.h"
 #include "orders/OrderScreen.h"
+#include "orders/WorkLines.h"
 
 #include "OrderSaveSupport.h"
 #include "OrderTestSupport.h"
@@ -151,6 +152,20 @@ TEST_F(TwoWorkstations, TheSecondSaveOfAnOrderBothOpenedIsRefusedAndNamesWhoChan
     EXPECT_EQ(first.save.save(), OrderSaveOutcome::Saved);
     EXPECT_EQ(quantities(number), QStringLiteral("10-100=9,10-200=7"));
     EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
+TEST_F(TwoWorkstations, ClearingItsWorkLinesHoldsUpNoOtherWorkstationsNewLines)
+{
+    addSaveWorkLine(*first.db, first.state.workstationId, {.vnr = QStringLiteral("10-100")});
+    // The first starts a new document: its old lines go, in the action's
+    // transaction, which is still open while the second adds its lines.
+    Transaction action(*first.db);
+    deleteWorkLines(*first.db, first.state.workstationId);
+    second.db->exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+    EXPECT_NO_THROW(addSaveWorkLine(*second.db, second.state.workstationId, {.vnr = QStringLiteral("10-200")}));
+    action.commit();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT GROUP_CONCAT(vnr) FROM gemvare")).toString(),
+              QStringLiteral("10-200"));
 }
 
 TEST_F(TwoWorkstations, ASaveMovesOnlyTheWorkLinesItsScreenShows)
