@@ -31,7 +31,6 @@
 #include "masterdata/NativeStatement.h"
 #include "ordermodel/LineType.h"
 #include "ordermodel/OrderColumns.h"
-#include "orders/GroupHeadings.h"
 #include "ordermodel/OrderTotal.h"
 #include "orders/OrderHolding.h"
 #include "orders/WorkLines.h"
@@ -393,23 +392,10 @@ public:
                     + ", 0, ROW_NUMBER() OVER (ORDER BY gruppe, vnr, ID) + 2 * DENSE_RANK() OVER (ORDER BY gruppe), "
                     + columnList(lineContentColumns).toUtf8() + " FROM gemvare WHERE pcnr = " + pc
                     + " ORDER BY vnr, ID")
-            && bench::runStatement(
-                connection_,
-                "INSERT INTO ordre (ordrenr, linienr, varetype, vnr, gruppe, vnavn, kuvert, Price1, Price2, Price3, "
-                "Price4, Price5, moms, antal, refnr1, rt, norabat) SELECT "
-                    + orderNumber
-                    + ", g.nr, '10', g.gruppe, g.gruppe, COALESCE((SELECT navn FROM gruppe WHERE nr = g.gruppe "
-                      "ORDER BY ID LIMIT 1), ''), '0', '0', '0', '0', '0', '0', '0', '0', '', '0', '1' FROM ("
-                      "SELECT gruppe, SUM(COUNT(*)) OVER (ORDER BY gruppe) - COUNT(*) + 2 * ROW_NUMBER() OVER "
-                      "(ORDER BY gruppe) AS nr FROM gemvare WHERE pcnr = "
-                    + pc + " GROUP BY gruppe) g")
-            && bench::runStatement(
-                connection_,
-                "INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, Price1, Price2, Price3, Price4, "
-                "Price5, kuvert, export, gruppe, refnr1, moms, linienr, rt, norabat, varetype) VALUES ("
-                    + orderNumber + ", " + customer
-                    + ", '99999999', 'Kørsel til og fra Roskilde', '1', NOW(), '350', '0', '0', '0', '0', '0', 0, "
-                      "'99999999', '0', '25', 900, '0', '1', '9')")
+            && bench::runStatement(connection_, bench::headingsFromWorkLines(orderNumber, pc))
+            && bench::runStatement(connection_,
+                                   bench::drivingLine(connection_, orderNumber, customer,
+                                                      QStringLiteral("Kørsel til og fra Roskilde"), QStringLiteral("350")))
             && bench::runStatement(connection_,
                                    "UPDATE vare v JOIN (SELECT vnr, SUM(ROUND(antal)) AS q FROM gemvare WHERE pcnr = "
                                        + pc + " AND varetype = '1' GROUP BY vnr) t ON v.vnr = t.vnr "

@@ -96,6 +96,39 @@ private:
     QByteArray head_, lines_, groups_, delete_, copy_, workLines_;
 };
 
+// A work line a save moves into the order: no driving line, no heading.
+inline QByteArray movedWorkLine()
+{
+    return "TRIM(COALESCE(varetype, '')) NOT IN ("
+        + lineTypeListSql({LineType::Driving, LineType::GroupHeading}).toUtf8() + ")";
+}
+
+// The group headings of order `orderNumber` (an SQL literal), numbered
+// before their groups' lines, from the work lines of workstation `pc` (an
+// SQL literal) that a save moves.
+inline QByteArray headingsFromWorkLines(const QByteArray& orderNumber, const QByteArray& pc)
+{
+    return "INSERT INTO ordre (ordrenr, linienr, varetype, vnr, gruppe, vnavn, kuvert, Price1, Price2, Price3, "
+           "Price4, Price5, moms, antal, refnr1, rt, norabat) SELECT "
+        + orderNumber
+        + ", g.nr, '10', g.gruppe, g.gruppe, COALESCE((SELECT navn FROM gruppe WHERE nr = g.gruppe "
+          "ORDER BY ID LIMIT 1), ''), '0', '0', '0', '0', '0', '0', '0', '0', '', '0', '1' FROM ("
+          "SELECT gruppe, SUM(COUNT(*)) OVER (ORDER BY gruppe) - COUNT(*) + 2 * ROW_NUMBER() OVER "
+          "(ORDER BY gruppe) AS nr FROM gemvare WHERE pcnr = "
+        + pc + " AND " + movedWorkLine() + " AND TRIM(COALESCE(gruppe, '')) <> '' GROUP BY gruppe) g";
+}
+
+// The driving line of order `orderNumber` for customer `customer` (both SQL
+// literals): its text and its price.
+inline QByteArray drivingLine(MYSQL* connection, const QByteArray& orderNumber, const QByteArray& customer,
+                              const QString& text, const QString& charge)
+{
+    return "INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, Price1, Price2, Price3, Price4, Price5, "
+           "kuvert, export, gruppe, refnr1, moms, linienr, rt, norabat, varetype) VALUES ("
+        + orderNumber + ", " + customer + ", '99999999', " + sqlLiteral(connection, text) + ", '1', NOW(), "
+        + sqlLiteral(connection, charge) + ", '0', '0', '0', '0', '0', 0, '99999999', '0', '25', 900, '0', '1', '9')";
+}
+
 // An opened order as its edit saves it: what the screen holds.
 struct EditedOrder {
     QString number;
@@ -161,8 +194,7 @@ public:
         const QByteArray customer = literal(order.customerNumber);
         const QByteArray rental = "TRIM(COALESCE(varetype, '')) = '0'";
         const QByteArray sale = "TRIM(COALESCE(varetype, '')) = '1'";
-        const QByteArray moved = "TRIM(COALESCE(varetype, '')) NOT IN ("
-            + lineTypeListSql({LineType::Driving, LineType::GroupHeading}).toUtf8() + ")";
+        const QByteArray moved = movedWorkLine();
         QByteArray periodDays;
         QByteArray yearDays;
         for (int d = 1; d <= ForecastDays; ++d) {
@@ -212,24 +244,10 @@ public:
                           .toUtf8()
                     + ", " + columnList(lineContentColumns).toUtf8() + " FROM gemvare WHERE pcnr = " + pc + " AND "
                     + moved + " ORDER BY linienr, ID")
-            && runStatement(
-                connection_,
-                "INSERT INTO ordre (ordrenr, linienr, varetype, vnr, gruppe, vnavn, kuvert, Price1, Price2, Price3, "
-                "Price4, Price5, moms, antal, refnr1, rt, norabat) SELECT "
-                    + orderNumber
-                    + ", g.nr, '10', g.gruppe, g.gruppe, COALESCE((SELECT navn FROM gruppe WHERE nr = g.gruppe "
-                      "ORDER BY ID LIMIT 1), ''), '0', '0', '0', '0', '0', '0', '0', '0', '', '0', '1' FROM ("
-                      "SELECT gruppe, SUM(COUNT(*)) OVER (ORDER BY gruppe) - COUNT(*) + 2 * ROW_NUMBER() OVER "
-                      "(ORDER BY gruppe) AS nr FROM gemvare WHERE pcnr = "
-                    + pc + " AND " + moved + " AND TRIM(COALESCE(gruppe, '')) <> '' GROUP BY gruppe) g")
+            && runStatement(connection_, headingsFromWorkLines(orderNumber, pc))
             && (!order.delivers
-                || runStatement(connection_,
-                                "INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, Price1, Price2, Price3, "
-                                "Price4, Price5, kuvert, export, gruppe, refnr1, moms, linienr, rt, norabat, "
-                                "varetype) VALUES ("
-                                    + orderNumber + ", " + customer + ", '99999999', " + literal(order.drivingText)
-                                    + ", '1', NOW(), " + literal(order.drivingCharge)
-                                    + ", '0', '0', '0', '0', '0', 0, '99999999', '0', '25', 900, '0', '1', '9')"))
+                || runStatement(connection_, drivingLine(connection_, orderNumber, customer, order.drivingText,
+                                                         order.drivingCharge)))
             && runStatement(connection_, "DELETE FROM gemvare WHERE pcnr = " + pc);
         ok = endTransaction(connection_, ok);
         const double ms = timer.nsecsElapsed() / 1e6;
