@@ -70,29 +70,6 @@ const DbConfig& exportsDatabase()
     return config;
 }
 
-// The files an export wrote into `folder`, by name, read back.
-QList<std::pair<QString, QByteArray>> filesIn(const QString& folder)
-{
-    QList<std::pair<QString, QByteArray>> files;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
-        QFile file(dir.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            files.append({name, file.readAll()});
-    }
-    return files;
-}
-
-// The floor's files: the same bytes written anew into `folder`.
-void writeFiles(const QString& folder, const QList<std::pair<QString, QByteArray>>& files)
-{
-    for (const auto& [name, bytes] : files) {
-        QFile file(QDir(folder).filePath(name));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(bytes);
-    }
-}
-
 QString dateValue(const QDate& date)
 {
     return date.toString(QStringLiteral("''yyyy-MM-dd 00:00:00''"));
@@ -131,12 +108,12 @@ void InvoiceExport10000Invoices200000Lines(benchmark::State& state)
         if (!exported)
             state.SkipWithError("eksporten gav ikke alle fakturaer");
         state.PauseTiming();
-        const auto written = filesIn(folder.path());
+        const auto written = bench::filesIn(folder.path());
         figures.timeFloor([&] {
             streamed = 0;
             for (const QString& sql : floorSql)
                 streamed += bench::streamRows(connection, sql);
-            writeFiles(floorFolder.path(), written);
+            bench::writeFiles(floorFolder.path(), written);
         });
         state.ResumeTiming();
     }
@@ -205,14 +182,14 @@ void AccountingExport10000Invoices100000Lines(benchmark::State& state)
         state.PauseTiming();
         db->exec(QStringLiteral("UPDATE mainordre SET export = '0' WHERE ordrenr LIKE 'K%'"));
         db->exec(QStringLiteral("UPDATE setup SET bilagsnr = 1"));
-        const auto written = filesIn(folder.path());
+        const auto written = bench::filesIn(folder.path());
         bool done = true;
         figures.timeFloor([&] {
             done = bench::runStatement(connection, QStringLiteral("START TRANSACTION"));
             streamed = bench::streamRows(connection, heads);
             done = bench::streamRows(connection, lines) >= 0 && done;
             done = bench::runStatement(connection, vouchers) && done;
-            writeFiles(floorFolder.path(), written);
+            bench::writeFiles(floorFolder.path(), written);
             done = bench::runStatement(connection, flags) && done;
         });
         done = bench::runStatement(connection, QStringLiteral("ROLLBACK")) && done;

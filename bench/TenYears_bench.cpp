@@ -19,6 +19,8 @@
 #include "masterdata/ForecastBuild.h"
 #include "masterdata/ForecastLines.h"
 #include "masterdata/NativeStatement.h"
+#include "ordermodel/LineType.h"
+#include "ordermodel/OrderStatus.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderList.h"
 #include "orders/OrderSave.h"
@@ -30,6 +32,7 @@
 #include "support/BenchShared.h"
 #include "support/ClientFloor.h"
 #include "support/FloorRatio.h"
+#include "support/ForecastFloors.h"
 #include "support/OrderFloors.h"
 
 #include <benchmark/benchmark.h>
@@ -488,10 +491,10 @@ void SaveOrder(benchmark::State& state)
     report(state, figures, "SaveOrder", "save");
 }
 
-// The forecast's full rebuild on the base of the settings row; the floor
-// reads what it reads: the lines of the orders delivered in its window, the
-// window split by delivery time among as many connections as the rebuild
-// reads on.
+// The forecast's full rebuild on the base of the settings row, beside the
+// same result by the fastest plain means: reading what it reads, with the
+// same parallelism, and loading its rows (LOAD DATA) into a scratch table
+// of the forecast's shape.
 void Rebuild(benchmark::State& state)
 {
     const DbConfig& config = historyDatabase(int(state.range(0)));
@@ -501,22 +504,19 @@ void Rebuild(benchmark::State& state)
         state.SkipWithError("ingen basisdato");
         return;
     }
-    const QString format = QStringLiteral("''yyyy-MM-dd hh:mm:ss''");
-    const QDateTime end = base->addDays(ForecastDays + 2);
-    const qint64 span = base->secsTo(end);
-    const int parts = forecastdetail::rebuildLineReadingConnections;
-    QList<QByteArray> floorSql;
-    for (int part = 0; part < parts; ++part)
-        floorSql << QStringLiteral("SELECT STRAIGHT_JOIN o.vnr, o.antal, o.varetype, m.status, m.DeliveryDate, "
-                                   "m.ReturnDate, m.ID FROM mainordre m JOIN ordre o ON o.ordrenr = m.ordrenr "
-                                   "WHERE m.DeliveryDate > %1 AND m.DeliveryDate <= %2")
-                        .arg(base->addSecs(span * part / parts).toString(format),
-                             base->addSecs(span * (part + 1) / parts).toString(format))
-                        .toUtf8();
-    besideStatementsSideBySide(state, config, floorSql, "Rebuild", "rebuild", [&] {
-        Database::LongJob longJob(*db);
-        rebuildForecastTable(*db, *base);
-    });
+    bench::ForecastWriteFloor write(*db, *base);
+    bench::ForecastReadFloor read(config, *base);
+    bench::FloorRatio figures;
+    for (auto _ : state) {
+        figures.timeAction([&] {
+            Database::LongJob longJob(*db);
+            rebuildForecastTable(*db, *base);
+        });
+        state.PauseTiming();
+        figures.addFloor((read.run() + write.run()) * 1000);
+        state.ResumeTiming();
+    }
+    report(state, figures, "Rebuild", "rebuild");
 }
 
 // The rental statistics of every item over the last year's invoiced orders;
@@ -546,7 +546,7 @@ void Statistics(benchmark::State& state)
 }
 
 // The invoice export of the last month, both files written; the floor
-// streams the heads with their lines.
+// streams the heads with their lines and writes the same files' bytes.
 void InvoiceExport(benchmark::State& state)
 {
     auto db = bench::connectTo(historyDatabase(int(state.range(0))));
@@ -561,33 +561,62 @@ void InvoiceExport(benchmark::State& state)
         "WHERE m.status IN ('3', '8') AND m.fakdate >= %1 AND m.fakdate < %2 ORDER BY m.fakdate, m.ID, o.linienr",
         from, to);
     QTemporaryDir folder;
+    QTemporaryDir floorFolder;
+    bench::FloorRatio figures;
     int invoices = 0;
-    besideStatement(state, connection, floorSql, "InvoiceExport", "export", [&] {
-        const InvoiceExportFiles files = readInvoiceExport(*db, from, to);
-        invoices = files.invoiceCount;
-        QString error;
-        if (!writeInvoiceExport(folder.path(), files, &error))
-            state.SkipWithError(qPrintable(error));
-    });
+    for (auto _ : state) {
+        figures.timeAction([&] {
+            const InvoiceExportFiles files = readInvoiceExport(*db, from, to);
+            invoices = files.invoiceCount;
+            QString error;
+            if (!writeInvoiceExport(folder.path(), files, &error))
+                state.SkipWithError(qPrintable(error));
+        });
+        state.PauseTiming();
+        const auto written = bench::filesIn(folder.path());
+        state.ResumeTiming();
+        figures.timeFloor([&] {
+            bench::streamRows(connection, floorSql);
+            bench::writeFiles(floorFolder.path(), written);
+        });
+    }
     state.counters["invoices"] = invoices;
+    report(state, figures, "InvoiceExport", "export");
 }
 
-// The bookkeeping export of the last month's invoices (their flags taken
-// back between runs); the floor selects and locks the heads and streams the
-// lines in one transaction, rolled back.
+// The bookkeeping export of the last month's invoices and credit notes
+// (their flags taken back between runs). The floor makes the same result
+// by plain SQL in one transaction, rolled back: the heads selected and
+// locked and the lines streamed, the block of voucher numbers taken, the
+// same files' bytes written and the documents flagged.
 void AccountingExport(benchmark::State& state)
 {
     auto db = bench::connectTo(historyDatabase(int(state.range(0))));
     MYSQL* connection = nativeOf(*db, state);
     const QDate to = QDate::currentDate();
     const QDate from = to.addMonths(-1);
-    // The export's own choice: invoiced in the period, or made in it when
-    // the invoice date is missing.
-    const QString selection = QString::fromUtf8(betweenDays("status = '3' AND (export IS NULL OR export <> '1') AND "
-                                                            "(fakdate >= %1 AND fakdate < %2 OR fakdate IS NULL AND "
-                                                            "dato >= %1 AND dato < %2)",
-                                                            from, to));
+    // The export's own choice: invoices and credit notes issued in the
+    // period, or made in it when the invoice date is missing.
+    const QString selection =
+        QString::fromUtf8(betweenDays("status IN (%3) AND (export IS NULL OR export <> '1') AND "
+                                      "(fakdate >= %1 AND fakdate < %2 OR fakdate IS NULL AND "
+                                      "dato >= %1 AND dato < %2)",
+                                      from, to))
+            .arg(statusListSql({OrderStatus::Invoiced, OrderStatus::CreditNoteNumbered}));
+    const QString heads =
+        QStringLiteral("SELECT ID, ordrenr, custnr, webordertekst, navn, tlf, Oadresse, Opostnr, Opostby, Oean, "
+                       "Orek, adresse, postnr, postby, DeliveryDate, ReturnDate, faknr, fakdate, betaling, rt, "
+                       "status, kreditnr FROM mainordre WHERE %1 ORDER BY ID FOR UPDATE")
+            .arg(selection);
+    const QString lines =
+        QStringLiteral("SELECT ordrenr, custnr, finansnr, Price1, antal, vnavn, vnr, moms, rt, norabat, varetype "
+                       "FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE %1) "
+                       "AND (varetype IS NULL OR TRIM(varetype) NOT IN (%2)) "
+                       "ORDER BY ordrenr, linienr, ID")
+            .arg(selection, lineTypeListSql({LineType::GroupHeading, LineType::OrderText, LineType::FollowText}));
+    const QString flags = QStringLiteral("UPDATE mainordre SET export = '1' WHERE %1").arg(selection);
     QTemporaryDir folder;
+    QTemporaryDir floorFolder;
     bench::FloorRatio figures;
     int invoices = 0;
     for (auto _ : state) {
@@ -600,19 +629,23 @@ void AccountingExport(benchmark::State& state)
         });
         state.PauseTiming();
         db->exec(QStringLiteral("UPDATE mainordre SET export = '0' WHERE export = '1'"));
+        const auto written = bench::filesIn(folder.path());
+        const QString vouchers = QStringLiteral("UPDATE setup SET bilagsnr = bilagsnr + %1").arg(invoices);
         state.ResumeTiming();
+        qsizetype streamed = 0;
         figures.timeFloor([&] {
             bench::runStatement(connection, QByteArrayLiteral("START TRANSACTION"));
-            bench::streamRows(connection, QStringLiteral("SELECT ID, ordrenr, custnr, navn, faknr, fakdate, betaling "
-                                                         "FROM mainordre WHERE %1 ORDER BY ID FOR UPDATE")
-                                              .arg(selection));
-            bench::streamRows(connection,
-                              QStringLiteral("SELECT ordrenr, custnr, finansnr, Price1, antal, vnavn, vnr, moms, rt, "
-                                             "norabat, varetype FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM "
-                                             "mainordre WHERE %1) ORDER BY ordrenr, linienr, ID")
-                                  .arg(selection));
-            bench::runStatement(connection, QByteArrayLiteral("ROLLBACK"));
+            streamed = bench::streamRows(connection, heads);
+            bench::streamRows(connection, lines);
+            bench::runStatement(connection, vouchers);
+            bench::writeFiles(floorFolder.path(), written);
+            bench::runStatement(connection, flags);
         });
+        bench::runStatement(connection, QByteArrayLiteral("ROLLBACK"));
+        if (streamed != invoices) {
+            state.SkipWithError("gulvet læste ikke de samme dokumenter");
+            break;
+        }
     }
     state.counters["invoices"] = invoices;
     report(state, figures, "AccountingExport", "export");

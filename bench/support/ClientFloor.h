@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -19,6 +21,7 @@
 #include <mysql.h>
 
 #include <memory>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -248,5 +251,28 @@ private:
     QString table_;
     bool ok_ = false;
 };
+
+// The files an export wrote into `folder`, by name, read back.
+inline QList<std::pair<QString, QByteArray>> filesIn(const QString& folder)
+{
+    QList<std::pair<QString, QByteArray>> files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            files.append({name, file.readAll()});
+    }
+    return files;
+}
+
+// The floor's files: the same bytes written anew into `folder`.
+inline void writeFiles(const QString& folder, const QList<std::pair<QString, QByteArray>>& files)
+{
+    for (const auto& [name, bytes] : files) {
+        QFile file(QDir(folder).filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+}
 
 } // namespace vardolin::bench
