@@ -19,6 +19,7 @@
 #include "support/FloorRatio.h"
 #include "support/NumberingFloors.h"
 #include "support/PdfFloor.h"
+#include "support/SellerProgramFolder.h"
 #include "support/ClientFloor.h"
 
 #include <QDir>
@@ -196,9 +197,12 @@ void MailInvoiceOf50LinesOverSmtp(benchmark::State& state)
     const qint64 floorOrder = addOrder(QStringLiteral("MBF1"));
 
     SmtpSink sink;
+    // The program folder as a business has it, its seller filled in.
     QTemporaryDir program;
-    QDir().mkpath(program.filePath(QStringLiteral("data")));
-    QFile::link(QStringLiteral(VARDOLIN_SOURCE_DIR "/data/faktura"), program.filePath(QStringLiteral("data/faktura")));
+    if (!test::makeSellerProgramFolder(QStringLiteral(VARDOLIN_SOURCE_DIR "/data"), program.path())) {
+        state.SkipWithError("the program folder could not be made");
+        return;
+    }
     const QString folder = program.path() + QLatin1Char('/');
 
     MailAccountSettings account;
@@ -230,7 +234,7 @@ void MailInvoiceOf50LinesOverSmtp(benchmark::State& state)
     RenderRequest render;
     render.ordrenr = QStringLiteral("MBF1");
     render.kind = RenderedKind::Invoice;
-    render.dataFolder = QStringLiteral(VARDOLIN_SOURCE_DIR "/data/");
+    render.dataFolder = folder + QStringLiteral("data/");
     render.device = OutputDevice::Pdf;
     render.today = QDate(2024, 6, 20);
     ReportTemplateCache cache;

@@ -20,6 +20,7 @@
 #include "support/FloorRatio.h"
 #include "support/NumberingFloors.h"
 #include "support/PdfFloor.h"
+#include "support/SellerProgramFolder.h"
 
 #include <QTemporaryDir>
 
@@ -83,6 +84,12 @@ void FourPaperDocumentsOf50Lines(benchmark::State& state)
     }
     QTemporaryDir folder;
     QTemporaryDir floorFolder;
+    // The program folder as a business has it, its seller filled in.
+    QTemporaryDir program;
+    if (!test::makeSellerProgramFolder(QStringLiteral(VARDOLIN_SOURCE_DIR "/data"), program.path())) {
+        state.SkipWithError("the program folder could not be made");
+        return;
+    }
     SystemDocumentOutput printer(nullptr);
     printer.setPdfFolder(folder.path());
     bench::TextRunRecorder output(&printer);
@@ -96,7 +103,7 @@ void FourPaperDocumentsOf50Lines(benchmark::State& state)
         *box = DocumentBox{true, true, 1};
     AppState appState;
     bench::BenchPrompter prompter;
-    PrintOrderAction action(*db, appState, prompter, danishTexts(), QStringLiteral(VARDOLIN_SOURCE_DIR "/"),
+    PrintOrderAction action(*db, appState, prompter, danishTexts(), program.path() + QLatin1Char('/'),
                             {&links, &links, &links, nullptr, &output});
     bench::FloorRatio figures;
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include "documents/DocumentBinding.h"
 #include "shell/Texts.h"
 #include "support/MariaDb.h"
+#include "support/SellerProgramFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -30,29 +31,8 @@ inline QString sourceFolder()
 inline QString sellerProgramFolder()
 {
     static QTemporaryDir folder;
-    static const bool made = [] {
-        const QString from = sourceFolder() + QStringLiteral("/data");
-        QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString source = files.next();
-            const QString target = folder.filePath(QStringLiteral("data") + source.mid(from.size()));
-            QDir().mkpath(QFileInfo(target).path());
-            QFile in(source);
-            QFile out(target);
-            if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-                return false;
-            QByteArray bytes = in.readAll();
-            if (source.endsWith(QStringLiteral(".rtm")))
-                bytes = QString::fromUtf8(bytes)
-                            .replace(QRegularExpression(QStringLiteral("(<memo name=\"SellerBlock\"[^>]*>)[^<]*")),
-                                     QStringLiteral("\\1Åens Udlejning ApS · Havnegade 1 · 8000 Aarhus C\n"
-                                                    "CVR-nr. 12 34 56 78 · Telefon 86 12 34 56"))
-                            .toUtf8();
-            if (out.write(bytes) != bytes.size())
-                return false;
-        }
-        return true;
-    }();
+    static const bool made =
+        makeSellerProgramFolder(sourceFolder() + QStringLiteral("/data"), folder.path());
     EXPECT_TRUE(made && folder.isValid()) << "the program folder could not be made in " << folder.path().toStdString();
     return folder.path() + QLatin1Char('/');
 }
