@@ -16,6 +16,7 @@
 #include "support/BenchDatabase.h"
 #include "support/FloorRatio.h"
 #include "support/ClientFloor.h"
+#include "support/ExportFloors.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,26 +136,11 @@ void AccountingExport10000Invoices100000Lines(benchmark::State& state)
     const std::unique_ptr<Database> db = bench::connectTo(exportsDatabase());
     QTemporaryDir folder;
     QTemporaryDir floorFolder;
-    // The export's own selection: invoices and credit notes by the day they
-    // were issued, an old one without that day by the day it was made.
-    const QString from = dateValue(QDate(2023, 1, 1));
-    const QString to = dateValue(QDate(2024, 1, 1));
-    const QString selection = QStringLiteral("status IN (%1) AND (export IS NULL OR export <> '1') "
-                                             "AND (fakdate >= %2 AND fakdate < %3 "
-                                             "OR fakdate IS NULL AND dato >= %2 AND dato < %3)")
-                                  .arg(statusListSql({OrderStatus::Invoiced, OrderStatus::CreditNoteNumbered}),
-                                       from, to);
-    const QString heads =
-        QStringLiteral("SELECT ID, ordrenr, custnr, webordertekst, navn, tlf, Oadresse, Opostnr, Opostby, Oean, "
-                       "Orek, adresse, postnr, postby, DeliveryDate, ReturnDate, faknr, fakdate, betaling, rt, "
-                       "status, kreditnr FROM mainordre WHERE %1 ORDER BY ID FOR UPDATE")
-            .arg(selection);
-    const QString lines =
-        QStringLiteral("SELECT ordrenr, custnr, finansnr, Price1, antal, vnavn, vnr, moms, rt, norabat, varetype "
-                       "FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE %1) "
-                       "AND (varetype IS NULL OR TRIM(varetype) NOT IN (%2)) "
-                       "ORDER BY ordrenr, linienr, ID")
-            .arg(selection, lineTypeListSql({LineType::GroupHeading, LineType::OrderText, LineType::FollowText}));
+    const QString selection =
+        bench::accountingExportSelection(dateValue(QDate(2023, 1, 1)), dateValue(QDate(2024, 1, 1)));
+    const bench::AccountingExportStatements sql = bench::accountingExportStatements(selection);
+    const QString& heads = sql.heads;
+    const QString& lines = sql.lines;
     MYSQL* connection = forecastdetail::nativeConnection(*db);
     // As between the runs: a run that was stopped half-way left the flags.
     db->exec(QStringLiteral("UPDATE mainordre SET export = '0' WHERE ordrenr LIKE 'K%'"));
@@ -166,7 +152,7 @@ void AccountingExport10000Invoices100000Lines(benchmark::State& state)
         return;
     }
     const QString vouchers = QStringLiteral("UPDATE setup SET bilagsnr = bilagsnr + %1").arg(expected);
-    const QString flags = QStringLiteral("UPDATE mainordre SET export = '1' WHERE %1").arg(selection);
+    const QString& flags = sql.flags;
     bench::FloorRatio figures;
     qsizetype streamed = 0;
     for (auto _ : state) {

@@ -31,6 +31,7 @@
 #include "support/BenchPrompter.h"
 #include "support/BenchShared.h"
 #include "support/ClientFloor.h"
+#include "support/ExportFloors.h"
 #include "support/FloorRatio.h"
 #include "support/ForecastFloors.h"
 #include "support/OrderFloors.h"
@@ -595,26 +596,11 @@ void AccountingExport(benchmark::State& state)
     MYSQL* connection = nativeOf(*db, state);
     const QDate to = QDate::currentDate();
     const QDate from = to.addMonths(-1);
-    // The export's own choice: invoices and credit notes issued in the
-    // period, or made in it when the invoice date is missing.
-    const QString selection =
-        QString::fromUtf8(betweenDays("status IN (%3) AND (export IS NULL OR export <> '1') AND "
-                                      "(fakdate >= %1 AND fakdate < %2 OR fakdate IS NULL AND "
-                                      "dato >= %1 AND dato < %2)",
-                                      from, to))
-            .arg(statusListSql({OrderStatus::Invoiced, OrderStatus::CreditNoteNumbered}));
-    const QString heads =
-        QStringLiteral("SELECT ID, ordrenr, custnr, webordertekst, navn, tlf, Oadresse, Opostnr, Opostby, Oean, "
-                       "Orek, adresse, postnr, postby, DeliveryDate, ReturnDate, faknr, fakdate, betaling, rt, "
-                       "status, kreditnr FROM mainordre WHERE %1 ORDER BY ID FOR UPDATE")
-            .arg(selection);
-    const QString lines =
-        QStringLiteral("SELECT ordrenr, custnr, finansnr, Price1, antal, vnavn, vnr, moms, rt, norabat, varetype "
-                       "FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE %1) "
-                       "AND (varetype IS NULL OR TRIM(varetype) NOT IN (%2)) "
-                       "ORDER BY ordrenr, linienr, ID")
-            .arg(selection, lineTypeListSql({LineType::GroupHeading, LineType::OrderText, LineType::FollowText}));
-    const QString flags = QStringLiteral("UPDATE mainordre SET export = '1' WHERE %1").arg(selection);
+    const bench::AccountingExportStatements sql = bench::accountingExportStatements(
+        bench::accountingExportSelection(dayValue(from), dayValue(to.addDays(1))));
+    const QString& heads = sql.heads;
+    const QString& lines = sql.lines;
+    const QString& flags = sql.flags;
     QTemporaryDir folder;
     QTemporaryDir floorFolder;
     bench::FloorRatio figures;
