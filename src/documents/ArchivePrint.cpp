@@ -139,19 +139,8 @@ void ArchivePrintAction::mail(qint64 orderId, const PrintDialogResult& choice)
 
 void ArchivePrintAction::mailCreditNote(qint64 orderId, const PrintDialogResult& choice, const QDate& date)
 {
-    const auto layout = printer_.loadTemplate(PrintDocument::CreditNote, choice.templateName);
-    if (!layout)
-        return;
-    const std::optional<SavedOrder> order = printer_.readOrder(orderId);
-    if (!printer_.creditNoteWanted(order))
-        return;
-    NumberRequest request;
-    request.document = PrintDocument::CreditNote;
-    request.orderId = orderId;
-    request.date = date;
-    request.seenKreditnr = order->creditNoteNumber;
     // A paper copy only when more than one copy was asked for.
-    printer_.mailNumbered(request, *layout, *links_.mailer, true, choice.creditNote.copies);
+    printer_.creditNoteByMail(orderId, choice.templateName, choice.creditNote.copies, date, *links_.mailer);
 }
 
 void ArchivePrintAction::mailInvoice(qint64 orderId, const PrintDialogResult& choice, const QDate& date)

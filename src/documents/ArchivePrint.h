@@ -27,9 +27,8 @@ PrintDialogSetup archivePrintDialogSetup(const SavedOrder& order, const DataRow&
 // saved). "Skærm" previews and writes nothing; "Print" numbers an entered
 // credit note, credits an invoice by its credit copy, invoices an order not
 // yet invoiced and prints again with " KOPI" what has its number; "E-Mail"
-// does the same by mail: the credit note through the mail client, the
-// invoice the way the mail settings choose (an invoice under its own
-// number). A ticked document that cannot be made is told, never left out.
+// does the same by mail, the way the mail settings choose (an invoice
+// under its own number). A ticked document that cannot be made is told, never left out.
 // Every number goes through the order numbering.
 // The list on screen is filled again once the dialog has closed.
 class ArchivePrintAction {

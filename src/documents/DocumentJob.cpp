@@ -430,6 +430,24 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::creditNoteOnPrinter(qint64 orde
     return printNumbered(request, *layout, copies);
 }
 
+OrderDocumentPrinter::Step OrderDocumentPrinter::creditNoteByMail(qint64 orderId, const QString& templateName,
+                                                                  int copies, const QDate& date,
+                                                                  DocumentMailer& mailer)
+{
+    const auto layout = loadTemplate(PrintDocument::CreditNote, templateName);
+    if (!layout)
+        return Step::End;
+    const std::optional<SavedOrder> order = readOrder(orderId);
+    if (!creditNoteWanted(order))
+        return Step::Next;
+    NumberRequest request;
+    request.document = PrintDocument::CreditNote;
+    request.orderId = orderId;
+    request.date = date;
+    request.seenKreditnr = order->creditNoteNumber;
+    return mailNumbered(request, *layout, mailer, false, copies);
+}
+
 OrderDocumentPrinter::Step OrderDocumentPrinter::invoiceOnPrinter(qint64 orderId, const QString& templateName,
                                                                   int copies, const QDate& date,
                                                                   const QString& initials, const QString& version,
@@ -603,11 +621,11 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::mailNumbered(const NumberReques
     // with the document, which is sent again from its list.
     QString text = notSentText(request.document, made->number.number);
     if (!result.handOffErrorText.isEmpty()) {
-        // The invoice list sends the way the mail settings choose: while they
-        // choose the mail client, the own form is the way round it.
+        // Its list sends the way the mail settings choose: while they choose
+        // the mail client, the own form is the way round it.
         DocumentMailRequest resend;
-        resend.document = MailedDocument::Invoice;
-        if (invoice && mailer.routeFor(resend) == MailRoute::MailClient)
+        resend.document = invoice ? MailedDocument::Invoice : MailedDocument::CreditNote;
+        if (mailer.routeFor(resend) == MailRoute::MailClient)
             text += QStringLiteral("\nVardolin kan også sende e-mailen selv: vælg det under \"Print / E-Mail\".");
         prompter_.error(caption_, result.handOffErrorText + QLatin1Char('\n') + text);
         return Step::Next;

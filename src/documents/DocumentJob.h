@@ -229,6 +229,14 @@ public:
     // refused with a message.
     Step creditNoteOnPrinter(qint64 orderId, const QString& templateName, int copies, const QDate& date);
 
+    // The credit note of the order mailed as a PDF, numbered as on the
+    // printer (an invoice is credited by its credit copy, asked first when it
+    // has been credited before), the way the mail settings choose; `copies`
+    // − 1 paper copies follow a sent mail. Any status but "3", "6" and "8" is
+    // refused with a message.
+    Step creditNoteByMail(qint64 orderId, const QString& templateName, int copies, const QDate& date,
+                          DocumentMailer& mailer);
+
     // The invoice of the order on the printer: a quote is refused (End), a
     // credit note too (End, or named in `skippedCreditNotes` and left when
     // given); an invoiced order is printed again with " KOPI"; any other

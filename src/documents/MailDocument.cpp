@@ -307,9 +307,9 @@ MailRoute DocumentMailer::routeFor(const DocumentMailRequest& request) const
     switch (request.document) {
     case MailedDocument::DeliveryNote:
     case MailedDocument::Invoice:
+    case MailedDocument::CreditNote:
     case MailedDocument::Confirmation: return MailRoute::OwnForm;
     case MailedDocument::InvoiceCopy:
-    case MailedDocument::CreditNote:
     case MailedDocument::Quote: break;
     }
     return MailRoute::MailClient;

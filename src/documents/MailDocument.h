@@ -157,8 +157,8 @@ struct DocumentMailRequest {
     LaidOutDocument pages;
     // The invoice number the own form's log row keeps.
     QString invoiceNumber;
-    // Always through the mail client (the batch, credit notes, quotes, an
-    // invoiced order's invoice), whatever the mail settings say.
+    // Always through the mail client (the batch, quotes, an invoiced
+    // order's invoice copy), whatever the mail settings say.
     bool throughMailClient = false;
 };
 

@@ -41,7 +41,7 @@ const DocumentBox& boxOf(const PrintDialogResult& choice, PrintDocument document
 
 QString SystemDocumentOutput::printerProblem()
 {
-    return pdfFolder_.isEmpty() ? printQueueProblem(printerName_) : QString();
+    return pdfFolder_.isEmpty() ? printQueueProblem(printerName_, wait_) : QString();
 }
 
 bool SystemDocumentOutput::produce(const ProducedDocument& document, QString* errorText)
@@ -54,7 +54,7 @@ bool SystemDocumentOutput::produce(const ProducedDocument& document, QString* er
         return printDocumentToFile(document.pages,
                                    pdfFolder_ + QStringLiteral("/%1 %2.pdf").arg(++pdfFiles_).arg(document.documentName),
                                    document.documentName, errorText);
-    return printDocument(document.pages, printerName_, document.documentName, errorText);
+    return printDocument(document.pages, printerName_, document.documentName, errorText, wait_);
 }
 
 QList<PrintDocument> documentOrder(const PrintDialogResult& choice)
@@ -70,7 +70,8 @@ QList<PrintDocument> documentOrder(const PrintDialogResult& choice)
                  PrintDocument::Invoice, PrintDocument::PackingSlip};
         break;
     case PrintButton::Mail:
-        order = {PrintDocument::DeliveryNote, PrintDocument::Invoice, PrintDocument::Confirmation};
+        order = {PrintDocument::DeliveryNote, PrintDocument::CreditNote, PrintDocument::Invoice,
+                 PrintDocument::Confirmation};
         break;
     case PrintButton::Cancel: break;
     }
@@ -249,8 +250,9 @@ PrintOrderAction::Step PrintOrderAction::mailDocuments(qint64 orderId, const Pri
         // A mail cancelled in the mail client holds back only what follows
         // that document's own mail.
         state_.printCancel = false;
-        const Step step = document == PrintDocument::Invoice ? mailInvoice(orderId, choice)
-                                                               : mailDocument(document, orderId, choice);
+        const Step step = document == PrintDocument::Invoice      ? mailInvoice(orderId, choice)
+                          : document == PrintDocument::CreditNote ? mailCreditNote(orderId, choice)
+                                                                  : mailDocument(document, orderId, choice);
         if (step == Step::End)
             return Step::End;
     }
@@ -266,6 +268,13 @@ PrintOrderAction::Step PrintOrderAction::mailDocument(PrintDocument document, qi
     return toStep(printer_->mailPlain(order, document, choice.templateName, texts_.textById(confirmation ? 311 : 313),
                                       confirmation ? choice.confirmation.copies : 0, choice.invoiceDate,
                                       *links_.mailer, false));
+}
+
+PrintOrderAction::Step PrintOrderAction::mailCreditNote(qint64 orderId, const PrintDialogResult& choice)
+{
+    return toStep(printer_->creditNoteByMail(orderId, choice.templateName, choice.creditNote.copies,
+                                             choice.invoiceDate.isValid() ? choice.invoiceDate : today_(),
+                                             *links_.mailer));
 }
 
 PrintOrderAction::Step PrintOrderAction::mailInvoice(qint64 orderId, const PrintDialogResult& choice)

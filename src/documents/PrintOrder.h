@@ -4,6 +4,7 @@
 #include "documents/OrderNumbering.h"
 #include "documents/PrintDialogRules.h"
 #include "documents/ReportLayout.h"
+#include "documents/ReportOutput.h"
 #include "documents/ReportTemplate.h"
 
 #include <QDate>
@@ -56,8 +57,15 @@ public:
 // system's default printer).
 class SystemDocumentOutput final : public DocumentOutput {
 public:
-    explicit SystemDocumentOutput(QWidget* parent) : parent_(parent) {}
+    explicit SystemDocumentOutput(QWidget* parent) : parent_(parent) { wait_.parent = parent; }
     void setPrinterName(const QString& name) { printerName_ = name; }
+    // How long the print system may take to answer, and when the window
+    // shows that it waits.
+    void setPrintSystemWait(int limitMs, int showAfterMs)
+    {
+        wait_.limitMs = limitMs;
+        wait_.showAfterMs = showAfterMs;
+    }
     // Printer jobs go as PDF files into this folder instead ("1 <document
     // name>.pdf", numbered in order); previews still show.
     void setPdfFolder(const QString& folder) { pdfFolder_ = folder; }
@@ -66,6 +74,7 @@ public:
 
 private:
     QWidget* parent_;
+    PrintSystemWait wait_;
     QString printerName_;
     QString pdfFolder_;
     int pdfFiles_ = 0;
@@ -89,7 +98,7 @@ public:
 };
 
 // The documents a device produces, in the order it produces them, of those
-// ticked in the dialog. The e-mail leaves out the credit note and the packing slip.
+// ticked in the dialog. The e-mail leaves out the packing slip.
 QList<PrintDocument> documentOrder(const PrintDialogResult& choice);
 
 // The dialog's boxes and counts for an order and the setup row.
@@ -136,11 +145,13 @@ private:
     Step creditNote(qint64 orderId, const PrintDialogResult& choice);
     std::optional<SavedOrder> readOrder(qint64 orderId);
 
-    // The e-mail road: the delivery note, the invoice and the confirmation,
-    // each mailed as a PDF; what a document records follows its mail, and
-    // the invoice is numbered and bound to the order before its mail is made.
+    // The e-mail road: the delivery note, the credit note, the invoice and
+    // the confirmation, each mailed as a PDF; what a document records follows
+    // its mail, and the invoice and the credit note are numbered and bound to
+    // the order before their mail is made.
     Step mailDocuments(qint64 orderId, const PrintDialogResult& choice);
     Step mailDocument(PrintDocument document, qint64 orderId, const PrintDialogResult& choice);
+    Step mailCreditNote(qint64 orderId, const PrintDialogResult& choice);
     Step mailInvoice(qint64 orderId, const PrintDialogResult& choice);
 
     Database& db_;

@@ -9,8 +9,26 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <cups/cups.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/SharedLibrary.h"
 
@@ -73,7 +91,7 @@ bool writePdf(const LaidOutDocument& document, const QString& path, const QStrin
 namespace {
 
 // The print system's functions, taken from libcups when the first print
-// needs them.
+// needs them. Never unloaded: a call given up may still be returning.
 struct LibCups {
     SharedLibrary library{"libcups.so.2"};
     VARDOLIN_LIBRARY_FUNCTION(, cupsGetNamedDest);
@@ -84,12 +102,19 @@ struct LibCups {
     VARDOLIN_LIBRARY_FUNCTION(, cupsPrintFile2);
     VARDOLIN_LIBRARY_FUNCTION(, cupsLastError);
     VARDOLIN_LIBRARY_FUNCTION(, cupsLastErrorString);
+    VARDOLIN_LIBRARY_FUNCTION(, cupsServer);
+    VARDOLIN_LIBRARY_FUNCTION(, cupsSetServer);
+    VARDOLIN_LIBRARY_FUNCTION(, cupsEncryption);
+    VARDOLIN_LIBRARY_FUNCTION(, ippPort);
+    VARDOLIN_LIBRARY_FUNCTION(, httpConnect2);
+    VARDOLIN_LIBRARY_FUNCTION(, httpSetTimeout);
+    VARDOLIN_LIBRARY_FUNCTION(, httpClose);
 };
 
 LibCups& libcups()
 {
-    static LibCups functions;
-    return functions;
+    static LibCups* functions = new LibCups;
+    return *functions;
 }
 
 // The print system's own words after a Danish sentence, for whoever helps
@@ -103,14 +128,52 @@ QString withSystemText(const QString& sentence, const QString& systemText)
 
 // What a user who cannot print can do instead.
 const QString otherwise = QStringLiteral("eller send dokumentet med e-mail.");
+const QString screenOrMail = QStringLiteral("Du kan se dokumentet på skærmen med \"Skærm\" eller sende det med "
+                                            "\"E-Mail\".");
+const QString pdfPrinter = QStringLiteral("en PDF-printer, der gemmer udskriften som en PDF-fil (på Debian pakken "
+                                          "printer-driver-cups-pdf)");
 
-// Why no printer was found by that name (empty: the default one): the print
-// system does not answer, or it has no such printer, no printer at all or
-// none chosen as the default. Asks the print system for its printers.
-QString noPrinterText(LibCups& cups, const QString& printerName)
+// The computer has no print system running: nothing listens where the
+// print system is reached.
+QString noPrintSystemText()
+{
+    return QStringLiteral("Der kører ikke noget udskriftssystem (CUPS) på denne computer, så der kan ikke udskrives. ")
+           + screenOrMail
+           + QStringLiteral(" Skal der udskrives, så installer udskriftssystemet med en printer, eller med ")
+           + pdfPrinter + QLatin1Char('.');
+}
+
+// The print system took the connection but gave no answer in time, or the
+// user stopped waiting for it.
+QString noAnswerText(int limitMs, bool stopped)
+{
+    return (stopped ? QStringLiteral("Der blev ikke ventet længere på computerens udskriftssystem (CUPS), så der er "
+                                     "ikke udskrevet. ")
+                    : QStringLiteral("Computerens udskriftssystem (CUPS) har ikke svaret i %1 sekunder, så der er ikke "
+                                     "udskrevet. ")
+                          .arg(limitMs / 1000))
+           + QStringLiteral("Prøv igen om lidt; svarer det stadig ikke, så genstart computeren. ") + screenOrMail;
+}
+
+// The job went to the print system, which did not confirm it in time, or
+// the user stopped waiting: it does not count as printed.
+QString unconfirmedJobText(int limitMs, bool stopped)
+{
+    return (stopped ? QStringLiteral("Der blev ikke ventet længere på computerens udskriftssystem (CUPS), ")
+                    : QStringLiteral("Computerens udskriftssystem (CUPS) har ikke svaret i %1 sekunder, ")
+                          .arg(limitMs / 1000))
+           + QStringLiteral("så udskriften regnes ikke som udskrevet; den kan dog komme ud, når udskriftssystemet "
+                            "svarer igen. ")
+           + screenOrMail;
+}
+
+// Why no printer was found by that name (empty: the default one): it has
+// no such printer, no printer at all or none chosen as the default. Asks
+// the print system for its printers.
+QString noPrinterText(LibCups& cups, http_t* http, const QString& printerName)
 {
     cups_dest_t* dests = nullptr;
-    const int count = cups.cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int count = cups.cupsGetDests2(http, &dests);
     const ipp_status_t status = cups.cupsLastError();
     const QString systemText = QString::fromUtf8(cups.cupsLastErrorString());
     QStringList names;
@@ -118,24 +181,167 @@ QString noPrinterText(LibCups& cups, const QString& printerName)
         names << QString::fromUtf8(dests[i].name);
     cups.cupsFreeDests(count, dests);
     if (count == 0 && (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL))
-        return withSystemText(QStringLiteral("Computerens udskriftssystem (CUPS) svarer ikke, så der kan ikke "
-                                             "udskrives. Start udskriftssystemet igen, ")
-                                  + otherwise,
+        return withSystemText(QStringLiteral("Computerens udskriftssystem (CUPS) kunne ikke give listen over printere, "
+                                             "så der kan ikke udskrives. ")
+                                  + screenOrMail,
                               systemText);
     if (!printerName.isEmpty())
         return QStringLiteral("Printeren %1 findes ikke.").arg(printerName);
     if (count == 0)
-        return QStringLiteral("Der er ingen printer på denne computer, så der kan ikke udskrives. Tilføj en printer "
-                              "i computerens printerindstillinger, eller en PDF-printer, der gemmer udskriften som en "
-                              "PDF-fil (på Debian pakken printer-driver-cups-pdf), ")
-               + otherwise;
+        return QStringLiteral("Der er ingen printer på denne computer, så der kan ikke udskrives. ") + screenOrMail
+               + QStringLiteral(" Skal der udskrives, så tilføj en printer i computerens printerindstillinger, "
+                                "eller ")
+               + pdfPrinter + QLatin1Char('.');
     return QStringLiteral("Der er ikke valgt en standardprinter på denne computer. Vælg en af printerne (%1) som "
-                          "standardprinter i computerens printerindstillinger, ")
+                          "standardprinter i computerens printerindstillinger. ")
                .arg(names.join(QStringLiteral(", ")))
-           + otherwise;
+           + screenOrMail;
+}
+
+// One call into the print system, shared by the thread that makes it and
+// the thread that waits for it: either may be the last to let go.
+struct PrintSystemCall {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> gaveUp{false};
+    int connectCancel = 0; // read by the print system's connect
+    std::chrono::steady_clock::time_point deadline;
+    QByteArray server;
+    int port = 0;
+    http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
+    bool connected = false;
+    QString answer;
+    bool ok = false;
+
+    bool isDone()
+    {
+        std::lock_guard lock(mutex);
+        return done;
+    }
+};
+
+// The print system's waits go on while the call may: until it is stopped
+// or its time is up.
+int keepWaiting(http_t*, void* data)
+{
+    auto* call = static_cast<PrintSystemCall*>(data);
+    if (call->stop || std::chrono::steady_clock::now() >= call->deadline) {
+        call->gaveUp = true;
+        return 0;
+    }
+    return 1;
+}
+
+// The window that shows while the window's thread waits for the print system.
+class PrintSystemWaitWindow final : public QDialog {
+public:
+    PrintSystemWaitWindow(QWidget* parent, std::function<void()> stop) : QDialog(parent), stop_(std::move(stop))
+    {
+        setWindowTitle(printSystemWaitTitle());
+        setWindowModality(Qt::ApplicationModal);
+        auto* layout = new QVBoxLayout(this);
+        auto* text = new QLabel(printSystemWaitText(), this);
+        text->setWordWrap(true);
+        layout->addWidget(text);
+        auto* cancel = new QPushButton(QStringLiteral("Afbryd"), this);
+        layout->addWidget(cancel, 0, Qt::AlignRight);
+        connect(cancel, &QPushButton::clicked, this, [this] { stop_(); });
+    }
+
+protected:
+    void reject() override { stop_(); }
+
+private:
+    std::function<void()> stop_;
+};
+
+enum class CallEnd { Answered, NoSystem, NoAnswer, Stopped };
+
+// Runs `work` with a connection of its own to the print system this thread
+// prints to, on a thread of its own, and waits for it within the limit: the
+// window's thread handles its events meanwhile and shows the waiting
+// window. `work` sets the call's answer.
+CallEnd callPrintSystem(LibCups& cups, const PrintSystemWait& wait,
+                        std::function<void(LibCups&, http_t*, PrintSystemCall&)> work,
+                        std::shared_ptr<PrintSystemCall>* finishedCall)
+{
+    auto call = std::make_shared<PrintSystemCall>();
+    call->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait.limitMs);
+    call->server = QByteArray(cups.cupsServer());
+    call->port = cups.ippPort();
+    call->encryption = cups.cupsEncryption();
+    std::thread([call, &cups, work = std::move(work)] {
+        cups.cupsSetServer(call->server.constData());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(call->deadline
+                                                                                 - std::chrono::steady_clock::now());
+        http_t* http = cups.httpConnect2(call->server.constData(), call->port, nullptr, AF_UNSPEC, call->encryption, 1,
+                                         int(std::max<qint64>(1, left.count())), &call->connectCancel);
+        if (http) {
+            call->connected = true;
+            cups.httpSetTimeout(http, 0.2, keepWaiting, call.get());
+            work(cups, http, *call);
+            cups.httpClose(http);
+        }
+        std::lock_guard lock(call->mutex);
+        call->done = true;
+        call->finished.notify_all();
+    }).detach();
+
+    const auto grace = std::chrono::milliseconds(2000);
+    bool stoppedByUser = false;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app && QThread::currentThread() == app->thread()) {
+        QElapsedTimer clock;
+        clock.start();
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(50);
+        bool windowShown = false;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (call->isDone() || stoppedByUser || std::chrono::steady_clock::now() > call->deadline + grace)
+                loop.quit();
+            else if (!windowShown && clock.elapsed() >= wait.showAfterMs)
+                loop.exit(1);
+        });
+        poll.start();
+        // Until the waiting window shows, what the user does waits too.
+        if (loop.exec(QEventLoop::ExcludeUserInputEvents) == 1) {
+            windowShown = true;
+            PrintSystemWaitWindow window(wait.parent, [&] { stoppedByUser = true; });
+            window.show();
+            loop.exec();
+        }
+    } else {
+        std::unique_lock lock(call->mutex);
+        call->finished.wait_until(lock, call->deadline + grace, [&] { return call->done; });
+    }
+    if (stoppedByUser || !call->isDone()) {
+        call->stop = true;
+        call->connectCancel = 1;
+        return stoppedByUser ? CallEnd::Stopped : CallEnd::NoAnswer;
+    }
+    if (!call->connected)
+        return call->gaveUp ? CallEnd::NoAnswer : CallEnd::NoSystem;
+    if (call->gaveUp)
+        return CallEnd::NoAnswer;
+    *finishedCall = call;
+    return CallEnd::Answered;
 }
 
 } // namespace
+
+QString printSystemWaitTitle()
+{
+    return QStringLiteral("Venter på udskriftssystemet");
+}
+
+QString printSystemWaitText()
+{
+    return QStringLiteral("Venter på svar fra computerens udskriftssystem (CUPS) …\n"
+                          "Tryk \"Afbryd\" for ikke at vente længere; så udskrives der ikke.");
+}
 
 QString printRefusalText(int ippStatus, const QString& systemText)
 {
@@ -192,66 +398,103 @@ QString printRefusalText(int ippStatus, const QString& systemText)
     return withSystemText(sentence, systemText);
 }
 
-QString printQueueProblem(const QString& printerName)
+QString printQueueProblem(const QString& printerName, const PrintSystemWait& wait)
 {
     LibCups& cups = libcups();
     if (!cups.library.isComplete())
         return QStringLiteral("Der kan ikke udskrives: ") + cups.library.errorText();
-    const QByteArray name = printerName.toUtf8();
-    cups_dest_t* dest = cups.cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.isEmpty() ? nullptr : name.constData(), nullptr);
-    if (!dest)
-        return noPrinterText(cups, printerName);
-    const QString shownName = QString::fromUtf8(dest->name);
-    const char* accepting = cups.cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    const char* reason = cups.cupsGetOption("printer-state-message", dest->num_options, dest->options);
-    QString problem;
-    if (accepting && QByteArray(accepting) == "false")
-        problem = withSystemText(QStringLiteral("Printeren %1 tager ikke imod udskrifter. Slå udskrifter til igen for "
-                                                "den i computerens printerindstillinger, ")
-                                         .arg(shownName)
-                                     + otherwise,
-                                 QString::fromUtf8(reason ? reason : ""));
-    cups.cupsFreeDests(1, dest);
-    return problem;
+    std::shared_ptr<PrintSystemCall> call;
+    const CallEnd end = callPrintSystem(
+        cups, wait,
+        [name = printerName.toUtf8(), printerName](LibCups& cups, http_t* http, PrintSystemCall& call) {
+            cups_dest_t* dest = cups.cupsGetNamedDest(http, name.isEmpty() ? nullptr : name.constData(), nullptr);
+            if (!dest) {
+                call.answer = noPrinterText(cups, http, printerName);
+                return;
+            }
+            const QString shownName = QString::fromUtf8(dest->name);
+            const char* accepting = cups.cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+            const char* reason = cups.cupsGetOption("printer-state-message", dest->num_options, dest->options);
+            if (accepting && QByteArray(accepting) == "false")
+                call.answer = withSystemText(
+                    QStringLiteral("Printeren %1 tager ikke imod udskrifter. Slå udskrifter til igen for den i "
+                                   "computerens printerindstillinger, ")
+                            .arg(shownName)
+                        + otherwise,
+                    QString::fromUtf8(reason ? reason : ""));
+            cups.cupsFreeDests(1, dest);
+        },
+        &call);
+    switch (end) {
+    case CallEnd::Answered: return call->answer;
+    case CallEnd::NoSystem: return noPrintSystemText();
+    case CallEnd::NoAnswer: return noAnswerText(wait.limitMs, false);
+    case CallEnd::Stopped: return noAnswerText(wait.limitMs, true);
+    }
+    return {};
 }
 
 bool printDocument(const LaidOutDocument& document, const QString& printerName, const QString& documentName,
-                   QString* errorText)
+                   QString* errorText, const PrintSystemWait& wait)
 {
     LibCups& cups = libcups();
-    QString printer = printerName;
-    if (printer.isEmpty() && cups.library.isComplete()) {
-        const char* defaultName = cups.cupsGetDefault2(CUPS_HTTP_DEFAULT);
-        printer = defaultName ? QString::fromUtf8(defaultName) : QString();
-    }
-    const auto fail = [&](const QString& why) {
-        if (errorText)
-            *errorText = QStringLiteral("Kan ikke udskrive på printeren %1: %2").arg(printer, why);
-        return false;
-    };
     if (!cups.library.isComplete()) {
         if (errorText)
             *errorText = QStringLiteral("Der kan ikke udskrives: ") + cups.library.errorText();
         return false;
     }
-    if (printer.isEmpty()) {
+    // The folder stays while a call given up may still read the file.
+    auto folder = std::make_shared<QTemporaryDir>();
+    const auto failOn = [&](const QString& printer, const QString& why) {
         if (errorText)
-            *errorText = noPrinterText(cups, printer);
+            *errorText = QStringLiteral("Kan ikke udskrive på printeren %1: %2").arg(printer, why);
         return false;
-    }
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return fail(QStringLiteral("der kan ikke laves en midlertidig fil til udskriften."));
-    const QString path = folder.filePath(QStringLiteral("udskrift.pdf"));
+    };
+    if (!folder->isValid())
+        return failOn(printerName, QStringLiteral("der kan ikke laves en midlertidig fil til udskriften."));
+    const QString path = folder->filePath(QStringLiteral("udskrift.pdf"));
     QString writeError;
     if (!writePdf(document, path, documentName, &writeError))
-        return fail(writeError);
+        return failOn(printerName, writeError);
+
     // The print system's answer: a job number, or why it refused the job.
-    const int job = cups.cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), QFile::encodeName(path).constData(),
-                                   documentName.toUtf8().constData(), 0, nullptr);
-    if (job <= 0)
-        return fail(printRefusalText(cups.cupsLastError(), QString::fromUtf8(cups.cupsLastErrorString())));
-    return true;
+    std::shared_ptr<PrintSystemCall> call;
+    const CallEnd end = callPrintSystem(
+        cups, wait,
+        [folder, file = QFile::encodeName(path), printerName, title = documentName.toUtf8()](
+            LibCups& cups, http_t* http, PrintSystemCall& call) {
+            QString printer = printerName;
+            if (printer.isEmpty()) {
+                const char* defaultName = cups.cupsGetDefault2(http);
+                printer = defaultName ? QString::fromUtf8(defaultName) : QString();
+            }
+            if (printer.isEmpty()) {
+                call.answer = noPrinterText(cups, http, printer);
+                return;
+            }
+            const int job = cups.cupsPrintFile2(http, printer.toUtf8().constData(), file.constData(),
+                                                title.constData(), 0, nullptr);
+            call.ok = job > 0;
+            if (!call.ok)
+                call.answer = QStringLiteral("Kan ikke udskrive på printeren %1: %2")
+                                  .arg(printer, printRefusalText(cups.cupsLastError(),
+                                                                 QString::fromUtf8(cups.cupsLastErrorString())));
+        },
+        &call);
+    QString why;
+    switch (end) {
+    case CallEnd::Answered:
+        if (call->ok)
+            return true;
+        why = call->answer;
+        break;
+    case CallEnd::NoSystem: why = noPrintSystemText(); break;
+    case CallEnd::NoAnswer:
+    case CallEnd::Stopped: why = unconfirmedJobText(wait.limitMs, end == CallEnd::Stopped); break;
+    }
+    if (errorText)
+        *errorText = why;
+    return false;
 }
 
 bool printDocumentToFile(const LaidOutDocument& document, const QString& path, const QString& documentName,
@@ -272,8 +515,68 @@ bool printDocumentToFile(const LaidOutDocument& document, const QString& path, c
     return true;
 }
 
+namespace {
+
+// The print system answers within a few seconds, or is not there at all:
+// the print preview, which asks it for its printers on the window's thread,
+// will not hang the window.
+bool printSystemAnswers(QWidget* parent)
+{
+    LibCups& cups = libcups();
+    if (!cups.library.isComplete())
+        return true;
+    std::shared_ptr<PrintSystemCall> call;
+    const CallEnd end = callPrintSystem(
+        cups, PrintSystemWait{5000, 700, parent},
+        [](LibCups& cups, http_t* http, PrintSystemCall&) { cups.cupsGetDefault2(http); }, &call);
+    return end == CallEnd::Answered || end == CallEnd::NoSystem;
+}
+
+// The pages as pictures in a window of their own, without the print system.
+void showPagePictures(const LaidOutDocument& document, const QString& title, QWidget* parent)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* area = new QScrollArea(&dialog);
+    auto* pages = new QWidget;
+    auto* column = new QVBoxLayout(pages);
+    constexpr double dpi = 96.0;
+    QSizeF size = document.pageSize;
+    if (document.landscape && size.width() < size.height())
+        size.transpose();
+    for (const LaidOutPage& page : document.pages) {
+        QImage image(QSize(qRound(size.width() / 25.4 * dpi), qRound(size.height() / 25.4 * dpi)),
+                     QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintPageOn(painter, page, image);
+        painter.end();
+        auto* picture = new QLabel(pages);
+        picture->setPixmap(QPixmap::fromImage(image));
+        column->addWidget(picture);
+    }
+    area->setWidget(pages);
+    layout->addWidget(area);
+    auto* close = new QPushButton(QStringLiteral("Luk"), &dialog);
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    dialog.resize(880, 1000);
+    dialog.exec();
+}
+
+} // namespace
+
 void previewDocument(const LaidOutDocument& document, const QString& title, QWidget* parent)
 {
+    // A print system that does not answer would hang the print preview: the
+    // pages are shown without it.
+    if (!printSystemAnswers(parent)) {
+        showPagePictures(document, title, parent);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setPageLayout(pageLayout(document));

@@ -14,12 +14,29 @@ namespace vardolin {
 bool writePdf(const LaidOutDocument& document, const QString& path, const QString& title,
               QString* errorText = nullptr);
 
+// How long one call into the print system may take, and when the window
+// shows that it waits. Every call runs on a thread of its own with its own
+// connection to the print system; the window's thread keeps handling its
+// events meanwhile and, once the call has taken `showAfterMs`, shows a
+// modal window that says what it waits for, with "Afbryd". At `limitMs` the
+// call is given up.
+struct PrintSystemWait {
+    int limitMs = 30000;
+    int showAfterMs = 700;
+    QWidget* parent = nullptr; // the waiting window's parent
+};
+
+// The waiting window's title and its text.
+QString printSystemWaitTitle();
+QString printSystemWaitText();
+
 // Why the print queue of that name (empty: the default one) cannot take a
-// job now, in Danish, naming the printer and what to do instead: the print
-// system does not answer, the printer does not exist, the computer has no
-// printer or none chosen as its default, or the printer refuses jobs (its
-// own reason as detail). Empty when it takes them.
-QString printQueueProblem(const QString& printerName);
+// job now, in Danish, naming the printer and what to do instead: the
+// computer has no print system running, the print system does not answer
+// within the limit (or the user stopped waiting), the printer does not
+// exist, the computer has no printer or none chosen as its default, or the
+// printer refuses jobs (its own reason as detail). Empty when it takes them.
+QString printQueueProblem(const QString& printerName, const PrintSystemWait& wait = {});
 
 // The print system's refusal of a job said in Danish by its IPP status (a
 // printer not taking jobs, a used-up quota, no right to print, no answer, a
@@ -32,15 +49,18 @@ QString printRefusalText(int ippStatus, const QString& systemText);
 // False with a Danish *errorText naming the printer, why it refused (the
 // print system's own answer as detail), when the job was not taken; without
 // a printer, what printQueueProblem says.
+// A job the print system did not confirm within the wait's limit is
+// reported as not printed.
 bool printDocument(const LaidOutDocument& document, const QString& printerName, const QString& documentName,
-                   QString* errorText = nullptr);
+                   QString* errorText = nullptr, const PrintSystemWait& wait = {});
 
 // Prints the pages as printDocument does, on the printer's PDF format into
 // a file instead of a print queue.
 bool printDocumentToFile(const LaidOutDocument& document, const QString& path, const QString& documentName,
                          QString* errorText = nullptr);
 
-// Shows the pages in the print preview window (modal).
+// Shows the pages in the print preview window (modal); while the print
+// system does not answer, in a window of page pictures instead.
 void previewDocument(const LaidOutDocument& document, const QString& title, QWidget* parent);
 
 } // namespace vardolin

@@ -766,6 +766,61 @@ TEST_F(InvoiceListMail, NoMailClientThenSentAgainFromTheInvoiceListReachesTheCus
     EXPECT_EQ(nextInvoiceNumber(), 5001);
 }
 
+TEST_F(InvoiceListMail, ACreditNoteGoesByTheOwnFormFromEveryListThatMakesOrResendsIt)
+{
+    // A new user's computer with no mail client: the program's own mail
+    // form, as the settings choose, for every invoice and credit note.
+    SmtpSink& sink = startSink();
+    ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
+    ASSERT_TRUE(QFile::link(sellerProgramFolder() + QStringLiteral("data/kredit"),
+                            program.filePath(QStringLiteral("data/kredit"))));
+    db().exec(QStringLiteral("UPDATE setup SET kreditnr = 70, email_kre_em = 'Kreditnota', kredanled = '0', "
+                             "email_kre = 'Hermed kreditnotaen'"));
+    const QString customer = QStringLiteral("kunde@example.dk");
+    const auto lastAttachment = [this] {
+        return db().scalar(QStringLiteral("SELECT atc FROM mail ORDER BY ID DESC LIMIT 1")).toString();
+    };
+    const auto expectSent = [&](int count, const QString& subject, const QString& title) {
+        ASSERT_EQ(sink.messages().size(), count);
+        EXPECT_EQ(sink.recipients().value(count - 1), QStringList{customer});
+        EXPECT_EQ(decodedSubject(sink.messages()[count - 1]), subject);
+        EXPECT_TRUE(pdfText(lastAttachment()).contains(title)) << lastAttachment().toStdString();
+        EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.shown().value(0).text.toStdString();
+        EXPECT_TRUE(client.drafts.isEmpty());
+    };
+
+    // Invoiced, then credited, from the order list.
+    const qint64 first = addOrder("1000", "0", {}, customer);
+    run(first, choose(PrintButton::Mail, {PrintDocument::Invoice}));
+    expectSent(1, QStringLiteral("Faktura"), QStringLiteral("FAKTURA NR. 5000"));
+    run(first, choose(PrintButton::Mail, {PrintDocument::CreditNote}));
+    expectSent(2, QStringLiteral("Kreditnota"), QStringLiteral("KREDITNOTA NR. 70"));
+    EXPECT_EQ(head(first, "status"), QStringLiteral("3"));
+    EXPECT_EQ(head(first, "kreditnr"), QStringLiteral("70"));
+    const qint64 firstCredit =
+        db().scalar(QStringLiteral("SELECT ID FROM mainordre WHERE status = '8' AND kreditnr = '70'")).toLongLong();
+    ASSERT_GT(firstCredit, 0);
+
+    // Credited from the invoice list.
+    const qint64 second = addOrder("1001", "0", {}, customer);
+    run(second, choose(PrintButton::Mail, {PrintDocument::Invoice}));
+    expectSent(3, QStringLiteral("Faktura"), QStringLiteral("FAKTURA NR. 5001"));
+    runArchive(second, choose(PrintButton::Mail, {PrintDocument::CreditNote}), mailer);
+    expectSent(4, QStringLiteral("Kreditnota"), QStringLiteral("KREDITNOTA NR. 71"));
+    EXPECT_EQ(head(second, "kreditnr"), QStringLiteral("71"));
+
+    // Sent again from the credit-note list and from the invoice list, under
+    // their own numbers.
+    runArchive(firstCredit, choose(PrintButton::Mail, {PrintDocument::CreditNote}), mailer);
+    expectSent(5, QStringLiteral("Kreditnota"), QStringLiteral("KREDITNOTA NR. 70 KOPI"));
+    runArchive(first, choose(PrintButton::Mail, {PrintDocument::Invoice}), mailer);
+    expectSent(6, QStringLiteral("Faktura"), QStringLiteral("FAKTURA NR. 5000 KOPI"));
+
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT kreditnr FROM setup")).toLongLong(), 72);
+    EXPECT_EQ(nextInvoiceNumber(), 5002);
+    EXPECT_EQ(mailRows(), 6);
+}
+
 TEST_F(MailRoad, ASentInvoiceSaysWhatWasNotDoneWhenTheLogRowOrThePaperCopyFails)
 {
     SmtpSink& sink = startSink();

@@ -11,8 +11,13 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -20,7 +25,12 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 using namespace vardolin;
 using namespace vardolin::test;
@@ -121,7 +131,7 @@ TEST_F(PrintOrder, DevicesProduceTheTickedDocumentsInTheirOwnOrder)
     } cases[] = {
         {PrintButton::Screen, {D::Confirmation, D::DeliveryNote, D::CreditNote, D::Invoice, D::PackingSlip}},
         {PrintButton::Print, {D::DeliveryNote, D::Confirmation, D::CreditNote, D::Invoice, D::PackingSlip}},
-        {PrintButton::Mail, {D::DeliveryNote, D::Invoice, D::Confirmation}},
+        {PrintButton::Mail, {D::DeliveryNote, D::CreditNote, D::Invoice, D::Confirmation}},
         {PrintButton::Cancel, {}},
     };
     for (const auto& c : cases)
@@ -782,15 +792,17 @@ TEST_F(RealPrintQueue, PrintersButNoneChosenAsTheDefaultAreNamed)
     EXPECT_EQ(prompter.shown()[0].text,
               QStringLiteral("Der er ikke valgt en standardprinter på denne computer. Vælg en af printerne "
                              "(Vardolin-Afvis, Vardolin-Gem, Vardolin-Kvote) som standardprinter i computerens "
-                             "printerindstillinger, eller send dokumentet med e-mail."));
+                             "printerindstillinger. Du kan se dokumentet på skærmen med \"Skærm\" eller sende det "
+                             "med \"E-Mail\"."));
 }
 
 TEST_F(RealPrintQueue, AComputerWithoutPrintersSaysWhatToDo)
 {
     const QString expected =
-        QStringLiteral("Der er ingen printer på denne computer, så der kan ikke udskrives. Tilføj en printer i "
-                       "computerens printerindstillinger, eller en PDF-printer, der gemmer udskriften som en PDF-fil "
-                       "(på Debian pakken printer-driver-cups-pdf), eller send dokumentet med e-mail.");
+        QStringLiteral("Der er ingen printer på denne computer, så der kan ikke udskrives. Du kan se dokumentet på "
+                       "skærmen med \"Skærm\" eller sende det med \"E-Mail\". Skal der udskrives, så tilføj en "
+                       "printer i computerens printerindstillinger, eller en PDF-printer, der gemmer udskriften som en "
+                       "PDF-fil (på Debian pakken printer-driver-cups-pdf).");
     const LocalPrintServer noPrinters(LocalPrintServer::Queues::None);
     ASSERT_TRUE(noPrinters.started()) << noPrinters.errorText().toStdString();
     EXPECT_EQ(printQueueProblem(QString()), expected);
@@ -812,28 +824,141 @@ TEST_F(RealPrintQueue, AComputerWithoutPrintersSaysWhatToDo)
     EXPECT_EQ(prompter.shown()[1].text, expected);
 }
 
-TEST_F(RealPrintQueue, APrintSystemThatDoesNotAnswerIsToldSo)
+TEST_F(RealPrintQueue, NoPrintSystemRunningIsToldInDanishWithTheWaysOn)
 {
-    // This thread's printing goes to a socket nobody listens on.
+    // This thread's printing goes to a socket nobody listens on: no print
+    // system runs on this computer.
     const QString deadSocket = folder_.filePath(QStringLiteral("ingen.sock"));
     cupsSetServer(deadSocket.toLocal8Bit().constData());
     const auto restore = qScopeGuard([] { cupsSetServer(server_->socketPath().toLocal8Bit().constData()); });
-    const QString notAnswering = QStringLiteral("Computerens udskriftssystem (CUPS) svarer ikke, så der kan ikke "
-                                                "udskrives. Start udskriftssystemet igen, eller send dokumentet med "
-                                                "e-mail.\n(Udskriftssystemets svar: ");
-    for (const QString& printer : {QString(), LocalPrintServer::acceptingQueue()}) {
-        EXPECT_TRUE(printQueueProblem(printer).startsWith(notAnswering)) << printQueueProblem(printer).toStdString();
-    }
+    const QString noPrintSystem =
+        QStringLiteral("Der kører ikke noget udskriftssystem (CUPS) på denne computer, så der kan ikke udskrives. "
+                       "Du kan se dokumentet på skærmen med \"Skærm\" eller sende det med \"E-Mail\". Skal der "
+                       "udskrives, så installer udskriftssystemet med en printer, eller med en PDF-printer, der gemmer "
+                       "udskriften som en PDF-fil (på Debian pakken printer-driver-cups-pdf).");
+    for (const QString& printer : {QString(), LocalPrintServer::acceptingQueue()})
+        EXPECT_EQ(printQueueProblem(printer), noPrintSystem);
     LaidOutDocument pages;
     pages.pages.append(LaidOutPage{});
     QString errorText;
     EXPECT_FALSE(printDocument(pages, QString(), QStringLiteral("Faktura"), &errorText));
-    EXPECT_TRUE(errorText.startsWith(notAnswering)) << errorText.toStdString();
+    EXPECT_EQ(errorText, noPrintSystem);
 
     SystemDocumentOutput defaultPrinter(nullptr);
     const qint64 id = addOrder("1000", "1");
     run(id, choose(PrintButton::Print, {PrintDocument::Invoice}), &defaultPrinter);
     EXPECT_EQ(setupValue("faknr"), 5000);
     ASSERT_EQ(prompter.shown().size(), 1);
-    EXPECT_TRUE(prompter.shown()[0].text.startsWith(notAnswering)) << prompter.shown()[0].text.toStdString();
+    EXPECT_EQ(prompter.shown()[0].text, noPrintSystem);
+}
+
+namespace {
+
+// What the window did while a print action ran: whether its timers went on,
+// and when a waiting window with "Afbryd" showed.
+struct WindowWatch {
+    int ticks = 0;
+    qint64 waitingWindowAfterMs = -1;
+    QString waitingWindowTitle;
+};
+
+// Runs `action` on the window's thread with a timer ticking beside it; the
+// first visible dialog that offers "Afbryd" is noted and, with `pressAfbryd`,
+// answered with it.
+WindowWatch watchWindow(bool pressAfbryd, const std::function<void()>& action)
+{
+    WindowWatch watch;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer timer;
+    timer.setInterval(100);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++watch.ticks;
+        if (watch.waitingWindowAfterMs >= 0)
+            return;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() != QStringLiteral("Afbryd"))
+                    continue;
+                watch.waitingWindowAfterMs = clock.elapsed();
+                watch.waitingWindowTitle = dialog->windowTitle();
+                if (pressAfbryd)
+                    button->click();
+                return;
+            }
+        }
+    });
+    timer.start();
+    action();
+    return watch;
+}
+
+} // namespace
+
+TEST_F(RealPrintQueue, AFrozenPrintSystemLeavesTheWindowAliveAndTheUserIsToldWithinAMinute)
+{
+    SystemDocumentOutput accepting(nullptr);
+    accepting.setPrinterName(LocalPrintServer::acceptingQueue());
+    const qint64 invoice = addOrder("1000", "0");
+    const qint64 confirmation = addOrder("1001", "0");
+
+    // The scheduler stops answering. Whatever the program does, it goes on
+    // after 90 s: a window that waited for it for ever comes back then, and
+    // the test fails instead of hanging.
+    server_->freeze();
+    std::mutex mutex;
+    std::condition_variable done;
+    bool over = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        done.wait_for(lock, std::chrono::seconds(90), [&] { return over; });
+        server_->thaw();
+    });
+    const auto stopWatchdog = qScopeGuard([&] {
+        {
+            std::lock_guard lock(mutex);
+            over = true;
+        }
+        done.notify_all();
+        watchdog.join();
+    });
+
+    // The invoice: the printer is asked before the number is taken; the user
+    // stops waiting with "Afbryd" in the window that says what it waits for.
+    QElapsedTimer clock;
+    clock.start();
+    WindowWatch watch =
+        watchWindow(true, [&] { run(invoice, choose(PrintButton::Print, {PrintDocument::Invoice}), &accepting); });
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_GE(watch.waitingWindowAfterMs, 0) << "no waiting window with \"Afbryd\"";
+    EXPECT_LT(watch.waitingWindowAfterMs, 60000);
+    EXPECT_EQ(watch.waitingWindowTitle, QStringLiteral("Venter på udskriftssystemet"));
+    EXPECT_GT(watch.ticks, 0);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(
+        QStringLiteral("Der blev ikke ventet længere på computerens udskriftssystem (CUPS), så der er ikke udskrevet.")))
+        << prompter.shown()[0].text.toStdString();
+    EXPECT_EQ(setupValue("faknr"), 5000);
+    EXPECT_EQ(head(invoice, "status"), QStringLiteral("0"));
+    EXPECT_TRUE(head(invoice, "faknr").isEmpty());
+
+    // The confirmation's job, nobody pressing anything: the time limit ends
+    // the wait, the user is told, and the order is not marked printed.
+    prompter.clear();
+    clock.restart();
+    watch = watchWindow(false, [&] {
+        run(confirmation, choose(PrintButton::Print, {PrintDocument::Confirmation}), &accepting);
+    });
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_GE(watch.waitingWindowAfterMs, 0) << "no waiting window with \"Afbryd\"";
+    EXPECT_GT(watch.ticks, 10);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(
+        QStringLiteral("Computerens udskriftssystem (CUPS) har ikke svaret i 30 sekunder, så udskriften regnes ikke "
+                       "som udskrevet")))
+        << prompter.shown()[0].text.toStdString();
+    EXPECT_EQ(head(confirmation, "status"), QStringLiteral("0"));
 }

@@ -10,6 +10,7 @@
 
 #include <cups/cups.h>
 #include <grp.h>
+#include <signal.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -102,6 +103,7 @@ LocalPrintServer::LocalPrintServer(Queues queues)
                          .arg(process_->errorString());
         return;
     }
+    pid_ = process_->processId();
     QElapsedTimer clock;
     clock.start();
     while (!QFileInfo::exists(socketPath())) {
@@ -148,6 +150,7 @@ LocalPrintServer::LocalPrintServer(Queues queues)
 LocalPrintServer::~LocalPrintServer()
 {
     if (process_ && process_->state() != QProcess::NotRunning) {
+        thaw();
         process_->terminate();
         if (!process_->waitForFinished(5000)) {
             process_->kill();
@@ -160,6 +163,18 @@ LocalPrintServer::~LocalPrintServer()
         qputenv("CUPS_SERVER", previousServer_);
     else if (changedEnvironment_)
         qunsetenv("CUPS_SERVER");
+}
+
+void LocalPrintServer::freeze() const
+{
+    if (pid_ > 0)
+        ::kill(pid_t(pid_), SIGSTOP);
+}
+
+void LocalPrintServer::thaw() const
+{
+    if (pid_ > 0)
+        ::kill(pid_t(pid_), SIGCONT);
 }
 
 QString LocalPrintServer::socketPath() const

@@ -36,6 +36,12 @@ public:
     static QString quotaQueue() { return QStringLiteral("Vardolin-Kvote"); }
     QString socketPath() const;
 
+    // Stops the scheduler where it is (SIGSTOP), as a hung one: it still
+    // takes connections but answers nothing; thaw() lets it go on (SIGCONT).
+    // Safe from any thread.
+    void freeze() const;
+    void thaw() const;
+
     // The jobs the accepting queue has written, oldest first; waits up to
     // `timeoutMs` for at least `atLeast` of them.
     QList<QByteArray> printedJobs(int atLeast = 0, int timeoutMs = 10000) const;
@@ -45,6 +51,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<QProcess> process_;
+    qint64 pid_ = 0;
     QByteArray previousServer_;
     bool hadServer_ = false;
     bool changedEnvironment_ = false;
