@@ -416,23 +416,18 @@ bool OrderDocumentPrinter::creditNoteWanted(const std::optional<SavedOrder>& ord
 OrderDocumentPrinter::Step OrderDocumentPrinter::creditNoteOnPrinter(qint64 orderId, const QString& templateName,
                                                                      int copies, const QDate& date)
 {
-    const auto layout = loadTemplate(PrintDocument::CreditNote, templateName);
-    if (!layout)
-        return Step::End;
-    const std::optional<SavedOrder> order = readOrder(orderId);
-    if (!creditNoteWanted(order))
-        return Step::Next;
-    NumberRequest request;
-    request.document = PrintDocument::CreditNote;
-    request.orderId = orderId;
-    request.date = date;
-    request.seenKreditnr = order->creditNoteNumber;
-    return printNumbered(request, *layout, copies);
+    return creditNote(orderId, templateName, copies, date, nullptr);
 }
 
 OrderDocumentPrinter::Step OrderDocumentPrinter::creditNoteByMail(qint64 orderId, const QString& templateName,
                                                                   int copies, const QDate& date,
                                                                   DocumentMailer& mailer)
+{
+    return creditNote(orderId, templateName, copies, date, &mailer);
+}
+
+OrderDocumentPrinter::Step OrderDocumentPrinter::creditNote(qint64 orderId, const QString& templateName, int copies,
+                                                            const QDate& date, DocumentMailer* mailer)
 {
     const auto layout = loadTemplate(PrintDocument::CreditNote, templateName);
     if (!layout)
@@ -445,7 +440,7 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::creditNoteByMail(qint64 orderId
     request.orderId = orderId;
     request.date = date;
     request.seenKreditnr = order->creditNoteNumber;
-    return mailNumbered(request, *layout, mailer, false, copies);
+    return mailer ? mailNumbered(request, *layout, *mailer, false, copies) : printNumbered(request, *layout, copies);
 }
 
 OrderDocumentPrinter::Step OrderDocumentPrinter::invoiceOnPrinter(qint64 orderId, const QString& templateName,

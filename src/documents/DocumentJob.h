@@ -289,6 +289,9 @@ public:
     const LanguageTexts& texts() const { return texts_; }
 
 private:
+    // The credit note on the printer, or mailed when a mailer is given.
+    Step creditNote(qint64 orderId, const QString& templateName, int copies, const QDate& date,
+                    DocumentMailer* mailer);
     // Takes or reuses the number and makes the document for the device in
     // one transaction; nothing (the number given back) when the order is gone.
     std::optional<NumberedMade> numberAndMake(const NumberRequest& request, const ReportTemplate* layout,

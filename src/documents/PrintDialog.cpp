@@ -1,6 +1,7 @@
 #include "documents/PrintDialog.h"
 
 #include "documents/CopiesField.h"
+#include "documents/ReportOutput.h"
 
 #include "shell/LabelledField.h"
 #include "shell/AppState.h"
@@ -18,7 +19,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -51,7 +51,7 @@ PrintDialog::PrintDialog(Database& db, const AppState& state, Prompter& prompter
     , state_(state)
     , prompter_(prompter)
     , today_([] { return QDate::currentDate(); })
-    , printerNames_([] { return QPrinterInfo::availablePrinterNames(); })
+    , printerNames_([this] { return printerNames(PrintSystemWait{5000, 700, parentWidget()}); })
 {
     setObjectName(QStringLiteral("PrintDialog"));
     setWindowTitle(caption);

@@ -434,6 +434,32 @@ QString printQueueProblem(const QString& printerName, const PrintSystemWait& wai
     return {};
 }
 
+QStringList printerNames(const PrintSystemWait& wait)
+{
+    LibCups& cups = libcups();
+    if (!cups.library.isComplete())
+        return {};
+    std::shared_ptr<PrintSystemCall> call;
+    QStringList names;
+    const CallEnd end = callPrintSystem(
+        cups, wait,
+        [](LibCups& cups, http_t* http, PrintSystemCall& call) {
+            cups_dest_t* dests = nullptr;
+            const int count = cups.cupsGetDests2(http, &dests);
+            QStringList found;
+            for (int i = 0; i < count; ++i)
+                found << (dests[i].instance ? QStringLiteral("%1/%2").arg(QString::fromUtf8(dests[i].name),
+                                                                          QString::fromUtf8(dests[i].instance))
+                                            : QString::fromUtf8(dests[i].name));
+            cups.cupsFreeDests(count, dests);
+            call.answer = found.join(QLatin1Char('\n'));
+        },
+        &call);
+    if (end == CallEnd::Answered && !call->answer.isEmpty())
+        names = call->answer.split(QLatin1Char('\n'));
+    return names;
+}
+
 bool printDocument(const LaidOutDocument& document, const QString& printerName, const QString& documentName,
                    QString* errorText, const PrintSystemWait& wait)
 {

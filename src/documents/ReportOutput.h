@@ -3,6 +3,7 @@
 #include "documents/ReportLayout.h"
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -37,6 +38,10 @@ QString printSystemWaitText();
 // exist, the computer has no printer or none chosen as its default, or the
 // printer refuses jobs (its own reason as detail). Empty when it takes them.
 QString printQueueProblem(const QString& printerName, const PrintSystemWait& wait = {});
+
+// The names of the print system's printers, asked within the wait's limit;
+// empty when it has none, is not there or does not answer.
+QStringList printerNames(const PrintSystemWait& wait = {});
 
 // The print system's refusal of a job said in Danish by its IPP status (a
 // printer not taking jobs, a used-up quota, no right to print, no answer, a

@@ -961,4 +961,32 @@ TEST_F(RealPrintQueue, AFrozenPrintSystemLeavesTheWindowAliveAndTheUserIsToldWit
                        "som udskrevet")))
         << prompter.shown()[0].text.toStdString();
     EXPECT_EQ(head(confirmation, "status"), QStringLiteral("0"));
+
+    // "Skærm" still shows the document: the print preview would ask the
+    // print system for its printers, so the pages show without it.
+    prompter.clear();
+    clock.restart();
+    QStringList previews;
+    QTimer closer;
+    closer.setInterval(100);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            QStringList buttons;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                buttons << button->text();
+            if (buttons.contains(QStringLiteral("Afbryd")))
+                continue;
+            previews << dialog->windowTitle() + QStringLiteral(" / ") + buttons.join(QLatin1Char(','));
+            dialog->reject();
+        }
+    });
+    closer.start();
+    run(confirmation, choose(PrintButton::Screen, {PrintDocument::Confirmation}), &accepting);
+    closer.stop();
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_EQ(previews, QStringList{QStringLiteral("ORDREBEKRÆFTELSE / Luk")});
+    EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.shown().value(0).text.toStdString();
 }
