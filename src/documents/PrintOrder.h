@@ -59,13 +59,6 @@ class SystemDocumentOutput final : public DocumentOutput {
 public:
     explicit SystemDocumentOutput(QWidget* parent) : parent_(parent) { wait_.parent = parent; }
     void setPrinterName(const QString& name) { printerName_ = name; }
-    // How long the print system may take to answer, and when the window
-    // shows that it waits.
-    void setPrintSystemWait(int limitMs, int showAfterMs)
-    {
-        wait_.limitMs = limitMs;
-        wait_.showAfterMs = showAfterMs;
-    }
     // Printer jobs go as PDF files into this folder instead ("1 <document
     // name>.pdf", numbered in order); previews still show.
     void setPdfFolder(const QString& folder) { pdfFolder_ = folder; }

@@ -212,8 +212,10 @@ struct PrintSystemCall {
     int port = 0;
     http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
     bool connected = false;
+    // What the call found: a message, whether the job was taken, the printers.
     QString answer;
     bool ok = false;
+    QStringList names;
 
     bool isDone()
     {
@@ -232,6 +234,17 @@ int keepWaiting(http_t*, void* data)
         return 0;
     }
     return 1;
+}
+
+QString printSystemWaitTitle()
+{
+    return QStringLiteral("Venter på udskriftssystemet");
+}
+
+QString printSystemWaitText()
+{
+    return QStringLiteral("Venter på svar fra computerens udskriftssystem (CUPS) …\n"
+                          "Tryk \"Afbryd\" for ikke at vente længere; så udskrives der ikke.");
 }
 
 // The window that shows while the window's thread waits for the print system.
@@ -317,7 +330,8 @@ CallEnd callPrintSystem(LibCups& cups, const PrintSystemWait& wait,
         std::unique_lock lock(call->mutex);
         call->finished.wait_until(lock, call->deadline + grace, [&] { return call->done; });
     }
-    if (stoppedByUser || !call->isDone()) {
+    // An answer that came as the user stopped waiting still counts.
+    if (!call->isDone()) {
         call->stop = true;
         call->connectCancel = 1;
         return stoppedByUser ? CallEnd::Stopped : CallEnd::NoAnswer;
@@ -331,17 +345,6 @@ CallEnd callPrintSystem(LibCups& cups, const PrintSystemWait& wait,
 }
 
 } // namespace
-
-QString printSystemWaitTitle()
-{
-    return QStringLiteral("Venter på udskriftssystemet");
-}
-
-QString printSystemWaitText()
-{
-    return QStringLiteral("Venter på svar fra computerens udskriftssystem (CUPS) …\n"
-                          "Tryk \"Afbryd\" for ikke at vente længere; så udskrives der ikke.");
-}
 
 QString printRefusalText(int ippStatus, const QString& systemText)
 {
@@ -440,24 +443,19 @@ QStringList printerNames(const PrintSystemWait& wait)
     if (!cups.library.isComplete())
         return {};
     std::shared_ptr<PrintSystemCall> call;
-    QStringList names;
     const CallEnd end = callPrintSystem(
         cups, wait,
         [](LibCups& cups, http_t* http, PrintSystemCall& call) {
             cups_dest_t* dests = nullptr;
             const int count = cups.cupsGetDests2(http, &dests);
-            QStringList found;
             for (int i = 0; i < count; ++i)
-                found << (dests[i].instance ? QStringLiteral("%1/%2").arg(QString::fromUtf8(dests[i].name),
-                                                                          QString::fromUtf8(dests[i].instance))
-                                            : QString::fromUtf8(dests[i].name));
+                call.names << (dests[i].instance ? QStringLiteral("%1/%2").arg(QString::fromUtf8(dests[i].name),
+                                                                               QString::fromUtf8(dests[i].instance))
+                                                 : QString::fromUtf8(dests[i].name));
             cups.cupsFreeDests(count, dests);
-            call.answer = found.join(QLatin1Char('\n'));
         },
         &call);
-    if (end == CallEnd::Answered && !call->answer.isEmpty())
-        names = call->answer.split(QLatin1Char('\n'));
-    return names;
+    return end == CallEnd::Answered ? call->names : QStringList();
 }
 
 bool printDocument(const LaidOutDocument& document, const QString& printerName, const QString& documentName,

@@ -27,10 +27,6 @@ struct PrintSystemWait {
     QWidget* parent = nullptr; // the waiting window's parent
 };
 
-// The waiting window's title and its text.
-QString printSystemWaitTitle();
-QString printSystemWaitText();
-
 // Why the print queue of that name (empty: the default one) cannot take a
 // job now, in Danish, naming the printer and what to do instead: the
 // computer has no print system running, the print system does not answer
