@@ -821,6 +821,44 @@ TEST_F(InvoiceListMail, ACreditNoteGoesByTheOwnFormFromEveryListThatMakesOrResen
     EXPECT_EQ(mailRows(), 6);
 }
 
+TEST_F(InvoiceListMail, NoMailClientThenTheCreditNoteIsSentAgainByTheOwnForm)
+{
+    SmtpSink& sink = startSink();
+    ASSERT_TRUE(sink.started()) << sink.errorText().toStdString();
+    noMailClientSetUp();
+    ASSERT_TRUE(QFile::link(sellerProgramFolder() + QStringLiteral("data/kredit"),
+                            program.filePath(QStringLiteral("data/kredit"))));
+    db().exec(QStringLiteral("UPDATE setup SET kreditnr = 70, email_kre_em = 'Kreditnota'"));
+    DesktopMailClient desktop;
+    DocumentMailer desktopMailer{state, prompter, account, programFolder(), pressSend, desktop};
+    const qint64 id = addOrder("1000", "6", {}, QStringLiteral("kunde@example.dk"));
+
+    // The settings choose the mail client, which is not there: one message
+    // says so, that the credit note has its number, and the way round it.
+    account.ownMailForm = false;
+    runArchive(id, choose(PrintButton::Mail, {PrintDocument::CreditNote}), desktopMailer);
+    EXPECT_EQ(prompter.count(ScriptedPrompter::Kind::Question), 0);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown()[0].text,
+              QStringLiteral("Der er ikke sat noget mailprogram op på denne computer, så e-mailen blev ikke åbnet "
+                             "(xdg-email svarede 3).\n"
+                             "Kreditnota 70 er gemt, men den er ikke sendt. Send den igen fra kreditnotalisten med "
+                             "\"Udskriv\", \"Kreditnota\" og \"E-Mail\".\n"
+                             "Vardolin kan også sende e-mailen selv: vælg det under \"Print / E-Mail\"."));
+    EXPECT_EQ(head(id, "kreditnr"), QStringLiteral("70"));
+    EXPECT_TRUE(sink.messages().isEmpty());
+
+    // Sent again from the credit-note list the way the message says.
+    account.ownMailForm = true;
+    prompter.clear();
+    runArchive(id, choose(PrintButton::Mail, {PrintDocument::CreditNote}), desktopMailer);
+    EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.shown().value(0).text.toStdString();
+    ASSERT_EQ(sink.messages().size(), 1);
+    EXPECT_EQ(sink.recipients().value(0), QStringList{QStringLiteral("kunde@example.dk")});
+    EXPECT_EQ(decodedSubject(sink.messages()[0]), QStringLiteral("Kreditnota"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT kreditnr FROM setup")).toLongLong(), 71);
+}
+
 TEST_F(MailRoad, ASentInvoiceSaysWhatWasNotDoneWhenTheLogRowOrThePaperCopyFails)
 {
     SmtpSink& sink = startSink();
