@@ -336,8 +336,10 @@ CallEnd callPrintSystem(LibCups& cups, const PrintSystemWait& wait,
         call->connectCancel = 1;
         return stoppedByUser ? CallEnd::Stopped : CallEnd::NoAnswer;
     }
+    // A connection refused at once: nothing listens; one that took the
+    // whole limit: the print system does not answer.
     if (!call->connected)
-        return call->gaveUp ? CallEnd::NoAnswer : CallEnd::NoSystem;
+        return std::chrono::steady_clock::now() >= call->deadline ? CallEnd::NoAnswer : CallEnd::NoSystem;
     if (call->gaveUp)
         return CallEnd::NoAnswer;
     *finishedCall = call;
