@@ -391,6 +391,7 @@ void UploadThousandPicturesUnderOneLogin(benchmark::State& state)
         // The floor's files go to a folder of their own; each is read from
         // the disk as the upload reads it.
         figures.timeFloor([&] {
+            floorSent = 0;
             PlainFtp ftp;
             if (!ftp.logIn(port, config.user, config.password, QStringLiteral("floor")))
                 return;
@@ -411,6 +412,6 @@ void UploadThousandPicturesUnderOneLogin(benchmark::State& state)
     server.kill();
     server.waitForFinished();
 }
-BENCHMARK(UploadThousandPicturesUnderOneLogin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(UploadThousandPicturesUnderOneLogin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 } // namespace

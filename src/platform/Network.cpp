@@ -45,6 +45,14 @@ struct LibCurl {
     VARDOLIN_LIBRARY_FUNCTION(curl_, mime_type);
     VARDOLIN_LIBRARY_FUNCTION(curl_, mime_encoder);
     VARDOLIN_LIBRARY_FUNCTION(curl_, mime_headers);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, multi_init);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, multi_cleanup);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, multi_add_handle);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, multi_remove_handle);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, multi_perform);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, multi_poll);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, multi_info_read);
+    VARDOLIN_LIBRARY_FUNCTION(curl_, multi_strerror);
 };
 
 LibCurl& libcurl()
@@ -85,6 +93,62 @@ struct Easy {
     CURL* handle;
     char error[CURL_ERROR_SIZE] = {};
 };
+
+// A multi handle freed with its scope: it keeps the connections of the
+// transfers it drives, a logged-in FTP control connection among them, until
+// it goes (which closes them).
+struct Multi {
+    Multi() : handle(initialiseCurl() ? libcurl().multi_init() : nullptr) {}
+    ~Multi()
+    {
+        if (handle)
+            libcurl().multi_cleanup(handle);
+    }
+    Multi(const Multi&) = delete;
+    Multi& operator=(const Multi&) = delete;
+    CURLM* handle;
+};
+
+// Runs one transfer of `easy` through `multi` to its end. libcurl's own
+// blocking loop may sleep up to a second on its internal wake-up socket
+// after an FTP server's passive-mode reply, once every few dozen files;
+// here no wait lasts longer than pollCapMs, so a transfer whose socket is
+// ready goes on at once. The transfer's own time limits still apply.
+CURLcode performThrough(CURLM* multi, CURL* easy, char* error)
+{
+    constexpr int pollCapMs = 5;
+    const CURLMcode added = libcurl().multi_add_handle(multi, easy);
+    if (added != CURLM_OK) {
+        qstrncpy(error, libcurl().multi_strerror(added), CURL_ERROR_SIZE);
+        return CURLE_FAILED_INIT;
+    }
+    CURLcode result = CURLE_OK;
+    for (bool done = false; !done;) {
+        int running = 0;
+        const CURLMcode step = libcurl().multi_perform(multi, &running);
+        if (step != CURLM_OK) {
+            qstrncpy(error, libcurl().multi_strerror(step), CURL_ERROR_SIZE);
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int left = 0;
+        while (CURLMsg* message = libcurl().multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+                result = message->data.result;
+                done = true;
+            }
+        }
+        if (!done && running == 0) {
+            // Ended without telling how: never seen, but never a success.
+            result = CURLE_RECV_ERROR;
+            break;
+        }
+        if (!done)
+            libcurl().multi_poll(multi, nullptr, 0, pollCapMs, nullptr);
+    }
+    libcurl().multi_remove_handle(multi, easy);
+    return result;
+}
 
 struct Slist {
     ~Slist() { libcurl().slist_free_all(list); }
@@ -721,6 +785,9 @@ struct FtpSession::Impl {
     QString server;
     QStringList folders; // below the log-in folder
     std::unique_ptr<Easy> easy = std::make_unique<Easy>();
+    // Declared after the easy handle: it goes first, closing the
+    // connections (QUIT) while the handle that used them still exists.
+    std::unique_ptr<Multi> multi = std::make_unique<Multi>();
     bool connected = false;
     QString error;
 
@@ -756,7 +823,7 @@ struct FtpSession::Impl {
 
     bool perform(const QString& what)
     {
-        const CURLcode code = libcurl().easy_perform(easy->handle);
+        const CURLcode code = performThrough(multi->handle, easy->handle, easy->error);
         if (code == CURLE_OK)
             return true;
         if (code == CURLE_LOGIN_DENIED)
@@ -800,7 +867,7 @@ FtpSession::~FtpSession() = default;
 
 bool FtpSession::connect()
 {
-    if (!impl_->easy->handle) {
+    if (!impl_->easy->handle || !impl_->multi->handle) {
         impl_->error = networkLibraryProblem();
         return false;
     }
@@ -926,7 +993,8 @@ QString FtpSession::errorText() const
 
 void FtpSession::disconnect()
 {
-    // A fresh handle closes the cached control connection (QUIT).
+    // A fresh multi handle closes the cached control connection (QUIT).
+    impl_->multi = std::make_unique<Multi>();
     impl_->easy = std::make_unique<Easy>();
     impl_->connected = false;
     impl_->folders.clear();
