@@ -211,7 +211,7 @@ TEST(ReportTemplate, APictureStaysWithinItsMemoryOrTheTemplateIsRefused)
                        QByteArray("<image x=\"150\" y=\"0\" w=\"40\" h=\"15\" src=\"") + c.picture + "\"/>");
         const QString path = dir.filePath(QStringLiteral("med-billede.rtm"));
         writeBytes(path, content);
-        const MeasuredRun run = runMeasuringMemory([&] {
+        const MeasuredRun run = measurePeakMemory([&] {
             ReportTemplateCache cache;
             const auto loaded = cache.loadDocument(path, danishTexts());
             if (!loaded.layout)
@@ -226,7 +226,7 @@ TEST(ReportTemplate, APictureStaysWithinItsMemoryOrTheTemplateIsRefused)
             }
             return QByteArray("intet billede");
         });
-        ASSERT_TRUE(run.finished);
+        ASSERT_TRUE(run.measured);
         EXPECT_LT(run.addedBytes, 50 * megabyte) << run.addedBytes / megabyte << " MB";
         const QString report = QString::fromUtf8(run.report);
         if (*c.refusal) {

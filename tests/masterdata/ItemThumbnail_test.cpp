@@ -185,24 +185,26 @@ TEST_F(ItemThumbnailTest, EveryPictureStaysWithinItsMemoryOrIsRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
         const qint64 id = itemWithPicture(QStringLiteral("10-%1").arg(++n), QString::fromLatin1(c.picture));
-        const MeasuredRun thumbnail = runMeasuringMemory([&] {
+        const MeasuredRun thumbnail = measurePeakMemory([&] {
             screens().openItem(id);
             const auto* place = editor()->findChild<QLabel*>(QStringLiteral("ItemThumbnail"));
             return QByteArray(editor()->hasThumbnail() ? "vist" : "tomt") + '|'
                    + (place ? place->text().toUtf8() : QByteArray());
         });
-        ASSERT_TRUE(thumbnail.finished);
+        ASSERT_TRUE(thumbnail.measured);
         EXPECT_LT(thumbnail.addedBytes, 50 * megabyte) << thumbnail.addedBytes / megabyte << " MB";
         EXPECT_EQ(QString::fromUtf8(thumbnail.report), c.shown ? QStringLiteral("vist|") : "tomt|" + refused);
 
-        const MeasuredRun large = runMeasuringMemory([&] {
-            screens().openItem(id);
+        const qsizetype told = prompter.shown().size();
+        const MeasuredRun large = measurePeakMemory([&] {
             screens().showLargePicture();
             const QImage shown = screens().pictureWindow()->picture();
-            return prompter.shown().isEmpty() ? QByteArray::number(shown.width()) + 'x' + QByteArray::number(shown.height())
-                                              : prompter.shown().last().text.toUtf8();
+            return prompter.shown().size() == told
+                       ? QByteArray::number(shown.width()) + 'x' + QByteArray::number(shown.height())
+                       : prompter.shown().last().text.toUtf8();
         });
-        ASSERT_TRUE(large.finished);
+        screens().pictureWindow()->close();
+        ASSERT_TRUE(large.measured);
         EXPECT_LT(large.addedBytes, 50 * megabyte) << large.addedBytes / megabyte << " MB";
         if (c.shown)
             EXPECT_TRUE(large.report.contains('x')) << large.report.toStdString();

@@ -157,13 +157,13 @@ TEST(Jpeg, EveryDecodingStaysWithinItsMemoryOrIsRefused)
         SCOPED_TRACE(testing::Message() << c.file << " " << c.box.width() << "x" << c.box.height());
         const QString path = dir.filePath(QString::fromLatin1(c.file));
         const bool png = path.endsWith(QLatin1String(".png"));
-        const MeasuredRun run = runMeasuringMemory([&] {
+        const MeasuredRun run = measurePeakMemory([&] {
             const DecodedJpeg decoded = png ? decodePictureFile(path, c.box) : decodeJpegPicture(readBytes(path), c.box);
             return decoded.image.isNull() ? decoded.errorText.toUtf8()
                                           : QByteArray::number(decoded.image.width()) + 'x'
                                                 + QByteArray::number(decoded.image.height());
         });
-        ASSERT_TRUE(run.finished);
+        ASSERT_TRUE(run.measured);
         EXPECT_LT(run.addedBytes, 50 * megabyte) << run.addedBytes / megabyte << " MB";
         EXPECT_EQ(QString::fromUtf8(run.report), c.result);
     }

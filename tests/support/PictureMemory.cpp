@@ -8,13 +8,8 @@
 #include <QImageWriter>
 #include <QProcess>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace vardolin::test {
 
@@ -105,62 +100,20 @@ with open(path, 'wb') as out:
     return true;
 }
 
-MeasuredRun runMeasuringMemory(const std::function<QByteArray()>& work)
+MeasuredRun measurePeakMemory(const std::function<QByteArray()>& work)
 {
     MeasuredRun run;
-    int channel[2];
-    if (::pipe(channel) != 0)
+    // The peak starts again from what the process holds now.
+    std::FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+    if (!refs)
         return run;
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(channel[0]);
-        ::close(channel[1]);
+    const bool reset = std::fputs("5", refs) >= 0;
+    if (std::fclose(refs) != 0 || !reset)
         return run;
-    }
-    if (child == 0) {
-        ::close(channel[0]);
-        // The peak starts again from what the copy holds now.
-        if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
-            std::fputs("5", refs);
-            std::fclose(refs);
-        }
-        const qint64 before = statusBytes("VmRSS");
-        const QByteArray report = work();
-        const qint64 added = statusBytes("VmHWM") - before;
-        QByteArray message(reinterpret_cast<const char*>(&added), sizeof added);
-        message += report;
-        qsizetype written = 0;
-        while (written < message.size()) {
-            const ssize_t n = ::write(channel[1], message.constData() + written, size_t(message.size() - written));
-            if (n <= 0)
-                break;
-            written += n;
-        }
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    QByteArray received;
-    char buffer[4096];
-    for (;;) {
-        pollfd wait{channel[0], POLLIN, 0};
-        if (::poll(&wait, 1, 120000) <= 0) {
-            ::kill(child, SIGKILL);
-            break;
-        }
-        const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        received.append(buffer, n);
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && received.size() >= qsizetype(sizeof(qint64))) {
-        run.finished = true;
-        std::memcpy(&run.addedBytes, received.constData(), sizeof(qint64));
-        run.report = received.mid(sizeof(qint64));
-    }
+    const qint64 before = statusBytes("VmRSS");
+    run.report = work();
+    run.addedBytes = statusBytes("VmHWM") - before;
+    run.measured = before >= 0;
     return run;
 }
 

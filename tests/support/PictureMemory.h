@@ -21,16 +21,15 @@ QByteArray cameraPhoto(int width, int height, bool progressive = false);
 // without holding the picture in memory.
 bool writeLargePng(const QString& path, int width, int height, QString* errorText);
 
-// Runs `work` in a copy of this process (fork) and measures how far the
-// copy's peak resident memory rose above where it stood when `work` began.
-// What `work` returns comes back in `report`. The copy ends without running
-// destructors, so it leaves this process's connections and files alone.
+// Runs `work` and measures how far this process's peak resident memory rose
+// above where it stood when `work` began (the kernel's peak is reset first).
+// What `work` returns comes back in `report`.
 struct MeasuredRun {
-    bool finished = false; // the copy ran `work` to its end
+    bool measured = false; // the peak could be reset and read
     qint64 addedBytes = 0;
     QByteArray report;
 };
-MeasuredRun runMeasuringMemory(const std::function<QByteArray()>& work);
+MeasuredRun measurePeakMemory(const std::function<QByteArray()>& work);
 
 inline constexpr qint64 megabyte = 1024 * 1024;
 

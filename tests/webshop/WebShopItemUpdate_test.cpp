@@ -261,11 +261,11 @@ TEST(PictureScaling, EveryCopyStaysWithinItsMemoryOrIsRefused)
         writeBytes(source, c.bytes);
         for (const int height : {150, 750}) {
             const QString target = dir.filePath(QStringLiteral("%1/%2").arg(height).arg(QString::fromLatin1(c.name)));
-            const MeasuredRun run = runMeasuringMemory([&] {
+            const MeasuredRun run = measurePeakMemory([&] {
                 QString error;
                 return writeScaledCopy(source, target, height, &error) ? QByteArray() : error.toUtf8();
             });
-            ASSERT_TRUE(run.finished);
+            ASSERT_TRUE(run.measured);
             EXPECT_LT(run.addedBytes, 50 * megabyte) << height << ": " << run.addedBytes / megabyte << " MB";
             const QSize expected = height == 150 ? c.small : c.large;
             if (expected.isEmpty()) {
