@@ -416,7 +416,7 @@ int main(int argc, char** argv)
                                             "for at bruge den nye version."));
     else if (interruptedUpdate.result == InterruptedUpdate::Result::Undone)
         prompter.information(QStringLiteral("Opdater"),
-                             QStringLiteral("En opdatering blev afbrudt, før den var hentet; programmet er uændret."));
+                             QStringLiteral("En opdatering blev afbrudt og er taget tilbage; programmet er uændret."));
 
     StartUp startUp(window, state, texts, prompter, connections, forecast, webShop, screens);
     startUpMade = &startUp;

@@ -16,8 +16,8 @@
 #include "shell/Texts.h"
 
 #include <QComboBox>
-#include <QScreen>
 #include <QDate>
+#include <QScreen>
 #include <QTreeWidget>
 
 namespace vardolin {
