@@ -15,6 +15,7 @@
 #include "orders/OrderListModule.h"
 #include "orders/OrderScreen.h"
 #include "platform/IdleTracker.h"
+#include "platform/Jpeg.h"
 #include "platform/ShellOpener.h"
 #include "platform/ToolkitWarmUp.h"
 #include "shell/AppState.h"
@@ -34,6 +35,7 @@
 #include "shell/StartUp.h"
 #include "shell/StartUpDatabaseWork.h"
 #include "shell/Texts.h"
+#include "shell/Update.h"
 #include "webshop/WebOrderModule.h"
 #include "webshop/WebShopAdminModule.h"
 #include "webshop/WebShopDatabase.h"
@@ -49,6 +51,7 @@
 #include "wiring/SplashAwarePrompter.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTimer>
@@ -68,10 +71,17 @@ int main(int argc, char** argv)
     ToolkitWarmUp warmUp;
     QApplication app(argc, argv);
     warmUp.toolkitStarted();
+    // Whatever else decodes a picture through the toolkit (an image in a
+    // description's HTML) stays within the pictures' memory budget as well.
+    QImageReader::setAllocationLimit(int(pictureMemoryBudget / (1024 * 1024)));
     const auto warmUpEnded = qScopeGuard([&warmUp] { warmUp.finish(); });
     // The application's title is fixed; the window's caption carries the
     // version of the program file.
     QApplication::setApplicationName(QStringLiteral("Vardolin 2.19"));
+
+    // An update ended midway is completed or taken back before anything
+    // of the program folder is read; the user is told once a box can show.
+    const InterruptedUpdate interruptedUpdate = finishInterruptedUpdate(programFolder());
 
     // The start-up's database work, begun now at the address the settings
     // file names: it runs while the windows are built.
@@ -397,6 +407,16 @@ int main(int argc, char** argv)
             orderMenuSetup->exec();
         });
     };
+
+    if (!interruptedUpdate.errorText.isEmpty())
+        prompter.error(QStringLiteral("Opdater"), interruptedUpdate.errorText);
+    else if (interruptedUpdate.result == InterruptedUpdate::Result::Completed)
+        prompter.information(QStringLiteral("Opdater"),
+                             QStringLiteral("En opdatering blev afbrudt og er nu gjort færdig. Genstart programmet "
+                                            "for at bruge den nye version."));
+    else if (interruptedUpdate.result == InterruptedUpdate::Result::Undone)
+        prompter.information(QStringLiteral("Opdater"),
+                             QStringLiteral("En opdatering blev afbrudt og er taget tilbage; programmet er uændret."));
 
     StartUp startUp(window, state, texts, prompter, connections, forecast, webShop, screens);
     startUpMade = &startUp;

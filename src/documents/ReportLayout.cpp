@@ -3,7 +3,6 @@
 #include "shell/Numbers.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
@@ -419,7 +418,7 @@ private:
                 break;
             case ReportItemKind::Image:
                 op.kind = DrawOperation::Kind::Image;
-                op.image = image(item.source);
+                op.image = item.picture;
                 if (op.image.isNull())
                     continue;
                 op.rect = box;
@@ -455,14 +454,6 @@ private:
         }
     }
 
-    QImage image(const QString& source)
-    {
-        auto found = images_.constFind(source);
-        if (found == images_.constEnd())
-            found = images_.insert(source, QImage(layout_.folder + QLatin1Char('/') + source));
-        return *found;
-    }
-
     void resolveVariables()
     {
         const int pages = int(output_.pages.size());
@@ -489,7 +480,6 @@ private:
     int copy_;
     LaidOutDocument output_;
     Fonts fonts_;
-    QHash<QString, QImage> images_;
     double y_ = 0;
     double bodyTop_ = 0;
     double footerHeight_ = 0;

@@ -1,5 +1,6 @@
 #include "documents/ReportTemplate.h"
 
+#include "platform/PictureFile.h"
 #include "shell/Texts.h"
 
 #include <QFile>
@@ -7,6 +8,9 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vardolin {
 
@@ -212,6 +216,8 @@ private:
         item.alignment = readAlignment(attributes);
         item.field = attributes.value(QStringLiteral("field")).toString().trimmed().toLower();
         item.source = attributes.value(QStringLiteral("src")).toString();
+        if (item.kind == ReportItemKind::Image && !item.source.isEmpty())
+            readPicture(item);
         if (item.kind == ReportItemKind::Variable) {
             const QString kind = attributes.value(QStringLiteral("kind")).toString().trimmed().toLower();
             if (kind == QLatin1String("page"))
@@ -231,6 +237,26 @@ private:
             return;
         item.text = xml_.readElementText(QXmlStreamReader::IncludeChildElements);
         band.items.append(item);
+    }
+
+    // The picture decoded once, as large as its box on paper needs at
+    // 300 dpi. One whose decoding would take more memory than a picture may
+    // refuses the layout; a missing file draws nothing.
+    void readPicture(ReportItem& item)
+    {
+        constexpr double dotsPerMillimetre = 300 / 25.4;
+        const QSize box(std::max(1, int(std::ceil(item.rect.width() * dotsPerMillimetre))),
+                        std::max(1, int(std::ceil(item.rect.height() * dotsPerMillimetre))));
+        const DecodedJpeg decoded = decodePictureFile(QFileInfo(path_).absolutePath() + QLatin1Char('/') + item.source, box);
+        if (decoded.tooLarge) {
+            fail(QStringLiteral("billedet %1 er for stort (%2 × %3 punkter) til at blive læst med højst %4 MB hukommelse")
+                     .arg(item.source)
+                     .arg(decoded.originalSize.width())
+                     .arg(decoded.originalSize.height())
+                     .arg(pictureMemoryBudget / (1024 * 1024)));
+            return;
+        }
+        item.picture = decoded.image;
     }
 
     QXmlStreamReader xml_;

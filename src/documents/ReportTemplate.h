@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QMutex>
 #include <QRectF>
@@ -49,6 +50,7 @@ struct ReportItem {
     QString text; // label and memo text, rich text's HTML
     QString field; // data field of a field item
     QString source; // image file, relative to the template's folder
+    QImage picture; // the image file decoded, as large as its box needs at 300 dpi
     ReportVariable variable = ReportVariable::Page;
     QString fontFamily;
     double fontSize = 9;

@@ -12,9 +12,11 @@ FetchedPicture fetchItemPicture(const QString& url, QSize fitInto)
         picture.errorText = QStringLiteral("Billedet har ingen adresse");
         return picture;
     }
-    // A shop picture is a few hundred kilobytes; more is not a picture to keep.
+    // A shop picture is a few hundred kilobytes, a camera's a few megabytes;
+    // more is not a picture to keep. The bytes and their decoding together
+    // stay within what one picture may take.
     HttpLimits limits;
-    limits.maxBytes = 16 * 1024 * 1024;
+    limits.maxBytes = 8 * 1024 * 1024;
     const HttpResult result = httpGet(url, NetworkTimeouts{2000, 5000}, limits);
     if (!result.ok) {
         picture.errorText = result.errorText;

@@ -7,8 +7,8 @@
 namespace vardolin {
 
 // An item's picture fetched from the shop's web address: 2 s to connect,
-// 5 s in all, redirects included. A thumbnail names the box it is shown in (`fitInto`) and is
-// decoded no larger than that needs.
+// 5 s in all, redirects included. The caller names the box the picture is shown in
+// (`fitInto`: the thumbnail's place, the screen) and it is decoded no larger than that needs.
 struct FetchedPicture {
     QImage image;       // null when the fetch or the decoding failed
     QString errorText;  // Danish, why it failed

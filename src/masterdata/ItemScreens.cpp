@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QScreen>
 #include <QTreeWidget>
 
 namespace vardolin {
@@ -536,7 +537,11 @@ void ItemScreens::showLargePicture()
         prompter_.information(editorCaption, notConfiguredText);
         return;
     }
-    const FetchedPicture picture = fetchItemPicture(largePictureUrl_);
+    // Decoded no larger than the window can show: the screen it opens on.
+    const QScreen* screen = picture_->screen();
+    const QSize shown = screen ? (QSizeF(screen->availableSize()) * screen->devicePixelRatio()).toSize()
+                               : QSize(1920, 1200);
+    const FetchedPicture picture = fetchItemPicture(largePictureUrl_, shown);
     if (picture.image.isNull()) {
         prompter_.information(editorCaption,
                               picture.tooLarge ? picture.errorText : QStringLiteral("Billedet kunne ikke findes"));

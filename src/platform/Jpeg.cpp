@@ -5,10 +5,14 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <functional>
 
 #include <jpeglib.h>
+// After jpeglib.h: the message codes (JERR_…) as an enum.
+#include <jerror.h>
 
 namespace vardolin {
 
@@ -22,7 +26,9 @@ struct LibJpeg {
     VARDOLIN_LIBRARY_FUNCTION(jpeg_, std_error);
     VARDOLIN_LIBRARY_FUNCTION(jpeg_, CreateDecompress);
     VARDOLIN_LIBRARY_FUNCTION(jpeg_, mem_src);
+    VARDOLIN_LIBRARY_FUNCTION(jpeg_, stdio_src);
     VARDOLIN_LIBRARY_FUNCTION(jpeg_, read_header);
+    VARDOLIN_LIBRARY_FUNCTION(jpeg_, calc_output_dimensions);
     VARDOLIN_LIBRARY_FUNCTION(jpeg_, start_decompress);
     VARDOLIN_LIBRARY_FUNCTION(jpeg_, read_scanlines);
     VARDOLIN_LIBRARY_FUNCTION(jpeg_, finish_decompress);
@@ -71,6 +77,23 @@ unsigned int eighthsToFit(unsigned int width, unsigned int height, QSize box)
     return unsigned(std::clamp<qint64>(needed, 1, 8));
 }
 
+// The decoder's own memory beside the coefficients: row buffers and tables.
+constexpr qint64 decoderRoom = 1024 * 1024;
+
+// What the coefficients of the whole picture take (known after the header):
+// each component's blocks, whole sampling units, 64 coefficients of 2 bytes.
+qint64 coefficientBytes(const jpeg_decompress_struct& info)
+{
+    qint64 bytes = 0;
+    for (int i = 0; i < info.num_components; ++i) {
+        const jpeg_component_info& component = info.comp_info[i];
+        const auto roundUp = [](qint64 value, qint64 unit) { return unit > 0 ? (value + unit - 1) / unit * unit : value; };
+        bytes += roundUp(component.width_in_blocks, component.h_samp_factor)
+                 * roundUp(component.height_in_blocks, component.v_samp_factor) * qint64(sizeof(JBLOCK));
+    }
+    return bytes;
+}
+
 } // namespace
 
 bool looksLikeJpeg(const QByteArray& bytes)
@@ -78,13 +101,15 @@ bool looksLikeJpeg(const QByteArray& bytes)
     return bytes.size() >= 3 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8 && uchar(bytes[2]) == 0xFF;
 }
 
-DecodedJpeg decodeJpegPicture(const QByteArray& bytes, QSize fitInto)
+namespace {
+
+// Decodes from whatever source `setSource` gives the decompressor, within
+// pictureMemoryBudget: the decoder's working memory (a progressive JPEG keeps
+// the coefficients of the whole picture) and the decoded picture together.
+DecodedJpeg decodeWithinBudget(const std::function<void(const LibJpeg&, jpeg_decompress_struct&)>& setSource,
+                               QSize fitInto)
 {
     DecodedJpeg result;
-    if (!looksLikeJpeg(bytes)) {
-        result.errorText = QStringLiteral("Billedet er ikke en JPEG-fil");
-        return result;
-    }
     const LibJpeg& jpeg = libjpeg();
     if (!jpeg.library.isComplete()) {
         result.errorText = QStringLiteral("Billedet kunne ikke læses: %1").arg(jpeg.library.errorText());
@@ -95,15 +120,28 @@ DecodedJpeg decodeJpegPicture(const QByteArray& bytes, QSize fitInto)
     info.err = jpeg.std_error(&errors.base);
     errors.base.error_exit = jumpBack;
     errors.base.emit_message = quiet;
+    const auto tooLarge = [&result, &info] {
+        result.tooLarge = true;
+        result.errorText = QStringLiteral("Billedet er for stort: %1 × %2 punkter kan ikke læses med højst %3 MB "
+                                          "hukommelse")
+                               .arg(info.image_width)
+                               .arg(info.image_height)
+                               .arg(pictureMemoryBudget / (1024 * 1024));
+        return result;
+    };
     QImage image;
     if (setjmp(errors.jump)) {
         jpeg.destroy_decompress(&info);
+        // The decoder asked for more than its limit (it has no disk to spill to).
+        if (errors.base.msg_code == JERR_NO_BACKING_STORE || errors.base.msg_code == JERR_OUT_OF_MEMORY)
+            return tooLarge();
         result.errorText = QStringLiteral("Billedet kunne ikke læses: %1").arg(QString::fromLatin1(errors.message));
         return result;
     }
     jpeg.CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
-    jpeg.mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    setSource(jpeg, info);
     jpeg.read_header(&info, TRUE);
+    result.originalSize = QSize(int(info.image_width), int(info.image_height));
     if (qint64(info.image_width) * info.image_height > maxJpegPixels) {
         jpeg.destroy_decompress(&info);
         result.tooLarge = true;
@@ -114,15 +152,32 @@ DecodedJpeg decodeJpegPicture(const QByteArray& bytes, QSize fitInto)
         return result;
     }
     info.out_color_space = JCS_RGB;
-    info.scale_num = eighthsToFit(info.image_width, info.image_height, fitInto);
     info.scale_denom = 8;
+    // A progressive picture is decoded into the coefficients of the whole
+    // picture first, whatever its scale; a picture for a box gets what they
+    // leave, smaller than the box if need be. The whole picture is not
+    // made smaller: it fits or is refused.
+    const qint64 coefficients = info.progressive_mode ? coefficientBytes(info) : 0;
+    qint64 pictureBytes = 0;
+    for (unsigned int eighths = eighthsToFit(info.image_width, info.image_height, fitInto);; --eighths) {
+        info.scale_num = eighths;
+        jpeg.calc_output_dimensions(&info);
+        pictureBytes = qint64(info.output_height) * ((qint64(info.output_width) * 3 + 3) / 4 * 4);
+        if (eighths == 1 || !fitInto.isValid() || pictureBytes + coefficients + decoderRoom <= pictureMemoryBudget)
+            break;
+    }
+    // What is left for the decoder; at least room for its row buffers.
+    const qint64 workingMemory = pictureMemoryBudget - pictureBytes;
+    if (workingMemory < coefficients + decoderRoom) {
+        jpeg.destroy_decompress(&info);
+        return tooLarge();
+    }
+    info.mem->max_memory_to_use = long(workingMemory);
     jpeg.start_decompress(&info);
     image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
     if (image.isNull()) {
         jpeg.destroy_decompress(&info);
-        result.tooLarge = true;
-        result.errorText = QStringLiteral("Billedet er for stort");
-        return result;
+        return tooLarge();
     }
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image.scanLine(int(info.output_scanline));
@@ -134,6 +189,47 @@ DecodedJpeg decodeJpegPicture(const QByteArray& bytes, QSize fitInto)
     return result;
 }
 
+} // namespace
+
+DecodedJpeg decodeJpegPicture(const QByteArray& bytes, QSize fitInto)
+{
+    if (!looksLikeJpeg(bytes)) {
+        DecodedJpeg result;
+        result.errorText = QStringLiteral("Billedet er ikke en JPEG-fil");
+        return result;
+    }
+    return decodeWithinBudget(
+        [&bytes](const LibJpeg& jpeg, jpeg_decompress_struct& info) {
+            jpeg.mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                         static_cast<unsigned long>(bytes.size()));
+        },
+        fitInto);
+}
+
+DecodedJpeg decodeJpegPictureFile(const QString& path, QSize fitInto)
+{
+    DecodedJpeg result;
+    // Read as it is decoded: the file's bytes are not held in memory as well.
+    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file) {
+        result.errorText = QStringLiteral("Billedfilen %1 kunne ikke læses: %2").arg(path, qt_error_string(errno));
+        return result;
+    }
+    unsigned char start[3] = {};
+    const bool jpegFile = std::fread(start, 1, 3, file) == 3
+                          && looksLikeJpeg(QByteArray(reinterpret_cast<const char*>(start), 3));
+    if (!jpegFile) {
+        std::fclose(file);
+        result.errorText = QStringLiteral("Billedet er ikke en JPEG-fil");
+        return result;
+    }
+    std::rewind(file);
+    result = decodeWithinBudget([file](const LibJpeg& jpeg, jpeg_decompress_struct& info) { jpeg.stdio_src(&info, file); },
+                                fitInto);
+    std::fclose(file);
+    return result;
+}
+
 QImage decodeJpeg(const QByteArray& bytes, QString* errorText, QSize fitInto)
 {
     DecodedJpeg decoded = decodeJpegPicture(bytes, fitInto);
@@ -142,15 +238,12 @@ QImage decodeJpeg(const QByteArray& bytes, QString* errorText, QSize fitInto)
     return decoded.image;
 }
 
-QImage decodeJpegFile(const QString& path, QString* errorText)
+QImage decodeJpegFile(const QString& path, QString* errorText, QSize fitInto)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (errorText)
-            *errorText = QStringLiteral("Billedfilen %1 kunne ikke læses: %2").arg(path, file.errorString());
-        return {};
-    }
-    return decodeJpeg(file.readAll(), errorText);
+    DecodedJpeg decoded = decodeJpegPictureFile(path, fitInto);
+    if (errorText && decoded.image.isNull())
+        *errorText = decoded.errorText;
+    return decoded.image;
 }
 
 QByteArray encodeJpeg(const QImage& image, int quality)

@@ -277,17 +277,12 @@ QString diskFullText()
     return QStringLiteral("Disken er fuld.");
 }
 
-namespace {
-
-// The reason for a failed call, in Danish where the disk was full.
 QString systemErrorText(int error)
 {
     if (error == ENOSPC || error == EDQUOT || error == EFBIG)
         return diskFullText();
     return qt_error_string(error);
 }
-
-} // namespace
 
 StagedFile::StagedFile(const QString& path, Mode mode)
     : path_(path)

@@ -50,6 +50,9 @@ QByteArray exportFileBytes(const QStringList& lines);
 
 // The Danish text of a write that the disk had no room for.
 QString diskFullText();
+// The reason for a failed system call (errno), diskFullText where the disk
+// was full.
+QString systemErrorText(int error);
 
 // A file written in two steps, so that several files (and the database
 // flags that go with them) are handed over together or not at all. write()

@@ -1,6 +1,7 @@
 #include "shell/Update.h"
 
 #include "platform/IpAddress.h"
+#include "shell/TextFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -8,8 +9,10 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cerrno>
 #include <cstdio>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace vardolin {
@@ -23,9 +26,156 @@ const NetworkTimeouts fileTimeouts{3000, 600000};
 // The largest file an update may bring.
 constexpr qint64 updateMaxBytes = 512LL * 1024 * 1024;
 
+// How far an install came, as its journal says.
+enum class InstallPhase {
+    Fetching,   // files are fetched to temporary names; nothing is replaced
+    Installing, // every file arrived whole; they are being renamed into place
+    Undoing,    // a rename failed; what was replaced is being put back
+};
+
+struct InstallEntry {
+    QString target;
+    bool existed = false; // the target held a file before the install
+};
+
 QString temporaryNameOf(const QString& target)
 {
     return target + QStringLiteral(".vardolin-opdatering");
+}
+
+// The file a target held, kept beside it while the new files are renamed
+// into place.
+QString oldNameOf(const QString& target)
+{
+    return target + QStringLiteral(".vardolin-gammel");
+}
+
+// An install's journal in the program folder: how far it came and which
+// files it replaces, so that a start after an interruption can finish it.
+//
+//   VARDOLIN-INSTALL 1
+//   phase fetching|installing|undoing
+//   file 0|1 <target path>      (1: the target existed before)
+const QByteArray journalHeader = QByteArrayLiteral("VARDOLIN-INSTALL 1");
+
+QString journalPath(const QString& programFolder)
+{
+    return QDir(programFolder).filePath(QStringLiteral("opdatering.journal"));
+}
+
+const char* phaseName(InstallPhase phase)
+{
+    switch (phase) {
+    case InstallPhase::Fetching: return "fetching";
+    case InstallPhase::Installing: return "installing";
+    case InstallPhase::Undoing: return "undoing";
+    }
+    return "";
+}
+
+// Writes the file and waits until it is on the disk; a failure removes what
+// was written and says why in Danish.
+bool writeSynced(const QString& path, const QByteArray& bytes, QString* why)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *why = systemErrorText(errno);
+        return false;
+    }
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // A write that stops short without an error: the disk is full.
+            *why = systemErrorText(n < 0 ? errno : ENOSPC);
+            ::close(fd);
+            ::unlink(name.constData());
+            return false;
+        }
+        written += n;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        *why = systemErrorText(errno);
+        ::unlink(name.constData());
+        return false;
+    }
+    return true;
+}
+
+// Replaces the journal whole (a temporary renamed over it).
+bool writeJournal(const QString& journal, InstallPhase phase, const QList<InstallEntry>& entries, QString* why)
+{
+    QByteArray text = journalHeader + "\nphase " + phaseName(phase) + '\n';
+    for (const InstallEntry& entry : entries)
+        text += QByteArray("file ") + (entry.existed ? '1' : '0') + ' ' + entry.target.toUtf8() + '\n';
+    const QString temporary = temporaryNameOf(journal);
+    QString reason;
+    if (!writeSynced(temporary, text, &reason)
+        || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(journal).constData()) != 0) {
+        if (reason.isEmpty())
+            reason = systemErrorText(errno);
+        QFile::remove(temporary);
+        *why = QStringLiteral("%1 kan ikke skrives: %2 Intet er installeret.").arg(journal, reason);
+        return false;
+    }
+    return true;
+}
+
+bool readJournal(const QString& journal, InstallPhase* phase, QList<InstallEntry>* entries)
+{
+    QFile file(journal);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    if (lines.size() < 2 || lines[0] != journalHeader)
+        return false;
+    const QByteArray phaseLine = lines[1];
+    if (phaseLine == "phase fetching")
+        *phase = InstallPhase::Fetching;
+    else if (phaseLine == "phase installing")
+        *phase = InstallPhase::Installing;
+    else if (phaseLine == "phase undoing")
+        *phase = InstallPhase::Undoing;
+    else
+        return false;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        if (line.isEmpty())
+            continue;
+        if (!line.startsWith("file ") || line.size() < 8 || (line[5] != '0' && line[5] != '1') || line[6] != ' ')
+            return false;
+        entries->append({QString::fromUtf8(line.mid(7)), line[5] == '1'});
+    }
+    return true;
+}
+
+// Removes the fetched files that were not renamed into place.
+void removeFetched(const QList<InstallEntry>& entries)
+{
+    for (const InstallEntry& entry : entries)
+        QFile::remove(temporaryNameOf(entry.target));
+}
+
+// Puts back what the targets held: the kept file where there was one, no
+// file where there was none and the new one already stands.
+void putBack(const QList<InstallEntry>& entries)
+{
+    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
+        const InstallEntry& entry = entries[i];
+        const QByteArray target = QFile::encodeName(entry.target);
+        if (entry.existed) {
+            // The kept name goes too where both still name the same file
+            // (the rename then changes nothing).
+            const QByteArray old = QFile::encodeName(oldNameOf(entry.target));
+            if (QFileInfo::exists(oldNameOf(entry.target)) && std::rename(old.constData(), target.constData()) == 0)
+                ::unlink(old.constData());
+        } else if (!QFileInfo::exists(temporaryNameOf(entry.target))) {
+            ::unlink(target.constData());
+        }
+    }
 }
 
 } // namespace
@@ -214,14 +364,6 @@ UpdateInstallResult Updater::install(const UpdateCheck& check, const UpdateProgr
         return result;
     }
 
-    // Every file to a temporary name first; removed again unless all arrive whole.
-    QStringList temporaries;
-    const auto giveUp = [&](const QString& why) {
-        for (const QString& temporary : temporaries)
-            QFile::remove(temporary);
-        result.errorText = why;
-        return result;
-    };
     // The program's own entry replaces the file that runs, wherever that
     // lies (scripts/run keeps it outside the program folder).
     const QString programFile = backups_.programFile();
@@ -234,6 +376,7 @@ UpdateInstallResult Updater::install(const UpdateCheck& check, const UpdateProgr
     const auto targetOf = [&](const QString& path) {
         return !programEntry.isEmpty() && path == programEntry ? programFile : programFolder_ + path;
     };
+    QList<InstallEntry> entries;
     QSet<QString> targets;
     for (const UpdateFile& file : files) {
         const QString target = QDir::cleanPath(targetOf(file.path));
@@ -243,7 +386,28 @@ UpdateInstallResult Updater::install(const UpdateCheck& check, const UpdateProgr
             return result;
         }
         targets.insert(target);
+        entries.append({targetOf(file.path), QFileInfo::exists(targetOf(file.path))});
     }
+    // The journal names every file from now on: a start after the program
+    // was ended midway removes what was fetched, or completes the renames.
+    const QString journal = journalPath(programFolder_);
+    const auto step = [this] {
+        if (stepHook_)
+            stepHook_();
+    };
+    // Everything fetched or swapped so far goes again; the journal last.
+    const auto giveUp = [&](const QString& why) {
+        removeFetched(entries);
+        QFile::remove(journal);
+        result.errorText = why;
+        return result;
+    };
+    QString why;
+    if (!writeJournal(journal, InstallPhase::Fetching, entries, &why)) {
+        result.errorText = why;
+        return result;
+    }
+    step();
     backups_.rotateOnce();
     for (int i = 0; i < files.size(); ++i) {
         const UpdateFile& file = files[i];
@@ -260,66 +424,100 @@ UpdateInstallResult Updater::install(const UpdateCheck& check, const UpdateProgr
             return giveUp(QStringLiteral("%1 er ikke hentet korrekt (størrelse eller SHA-256 passer ikke); "
                                          "intet er installeret.")
                               .arg(file.path));
-        const QString target = targetOf(file.path);
+        const QString& target = entries[i].target;
         QDir().mkpath(QFileInfo(target).absolutePath());
         const QString temporary = temporaryNameOf(target);
-        QFile out(temporary);
-        QFile::remove(temporary);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(fetched.body) != fetched.body.size()
-            || !out.flush())
-            return giveUp(QStringLiteral("%1 kan ikke skrives: %2").arg(temporary, out.errorString()));
-        out.close();
-        temporaries << temporary;
+        if (!writeSynced(temporary, fetched.body, &why))
+            return giveUp(QStringLiteral("%1 kan ikke skrives: %2 Intet er installeret.").arg(temporary, why));
         // A file that replaces another keeps its permissions (the program's "run").
-        if (QFile::exists(target))
+        if (entries[i].existed)
             QFile::setPermissions(temporary, QFile::permissions(target));
+        step();
     }
     // Verified: each temporary becomes its target, all or none. The file a
     // target held stays beside it under a second name (a hard link) until
     // every file is in place; on any failure what was swapped is put back.
-    struct Swapped {
-        QString target;
-        QString old; // empty: there was no file
-    };
-    QList<Swapped> swapped;
-    const auto putBack = [&] {
-        for (qsizetype i = swapped.size() - 1; i >= 0; --i) {
-            const QByteArray target = QFile::encodeName(swapped[i].target);
-            if (swapped[i].old.isEmpty())
-                ::unlink(target.constData());
-            else
-                std::rename(QFile::encodeName(swapped[i].old).constData(), target.constData());
+    if (!writeJournal(journal, InstallPhase::Installing, entries, &why))
+        return giveUp(why);
+    step();
+    for (const InstallEntry& entry : entries) {
+        const QByteArray targetName = QFile::encodeName(entry.target);
+        const QByteArray old = QFile::encodeName(oldNameOf(entry.target));
+        bool swapped = false;
+        if (entry.existed) {
+            ::unlink(old.constData());
+            swapped = ::link(targetName.constData(), old.constData()) == 0;
+            step();
         }
-    };
-    for (int i = 0; i < files.size(); ++i) {
-        const QString target = targetOf(files[i].path);
-        const QByteArray targetName = QFile::encodeName(target);
-        QString old;
-        if (QFileInfo::exists(target)) {
-            old = target + QStringLiteral(".vardolin-gammel");
-            ::unlink(QFile::encodeName(old).constData());
-            if (::link(targetName.constData(), QFile::encodeName(old).constData()) != 0) {
-                putBack();
-                return giveUp(QStringLiteral("%1 kan ikke erstattes; intet er installeret.").arg(target));
-            }
+        swapped = (swapped || !entry.existed)
+                  && std::rename(QFile::encodeName(temporaryNameOf(entry.target)).constData(), targetName.constData()) == 0;
+        if (!swapped) {
+            // From here a start after an interruption undoes rather than completes.
+            writeJournal(journal, InstallPhase::Undoing, entries, &why);
+            putBack(entries);
+            return giveUp(QStringLiteral("%1 kan ikke erstattes; intet er installeret.").arg(entry.target));
         }
-        if (std::rename(QFile::encodeName(temporaries[i]).constData(), targetName.constData()) != 0) {
-            if (!old.isEmpty())
-                ::unlink(QFile::encodeName(old).constData());
-            putBack();
-            return giveUp(QStringLiteral("%1 kan ikke erstattes; intet er installeret.").arg(target));
-        }
-        swapped.append({target, old});
+        step();
     }
-    for (int i = 0; i < files.size(); ++i) {
-        if (!swapped[i].old.isEmpty())
-            ::unlink(QFile::encodeName(swapped[i].old).constData());
-        result.installed << files[i].path;
+    for (const InstallEntry& entry : entries) {
+        if (entry.existed) {
+            ::unlink(QFile::encodeName(oldNameOf(entry.target)).constData());
+            step();
+        }
     }
+    QFile::remove(journal);
+    for (const UpdateFile& file : files)
+        result.installed << file.path;
     if (progress)
         progress(int(files.size()), int(files.size()), QString());
     result.ok = true;
     return result;
+}
+
+InterruptedUpdate finishInterruptedUpdate(const QString& programFolder)
+{
+    InterruptedUpdate outcome;
+    const QString journal = journalPath(programFolder);
+    if (!QFileInfo::exists(journal))
+        return outcome;
+    InstallPhase phase = InstallPhase::Fetching;
+    QList<InstallEntry> entries;
+    if (!readJournal(journal, &phase, &entries)) {
+        outcome.errorText = QStringLiteral("En afbrudt opdatering kunne ikke gøres færdig: %1 kan ikke læses. "
+                                           "Installér programmet igen.")
+                                .arg(journal);
+        return outcome;
+    }
+    switch (phase) {
+    case InstallPhase::Fetching:
+        // Nothing was replaced yet: what was fetched goes.
+        removeFetched(entries);
+        outcome.result = InterruptedUpdate::Result::Undone;
+        break;
+    case InstallPhase::Installing:
+        // Every file arrived whole before the first rename: the rest follow.
+        for (const InstallEntry& entry : entries) {
+            const QByteArray temporary = QFile::encodeName(temporaryNameOf(entry.target));
+            if (QFileInfo::exists(temporaryNameOf(entry.target))
+                && std::rename(temporary.constData(), QFile::encodeName(entry.target).constData()) != 0) {
+                outcome.errorText = QStringLiteral("En afbrudt opdatering kunne ikke gøres færdig: %1 kan ikke "
+                                                   "erstattes (%2). Installér programmet igen.")
+                                        .arg(entry.target, systemErrorText(errno));
+                return outcome;
+            }
+        }
+        for (const InstallEntry& entry : entries)
+            QFile::remove(oldNameOf(entry.target));
+        outcome.result = InterruptedUpdate::Result::Completed;
+        break;
+    case InstallPhase::Undoing:
+        putBack(entries);
+        removeFetched(entries);
+        outcome.result = InterruptedUpdate::Result::Undone;
+        break;
+    }
+    QFile::remove(journal);
+    return outcome;
 }
 
 } // namespace vardolin

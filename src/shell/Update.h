@@ -116,7 +116,13 @@ public:
     // bad file leaves everything as it was. The entry naming the program
     // file (its path below the program folder, or its file name when it
     // runs from elsewhere) replaces the program file itself.
+    // A journal in the program folder names the files while they are
+    // fetched and renamed: finishInterruptedUpdate takes it up if the
+    // program is ended midway. A failure removes every temporary file.
     UpdateInstallResult install(const UpdateCheck& check, const UpdateProgress& progress = {});
+    // Called after each change install makes to the disk (tests end the
+    // process there).
+    void setStepHook(std::function<void()> hook) { stepHook_ = std::move(hook); }
 
     QUrl newsUrl() const { return newsAddress(address_); }
     const QString& address() const { return address_; }
@@ -128,6 +134,23 @@ private:
     ProgramFileBackups& backups_;
     QString currentVersion_;
     UpdateFetcher fetch_;
+    std::function<void()> stepHook_;
 };
+
+// What the start found of an install that was ended midway (the program
+// killed, the computer switched off).
+struct InterruptedUpdate {
+    enum class Result {
+        None,      // no install was interrupted
+        Completed, // every file had arrived: the renames were completed
+        Undone,    // the files fetched so far were removed; the old version stays
+    };
+    Result result = Result::None;
+    QString errorText; // Danish, when the journal could not be followed
+};
+// Run at start, before anything reads the program folder: completes an
+// install that had begun renaming its files, or removes what one that had
+// not left behind, so that the folder holds one version whole.
+InterruptedUpdate finishInterruptedUpdate(const QString& programFolder);
 
 } // namespace vardolin

@@ -7,18 +7,24 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <limits>
+
 namespace vardolin {
 
 bool writeScaledCopy(const QString& source, const QString& target, int height, QString* errorText)
 {
-    QString reason;
-    const QImage original = decodeJpegFile(source, &reason);
-    if (original.isNull()) {
+    // Decoded no larger than the copy needs (by eighths, at least `height`
+    // high); the copy's width comes from the full picture's proportions.
+    const DecodedJpeg original = decodeJpegPictureFile(source, QSize(std::numeric_limits<int>::max(), height));
+    if (original.image.isNull()) {
         if (errorText)
-            *errorText = reason;
+            *errorText = original.errorText;
         return false;
     }
-    const QByteArray bytes = encodeJpeg(scaleToHeight(original, height));
+    const QSize size = scaledToHeight(original.originalSize, height);
+    const QByteArray bytes = size.isValid()
+                                 ? encodeJpeg(original.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+                                 : QByteArray();
     if (bytes.isEmpty()) {
         if (errorText)
             *errorText = QStringLiteral("Billedet %1 kunne ikke skaleres").arg(source);

@@ -5,8 +5,10 @@
 #include "documents/ReportOutput.h"
 #include "documents/ReportTemplate.h"
 #include "support/FileBytes.h"
+#include "support/PictureMemory.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QThread>
@@ -174,6 +176,66 @@ TEST(ReportTemplate, CacheReadsAChangedFileAgain)
     ASSERT_TRUE(second.layout);
     EXPECT_NE(second.layout, first.layout);
     EXPECT_DOUBLE_EQ(second.layout->item(QStringLiteral("ppLabel5"))->fontSize, 18);
+}
+
+// A template's picture is decoded within a picture's memory, no larger than
+// its box needs, or the template is refused with a Danish message: from
+// loading the template to the PDF.
+TEST(ReportTemplate, APictureStaysWithinItsMemoryOrTheTemplateIsRefused)
+{
+    QTemporaryDir dir;
+    QString why;
+    ASSERT_TRUE(writeLargePng(dir.filePath(QStringLiteral("logo.png")), 6000, 5000, &why)) << why.toStdString();
+    ASSERT_LT(QFileInfo(dir.filePath(QStringLiteral("logo.png"))).size(), 1024 * 1024);
+    writeBytes(dir.filePath(QStringLiteral("progressiv.jpg")), jpegClaiming(6300, 6300, true));
+    writeBytes(dir.filePath(QStringLiteral("foto.jpg")), cameraPhoto(4000, 3000));
+    writeBytes(dir.filePath(QStringLiteral("progressivtfoto.jpg")), cameraPhoto(4000, 3000, true));
+    struct Case {
+        const char* picture;
+        const char* refusal; // empty: printed, 40 × 15 mm at 300 dpi
+    };
+    const Case cases[] = {
+        {"logo.png", "billedet logo.png er for stort (6000 × 5000 punkter) til at blive læst med højst 40 MB hukommelse"},
+        {"progressiv.jpg",
+         "billedet progressiv.jpg er for stort (6300 × 6300 punkter) til at blive læst med højst 40 MB hukommelse"},
+        {"foto.jpg", ""},
+        {"progressivtfoto.jpg", ""},
+    };
+    const BoundDocument bound = invoiceWithLines(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        QByteArray content = readBytes(shippedTemplate());
+        const qsizetype header = content.indexOf("<band type=\"pageheader\"");
+        ASSERT_GT(header, 0);
+        content.insert(content.indexOf('>', header) + 1,
+                       QByteArray("<image x=\"150\" y=\"0\" w=\"40\" h=\"15\" src=\"") + c.picture + "\"/>");
+        const QString path = dir.filePath(QStringLiteral("med-billede.rtm"));
+        writeBytes(path, content);
+        const MeasuredRun run = measurePeakMemory([&] {
+            ReportTemplateCache cache;
+            const auto loaded = cache.loadDocument(path, danishTexts());
+            if (!loaded.layout)
+                return loaded.errorText.toUtf8();
+            const LaidOutDocument laidOut = layoutDocument(*loaded.layout, bound, bound.title, QDate(2024, 5, 6));
+            QString failure;
+            if (!writePdf(laidOut, dir.filePath(QStringLiteral("faktura.pdf")), bound.title, &failure))
+                return failure.toUtf8();
+            for (const DrawOperation& op : laidOut.pages.first().operations) {
+                if (op.kind == DrawOperation::Kind::Image)
+                    return QByteArray::number(op.image.width()) + 'x' + QByteArray::number(op.image.height());
+            }
+            return QByteArray("intet billede");
+        });
+        ASSERT_TRUE(run.measured);
+        EXPECT_LT(run.addedBytes, 50 * megabyte) << run.addedBytes / megabyte << " MB";
+        const QString report = QString::fromUtf8(run.report);
+        if (*c.refusal) {
+            EXPECT_TRUE(report.startsWith(danishTexts().textById(786) + QLatin1Char(' ') + path)) << report.toStdString();
+            EXPECT_TRUE(report.endsWith(QString::fromUtf8(c.refusal))) << report.toStdString();
+        } else {
+            EXPECT_EQ(report, "237x178");
+        }
+    }
 }
 
 TEST(ReportLayout, LongDocumentBreaksWithHeaderOnEveryPageAndSummaryOnce)

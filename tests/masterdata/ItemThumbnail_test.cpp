@@ -3,6 +3,7 @@
 #include "masterdata/ItemEditor.h"
 #include "platform/Jpeg.h"
 #include "support/LocalPeers.h"
+#include "support/PictureMemory.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -154,6 +155,62 @@ TEST_F(ItemThumbnailTest, NoAddressSaysSo)
     screens().showLargePicture();
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_TRUE(prompter.shown().first().text.contains(QStringLiteral("ikke sat op")));
+}
+
+// The thumbnail and the large picture of pictures just under the size that
+// is refused from the header: each stays within a picture's memory or is
+// refused with a Danish message; a camera's photo is shown.
+TEST_F(ItemThumbnailTest, EveryPictureStaysWithinItsMemoryOrIsRefused)
+{
+    write(QStringLiteral("images/thumb/progressiv.jpg"), jpegClaiming(6300, 6300, true));
+    write(QStringLiteral("images/vare/progressiv.jpg"), jpegClaiming(6300, 6300, true));
+    write(QStringLiteral("images/thumb/stor.jpg"), jpegClaiming(6300, 6300, false));
+    write(QStringLiteral("images/vare/stor.jpg"), jpegClaiming(6300, 6300, false));
+    write(QStringLiteral("images/thumb/foto.jpg"), cameraPhoto(4000, 3000));
+    write(QStringLiteral("images/vare/foto.jpg"), cameraPhoto(4000, 3000));
+    write(QStringLiteral("images/thumb/progressivtfoto.jpg"), cameraPhoto(4000, 3000, true));
+    write(QStringLiteral("images/vare/progressivtfoto.jpg"), cameraPhoto(4000, 3000, true));
+    HttpPeer http(root.path());
+    ASSERT_TRUE(http.started()) << http.errorText().toStdString();
+    shopAddress = http.url(QString());
+    const QString refused = QStringLiteral("Billedet er for stort: 6300 × 6300 punkter kan ikke læses med højst 40 MB "
+                                           "hukommelse");
+    struct Case {
+        const char* picture;
+        bool shown; // else refused with `refused`
+    };
+    const Case cases[] = {
+        {"progressiv.jpg", false}, {"stor.jpg", true}, {"foto.jpg", true}, {"progressivtfoto.jpg", true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const qint64 id = itemWithPicture(QStringLiteral("10-%1").arg(++n), QString::fromLatin1(c.picture));
+        const MeasuredRun thumbnail = measurePeakMemory([&] {
+            screens().openItem(id);
+            const auto* place = editor()->findChild<QLabel*>(QStringLiteral("ItemThumbnail"));
+            return QByteArray(editor()->hasThumbnail() ? "vist" : "tomt") + '|'
+                   + (place ? place->text().toUtf8() : QByteArray());
+        });
+        ASSERT_TRUE(thumbnail.measured);
+        EXPECT_LT(thumbnail.addedBytes, 50 * megabyte) << thumbnail.addedBytes / megabyte << " MB";
+        EXPECT_EQ(QString::fromUtf8(thumbnail.report), c.shown ? QStringLiteral("vist|") : "tomt|" + refused);
+
+        const qsizetype told = prompter.shown().size();
+        const MeasuredRun large = measurePeakMemory([&] {
+            screens().showLargePicture();
+            const QImage shown = screens().pictureWindow()->picture();
+            return prompter.shown().size() == told
+                       ? QByteArray::number(shown.width()) + 'x' + QByteArray::number(shown.height())
+                       : prompter.shown().last().text.toUtf8();
+        });
+        screens().pictureWindow()->close();
+        ASSERT_TRUE(large.measured);
+        EXPECT_LT(large.addedBytes, 50 * megabyte) << large.addedBytes / megabyte << " MB";
+        if (c.shown)
+            EXPECT_TRUE(large.report.contains('x')) << large.report.toStdString();
+        else
+            EXPECT_EQ(QString::fromUtf8(large.report), refused);
+    }
 }
 
 } // namespace

@@ -1,10 +1,17 @@
 #include "platform/Jpeg.h"
+#include "platform/PictureFile.h"
+#include "support/FileBytes.h"
+#include "support/PictureMemory.h"
 
 #include <QPainter>
+#include <QTemporaryDir>
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
 using namespace vardolin;
+using namespace vardolin::test;
 
 TEST(Jpeg, ScaledWidthRoundsHalvesToEven)
 {
@@ -107,5 +114,57 @@ TEST(Jpeg, DecodesAThumbnailScaledDownByTheDecoder)
         EXPECT_EQ(decoded.size(), c.decoded);
         EXPECT_GT(qRed(decoded.pixel(2, 2)), 200);
         EXPECT_LT(qGreen(decoded.pixel(2, 2)), 60);
+    }
+}
+
+// Whatever a picture's header claims and whatever box it is decoded for, it
+// takes less than 50 MB or is refused with a Danish message; a camera's
+// photo is decoded for every box.
+TEST(Jpeg, EveryDecodingStaysWithinItsMemoryOrIsRefused)
+{
+    QTemporaryDir dir;
+    QString why;
+    ASSERT_TRUE(writeLargePng(dir.filePath(QStringLiteral("stor.png")), 6000, 5000, &why)) << why.toStdString();
+    writeBytes(dir.filePath(QStringLiteral("progressiv.jpg")), jpegClaiming(6300, 6300, true));
+    writeBytes(dir.filePath(QStringLiteral("stor.jpg")), jpegClaiming(6300, 6300, false));
+    writeBytes(dir.filePath(QStringLiteral("foto.jpg")), cameraPhoto(4000, 3000));
+    writeBytes(dir.filePath(QStringLiteral("progressivtfoto.jpg")), cameraPhoto(4000, 3000, true));
+    const QSize thumbnail(200, 150), screen(1920, 1200), copy(std::numeric_limits<int>::max(), 750), whole;
+    const QString tooLarge = QStringLiteral("Billedet er for stort: 6300 × 6300 punkter kan ikke læses med højst "
+                                               "40 MB hukommelse");
+    struct Case {
+        const char* file;
+        QSize box;
+        QString result; // the size decoded, or the refusal
+    };
+    const Case cases[] = {
+        {"progressiv.jpg", thumbnail, tooLarge},
+        {"progressiv.jpg", screen, tooLarge},
+        {"stor.jpg", thumbnail, "788x788"},
+        {"stor.jpg", screen, "1575x1575"},
+        {"stor.jpg", copy, "788x788"},
+        {"stor.jpg", whole, tooLarge},
+        {"foto.jpg", thumbnail, "500x375"},
+        {"foto.jpg", copy, "1000x750"},
+        {"foto.jpg", whole, "4000x3000"},
+        {"progressivtfoto.jpg", thumbnail, "500x375"},
+        {"progressivtfoto.jpg", screen, "1000x750"}, // what its coefficients leave
+        {"stor.png", screen,
+         "Billedet " + dir.filePath(QStringLiteral("stor.png"))
+             + " er for stort: 6000 × 5000 punkter kan ikke læses med højst 40 MB hukommelse"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " " << c.box.width() << "x" << c.box.height());
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        const bool png = path.endsWith(QLatin1String(".png"));
+        const MeasuredRun run = measurePeakMemory([&] {
+            const DecodedJpeg decoded = png ? decodePictureFile(path, c.box) : decodeJpegPicture(readBytes(path), c.box);
+            return decoded.image.isNull() ? decoded.errorText.toUtf8()
+                                          : QByteArray::number(decoded.image.width()) + 'x'
+                                                + QByteArray::number(decoded.image.height());
+        });
+        ASSERT_TRUE(run.measured);
+        EXPECT_LT(run.addedBytes, 50 * megabyte) << run.addedBytes / megabyte << " MB";
+        EXPECT_EQ(QString::fromUtf8(run.report), c.result);
     }
 }

@@ -5,11 +5,13 @@
 
 #include "platform/Version.h"
 #include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 #include "support/LocalPeers.h"
 #include "support/QtPrinters.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +19,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vardolin;
 using namespace vardolin::test;
@@ -270,6 +275,106 @@ TEST_F(UpdateTest, AControlFileThatCannotBeInstalledWholeReplacesNothing)
                   before);
         EXPECT_EQ(readBytes(programFolder.path() + QStringLiteral("/hjaelp/side.html")), "hjælp");
     }
+}
+
+// What the program folder holds beside the files an install names: its
+// temporary files, kept old files and journal, found anywhere below it.
+QStringList leftBehind(const QString& folder)
+{
+    QStringList left;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = QFileInfo(it.next()).fileName();
+        if (name.contains(QLatin1String(".vardolin-")) || name.startsWith(QLatin1String("opdatering")))
+            left << name;
+    }
+    return left;
+}
+
+// An install ended after any of its steps (the program killed there): the
+// next start completes it when every file had arrived, else takes it back,
+// so that the folder holds one version whole and nothing beside it.
+TEST_F(UpdateTest, AnInstallEndedAtAnyStepIsCompletedOrUndoneAtTheNextStart)
+{
+    offer(QStringLiteral("2.20.0.1"), {{QStringLiteral("vardolin"), "nyt program"},
+                                       {QStringLiteral("data/Dansk.lng"), "nyt sprog"},
+                                       {QStringLiteral("data/ny.txt"), "ny fil"}});
+    const QString language = programFolder.path() + QStringLiteral("/data/Dansk.lng");
+    const QString added = programFolder.path() + QStringLiteral("/data/ny.txt");
+    int stop = 1;
+    QList<InterruptedUpdate::Result> seen;
+    for (;; ++stop) {
+        SCOPED_TRACE(testing::Message() << "ended after step " << stop);
+        writeBytes(program, "gammelt program");
+        writeBytes(language, "gammelt sprog");
+        QFile::remove(added);
+        Updater u = updater(address());
+        const UpdateCheck check = u.check();
+        ASSERT_EQ(check.status, UpdateStatus::Newer) << check.errorText.toStdString();
+        int steps = 0;
+        u.setStepHook([&steps, stop] {
+            if (++steps == stop)
+                ::_exit(3);
+        });
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            ::_exit(u.install(check).ok ? 0 : 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) != 3) {
+            // Every step has been tried: the install ran to its end.
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(finishInterruptedUpdate(programFolder.path() + QLatin1Char('/')).result,
+                      InterruptedUpdate::Result::None);
+            EXPECT_EQ(readBytes(program), "nyt program");
+            break;
+        }
+        const InterruptedUpdate next = finishInterruptedUpdate(programFolder.path() + QLatin1Char('/'));
+        EXPECT_TRUE(next.errorText.isEmpty()) << next.errorText.toStdString();
+        ASSERT_NE(next.result, InterruptedUpdate::Result::None);
+        seen << next.result;
+        const bool completed = next.result == InterruptedUpdate::Result::Completed;
+        EXPECT_EQ(readBytes(program), completed ? "nyt program" : "gammelt program");
+        EXPECT_EQ(readBytes(language), completed ? "nyt sprog" : "gammelt sprog");
+        EXPECT_EQ(QFile::exists(added), completed);
+        EXPECT_EQ(leftBehind(programFolder.path()), QStringList());
+        // A second start finds nothing to do.
+        EXPECT_EQ(finishInterruptedUpdate(programFolder.path() + QLatin1Char('/')).result,
+                  InterruptedUpdate::Result::None);
+    }
+    // Ended while fetching, and while renaming.
+    EXPECT_TRUE(seen.contains(InterruptedUpdate::Result::Undone));
+    EXPECT_TRUE(seen.contains(InterruptedUpdate::Result::Completed));
+    EXPECT_GT(stop, 8);
+}
+
+// A disk that runs full while the files are fetched: a Danish message,
+// nothing installed and no temporary file left.
+TEST_F(UpdateTest, AFullDiskIsToldInDanishAndLeavesNoTemporaryFile)
+{
+    offer(QStringLiteral("2.20.0.1"), {{QStringLiteral("vardolin"), "nyt program"},
+                                       {QStringLiteral("data/Dansk.lng"), QByteArray(3 * 1024 * 1024, 'x')}});
+    backups.rotateOnce();
+    Updater u = updater(address());
+    const UpdateCheck check = u.check();
+    ASSERT_EQ(check.status, UpdateStatus::Newer) << check.errorText.toStdString();
+    const QStringList before = QDir(programFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    UpdateInstallResult result;
+    {
+        FileSizeLimit full(1024 * 1024);
+        ASSERT_TRUE(full.active());
+        result = u.install(check);
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.errorText, QStringLiteral("%1 kan ikke skrives: Disken er fuld. Intet er installeret.")
+                                    .arg(programFolder.path() + QStringLiteral("/data/Dansk.lng.vardolin-opdatering")));
+    EXPECT_EQ(readBytes(program), "gammelt program");
+    EXPECT_EQ(readBytes(programFolder.path() + QStringLiteral("/data/Dansk.lng")), "gammelt sprog");
+    EXPECT_EQ(leftBehind(programFolder.path()), QStringList());
+    EXPECT_EQ(QDir(programFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(finishInterruptedUpdate(programFolder.path() + QLatin1Char('/')).result, InterruptedUpdate::Result::None);
 }
 
 TEST_F(UpdateTest, APathOutsideTheProgramFolderIsRefused)

@@ -2,6 +2,7 @@
 
 #include "masterdata/ItemEditor.h"
 #include "webshop/WebShopItemUpdate.h"
+#include "support/PictureMemory.h"
 #include "webshop/WebShopPictures.h"
 
 using namespace vardolin;
@@ -235,6 +236,48 @@ TEST(PictureScaling, HeightsAndWidthsRoundedHalfToEven)
     writeBytes(dir.filePath("ikke.jpg"), "PNG\r\n");
     EXPECT_FALSE(writeScaledCopy(dir.filePath("ikke.jpg"), dir.filePath("x.jpg"), 150, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// The shop's copies of pictures just under the size refused from the header
+// stay within a picture's memory or are refused with a Danish message; a
+// camera's photo gives both copies.
+TEST(PictureScaling, EveryCopyStaysWithinItsMemoryOrIsRefused)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QSize small, large; // empty: refused
+    };
+    const Case cases[] = {
+        {"progressiv.jpg", jpegClaiming(6300, 6300, true), {}, {}},
+        {"stor.jpg", jpegClaiming(6300, 6300, false), {150, 150}, {750, 750}},
+        {"foto.jpg", cameraPhoto(4000, 3000), {200, 150}, {1000, 750}},
+        {"progressivtfoto.jpg", cameraPhoto(4000, 3000, true), {200, 150}, {1000, 750}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = dir.filePath(QString::fromLatin1(c.name));
+        writeBytes(source, c.bytes);
+        for (const int height : {150, 750}) {
+            const QString target = dir.filePath(QStringLiteral("%1/%2").arg(height).arg(QString::fromLatin1(c.name)));
+            const MeasuredRun run = measurePeakMemory([&] {
+                QString error;
+                return writeScaledCopy(source, target, height, &error) ? QByteArray() : error.toUtf8();
+            });
+            ASSERT_TRUE(run.measured);
+            EXPECT_LT(run.addedBytes, 50 * megabyte) << height << ": " << run.addedBytes / megabyte << " MB";
+            const QSize expected = height == 150 ? c.small : c.large;
+            if (expected.isEmpty()) {
+                EXPECT_EQ(QString::fromUtf8(run.report),
+                          "Billedet er for stort: 6300 × 6300 punkter kan ikke læses med højst 40 MB hukommelse");
+                EXPECT_FALSE(QFile::exists(target));
+            } else {
+                EXPECT_TRUE(run.report.isEmpty()) << run.report.toStdString();
+                EXPECT_EQ(decodeJpegFile(target).size(), expected);
+            }
+        }
+    }
 }
 
 TEST(PictureNames, LargeNameAndJpgName)
