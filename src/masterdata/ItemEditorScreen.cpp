@@ -395,6 +395,11 @@ void ItemEditorScreen::setValues(const ItemEditorValues& v)
     webCategory_->setCurrentIndex(lineOfNumber(webCategory_, v.webCategory));
     shownWebCategory_ = v.webCategory;
     webCategoryChosen_ = false;
+    // A text longer than its field shows its beginning, not its end.
+    for (QLineEdit* edit : body()->findChildren<QLineEdit*>()) {
+        if (!edit->hasFocus())
+            edit->setCursorPosition(0);
+    }
 }
 
 ItemEditorValues ItemEditorScreen::values() const
