@@ -13,7 +13,48 @@ UPDATE `setup` SET
   `email` = 'ordre@festogtelt.dk',
   `opvask` = '90-100',
   `afhent` = 'Afhentes på lageret, Industrivej 12, 8260 Viby J, hverdage kl. 8-16.',
-  `levcus` = 'Levering og afhentning aftales med chaufføren';
+  `levcus` = 'Levering og afhentning aftales med chaufføren',
+  -- The subject and text of each mailed document; the PDF rides along.
+  `email_ord_em` = 'Ordrebekræftelse fra Fest & Telt Udlejning ApS',
+  `email_ord` = 'Kære kunde
+
+Tak for din bestilling. Vedhæftet er ordrebekræftelsen. Se venligst datoer, antal og leveringsadresse igennem, og ring på 86 14 22 00 eller skriv til ordre@festogtelt.dk, hvis noget skal rettes.
+
+Med venlig hilsen
+Fest & Telt Udlejning ApS',
+  `email_fak_em` = 'Faktura fra Fest & Telt Udlejning ApS',
+  `email_fak` = 'Kære kunde
+
+Tak fordi du lejede hos os. Vedhæftet er fakturaen. Betalingsfrist og kontonummer står på fakturaen; skriv venligst fakturanummeret ved betalingen.
+
+Med venlig hilsen
+Fest & Telt Udlejning ApS',
+  `email_til_em` = 'Tilbud fra Fest & Telt Udlejning ApS',
+  `email_til` = 'Kære kunde
+
+Tak for din forespørgsel. Vedhæftet er vores tilbud. Ring på 86 14 22 00 eller svar på denne mail, hvis du vil bestille eller har spørgsmål.
+
+Med venlig hilsen
+Fest & Telt Udlejning ApS',
+  `email_kre_em` = 'Kreditnota fra Fest & Telt Udlejning ApS',
+  `email_kre` = 'Kære kunde
+
+Vedhæftet er en kreditnota. Beløbet modregnes i din næste betaling eller betales tilbage efter aftale.
+
+Med venlig hilsen
+Fest & Telt Udlejning ApS',
+  `email_fol_em` = 'Følgeseddel fra Fest & Telt Udlejning ApS',
+  `email_fol` = 'Kære kunde
+
+Vedhæftet er følgesedlen til din leje. Tjek venligst varerne ved modtagelsen.
+
+Med venlig hilsen
+Fest & Telt Udlejning ApS',
+  `ordreanled` = '0',
+  `fakanled` = '0',
+  `tilbudanled` = '0',
+  `kredanled` = '0',
+  `folanled` = 0;
 
 INSERT INTO `gruppe` (`nr`, `navn`, `plasnr`) VALUES
   ('10', 'Porcelæn', 1),

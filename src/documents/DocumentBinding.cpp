@@ -36,6 +36,19 @@ void setVisible(ComponentStates& states, const QString& name, bool visible)
     states[name].visible = visible;
 }
 
+// An amount as a document prints it: "." before each group of three digits
+// above 999,99 whatever the sign, so that a discount reads like the amounts
+// above it ("-1.500,00").
+QString documentAmount(double value)
+{
+    const QString text = formatTwoDecimals(value);
+    if (std::fabs(value) <= 999.99)
+        return text;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QString grouped = insertThousandSeparators(negative ? text.mid(1) : text, QLatin1Char('.'));
+    return negative ? QLatin1Char('-') + grouped : grouped;
+}
+
 QString label(int n)
 {
     return QStringLiteral("ppLabel%1").arg(n);
@@ -443,10 +456,10 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
             const std::optional<double> unitPrice = parseAmount(price);
             const std::optional<double> amount = lineAmount(line.quantity, price, rt);
             const bool discountReadable = lineAmount(QStringLiteral("1"), QStringLiteral("1"), rt).has_value();
-            setText(l, label(26), unitPrice ? formatAmount(*unitPrice) : QString());
+            setText(l, label(26), unitPrice ? documentAmount(*unitPrice) : QString());
             setText(l, label(27),
                     !discountReadable || rt.trimmed() == QLatin1String("0") ? QString() : rt);
-            setText(l, label(28), amount ? formatAmount(*amount) : QString());
+            setText(l, label(28), amount ? documentAmount(*amount) : QString());
         }
         if (deliveryNote) {
             for (int n : {26, 27, 28})
@@ -479,8 +492,8 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
     double topOfTotals = 1.0;
     double topOfRule = 5.0;
     if (amounts && amounts->discounted) {
-        setText(c, label(31), formatAmount(amounts->subtotal));
-        setText(c, label(33), formatAmount(amounts->discount));
+        setText(c, label(31), documentAmount(amounts->subtotal));
+        setText(c, label(33), documentAmount(amounts->discount));
         const QString caption = texts.textById(amounts->discountFigure < 0 ? 344 : 352);
         setText(c, label(32), amounts->discountIsPercent ? caption + QLatin1Char(' ') + orderDiscount : caption);
         for (int n : {30, 31, 32, 33})
@@ -492,8 +505,8 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
     for (int n : {34, 35, 36, 37, 29, 38})
         c[label(n)].top = topOfTotals;
     c[QStringLiteral("ppLine4")].top = topOfRule;
-    setText(c, label(37), amounts ? formatAmount(amounts->total) : QString());
-    setText(c, label(35), amounts ? formatAmount(amounts->vat) : QString());
+    setText(c, label(37), amounts ? documentAmount(amounts->total) : QString());
+    setText(c, label(35), amounts ? documentAmount(amounts->vat) : QString());
     result.total = amounts ? amounts->total : 0;
     result.vat = amounts ? amounts->vat : 0;
     result.amountsReadable = amounts.has_value();

@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -228,20 +229,34 @@ private:
         double height = 0;
     };
 
-    // Sets the item's text in its box: wrapped at word boundaries (inside a
-    // word only where a word is wider than the box), growing the box when it
-    // stretches, else as many lines as the box holds, the last one cut with
-    // "…" when more text follows.
+    // Sets the item's text in its box: wrapped at word boundaries, growing
+    // the box when it stretches, else as many lines as the box holds, the
+    // last one cut with "…" when more text follows. A word wider than the
+    // box (a long item number) is set smaller first, as an amount is, and
+    // broken inside only where it is wider than the box even so.
     void fitText(Placed& placed)
     {
         const ReportItem& item = *placed.item;
         Resolved& r = placed.r;
-        const QFont& font = fonts_.font(item.fontFamily, item.fontSize, r.bold, item.italic);
-        const QFontMetricsF& metrics = fonts_.metrics(item.fontFamily, item.fontSize, r.bold, item.italic);
+        double size = item.fontSize;
         const double room = std::max(0.0, layout_.contentWidth() - r.rect.left());
-        if (r.autoSize)
-            r.rect.setWidth(std::min(metrics.horizontalAdvance(r.text) / mm + 0.5, room));
+        if (r.autoSize) {
+            r.rect.setWidth(std::min(
+                fonts_.metrics(item.fontFamily, size, r.bold, item.italic).horizontalAdvance(r.text) / mm + 0.5,
+                room));
+        }
         const double width = r.rect.width() * mm;
+        if (!isAmount(r.text)) {
+            const auto widestAt = [&](double at) {
+                return widestWord(r.text, fonts_.metrics(item.fontFamily, at, r.bold, item.italic));
+            };
+            if (widestAt(size) > width + 0.5) {
+                size = fittedAmountSize(size, width, widestAt);
+                placed.fontSize = size;
+            }
+        }
+        const QFont& font = fonts_.font(item.fontFamily, size, r.bold, item.italic);
+        const QFontMetricsF& metrics = fonts_.metrics(item.fontFamily, size, r.bold, item.italic);
         const QList<TextLine> lines = wrappedLines(r.text, font, metrics, width);
         auto joined = [&](qsizetype count) {
             QStringList texts;
@@ -296,6 +311,22 @@ private:
         const double advance =
             fonts_.metrics(item.fontFamily, placed.fontSize, r.bold, item.italic).horizontalAdvance(placed.text);
         r.rect = widenedForAmount(r.rect, (advance + 1) / mm, item.alignment);
+    }
+
+    // The width of the widest part of the text that a line may not break
+    // inside: a word with what sticks to it ("VARENUMMER-").
+    static double widestWord(const QString& text, const QFontMetricsF& metrics)
+    {
+        double widest = 0;
+        for (const QString& paragraph : normalisedText(text).split(QLatin1Char('\n'))) {
+            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph);
+            qsizetype start = 0;
+            for (qsizetype at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary()) {
+                widest = std::max(widest, metrics.horizontalAdvance(paragraph.mid(start, at - start).trimmed()));
+                start = at;
+            }
+        }
+        return widest;
     }
 
     static QString normalisedText(const QString& text)

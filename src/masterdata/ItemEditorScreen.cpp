@@ -271,6 +271,11 @@ ItemEditorScreen::ItemEditorScreen(const LanguageTexts* texts, QWidget* parent)
     columns->addLayout(second);
     columns->addSpacing(16);
     columns->addLayout(webColumn);
+    // The fields take the height of the default window: the description
+    // stands beside its caption, and the buttons under the group's items.
+    auto* description = new QHBoxLayout;
+    description->addWidget(labelFor(QStringLiteral("Beskrivelse"), description_), 0, Qt::AlignTop);
+    description->addWidget(description_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(save_);
     buttons->addWidget(updateShop_);
@@ -278,12 +283,13 @@ ItemEditorScreen::ItemEditorScreen(const LanguageTexts* texts, QWidget* parent)
     buttons->addStretch(1);
     auto* left = new QVBoxLayout;
     left->addLayout(columns);
-    left->addWidget(labelFor(QStringLiteral("Beskrivelse"), description_));
-    left->addWidget(description_, 1);
-    left->addLayout(buttons);
+    left->addLayout(description, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(groupItems_, 1);
+    right->addLayout(buttons);
     auto* layout = new QHBoxLayout(b);
     layout->addLayout(left, 3);
-    layout->addWidget(groupItems_, 1);
+    layout->addLayout(right, 1);
 }
 
 void ItemEditorScreen::setMode(ItemEditorMode mode)
@@ -389,6 +395,11 @@ void ItemEditorScreen::setValues(const ItemEditorValues& v)
     webCategory_->setCurrentIndex(lineOfNumber(webCategory_, v.webCategory));
     shownWebCategory_ = v.webCategory;
     webCategoryChosen_ = false;
+    // A text longer than its field shows its beginning, not its end.
+    for (QLineEdit* edit : body()->findChildren<QLineEdit*>()) {
+        if (!edit->hasFocus())
+            edit->setCursorPosition(0);
+    }
 }
 
 ItemEditorValues ItemEditorScreen::values() const

@@ -488,6 +488,11 @@ void OrderListScreen::fitColumns()
         return room.headingWhole < room.natural ? room.headingWhole : room.natural;
     });
     shrink([this](int column) { return rooms_[static_cast<size_t>(column)].least; });
+    // Room left over goes to the name, the one column whose values run
+    // longer than its typical width: a long name is read whole where the
+    // window has room for it.
+    if (total < available && !view_->isColumnHidden(OrderListModel::Name))
+        widths[static_cast<size_t>(OrderListModel::Name)] += available - total;
 
     bool wrapped = false;
     // The sort mark takes room beside the heading of the sorted column.

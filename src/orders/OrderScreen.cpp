@@ -277,6 +277,14 @@ void OrderScreen::buildHead(QWidget* head)
 
     history_ = new QLabel(head);
     history_->setWordWrap(true);
+    // The line asks for the height its wrapped text needs at the width it
+    // is given (set on each resize), not for a height that follows its
+    // width: the head's minimum stays the height it really needs, and the
+    // screen is laid out in the room the window has.
+    QSizePolicy historyPolicy = history_->sizePolicy();
+    historyPolicy.setHeightForWidth(false);
+    history_->setSizePolicy(historyPolicy);
+    history_->installEventFilter(this);
     history_->hide();
     grid->addWidget(history_, row++, 0, 1, 2);
 
@@ -629,6 +637,12 @@ void OrderScreen::readBack()
 
 bool OrderScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == history_ && event->type() == QEvent::Resize) {
+        const int needed = history_->heightForWidth(history_->width());
+        if (needed > 0 && needed != history_->minimumHeight())
+            history_->setMinimumHeight(needed);
+        return false;
+    }
     // The focus taken by the ribbon (a button an accessibility client
     // presses) or by nothing leaves the customer number unfinished, not for
     // another field: no look-up, no card.

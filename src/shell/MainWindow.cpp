@@ -20,6 +20,44 @@
 
 namespace vardolin {
 
+namespace {
+
+// What the screen view scrolls: the stack of screens, laid out in all the
+// room the view has and never below the shown screen's minimum. A screen
+// whose height follows its width (a wrapped text) would otherwise be given
+// its preferred height, not the room the window has, and scroll in a window
+// that holds it.
+class ScreenViewPage : public QWidget {
+public:
+    ScreenViewPage(QWidget* screens, QWidget* parent)
+        : QWidget(parent)
+        , screens_(screens)
+    {
+        screens_->setParent(this);
+    }
+
+    QSize sizeHint() const override { return screens_->sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        return screens_->minimumSizeHint().expandedTo(screens_->minimumSize());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { screens_->setGeometry(rect()); }
+    bool event(QEvent* event) override
+    {
+        // The shown screen's needs changed: the view measures again.
+        if (event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QWidget::event(event);
+    }
+
+private:
+    QWidget* screens_;
+};
+
+} // namespace
+
 MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     : QMainWindow(parent)
     , state_(state)
@@ -49,7 +87,7 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     screenView->setObjectName(QStringLiteral("screenView"));
     screenView->setFrameShape(QFrame::NoFrame);
     screenView->setWidgetResizable(true);
-    screenView->setWidget(screens_);
+    screenView->setWidget(new ScreenViewPage(screens_, screenView));
     layout->addWidget(screenView, 1);
     upgradeLog_->setObjectName(QStringLiteral("upgradeLog"));
     upgradeLog_->setAccessibleName(QStringLiteral("Opdateringslog"));

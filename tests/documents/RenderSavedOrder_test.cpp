@@ -188,6 +188,45 @@ TEST_F(RenderSavedOrder, ThePackingSlipsNoteIsImportantAndItsLocationIsWhole)
     EXPECT_FALSE(slip.contains(QChar(0x2026)));
 }
 
+// An item number as long as the item editor takes it (30 characters) fits
+// its column word by word: set smaller rather than broken inside a word.
+TEST_F(RenderSavedOrder, ALongItemNumberIsBrokenOnlyBetweenItsWords)
+{
+    const QString itemNumber = QStringLiteral("VARENUMMER-STOR-PAGODE-8X12-HV");
+    ASSERT_EQ(itemNumber.size(), 30);
+    db().exec(QStringLiteral("UPDATE ordre SET vnr = ? WHERE vnr = '10-100'"), {itemNumber});
+    for (const RenderedKind kind : {RenderedKind::Confirmation, RenderedKind::Invoice, RenderedKind::DeliveryNote}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const QString text = toPdfText(render(kind), QStringLiteral("varenummer.pdf"));
+        QStringList lines;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            lines << line.simplified();
+        for (const char* word : {"VARENUMMER-", "STOR-", "PAGODE-"}) {
+            const auto whole = std::find_if(lines.begin(), lines.end(), [&](const QString& line) {
+                return line.contains(QString::fromLatin1(word));
+            });
+            EXPECT_NE(whole, lines.end()) << word << "\n" << text.toStdString();
+        }
+        EXPECT_TRUE(pdfTextWithoutSpaces(dir_.filePath(QStringLiteral("varenummer.pdf"))).contains(itemNumber));
+    }
+}
+
+// The order's discount is an amount like the others: "." before each group
+// of three digits, negative as it is.
+TEST_F(RenderSavedOrder, TheDiscountLineHasThousandsSeparators)
+{
+    db().exec(QStringLiteral("UPDATE mainordre SET rt = '-1250' WHERE ordrenr = '1001'"));
+    db().exec(QStringLiteral("UPDATE ordre SET antal = '-150' WHERE vnr = '10-100'"));
+    for (const RenderedKind kind : {RenderedKind::Confirmation, RenderedKind::Invoice, RenderedKind::Quote}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const QString text = toPdfText(render(kind), QStringLiteral("rabat.pdf")).simplified();
+        EXPECT_TRUE(text.contains(QStringLiteral("-1.250,00"))) << text.toStdString();
+        // A negative line: -150 x 10,00.
+        EXPECT_TRUE(text.contains(QStringLiteral("-1.500,00"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("-1250,00"))) << text.toStdString();
+    }
+}
+
 TEST_F(RenderSavedOrder, APreviewWritesNothingAndAPrintedConfirmationAsksForStatus1)
 {
     EXPECT_FALSE(render(RenderedKind::Confirmation).bound.effects.confirmationPrinted);

@@ -167,4 +167,41 @@ TEST_F(EmployeePickTest, NobodyToOfferIsACancelledPick)
     EXPECT_TRUE(state.employeePickOpen);
 }
 
+// The save goes on to the database right after the pick, where it may wait
+// for a row another workstation holds: by then the window under the list has
+// been painted again, without waiting for the event loop.
+TEST_F(EmployeePickTest, TheWindowBelowIsPaintedAgainBeforeThePickReturns)
+{
+    class Window : public QWidget {
+    public:
+        int paints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent*) override { ++paints; }
+    };
+    const qint64 anne = addEmployee(QStringLiteral("Anne Hansen"), QStringLiteral("AH"), QStringLiteral("1"));
+    for (const bool picks : {true, false}) {
+        SCOPED_TRACE(picks ? "picked" : "cancelled");
+        Window window;
+        window.resize(800, 600);
+        window.show();
+        QApplication::processEvents();
+        int paintsWhenClosed = -1;
+        onNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<EmployeePickDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            if (picks)
+                chooseLine(dialog, 0);
+            paintsWhenClosed = window.paints;
+            dialog->close();
+        });
+        const std::optional<EmployeePick> picked = pickOrderEmployee(db(), state, prompter, &window);
+        EXPECT_EQ(picked.has_value(), picks);
+        if (picked)
+            EXPECT_EQ(picked->id, anne);
+        ASSERT_GE(paintsWhenClosed, 0);
+        EXPECT_GT(window.paints, paintsWhenClosed);
+    }
+}
+
 } // namespace

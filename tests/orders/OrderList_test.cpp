@@ -128,6 +128,54 @@ TEST(OrderListColumns, NamesAreShownWholeWhileEmptyColumnsNarrowToTheirHeading)
     }
 }
 
+
+// A list narrower than the window leaves no room beside a cut name: what the
+// other columns do not need goes to the name, in the order lists and the
+// invoice lists alike.
+TEST(OrderListColumns, RoomLeftOverGoesToALongName)
+{
+    const char* const names[] = {"Vestergaard Catering og Selskabslokaler ApS", "Mette Kristensen",
+                                 "Aarhus Festudlejning og Teltservice"};
+    QList<OrderListRow> rows;
+    for (const char* name : names) {
+        OrderListRow row;
+        row.id = rows.size() + 1;
+        row.customerNumber = QStringLiteral("20456789");
+        row.counter = QString::number(row.id);
+        row.customer = row.customerNumber + QLatin1Char('-') + row.counter;
+        row.name = QString::fromUtf8(name);
+        row.occasion = QStringLiteral("Firmafest");
+        row.delivery = row.useFrom = row.made = row.invoiceDate = QDate(2026, 6, 12);
+        row.returnDate = QDate(2026, 6, 15);
+        row.status = QStringLiteral("Faktureret");
+        row.invoiceNumber = QStringLiteral("5001");
+        row.employee = QStringLiteral("KJ");
+        row.department = QStringLiteral("Syd");
+        row.total = QStringLiteral("12.345,00");
+        rows << row;
+    }
+    for (const OrderListKind kind : {OrderListKind::Orders, OrderListKind::Invoices, OrderListKind::FullInvoices}) {
+        OrderListScreen screen;
+        screen.resize(1280, 560);
+        screen.show();
+        screen.showRows(kind, QStringLiteral("Liste"), rows, QString(), QString());
+        QCoreApplication::processEvents();
+        QTableView* view = screen.view();
+        int used = 0;
+        for (int column = 0; column < OrderListModel::ColumnCount; ++column)
+            used += view->isColumnHidden(column) ? 0 : view->columnWidth(column);
+        const int free = view->viewport()->width() - used;
+        const int textMargin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        const int nameRoom = view->columnWidth(OrderListModel::Name) - textMargin;
+        const int longest = view->fontMetrics().horizontalAdvance(rows.first().name);
+        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << ", " << free << " px free");
+        EXPECT_LE(free, 0);
+        EXPECT_GE(nameRoom, std::min(longest, nameRoom + free));
+        // The longest name is whole where the list has the room for it.
+        if (used - view->columnWidth(OrderListModel::Name) + longest + textMargin <= view->viewport()->width())
+            EXPECT_GE(nameRoom, longest);
+    }
+}
 TEST(OrderListModelSort, TheTotalColumnSortsByTheAmountABlankOneAsNought)
 {
     QList<OrderListRow> rows;

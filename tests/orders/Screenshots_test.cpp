@@ -14,6 +14,7 @@
 #include "orders/OrderEditorModule.h"
 #include "orders/OrderScreen.h"
 #include "orders/PackingSlipNoteDialog.h"
+#include "shell/LocalSettings.h"
 #include "shell/MainWindow.h"
 #include "support/ScreenshotFolder.h"
 
@@ -119,6 +120,60 @@ TEST_F(Screenshots, OrderScreenAndItsDialogs)
     ContactDialog check(db(), prompter, &texts, ContactEditor::Variant::CustomerCheck, checkFields);
     check.refresh();
     shoot(&check, QStringLiteral("contact-customer-check"));
+}
+
+// The order screen as a user opens it all day, in the window's default
+// size (section PLAS): a saved order, with its history line "Oprettet af",
+// and an invoiced one. ScreenshotFolder checks each in the default window
+// and on the smaller and larger screens, its "Gem" in sight.
+TEST_F(Screenshots, OpenedOrderAndInvoiceInTheDefaultWindow)
+{
+    for (const auto& [nr, name] : {std::pair{"10", "Porcelæn"}, std::pair{"50", "Telte"}})
+        insertRow(db(), QStringLiteral("gruppe"), {{"nr", nr}, {"navn", QString::fromUtf8(name)}});
+    insertRow(db(), QStringLiteral("cust"),
+              {{"custnr", "66554433"}, {"navn", "Hansen Fest ApS"}, {"adresse", "Vestergade 12"}, {"postnr", "5000"},
+               {"postby", "Odense C"}, {"info", "Ring 30 min. før levering"}});
+    const QDateTime delivery(QDate::currentDate().addDays(20), QTime(8, 0));
+    struct Shot {
+        const char* ordrenr;
+        const char* status;
+        const char* faknr;
+        const char* name;
+    };
+    const Shot shots[] = {{"1001", "1", "", "order-screen-opened"}, {"1002", "3", "5001", "order-screen-invoice"}};
+    for (const Shot& shot : shots) {
+        const qint64 id = addOrderHead(db(), {.ordrenr = QString::fromLatin1(shot.ordrenr), .custnr = "66554433",
+                                              .name = "Hansen Fest ApS", .status = QString::fromLatin1(shot.status),
+                                              .delivery = delivery, .returned = delivery.addDays(3),
+                                              .faknr = QString::fromLatin1(shot.faknr),
+                                              .fakdate = delivery.date().addDays(4)});
+        db().exec(QStringLiteral("UPDATE mainordre SET medarb = 'Karen Jensen', handellast = 'Søren Holm', "
+                                 "fakaf = 'Karen Jensen', anledning = 'Sølvbryllup', webordertekst = ? WHERE ID = ?"),
+                  {QStringLiteral("Teltet rejses på plænen bag huset; nøglen hentes hos naboen."), id});
+        int line = 0;
+        addOrderLine(db(), {.ordrenr = QString::fromLatin1(shot.ordrenr), .linienr = ++line, .vnr = "10-100",
+                            .name = "Tallerken flad", .antal = "80", .price1 = "3,50", .delivery = delivery.date(),
+                            .returned = delivery.date().addDays(3)});
+        addOrderLine(db(), {.ordrenr = QString::fromLatin1(shot.ordrenr), .linienr = ++line, .vnr = "50-10",
+                            .name = "Telt 6x12 m hvid", .antal = "1", .price1 = "2.400,00",
+                            .delivery = delivery.date(), .returned = delivery.date().addDays(3)});
+    }
+
+    MainWindow window(state, prompter);
+    OrderEditorModule module(db(), state, prompter, texts, window, window.commands());
+    window.show();
+    const WindowPlacement standard;
+    ASSERT_EQ(window.size(), QSize(standard.width, standard.height));
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        const qint64 id = db().scalar(QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = ?"),
+                                      {QString::fromLatin1(shot.ordrenr)})
+                              .toLongLong();
+        ASSERT_TRUE(module.editor().openSavedDocument(id));
+        window.showScreen(Screen::OrderEditor);
+        module.screen()->refresh();
+        shoot(&window, QString::fromLatin1(shot.name));
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "shell/AppState.h"
 #include "shell/IniFile.h"
+#include "shell/LocalSettings.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowFrame.h"
 #include "shell/MainWindowStatusBar.h"
@@ -18,7 +19,9 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -120,6 +123,42 @@ TEST(WindowOnScreen, AScreenLargerThanTheWindowScrollsAndTheWindowKeepsItsSize)
         const QRect shown(lowest->mapTo(view->viewport(), QPoint(0, 0)), lowest->size());
         EXPECT_TRUE(view->viewport()->rect().contains(shown));
     }
+}
+
+// A screen whose minimum fits the window is laid out in the window's room
+// and does not scroll, even where a wrapped text makes its height follow its
+// width and its preferred height is more than the window has.
+TEST(WindowOnScreen, AScreenThatFitsTheDefaultWindowDoesNotScroll)
+{
+    AppState state;
+    ScriptedPrompter prompter;
+    MainWindow window(state, prompter);
+    const WindowPlacement standard;
+    ASSERT_EQ(window.size(), QSize(standard.width, standard.height));
+    window.show();
+    auto* screen = new QWidget;
+    auto* layout = new QVBoxLayout(screen);
+    auto* wrapped = new QLabel(QStringLiteral("Oprettet af: Karen Jensen - Rettet sidst af: Søren Holm - "
+                                              "Faktureret af: Karen Jensen"));
+    wrapped->setWordWrap(true);
+    layout->addWidget(wrapped);
+    // Preferred far taller than the window, content with much less.
+    auto* text = new QTextEdit;
+    text->setMinimumHeight(120);
+    layout->addWidget(text, 1);
+    auto* save = new QPushButton(QStringLiteral("Gem"));
+    layout->addWidget(save);
+    layout->addSpacerItem(new QSpacerItem(0, 2000, QSizePolicy::Minimum, QSizePolicy::Preferred));
+    window.setScreenWidget(Screen::ItemEditor, screen);
+    window.showScreen(Screen::ItemEditor);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    auto* view = window.findChild<QScrollArea*>(QStringLiteral("screenView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+    const QRect shown(save->mapTo(view->viewport(), QPoint(0, 0)), save->size());
+    EXPECT_TRUE(view->viewport()->rect().contains(shown));
 }
 
 TEST(ProgramTitle, FirstArgumentIsTheOneAfterTheProgram)

@@ -383,6 +383,36 @@ QStringList badLetters(const QWidget* root)
     return bad;
 }
 
+QStringList saveButtonsOutOfSight(QWidget* window, SaveButtonReach reach)
+{
+    QStringList outOfSight;
+    auto* view = window->findChild<QScrollArea*>(QStringLiteral("screenView"));
+    if (!view || !view->widget())
+        return outOfSight;
+    const QPoint scrolled(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+    for (QPushButton* button : view->widget()->findChildren<QPushButton*>()) {
+        if (!button->isVisibleTo(view->widget()) || button->isWindow()
+            || withoutMnemonic(button->text()) != QLatin1String("Gem"))
+            continue;
+        if (reach == SaveButtonReach::ByScrolling)
+            view->ensureWidgetVisible(button, 0, 0);
+        const QRect shown(button->mapTo(view->viewport(), QPoint(0, 0)), button->size());
+        if (!view->viewport()->rect().contains(shown)) {
+            outOfSight << QStringLiteral("\"Gem\" (%1) at %2,%3 %4x%5 outside the visible %6x%7")
+                              .arg(button->parentWidget() ? button->parentWidget()->objectName() : QString())
+                              .arg(shown.x())
+                              .arg(shown.y())
+                              .arg(shown.width())
+                              .arg(shown.height())
+                              .arg(view->viewport()->width())
+                              .arg(view->viewport()->height());
+        }
+        view->horizontalScrollBar()->setValue(scrolled.x());
+        view->verticalScrollBar()->setValue(scrolled.y());
+    }
+    return outOfSight;
+}
+
 void expectScreenWhole(const QWidget* root, const QString& name, DanishLetters danish, WideLists wide)
 {
     const QStringList cut = cutTexts(root, wide);

@@ -39,6 +39,16 @@ QStringList badLetters(const QWidget* root);
 // Whether the screen needs Danish letters in what it shows.
 enum class DanishLetters { Expected, NotExpected };
 
+// The "Gem" buttons of the screen shown in a main window's screen view
+// (the scroll area "screenView") that lie wholly or partly outside its
+// visible part: below the window's edge, under the status bar or beside
+// the window. Each is described for a failure message.
+// ByScrolling first scrolls the view to each button, as a user does on a
+// computer screen smaller than the screen needs; the view is scrolled back
+// to where it was.
+enum class SaveButtonReach { WithoutScrolling, ByScrolling };
+QStringList saveButtonsOutOfSight(QWidget* window, SaveButtonReach reach);
+
 // The checks above as test expectations, named after the picture: nothing
 // cut, nothing decoded the wrong way, and (when expected) æ, ø or å among
 // the texts shown.

@@ -1,5 +1,7 @@
 #include "support/ScreenshotFolder.h"
 
+#include "shell/LocalSettings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -35,12 +37,25 @@ void ScreenshotFolder::shoot(QWidget* widget, const QString& name, DanishLetters
     expectScreenWhole(widget, name, danish);
 
     // The main window is checked on the screens it is made for as well:
-    // every screen whole in a 1024 x 700 and a 1280 x 800 window, scrolled
-    // where it needs more room (a list with more columns than the window
-    // is wide scrolls sideways). scripts/screens keeps these pictures too.
+    // every screen whole in the default window (section PLAS) and in a
+    // 1024 x 700 and a 1280 x 800 window, scrolled where it needs more room
+    // than a window smaller than the default has (a list with more columns
+    // than the window is wide scrolls sideways). Its "Gem" is in sight
+    // without scrolling in the default window and larger ones, and reached
+    // by scrolling in a smaller one. scripts/screens keeps these pictures too.
     if (qobject_cast<QMainWindow*>(widget)) {
+        const WindowPlacement placement;
+        const QSize standard(placement.width, placement.height);
+        const auto expectSaveInSight = [&](const QString& sized) {
+            const bool small = widget->width() < standard.width() || widget->height() < standard.height();
+            const QStringList hidden = saveButtonsOutOfSight(
+                widget, small ? SaveButtonReach::ByScrolling : SaveButtonReach::WithoutScrolling);
+            EXPECT_TRUE(hidden.isEmpty()) << sized.toStdString() << ":\n  "
+                                          << hidden.join(QStringLiteral("\n  ")).toStdString();
+        };
+        expectSaveInSight(name);
         const QSize size = widget->size();
-        for (const QSize screen : {QSize(1024, 700), QSize(1280, 800)}) {
+        for (const QSize screen : {standard, QSize(1024, 700), QSize(1280, 800)}) {
             if (screen == size)
                 continue;
             const QString sized = QStringLiteral("%1-%2x%3").arg(name).arg(screen.width()).arg(screen.height());
@@ -51,6 +66,7 @@ void ScreenshotFolder::shoot(QWidget* widget, const QString& name, DanishLetters
                 EXPECT_TRUE(widget->grab().save(QDir(folder_).filePath(sized + QStringLiteral(".png"))));
             }
             expectScreenWhole(widget, sized, danish, WideLists::MayScroll);
+            expectSaveInSight(sized);
         }
         widget->resize(size);
         QCoreApplication::processEvents();

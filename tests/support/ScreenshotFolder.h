@@ -25,8 +25,9 @@ public:
     // column heading is cut and the Danish letters can be shown
     // (expectScreenWhole); with DanishLetters::Expected æ, ø or å must be
     // among the texts shown. The main window is checked (and, for
-    // scripts/screens, pictured as name-1024x700 and name-1280x800) at the
-    // two screen sizes it is made for as well.
+    // scripts/screens, pictured as name-1100x750, name-1024x700 and
+    // name-1280x800) in its default size and on the two screen sizes it is
+    // made for as well, its "Gem" in sight (saveButtonsOutOfSight).
     void shoot(QWidget* widget, const QString& name, DanishLetters danish = DanishLetters::NotExpected) const;
 
     // Shows the widget, resized to `size` when one is given, saves its

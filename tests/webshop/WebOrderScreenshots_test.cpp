@@ -8,6 +8,8 @@
 #include "orders/OrderEditorModule.h"
 #include "orders/OrderScreen.h"
 #include "shell/Commands.h"
+#include "shell/LocalSettings.h"
+#include "shell/MainWindow.h"
 #include "shell/ConfirmDialog.h"
 #include "shell/StartUp.h"
 #include "shell/Texts.h"
@@ -75,6 +77,16 @@ TEST_F(WebOrderScreenshots, ListWindowsAndImportedOrder)
     prompter.answer({false});
     ASSERT_TRUE(module->importOrder(1));
     shoot(orders->screen(), QStringLiteral("weborder-imported"), QSize(1200, 760));
+
+    // As the user sees it: in the main window, at its default size.
+    MainWindow window(state, prompter);
+    window.setScreenWidget(Screen::OrderEditor, orders->screen());
+    window.showScreen(Screen::OrderEditor);
+    const WindowPlacement standard;
+    EXPECT_EQ(window.size(), QSize(standard.width, standard.height));
+    shoot(&window, QStringLiteral("weborder-imported-window"));
+    // The screen is the module's: it outlives this window.
+    orders->screen()->setParent(nullptr);
 }
 
 } // namespace
