@@ -34,8 +34,10 @@
 #include "shell/SplashWindow.h"
 #include "shell/StartUp.h"
 #include "shell/StartUpDatabaseWork.h"
+#include "shell/TerminationSignal.h"
 #include "shell/Texts.h"
 #include "shell/Update.h"
+#include "shell/WorkstationIdKeeper.h"
 #include "webshop/WebOrderModule.h"
 #include "webshop/WebShopAdminModule.h"
 #include "webshop/WebShopDatabase.h"
@@ -70,6 +72,9 @@ int main(int argc, char** argv)
     // the splash shows.
     ToolkitWarmUp warmUp;
     QApplication app(argc, argv);
+    // A logout's SIGTERM ends the program as a close does: its workstation
+    // id is let go at once.
+    endOnTerminationSignal(app);
     warmUp.toolkitStarted();
     // Whatever else decodes a picture through the toolkit (an image in a
     // description's HTML) stays within the pictures' memory budget as well.
@@ -430,6 +435,20 @@ int main(int argc, char** argv)
     splash.reset();
     if (started == StartUp::Result::EndProgram)
         return 1;
+    if (terminationRequested())
+        return 0;
+    // Another program may take this one's workstation id over while this
+    // one stands still: the save checks it holds the id, and the keeper
+    // takes a new one and says so.
+    std::unique_ptr<WorkstationIdKeeper> idKeeper;
+    QTimer idCheck;
+    if (connections.workstation) {
+        WorkstationClaim* claim = connections.workstation.get();
+        state.holdsWorkstationId = [claim](Database& db) { return claim->confirm(db); };
+        idKeeper = std::make_unique<WorkstationIdKeeper>(*claim, *connections.main, state, prompter);
+        QObject::connect(&idCheck, &QTimer::timeout, [keeper = idKeeper.get()] { keeper->check(); });
+        idCheck.start(2000);
+    }
     waitSign.watch(*connections.main, mainDatabaseWaitText);
     if (connections.webShop)
         waitSign.watch(*connections.webShop, webShopWaitText);

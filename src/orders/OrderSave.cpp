@@ -53,6 +53,14 @@ struct ChangedElsewhere {
 // The stored work lines are not the ones the screen shows.
 struct WorkLinesChanged {};
 
+// Another program holds this workstation's id now.
+struct WorkstationIdLost {};
+
+const QString workstationIdLostMessage =
+    QStringLiteral("Ordren er ikke gemt: et andet program har overtaget dette programs arbejdsplads-id, og "
+                   "ordrens linjer under det er ikke længere dette programs. Programmet tager et nyt id og "
+                   "siger til, når det er sket; se så ordrens linjer igennem, og tryk Gem igen.");
+
 // The save would change what sets an issued document's amount.
 struct AmountLocked {
     QString message;
@@ -285,6 +293,9 @@ OrderSaveOutcome OrderSave::save()
     } catch (const AmountLocked& locked) {
         prompter_.warning(orderCaption, locked.message);
         return OrderSaveOutcome::AmountLocked;
+    } catch (const WorkstationIdLost&) {
+        prompter_.warning(orderCaption, workstationIdLostMessage);
+        return OrderSaveOutcome::WorkstationIdLost;
     }
 
     if (prepared.web && !markWebOrderTaken(written.number)) {
@@ -298,9 +309,16 @@ OrderSaveOutcome OrderSave::save()
     return OrderSaveOutcome::Saved;
 }
 
+void OrderSave::guardWorkstationId()
+{
+    if (state_.holdsWorkstationId && !state_.holdsWorkstationId(db_))
+        throw WorkstationIdLost{};
+}
+
 OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
 {
     const bool edit = which == Branch::Edit;
+    guardWorkstationId();
 
     // The settings row first: the number takes it exclusively, an edit
     // shares it; either way the forecast base can't move until the commit.

@@ -63,6 +63,10 @@ enum class OrderSaveOutcome {
     // would change what sets its amount: nothing was written, and the user
     // was told that a credit note is the way.
     AmountLocked,
+    // Another program has taken this program's workstation id over, and the
+    // work lines under it are no longer this program's: nothing was written,
+    // and the user was told.
+    WorkstationIdLost,
 };
 
 // The save of the order screen ("Gem"): checks the head, asks who takes the
@@ -119,6 +123,9 @@ private:
     QList<HoldingLine> moveWorkLines(Branch branch, const Prepared& prepared, const QString& orderNumber,
                                      const QVariantList& lineDates);
     void insertDrivingLine(const Prepared& prepared, const QString& orderNumber);
+    // Inside the save's transaction: this program still holds its
+    // workstation id, and keeps it until the commit.
+    void guardWorkstationId();
     bool markWebOrderTaken(qint64 orderNumber);
     // Ends the editing; after a save (`savedId` above 0) the follow-up shows
     // the list and prints the saved document.

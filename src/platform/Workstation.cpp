@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSysInfo>
 
+#include <optional>
+
 namespace vardolin {
 
 namespace {
@@ -80,6 +82,41 @@ QString computerName()
 QString workstationId(const QString& serialText, const QString& address)
 {
     return serialText + address;
+}
+
+namespace {
+
+// The name and the state letter of /proc/<pid>/stat ("1234 (vardolin) S ...");
+// the name may itself hold blanks and brackets, so it ends at the last ")".
+struct ProcessStat {
+    QByteArray name;
+    char state = 0;
+};
+
+std::optional<ProcessStat> readProcessStat(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = file.read(1024);
+    const qsizetype open = text.indexOf('(');
+    const qsizetype close = text.lastIndexOf(')');
+    if (open < 0 || close < open || close + 2 >= text.size())
+        return std::nullopt;
+    return ProcessStat{text.mid(open + 1, close - open - 1), text.at(close + 2)};
+}
+
+} // namespace
+
+bool processRunsThisProgram(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    const std::optional<ProcessStat> other = readProcessStat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!other || other->state == 'Z' || other->state == 'X')
+        return false;
+    const std::optional<ProcessStat> self = readProcessStat(QStringLiteral("/proc/self/stat"));
+    return !self || self->name == other->name;
 }
 
 } // namespace vardolin

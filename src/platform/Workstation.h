@@ -2,9 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <QtGlobal>
 #include <QList>
-#include <QString>
-#include <QStringList>
 
 namespace vardolin {
 
@@ -39,5 +39,11 @@ QString computerName();
 // The serial text followed directly by the address: "1A2B3C4D192.168.1.20",
 // or the eight digits alone when there is no address.
 QString workstationId(const QString& serialText, const QString& address);
+
+// Whether the process `pid` of this computer still runs this same program
+// (the name it was started under): false when there is no such process, when
+// it has ended and waits only to be collected, or when its number has gone to
+// another program since.
+bool processRunsThisProgram(qint64 pid);
 
 } // namespace vardolin

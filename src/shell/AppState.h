@@ -3,9 +3,12 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace vardolin {
+
+class Database;
 
 // What the order editor is doing. The package modes belong to the package
 // editor, which borrows the add-item dialog.
@@ -71,6 +74,10 @@ struct AppState {
     QString programFolderPath;
     // Keys this workstation's rows in the database.
     QString workstationId;
+    // Inside a transaction on the connection given: whether this program
+    // still holds workstationId, kept so until that transaction ends. Not
+    // set: always.
+    std::function<bool(Database& db)> holdsWorkstationId;
     // "Vardolin 2.19", with the first command-line argument when given.
     QString programTitle;
     // The main database's server and name, from the settings file.

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -19,6 +20,25 @@ constexpr int duplicateKey = 1062;
 
 // How often a waiting try looks again.
 constexpr auto retryPause = std::chrono::milliseconds(500);
+
+// A holder on this computer is judged by its process alone: one that ended
+// (killed, crashed) has no time left to renew, and one that runs keeps its
+// lease however long it has not renewed (stopped in a debugger, or cut off
+// from the server), since nothing on this computer can be the one that
+// should have it instead. Another computer's holder, or another lease of
+// this very process, holds it until its time has run out.
+bool holderGone(const QString& holder, bool ranOut, bool farAhead)
+{
+    static const QRegularExpression described(QStringLiteral("^(.*) \\(proces (\\d+)\\)$"));
+    const QRegularExpressionMatch match = described.match(holder);
+    const QString computer = computerName();
+    if (match.hasMatch() && !computer.isEmpty() && match.captured(1) == computer) {
+        const qint64 pid = match.captured(2).toLongLong();
+        if (pid != QCoreApplication::applicationPid())
+            return !processRunsThisProgram(pid);
+    }
+    return ranOut || farAhead;
+}
 
 } // namespace
 
@@ -83,19 +103,23 @@ bool Lease::tryTakeOnce(Database& db, QString* holder)
         taken = false;
         // A row is stale when its time has run out and its holder had the
         // whole of a lease's time to renew it: a server that was down longer
-        // than that (a restart) gives the holders their time after it.
+        // than that (a restart) gives the holders their time after it. A row
+        // whose time lies further ahead than any holder sets it (a bad row)
+        // is stale too. Times are the server's alone.
         QSqlQuery row = db.exec(QStringLiteral("SELECT ejer, indehaver, udloeber < NOW(6) AND "
                                                "(SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
-                                               "WHERE VARIABLE_NAME = 'UPTIME') >= ? "
+                                               "WHERE VARIABLE_NAME = 'UPTIME') >= ?, "
+                                               "udloeber > NOW(6) + INTERVAL ? SECOND "
                                                "FROM programlaas WHERE navn = ? FOR UPDATE"),
-                                {timing_.lifeSeconds, name_});
+                                {timing_.lifeSeconds, std::max(timing_.lifeSeconds, LeaseTiming{}.lifeSeconds), name_});
         const QVariantList values{token_, description_, timing_.lifeSeconds, name_};
         if (!row.next()) {
             db.exec(QStringLiteral("INSERT INTO programlaas (ejer, indehaver, udloeber, navn) "
                                    "VALUES (?, ?, NOW(6) + INTERVAL ? SECOND, ?)"),
                     values);
             taken = true;
-        } else if (row.value(0).toString() == token_ || row.value(2).toInt() == 1) {
+        } else if (row.value(0).toString() == token_ || holderGone(row.value(1).toString(), row.value(2).toInt() == 1,
+                                                                   row.value(3).toInt() == 1)) {
             db.exec(QStringLiteral("UPDATE programlaas SET ejer = ?, indehaver = ?, "
                                    "udloeber = NOW(6) + INTERVAL ? SECOND WHERE navn = ?"),
                     values);
@@ -128,6 +152,21 @@ bool Lease::take(Database& db, int waitSeconds,
         std::this_thread::sleep_for(retryPause);
     }
     return true;
+}
+
+bool Lease::confirm(Database& db)
+{
+    if (!held_)
+        return false;
+    // A write, so that on a cluster a takeover through another node at the
+    // same time meets this transaction at its commit.
+    const bool mine = db.execAffected(QStringLiteral("UPDATE programlaas SET udloeber = NOW(6) + INTERVAL ? SECOND "
+                                                     "WHERE navn = ? AND ejer = ?"),
+                                      {timing_.lifeSeconds, name_, token_})
+        > 0;
+    if (!mine)
+        lost_ = true;
+    return mine;
 }
 
 void Lease::renewWhileHeld()

@@ -32,7 +32,10 @@ struct LeaseTiming {
 // the row of a holder that died runs out after LeaseTiming::lifeSeconds and
 // may then be taken over (never sooner than lifeSeconds after the server
 // started, so that a holder that lost the server while it restarted can
-// renew first).
+// renew first). A holder on this same computer is judged by its process
+// instead: its lease is taken over at once when that process has ended, and
+// never while it runs. A row whose time lies more than a lease's time ahead
+// counts as run out.
 class Lease {
 public:
     Lease(DbConfig config, QString name, LeaseTiming timing = {});
@@ -52,6 +55,11 @@ public:
               const std::function<void(const QString& message)>& waiting = {});
     // Taken, and not taken over by another since.
     bool held() const { return held_ && !lost_; }
+    // Inside the caller's transaction on `db`: renews the lease when this
+    // one still holds it, and keeps it from being taken over until that
+    // transaction ends. False when another has taken it over meanwhile
+    // (held() is false from then on). Throws DbError.
+    bool confirm(Database& db);
     // Who held it when a try last found it held.
     const QString& holder() const { return holder_; }
     // The table was missing, and a try made it.

@@ -15,16 +15,29 @@ WorkstationClaim::WorkstationClaim(const DbConfig& config, LeaseTiming timing)
 {
 }
 
+QString WorkstationClaim::leaseName(const QString& id)
+{
+    return QStringLiteral("arbejdsplads ") + id;
+}
+
+QString WorkstationClaim::claimAgain()
+{
+    lease_.reset();
+    return claim(asked_);
+}
+
 QString WorkstationClaim::claim(const QString& id)
 {
+    asked_ = id;
     // The tries' connection; the lease renews on one of its own.
     Database db(config_);
     db.open();
     for (int n = 1; n <= maxPrograms; ++n) {
         const QString candidate = n == 1 ? id : QStringLiteral("%1-%2").arg(id).arg(n);
-        auto lease = std::make_unique<Lease>(config_, QStringLiteral("arbejdsplads ") + candidate, timing_);
+        auto lease = std::make_unique<Lease>(config_, leaseName(candidate), timing_);
         if (lease->tryTake(db)) {
             lease_ = std::move(lease);
+            id_ = candidate;
             return candidate;
         }
     }

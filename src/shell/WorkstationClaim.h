@@ -31,9 +31,22 @@ public:
     QString claim(const QString& id);
     // The id is held, and no other program has taken it over since.
     bool held() const { return lease_ && lease_->held(); }
+    // Inside the caller's transaction on `db`: whether the id is still held,
+    // kept so until that transaction ends (Lease::confirm). Throws DbError.
+    bool confirm(Database& db) { return lease_ && lease_->confirm(db); }
+    // After the id was taken over: lets go of it and claims again as
+    // claim() does, with the id first asked for; returns the id taken.
+    // Throws DbError.
+    QString claimAgain();
+    // The name of the lease that holds `id`.
+    static QString leaseName(const QString& id);
+    // The id held, or held last.
+    const QString& id() const { return id_; }
 
 private:
     DbConfig config_;
+    QString asked_;
+    QString id_;
     LeaseTiming timing_;
     std::unique_ptr<Lease> lease_;
 };

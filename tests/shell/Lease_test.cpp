@@ -1,5 +1,6 @@
 #include "shell/Lease.h"
 
+#include "shell/SchemaUpgrade.h"
 #include "support/LeaseRace.h"
 #include "support/TestDatabase.h"
 
@@ -107,6 +108,23 @@ TEST_F(LeaseTest, ARowThatRanOutWhileTheServerWasDownIsKeptUntilItsHolderHadItsT
     EXPECT_FALSE(tooSoon.tryTake(db()));
     Lease inTime(testDb_.config(), name, {1, 1});
     EXPECT_TRUE(inTime.tryTake(db()));
+}
+
+TEST_F(LeaseTest, AnUpgradeFindingItsLeaseRowFarAheadDoesNotWaitForIt)
+{
+    db().exec(QStringLiteral("INSERT INTO programlaas (navn, ejer, indehaver, udloeber) "
+                             "VALUES (?, 'ahead', 'pc (proces 1)', NOW(6) + INTERVAL 1 YEAR)"),
+              {QString::fromLatin1(upgradeLockName)});
+    QElapsedTimer timer;
+    timer.start();
+    const SchemaUpgradeResult result = runSchemaUpgradeWithoutLogFile(db());
+    EXPECT_TRUE(result.succeeded);
+    EXPECT_LT(timer.elapsed(), 30000);
+    // The row was taken, and let go with the upgrade.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM programlaas WHERE navn = ?"),
+                          {QString::fromLatin1(upgradeLockName)})
+                  .toInt(),
+              0);
 }
 
 TEST_F(LeaseTest, ProgramsTakingOneLeaseAtOnceGetItOnceAmongThem)

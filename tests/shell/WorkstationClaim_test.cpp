@@ -99,13 +99,17 @@ TEST_F(WorkstationClaimTest, ARunningProgramKeepsItsIdAcrossAReconnectLongerThan
 
 TEST_F(WorkstationClaimTest, TheIdOfAProgramThatDiedIsFreeOnceItsLeaseHasRunOut)
 {
-    // A program killed on this workstation left its row; nobody renews it.
+    // A program on another computer left its row; nobody renews it. A row
+    // whose time lies far ahead (a bad clock once, a bad row) counts as run
+    // out: it would otherwise hold the id for good.
     struct Case {
         const char* expires;
         QString taken;
     };
     for (const Case& c : {Case{"NOW(6) + INTERVAL 1 MINUTE", id + QStringLiteral("-2")},
-                          Case{"NOW(6) - INTERVAL 1 SECOND", id}}) {
+                          Case{"NOW(6) - INTERVAL 1 SECOND", id},
+                          Case{"NOW(6) + INTERVAL 1 DAY", id},
+                          Case{"NOW(6) + INTERVAL 2 MINUTE", id}}) {
         db().exec(QStringLiteral("DELETE FROM programlaas"));
         db().exec(QStringLiteral("INSERT INTO programlaas (navn, ejer, indehaver, udloeber) "
                                  "VALUES (?, 'dead', 'pc (proces 1)', %1)")
