@@ -5,6 +5,7 @@
 // flags it sets.
 
 #include "ordermodel/LineType.h"
+#include "ordermodel/OrderColumns.h"
 #include "ordermodel/OrderStatus.h"
 
 #include <QString>
@@ -30,15 +31,13 @@ struct AccountingExportStatements {
 inline AccountingExportStatements accountingExportStatements(const QString& selection)
 {
     return {
-        QStringLiteral("SELECT ID, ordrenr, custnr, webordertekst, navn, tlf, Oadresse, Opostnr, Opostby, Oean, "
-                       "Orek, adresse, postnr, postby, DeliveryDate, ReturnDate, faknr, fakdate, betaling, rt, "
-                       "status, kreditnr FROM mainordre WHERE %1 ORDER BY ID FOR UPDATE")
-            .arg(selection),
-        QStringLiteral("SELECT ordrenr, custnr, finansnr, Price1, antal, vnavn, vnr, moms, rt, norabat, varetype "
-                       "FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE %1) "
-                       "AND (varetype IS NULL OR TRIM(varetype) NOT IN (%2)) "
+        QStringLiteral("SELECT %1 FROM mainordre WHERE (%2) ORDER BY ID FOR UPDATE")
+            .arg(columnList(issuedHeadColumns), selection),
+        QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE (%2)) "
+                       "AND (varetype IS NULL OR TRIM(varetype) NOT IN (%3)) "
                        "ORDER BY ordrenr, linienr, ID")
-            .arg(selection, lineTypeListSql({LineType::GroupHeading, LineType::OrderText, LineType::FollowText})),
+            .arg(columnList(issuedLineColumns), selection,
+                 lineTypeListSql({LineType::GroupHeading, LineType::OrderText, LineType::FollowText})),
         QStringLiteral("UPDATE mainordre SET export = '1' WHERE %1").arg(selection)};
 }
 

@@ -3,6 +3,7 @@
 #include "shell/Numbers.h"
 #include "ordermodel/OrderStatus.h"
 #include "ordermodel/OrderTotal.h"
+#include "ordermodel/SavedOrder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,6 +80,12 @@ QString invoiceName(const QString& status, const QString& faknr, const QString& 
     const QString number = (credit ? kreditnr : faknr).trimmed();
     return QStringLiteral("%1 %2 (ordre %3)")
         .arg(credit ? QStringLiteral("kreditnota") : QStringLiteral("faktura"), number, ordrenr.trimmed());
+}
+
+QString invoiceName(const SavedOrder& document)
+{
+    return invoiceName(document.status ? storedText(*document.status) : QString(), document.invoiceNumber,
+                       document.creditNoteNumber, document.orderNumber);
 }
 
 QString unreadableInvoicesText(const QStringList& invoices)

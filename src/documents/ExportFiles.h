@@ -8,6 +8,8 @@
 
 namespace vardolin {
 
+struct SavedOrder;
+
 // The pieces the accounting's CSV files are made of.
 
 // A line of the invoice export's files: every value in double quotes and
@@ -34,6 +36,7 @@ QString floatFieldText(double value);
 // An invoice or credit note as a message names it: "faktura 17 (ordre
 // 1002)", "kreditnota 5 (ordre 1003)".
 QString invoiceName(const QString& status, const QString& faknr, const QString& kreditnr, const QString& ordrenr);
+QString invoiceName(const SavedOrder& document);
 // The message of an export that found amounts it could not read.
 QString unreadableInvoicesText(const QStringList& invoices);
 
