@@ -14,11 +14,12 @@ namespace vardolin::bench {
 
 // Invoices and credit notes not yet exported, issued from `from` up to
 // `to` (SQL date literals), or made in that time when the invoice date is
-// missing.
+// missing (NULL or the zero date).
 inline QString accountingExportSelection(const QString& from, const QString& to)
 {
     return QStringLiteral("status IN (%1) AND (export IS NULL OR export <> '1') "
-                          "AND (fakdate >= %2 AND fakdate < %3 OR fakdate IS NULL AND dato >= %2 AND dato < %3)")
+                          "AND (fakdate >= %2 AND fakdate < %3 OR (fakdate IS NULL OR fakdate = '0000-00-00') "
+                          "AND dato >= %2 AND dato < %3)")
         .arg(statusListSql({OrderStatus::Invoiced, OrderStatus::CreditNoteNumbered}), from, to);
 }
 

@@ -22,16 +22,6 @@ const QString vatCode = QStringLiteral("U25");
 // The VAT rate, in percent, the code stands for.
 constexpr int vatCodeRate = 25;
 
-// The text of the order as one field: a line break in it would split the
-// voucher line, so each becomes a space.
-QString oneLine(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
 StagedFile::Mode fileMode(bool overwrite)
 {
     return overwrite ? StagedFile::Mode::Replace : StagedFile::Mode::Append;
@@ -51,11 +41,18 @@ struct Voucher {
     }
     // A credit note counts against the books.
     double sign() const { return creditNote() ? -1 : 1; }
+    // The last field of each of its lines in both files: an invoice and a
+    // credit note may have the same number, both series starting at 1.
+    QString documentType() const
+    {
+        return creditNote() ? QStringLiteral("Kreditnota") : QStringLiteral("Faktura");
+    }
 };
 
 // The invoices and credit notes of the request's days not exported yet, by
 // the day they were issued (an edit of the order moves `dato`, never
-// `fakdate`); an old one without that day by the day it was made. Their
+// `fakdate`); an old one without that day (NULL, or the zero date an older
+// server let through) by the day it was made. Their
 // priced lines, every text line and group heading left out. Locked until
 // their flags are written, so that two workstations never export the same
 // invoice.
@@ -63,7 +60,8 @@ QList<SavedOrder> documentsToExport(Database& db, const AccountingExportRequest&
 {
     return readIssuedDocuments(
         db, {.where = QStringLiteral("status IN (%1) AND (export IS NULL OR export <> '1') AND (fakdate >= ? AND "
-                                     "fakdate < ? OR fakdate IS NULL AND dato >= ? AND dato < ?)")
+                                     "fakdate < ? OR (fakdate IS NULL OR fakdate = '0000-00-00') AND dato >= ? "
+                                     "AND dato < ?)")
                           .arg(statusListSql({OrderStatus::Invoiced, OrderStatus::CreditNoteNumbered})),
              .values = {request.from, request.to.addDays(1), QDateTime(request.from, QTime(0, 0)),
                         QDateTime(request.to.addDays(1), QTime(0, 0))},
@@ -107,11 +105,12 @@ QString voucherLine(const Voucher& voucher, qint64 voucherNumber, const QString&
     const QString amount = pointDecimals(voucher.sign() * voucher.amounts.total);
     const std::optional<QDate> due = dueDateOfTerm(d.paymentTerm, d.invoiceDate);
     return plainCsvLine({QStringLiteral("Finansbilag"), today, d.customerNumber, QString::number(voucherNumber),
-                         oneLine(storedPlainText(d.webOrderText)), d.name, d.deliveryPhone, d.address, QString(),
+                         storedPlainText(d.webOrderText), d.name, d.deliveryPhone, d.address, QString(),
                          d.postCode, d.town, QString(), d.ean, d.reference, QString(), d.deliveryAddress,
                          d.deliveryPostCode, QString(), d.deliveryTown, QString(), formatDate(d.delivery.date()),
                          formatDate(d.returned.date()), amount, QStringLiteral("DKK"), amount, vatCode,
-                         voucher.number(), formatDate(d.invoiceDate), due ? formatDate(*due) : QString()});
+                         voucher.number(), formatDate(d.invoiceDate), due ? formatDate(*due) : QString(),
+                         voucher.documentType()});
 }
 
 // The VAT code of an amount that holds VAT; none where it holds none.
@@ -137,7 +136,7 @@ QStringList accountingLines(const Voucher& voucher, const QString& today)
             {today, line.customerNumber, line.accountNumber, price ? pointDecimals(*price) : QStringLiteral("0.00"),
              voucher.creditNote() && quantity ? formatQuantity(-*quantity) : line.quantity, line.name,
              line.itemNumber, line.vatRate, pointDecimals(sign * counted), vatCodeOf(rate && *rate > 0),
-             voucher.number()}));
+             voucher.number(), voucher.documentType()}));
     }
     const OrderAmounts& amounts = voucher.amounts;
     if (amounts.discount == 0)
@@ -153,7 +152,8 @@ QStringList accountingLines(const Voucher& voucher, const QString& today)
         lines.append(plainCsvLine({today, voucher.document->customerNumber, QString(), pointDecimals(amount),
                                    formatQuantity(sign), name, QString(),
                                    holdsVat ? QString::number(vatCodeRate) : QStringLiteral("0"),
-                                   pointDecimals(sign * amount), vatCodeOf(holdsVat), voucher.number()}));
+                                   pointDecimals(sign * amount), vatCodeOf(holdsVat), voucher.number(),
+                                   voucher.documentType()}));
     };
     if (withVat != 0)
         discountLine(withVat, true);
@@ -198,12 +198,13 @@ QString accountingInvoiceHeader()
 {
     return QStringLiteral("type,dato(nu),finansnr,bilagsnr,tekst,navn,tlf,Fadresse,Fpostnr,Fpostby,EAN,rekvitation,"
                           "Ladresse,LPostnr,Lpostby,Ldato,Rdato,beloebDKK,valuta,beløb,momskode,fakturanr,"
-                          "fakturadato,forfaldsdato");
+                          "fakturadato,forfaldsdato,dokumenttype");
 }
 
 QString accountingLinesHeader()
 {
-    return QStringLiteral("dato(nu),kundenr,finansnr,beloeb(stk),antal,varenavn,varenr,moms,total,momskode,fakturanr");
+    return QStringLiteral(
+        "dato(nu),kundenr,finansnr,beloeb(stk),antal,varenavn,varenr,moms,total,momskode,fakturanr,dokumenttype");
 }
 
 AccountingExportResult runAccountingExport(Database& db, const AccountingExportRequest& request)

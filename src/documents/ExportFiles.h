@@ -17,8 +17,10 @@ struct SavedOrder;
 // value kept as CR LF.
 QString quotedCsvLine(const QStringList& values);
 
-// A field of the bookkeeping files: as it is, unless it holds the separator,
-// a double quote, CR or LF; then in double quotes with its quotes doubled.
+// A field of the bookkeeping files, whose lines a bookkeeping program reads
+// one line one record: a line break in it (CR LF, CR or LF) becomes a blank;
+// a field holding the separator or a double quote goes in double quotes with
+// its quotes doubled.
 QString plainCsvField(const QString& value, QChar separator = QLatin1Char(','));
 QString plainCsvLine(const QStringList& values, QChar separator = QLatin1Char(','));
 
