@@ -119,7 +119,7 @@ QList<TotalLine> totalLines(const SavedOrder& order);
 bool hasStatus(const SavedOrder& order, std::initializer_list<OrderStatus> statuses);
 
 // Which lines a read takes. NULL line types are left out by every selection
-// but All.
+// but Bookkeeping and All.
 enum class LineSelection {
     None,         // the head and the customer alone
     Document,     // what the priced documents list: no follow texts (31), no package members (19)

@@ -49,6 +49,19 @@ protected:
     }
 };
 
+// Line 1 of addOrder once the test has given it a quantity, a price, a
+// discount, its norabat mark and VAT.
+void expectPricedFirstLine(const SavedOrderLine& first)
+{
+    EXPECT_EQ(first.itemNumber, QStringLiteral("10-100"));
+    EXPECT_EQ(first.name, QStringLiteral("Linje 1"));
+    EXPECT_EQ(first.quantity, QStringLiteral("2"));
+    EXPECT_EQ(first.price, QStringLiteral("125,50"));
+    EXPECT_EQ(first.discount, QStringLiteral("-5%"));
+    EXPECT_EQ(first.noDiscount, QStringLiteral("1"));
+    EXPECT_EQ(first.vatRate, QStringLiteral("25"));
+}
+
 QStringList typesOf(const SavedOrder& order)
 {
     QStringList types;
@@ -116,13 +129,7 @@ TEST_F(SavedOrderTest, ReadsTheHeadItsCustomerAndItsLines)
 
     EXPECT_EQ(typesOf(*order), (QStringList{"0", "19", "7", "31", "30", "9", "10"}));
     const SavedOrderLine& first = order->lines.at(0);
-    EXPECT_EQ(first.itemNumber, QStringLiteral("10-100"));
-    EXPECT_EQ(first.name, QStringLiteral("Linje 1"));
-    EXPECT_EQ(first.quantity, QStringLiteral("2"));
-    EXPECT_EQ(first.price, QStringLiteral("125,50"));
-    EXPECT_EQ(first.discount, QStringLiteral("-5%"));
-    EXPECT_EQ(first.noDiscount, QStringLiteral("1"));
-    EXPECT_EQ(first.vatRate, QStringLiteral("25"));
+    expectPricedFirstLine(first);
     EXPECT_EQ(first.location, QStringLiteral("Reol 4"));
 }
 
@@ -258,13 +265,7 @@ TEST_F(SavedOrderTest, IssuedDocumentsBySelectionEachWithItsLines)
     EXPECT_EQ(first.lineNumber, 1);
     EXPECT_EQ(first.customerNumber, QStringLiteral("20456789"));
     EXPECT_EQ(first.accountNumber, QStringLiteral("1010"));
-    EXPECT_EQ(first.itemNumber, QStringLiteral("10-100"));
-    EXPECT_EQ(first.name, QStringLiteral("Linje 1"));
-    EXPECT_EQ(first.quantity, QStringLiteral("2"));
-    EXPECT_EQ(first.price, QStringLiteral("125,50"));
-    EXPECT_EQ(first.discount, QStringLiteral("-5%"));
-    EXPECT_EQ(first.noDiscount, QStringLiteral("1"));
-    EXPECT_EQ(first.vatRate, QStringLiteral("25"));
+    expectPricedFirstLine(first);
 
     // Nothing chosen: no documents.
     EXPECT_TRUE(readIssuedDocuments(db(), {.where = QStringLiteral("ordrenr = ?"), .values = {QStringLiteral("9")}})
