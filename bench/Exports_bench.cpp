@@ -12,6 +12,7 @@
 #include "documents/RentalStatistics.h"
 #include "masterdata/NativeStatement.h"
 #include "ordermodel/LineType.h"
+#include "ordermodel/OrderColumns.h"
 #include "ordermodel/OrderStatus.h"
 #include "support/BenchDatabase.h"
 #include "support/FloorRatio.h"
@@ -88,13 +89,10 @@ void InvoiceExport10000Invoices200000Lines(benchmark::State& state)
     const QString range = QStringLiteral("status IN ('3', '8') AND fakdate >= %1 AND fakdate < %2")
                               .arg(dateValue(QDate(2024, 1, 1)), dateValue(QDate(2025, 1, 1)));
     const QStringList floorSql{
-        QStringLiteral("SELECT ordrenr, antal, Price1, moms, linienr, varetype, norabat, rt, finansnr, ID "
-                       "FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE %1) "
+        QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE (%2)) "
                        "ORDER BY ordrenr, linienr, ID")
-            .arg(range),
-        QStringLiteral("SELECT ID, ordrenr, faknr, kreditnr, custnr, fakdate, navn, adresse, postnr, postby, "
-                       "tlf, betaling, status, rt FROM mainordre WHERE %1 ORDER BY fakdate, ID")
-            .arg(range)};
+            .arg(columnList(issuedLineColumns), range),
+        QStringLiteral("SELECT %1 FROM mainordre WHERE (%2) ORDER BY fakdate, ID").arg(columnList(issuedHeadColumns), range)};
     MYSQL* connection = forecastdetail::nativeConnection(*db);
     bench::FloorRatio figures;
     qsizetype streamed = 0;

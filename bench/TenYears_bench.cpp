@@ -20,6 +20,7 @@
 #include "masterdata/ForecastLines.h"
 #include "masterdata/NativeStatement.h"
 #include "ordermodel/LineType.h"
+#include "ordermodel/OrderColumns.h"
 #include "ordermodel/OrderStatus.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderList.h"
@@ -555,12 +556,13 @@ void InvoiceExport(benchmark::State& state)
     const QDate to = QDate::currentDate();
     const QDate from = to.addMonths(-1);
     // The heads with their lines, in one statement.
-    const QByteArray floorSql = betweenDays(
-        "SELECT m.ID, m.ordrenr, m.faknr, m.kreditnr, m.custnr, m.fakdate, m.navn, m.adresse, m.postnr, m.postby, "
-        "m.tlf, m.betaling, m.status, m.rt, o.antal, o.Price1, o.moms, o.linienr, o.varetype, o.norabat, o.rt, "
-        "o.finansnr FROM mainordre m JOIN ordre o ON o.ordrenr = m.ordrenr "
-        "WHERE m.status IN ('3', '8') AND m.fakdate >= %1 AND m.fakdate < %2 ORDER BY m.fakdate, m.ID, o.linienr",
-        from, to);
+    const QByteArray floorSql =
+        QStringLiteral("SELECT %1, %2 FROM mainordre m JOIN ordre o ON o.ordrenr = m.ordrenr "
+                       "WHERE m.status IN ('3', '8') AND m.fakdate >= %3 AND m.fakdate < %4 "
+                       "ORDER BY m.fakdate, m.ID, o.linienr")
+            .arg(columnList(issuedHeadColumns, QStringLiteral("m")), columnList(issuedLineColumns, QStringLiteral("o")),
+                 dayValue(from), dayValue(to.addDays(1)))
+            .toUtf8();
     QTemporaryDir folder;
     QTemporaryDir floorFolder;
     bench::FloorRatio figures;

@@ -5,6 +5,7 @@
 // flags it sets.
 
 #include "ordermodel/LineType.h"
+#include "ordermodel/OrderColumns.h"
 #include "ordermodel/OrderStatus.h"
 
 #include <QString>
@@ -13,11 +14,12 @@ namespace vardolin::bench {
 
 // Invoices and credit notes not yet exported, issued from `from` up to
 // `to` (SQL date literals), or made in that time when the invoice date is
-// missing.
+// missing (NULL or the zero date).
 inline QString accountingExportSelection(const QString& from, const QString& to)
 {
     return QStringLiteral("status IN (%1) AND (export IS NULL OR export <> '1') "
-                          "AND (fakdate >= %2 AND fakdate < %3 OR fakdate IS NULL AND dato >= %2 AND dato < %3)")
+                          "AND (fakdate >= %2 AND fakdate < %3 OR (fakdate IS NULL OR fakdate = '0000-00-00') "
+                          "AND dato >= %2 AND dato < %3)")
         .arg(statusListSql({OrderStatus::Invoiced, OrderStatus::CreditNoteNumbered}), from, to);
 }
 
@@ -30,15 +32,13 @@ struct AccountingExportStatements {
 inline AccountingExportStatements accountingExportStatements(const QString& selection)
 {
     return {
-        QStringLiteral("SELECT ID, ordrenr, custnr, webordertekst, navn, tlf, Oadresse, Opostnr, Opostby, Oean, "
-                       "Orek, adresse, postnr, postby, DeliveryDate, ReturnDate, faknr, fakdate, betaling, rt, "
-                       "status, kreditnr FROM mainordre WHERE %1 ORDER BY ID FOR UPDATE")
-            .arg(selection),
-        QStringLiteral("SELECT ordrenr, custnr, finansnr, Price1, antal, vnavn, vnr, moms, rt, norabat, varetype "
-                       "FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE %1) "
-                       "AND (varetype IS NULL OR TRIM(varetype) NOT IN (%2)) "
+        QStringLiteral("SELECT %1 FROM mainordre WHERE (%2) ORDER BY ID FOR UPDATE")
+            .arg(columnList(issuedHeadColumns), selection),
+        QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE (%2)) "
+                       "AND (varetype IS NULL OR TRIM(varetype) NOT IN (%3)) "
                        "ORDER BY ordrenr, linienr, ID")
-            .arg(selection, lineTypeListSql({LineType::GroupHeading, LineType::OrderText, LineType::FollowText})),
+            .arg(columnList(issuedLineColumns), selection,
+                 lineTypeListSql({LineType::GroupHeading, LineType::OrderText, LineType::FollowText})),
         QStringLiteral("UPDATE mainordre SET export = '1' WHERE %1").arg(selection)};
 }
 

@@ -5,13 +5,13 @@
 #include "shell/Database.h"
 #include "shell/NumberSeries.h"
 #include "shell/Numbers.h"
-#include "ordermodel/OrderTotal.h"
+#include "ordermodel/OrderColumns.h"
 #include "ordermodel/OrderStatus.h"
-#include "ordermodel/LineType.h"
+#include "ordermodel/OrderTotal.h"
+#include "ordermodel/SavedOrder.h"
 #include "shell/RichText.h"
 #include "shell/TextFile.h"
 
-#include <QHash>
 #include <QSqlQuery>
 
 namespace vardolin {
@@ -22,45 +22,96 @@ const QString vatCode = QStringLiteral("U25");
 // The VAT rate, in percent, the code stands for.
 constexpr int vatCodeRate = 25;
 
-QString dateText(const QVariant& value)
-{
-    return value.isNull() ? QString() : formatDate(value.toDate());
-}
-
-// The text of the order as one field: a line break in it would split the
-// voucher line, so each becomes a space.
-QString oneLine(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
 StagedFile::Mode fileMode(bool overwrite)
 {
     return overwrite ? StagedFile::Mode::Replace : StagedFile::Mode::Append;
 }
 
-struct SavedLine {
-    TotalLine total;
-    QString customerNumber;
-    QString accountNumber; // finansnr
-    QString name;
-    QString itemNumber;
+// An issued document on its way to the books, with its amount as it shows
+// it.
+struct Voucher {
+    const SavedOrder* document = nullptr;
+    OrderAmounts amounts;
+
+    bool creditNote() const { return document->status == OrderStatus::CreditNoteNumbered; }
+    // A credit note goes to the books under its own number.
+    const QString& number() const
+    {
+        return creditNote() ? document->creditNoteNumber : document->invoiceNumber;
+    }
+    // A credit note counts against the books.
+    double sign() const { return creditNote() ? -1 : 1; }
+    // The last field of each of its lines in both files: an invoice and a
+    // credit note may have the same number, both series starting at 1.
+    QString documentType() const
+    {
+        return creditNote() ? QStringLiteral("Kreditnota") : QStringLiteral("Faktura");
+    }
 };
 
-struct Invoice {
-    qint64 id = 0;
-    QStringList fields; // faktura.csv fields 1..29; 4 (voucher) and 23, 25 (amount) set later
-    QString ordrenr;
-    QString faknr;       // a credit note's own number
-    bool creditNote = false;
-    QString customerNumber;
-    QString orderDiscount;
-    QList<SavedLine> lines;
-    std::optional<OrderAmounts> amounts;
-};
+// The invoices and credit notes of the request's days not exported yet, by
+// the day they were issued (an edit of the order moves `dato`, never
+// `fakdate`); an old one without that day (NULL, or the zero date an older
+// server let through) by the day it was made. Their
+// priced lines, every text line and group heading left out. Locked until
+// their flags are written, so that two workstations never export the same
+// invoice.
+QList<SavedOrder> documentsToExport(Database& db, const AccountingExportRequest& request)
+{
+    return readIssuedDocuments(
+        db, {.where = QStringLiteral("status IN (%1) AND (export IS NULL OR export <> '1') AND (fakdate >= ? AND "
+                                     "fakdate < ? OR (fakdate IS NULL OR fakdate = '0000-00-00') AND dato >= ? "
+                                     "AND dato < ?)")
+                          .arg(statusListSql({OrderStatus::Invoiced, OrderStatus::CreditNoteNumbered})),
+             .values = {request.from, request.to.addDays(1), QDateTime(request.from, QTime(0, 0)),
+                        QDateTime(request.to.addDays(1), QTime(0, 0))},
+             .lock = true,
+             .lines = LineSelection::Bookkeeping});
+}
+
+// Each document's amount as the document shows it, into *vouchers; the names
+// of those whose amount cannot be read.
+QStringList readAmounts(const QList<SavedOrder>& documents, QList<Voucher>* vouchers)
+{
+    QStringList unreadable;
+    for (const SavedOrder& document : documents) {
+        const std::optional<OrderAmounts> amounts =
+            orderAmounts(totalLines(document), document.orderDiscount, QString(), TotalLines::All);
+        if (amounts)
+            vouchers->append(Voucher{&document, *amounts});
+        else
+            unreadable.append(invoiceName(document));
+    }
+    return unreadable;
+}
+
+// One block of voucher numbers, the first of it returned (0 for none): the
+// first take locks the settings row until the commit, the rest of the block
+// follows it.
+qint64 takeVoucherBlock(Database& db, qsizetype count)
+{
+    if (count == 0)
+        return 0;
+    const qint64 first = takeNumber(db, SetupSeries::VoucherNumber);
+    if (count > 1)
+        db.exec(QStringLiteral("UPDATE setup SET bilagsnr = bilagsnr + ?"), {count - 1});
+    return first;
+}
+
+// The faktura.csv line of a document.
+QString voucherLine(const Voucher& voucher, qint64 voucherNumber, const QString& today)
+{
+    const SavedOrder& d = *voucher.document;
+    const QString amount = pointDecimals(voucher.sign() * voucher.amounts.total);
+    const std::optional<QDate> due = dueDateOfTerm(d.paymentTerm, d.invoiceDate);
+    return plainCsvLine({QStringLiteral("Finansbilag"), today, d.customerNumber, QString::number(voucherNumber),
+                         storedPlainText(d.webOrderText), d.name, d.deliveryPhone, d.address, QString(),
+                         d.postCode, d.town, QString(), d.ean, d.reference, QString(), d.deliveryAddress,
+                         d.deliveryPostCode, QString(), d.deliveryTown, QString(), formatDate(d.delivery.date()),
+                         formatDate(d.returned.date()), amount, QStringLiteral("DKK"), amount, vatCode,
+                         voucher.number(), formatDate(d.invoiceDate), due ? formatDate(*due) : QString(),
+                         voucher.documentType()});
+}
 
 // The VAT code of an amount that holds VAT; none where it holds none.
 QString vatCodeOf(bool holdsVat)
@@ -68,25 +119,26 @@ QString vatCodeOf(bool holdsVat)
     return holdsVat ? vatCode : QString();
 }
 
-// The ordre.csv lines of an invoice: its lines, each with what it counts in
+// The ordre.csv lines of a document: its lines, each with what it counts in
 // the total, and the order discount as a line of its own, so that they sum
-// to the invoice's amount. A credit note's lines count against it.
-QStringList accountingLines(const Invoice& invoice, const QString& today)
+// to the document's amount. A credit note's lines count against it.
+QStringList accountingLines(const Voucher& voucher, const QString& today)
 {
-    const double sign = invoice.creditNote ? -1 : 1;
+    const double sign = voucher.sign();
     QStringList lines;
-    for (const SavedLine& line : invoice.lines) {
-        const std::optional<double> price = parseAmount(line.total.price);
-        const std::optional<double> quantity = parseAmount(line.total.quantity);
-        const double counted = countedLineAmount(line.total).value_or(0);
-        const std::optional<double> rate = parseAmount(line.total.vatRate);
+    for (const SavedOrderLine& line : voucher.document->lines) {
+        const TotalLine total = totalLine(line);
+        const std::optional<double> price = parseAmount(line.price);
+        const std::optional<double> quantity = parseAmount(line.quantity);
+        const double counted = countedLineAmount(total).value_or(0);
+        const std::optional<double> rate = parseAmount(line.vatRate);
         lines.append(plainCsvLine(
             {today, line.customerNumber, line.accountNumber, price ? pointDecimals(*price) : QStringLiteral("0.00"),
-             invoice.creditNote && quantity ? formatQuantity(-*quantity) : line.total.quantity, line.name,
-             line.itemNumber, line.total.vatRate, pointDecimals(sign * counted), vatCodeOf(rate && *rate > 0),
-             invoice.faknr}));
+             voucher.creditNote() && quantity ? formatQuantity(-*quantity) : line.quantity, line.name,
+             line.itemNumber, line.vatRate, pointDecimals(sign * counted), vatCodeOf(rate && *rate > 0),
+             voucher.number(), voucher.documentType()}));
     }
-    const OrderAmounts& amounts = *invoice.amounts;
+    const OrderAmounts& amounts = voucher.amounts;
     if (amounts.discount == 0)
         return lines;
     // The discount in two parts where it takes from lines with VAT and
@@ -97,10 +149,11 @@ QStringList accountingLines(const Invoice& invoice, const QString& today)
         : QStringLiteral("Rabat");
     const double withVat = amounts.discountOnVatLines;
     const auto discountLine = [&](double amount, bool holdsVat) {
-        lines.append(plainCsvLine({today, invoice.customerNumber, QString(), pointDecimals(amount),
+        lines.append(plainCsvLine({today, voucher.document->customerNumber, QString(), pointDecimals(amount),
                                    formatQuantity(sign), name, QString(),
                                    holdsVat ? QString::number(vatCodeRate) : QStringLiteral("0"),
-                                   pointDecimals(sign * amount), vatCodeOf(holdsVat), invoice.faknr}));
+                                   pointDecimals(sign * amount), vatCodeOf(holdsVat), voucher.number(),
+                                   voucher.documentType()}));
     };
     if (withVat != 0)
         discountLine(withVat, true);
@@ -109,18 +162,49 @@ QStringList accountingLines(const Invoice& invoice, const QString& today)
     return lines;
 }
 
+// Both files' lines, each with its header.
+struct AccountingFiles {
+    QStringList invoices{accountingInvoiceHeader()};
+    QStringList lines{accountingLinesHeader()};
+};
+
+AccountingFiles accountingFiles(const QList<Voucher>& vouchers, qint64 firstVoucher, const QString& today)
+{
+    AccountingFiles files;
+    for (qsizetype i = 0; i < vouchers.size(); ++i) {
+        files.invoices.append(voucherLine(vouchers[i], firstVoucher + i, today));
+        files.lines += accountingLines(vouchers[i], today);
+    }
+    return files;
+}
+
+// Marks the documents exported.
+void flagExported(Database& db, const QList<SavedOrder>& documents)
+{
+    constexpr qsizetype chunk = 1000;
+    for (qsizetype start = 0; start < documents.size(); start += chunk) {
+        const qsizetype end = std::min(start + chunk, documents.size());
+        QVariantList ids;
+        for (qsizetype i = start; i < end; ++i)
+            ids.append(documents[i].id);
+        db.exec(QStringLiteral("UPDATE mainordre SET export = '1' WHERE ID IN (%1)").arg(placeholders(ids.size())),
+                ids);
+    }
+}
+
 } // namespace
 
 QString accountingInvoiceHeader()
 {
     return QStringLiteral("type,dato(nu),finansnr,bilagsnr,tekst,navn,tlf,Fadresse,Fpostnr,Fpostby,EAN,rekvitation,"
                           "Ladresse,LPostnr,Lpostby,Ldato,Rdato,beloebDKK,valuta,beløb,momskode,fakturanr,"
-                          "fakturadato,forfaldsdato");
+                          "fakturadato,forfaldsdato,dokumenttype");
 }
 
 QString accountingLinesHeader()
 {
-    return QStringLiteral("dato(nu),kundenr,finansnr,beloeb(stk),antal,varenavn,varenr,moms,total,momskode,fakturanr");
+    return QStringLiteral(
+        "dato(nu),kundenr,finansnr,beloeb(stk),antal,varenavn,varenr,moms,total,momskode,fakturanr,dokumenttype");
 }
 
 AccountingExportResult runAccountingExport(Database& db, const AccountingExportRequest& request)
@@ -130,8 +214,6 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
         result.errorText = *problem;
         return result;
     }
-    const QString invoicePath = fileInFolder(request.folder, QString::fromLatin1(accountingInvoiceFileName));
-    const QString linesPath = fileInFolder(request.folder, QString::fromLatin1(accountingLinesFileName));
     const QString today = formatDate(request.today);
 
     Database::LongJob longJob(db);
@@ -139,129 +221,28 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
     // written inside the transaction, and an appended file's lines are in
     // its place for the accounting program before the commit.
     Transaction transaction(db);
-    // Invoices and credit notes by the day they were issued (an edit of the
-    // order moves `dato`, never `fakdate`); an old one without that day by
-    // the day it was made.
-    const QString selection =
-        QStringLiteral("status IN (%1) AND (export IS NULL OR export <> '1') AND (fakdate >= ? AND fakdate < ? "
-                       "OR fakdate IS NULL AND dato >= ? AND dato < ?)")
-            .arg(statusListSql({OrderStatus::Invoiced, OrderStatus::CreditNoteNumbered}));
-    const QVariantList bounds{request.from, request.to.addDays(1), QDateTime(request.from, QTime(0, 0)),
-                              QDateTime(request.to.addDays(1), QTime(0, 0))};
+    const QList<SavedOrder> documents = documentsToExport(db, request);
 
-    // The invoices, locked until their flags are written, so that two
-    // workstations never export the same invoice.
-    QList<Invoice> invoices;
-    QHash<QString, QList<qsizetype>> invoicesOfOrder;
-    {
-        QSqlQuery query = db.exec(
-            QStringLiteral("SELECT ID, ordrenr, custnr, webordertekst, navn, tlf, Oadresse, Opostnr, Opostby, Oean, "
-                           "Orek, adresse, postnr, postby, DeliveryDate, ReturnDate, faknr, fakdate, betaling, rt, "
-                           "status, kreditnr FROM mainordre WHERE %1 ORDER BY ID FOR UPDATE")
-                .arg(selection),
-            bounds);
-        while (query.next()) {
-            Invoice invoice;
-            invoice.id = query.value(0).toLongLong();
-            invoice.ordrenr = query.value(1).toString();
-            invoice.creditNote = orderStatusOf(query.value(20).toString()) == OrderStatus::CreditNoteNumbered;
-            // A credit note goes to the books under its own number.
-            invoice.faknr = (invoice.creditNote ? query.value(21) : query.value(16)).toString();
-            invoice.customerNumber = query.value(2).toString();
-            invoice.orderDiscount = query.value(19).toString();
-            const QVariant invoiceDate = query.value(17);
-            const std::optional<QDate> due =
-                invoiceDate.isNull() ? std::nullopt : dueDateOfTerm(query.value(18).toString(), invoiceDate.toDate());
-            auto text = [&query](int column) { return query.value(column).toString(); };
-            invoice.fields = QStringList{
-                QStringLiteral("Finansbilag"), today, text(2), QString(), oneLine(storedPlainText(text(3))), text(4),
-                text(5), text(6),
-                QString(), text(7), text(8), QString(), text(9), text(10), QString(), text(11), text(12),
-                QString(), text(13), QString(), dateText(query.value(14)), dateText(query.value(15)), QString(),
-                QStringLiteral("DKK"), QString(), vatCode, invoice.faknr, dateText(invoiceDate),
-                due ? formatDate(*due) : QString()};
-            invoicesOfOrder[invoice.ordrenr].append(invoices.size());
-            invoices.append(std::move(invoice));
-        }
-    }
-
-    // Their priced lines, every text line and group heading left out.
-    {
-        QSqlQuery query = db.exec(
-            QStringLiteral("SELECT ordrenr, custnr, finansnr, Price1, antal, vnavn, vnr, moms, rt, norabat, varetype "
-                           "FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE %1) "
-                           "AND (varetype IS NULL OR TRIM(varetype) NOT IN (%2)) "
-                           "ORDER BY ordrenr, linienr, ID")
-                .arg(selection,
-                     lineTypeListSql({LineType::GroupHeading, LineType::OrderText, LineType::FollowText})),
-            bounds);
-        while (query.next()) {
-            const auto owners = invoicesOfOrder.constFind(query.value(0).toString());
-            if (owners == invoicesOfOrder.constEnd())
-                continue;
-            SavedLine line;
-            line.total = TotalLine{query.value(10).toString(), query.value(4).toString(), query.value(3).toString(),
-                                   query.value(8).toString(), query.value(9).toString(), query.value(7).toString()};
-            line.customerNumber = query.value(1).toString();
-            line.accountNumber = query.value(2).toString();
-            line.name = query.value(5).toString();
-            line.itemNumber = query.value(6).toString();
-            for (qsizetype index : *owners)
-                invoices[index].lines.append(line);
-        }
-    }
-
-    // Each invoice's amount as the invoice shows it, a credit note's
-    // negative; one that cannot be read stops the export before anything is
-    // written or numbered.
-    QStringList unreadable;
-    for (Invoice& invoice : invoices) {
-        QList<TotalLine> totals;
-        for (const SavedLine& line : std::as_const(invoice.lines))
-            totals.append(line.total);
-        invoice.amounts = orderAmounts(totals, invoice.orderDiscount, QString(), TotalLines::All);
-        if (!invoice.amounts) {
-            unreadable.append(invoiceName(storedText(invoice.creditNote ? OrderStatus::CreditNoteNumbered
-                                                                        : OrderStatus::Invoiced),
-                                          invoice.creditNote ? QString() : invoice.faknr,
-                                          invoice.creditNote ? invoice.faknr : QString(), invoice.ordrenr));
-            continue;
-        }
-    }
-    if (!unreadable.isEmpty()) {
+    // A document whose amount cannot be read stops the export before
+    // anything is written or numbered.
+    QList<Voucher> vouchers;
+    if (const QStringList unreadable = readAmounts(documents, &vouchers); !unreadable.isEmpty()) {
         result.errorText = unreadableInvoicesText(unreadable);
         return result;
     }
 
-    QStringList invoiceLines{accountingInvoiceHeader()};
-    QStringList orderLines{accountingLinesHeader()};
-    if (!invoices.isEmpty()) {
-        // One block of voucher numbers: the first take locks the settings
-        // row until the commit, the rest of the block follows it.
-        result.firstVoucher = takeNumber(db, SetupSeries::VoucherNumber);
-        if (invoices.size() > 1)
-            db.exec(QStringLiteral("UPDATE setup SET bilagsnr = bilagsnr + ?"), {invoices.size() - 1});
-    }
-    for (qsizetype i = 0; i < invoices.size(); ++i) {
-        const Invoice& invoice = invoices[i];
-        const double sign = invoice.creditNote ? -1 : 1;
-        QStringList fields = invoice.fields;
-        fields[3] = QString::number(result.firstVoucher + i);
-        fields[22] = pointDecimals(sign * invoice.amounts->total);
-        fields[24] = fields[22];
-        invoiceLines.append(plainCsvLine(fields));
-        const QStringList lines = accountingLines(invoice, today);
-        orderLines += lines;
-        result.lines += static_cast<int>(lines.size());
-    }
+    result.firstVoucher = takeVoucherBlock(db, vouchers.size());
+    const AccountingFiles files = accountingFiles(vouchers, result.firstVoucher, today);
+    result.lines = static_cast<int>(files.lines.size() - 1);
 
     // Both files on the disk before anything is marked: a file cut short (a
     // full disk) takes both back, and the transaction gives the numbers back.
-    StagedFile invoiceFile(invoicePath, fileMode(request.overwrite));
-    StagedFile linesFile(linesPath, fileMode(request.overwrite));
+    StagedFile invoiceFile(fileInFolder(request.folder, QString::fromLatin1(accountingInvoiceFileName)),
+                           fileMode(request.overwrite));
+    StagedFile linesFile(fileInFolder(request.folder, QString::fromLatin1(accountingLinesFileName)),
+                         fileMode(request.overwrite));
     for (StagedFile* file : {&invoiceFile, &linesFile}) {
-        const QStringList& lines = file == &invoiceFile ? invoiceLines : orderLines;
-        if (!file->write(exportFileBytes(lines))) {
+        if (!file->write(exportFileBytes(file == &invoiceFile ? files.invoices : files.lines))) {
             invoiceFile.cancel();
             linesFile.cancel();
             result.errorText = QStringLiteral("Kan ikke skrive %1: %2\nIntet er eksporteret, og ingen faktura er "
@@ -273,18 +254,7 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
         }
     }
 
-    constexpr qsizetype chunk = 1000;
-    for (qsizetype start = 0; start < invoices.size(); start += chunk) {
-        const qsizetype end = std::min(start + chunk, invoices.size());
-        QVariantList ids;
-        QStringList marks;
-        for (qsizetype i = start; i < end; ++i) {
-            ids.append(invoices[i].id);
-            marks.append(QStringLiteral("?"));
-        }
-        db.exec(QStringLiteral("UPDATE mainordre SET export = '1' WHERE ID IN (%1)").arg(marks.join(QLatin1Char(','))),
-                ids);
-    }
+    flagExported(db, documents);
     transaction.commit();
     // Handed over once the database holds the marks: an appended file
     // already holds its lines, a file made anew replaces the old one now.
@@ -295,7 +265,7 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
         }
     }
     result.written = true;
-    result.invoices = static_cast<int>(invoices.size());
+    result.invoices = static_cast<int>(documents.size());
     return result;
 }
 

@@ -18,7 +18,9 @@ class Database;
 inline constexpr const char* accountingInvoiceFileName = "faktura.csv";
 inline constexpr const char* accountingLinesFileName = "ordre.csv";
 
-// The two header lines, written on every run.
+// The two header lines, written on every run. Each line of both files ends
+// with its document's type, "Faktura" or "Kreditnota": `fakturanr` holds a
+// credit note's own number, and both series start at 1.
 QString accountingInvoiceHeader();
 QString accountingLinesHeader();
 

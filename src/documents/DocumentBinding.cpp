@@ -20,12 +20,6 @@ namespace {
 
 const QString kopiMark = QStringLiteral(" KOPI");
 
-// A saved line as the order's total counts it.
-TotalLine totalLine(const SavedOrderLine& line)
-{
-    return TotalLine{line.type, line.quantity, line.price, line.discount, line.noDiscount, line.vatRate};
-}
-
 void setText(ComponentStates& states, const QString& name, const QString& text)
 {
     states[name].text = text;
@@ -483,12 +477,9 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
 
     // The totals block: the one computation of an order's amount, whose
     // shown parts add up. Amounts that cannot be read print empty.
-    QList<TotalLine> totalLines;
-    totalLines.reserve(order.lines.size());
-    for (const SavedOrderLine& line : order.lines)
-        totalLines.append(totalLine(line));
     const QString orderDiscount = order.orderDiscount.trimmed();
-    const std::optional<OrderAmounts> amounts = orderAmounts(totalLines, orderDiscount, QString(), TotalLines::All);
+    const std::optional<OrderAmounts> amounts =
+        orderAmounts(totalLines(order), orderDiscount, QString(), TotalLines::All);
     double topOfTotals = 1.0;
     double topOfRule = 5.0;
     if (amounts && amounts->discounted) {

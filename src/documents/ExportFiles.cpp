@@ -3,6 +3,7 @@
 #include "shell/Numbers.h"
 #include "ordermodel/OrderStatus.h"
 #include "ordermodel/OrderTotal.h"
+#include "ordermodel/SavedOrder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,10 +42,13 @@ QString quotedCsvLine(const QStringList& values)
 
 QString plainCsvField(const QString& value, QChar separator)
 {
-    if (!value.contains(separator) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\r'))
-        && !value.contains(QLatin1Char('\n')))
-        return value;
-    return QLatin1Char('"') + withCrLf(doubledQuotes(value)) + QLatin1Char('"');
+    QString field = value;
+    field.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    field.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    field.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (!field.contains(separator) && !field.contains(QLatin1Char('"')))
+        return field;
+    return QLatin1Char('"') + doubledQuotes(field) + QLatin1Char('"');
 }
 
 QString plainCsvLine(const QStringList& values, QChar separator)
@@ -79,6 +83,12 @@ QString invoiceName(const QString& status, const QString& faknr, const QString& 
     const QString number = (credit ? kreditnr : faknr).trimmed();
     return QStringLiteral("%1 %2 (ordre %3)")
         .arg(credit ? QStringLiteral("kreditnota") : QStringLiteral("faktura"), number, ordrenr.trimmed());
+}
+
+QString invoiceName(const SavedOrder& document)
+{
+    return invoiceName(document.status ? storedText(*document.status) : QString(), document.invoiceNumber,
+                       document.creditNoteNumber, document.orderNumber);
 }
 
 QString unreadableInvoicesText(const QStringList& invoices)

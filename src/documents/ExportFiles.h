@@ -8,6 +8,8 @@
 
 namespace vardolin {
 
+struct SavedOrder;
+
 // The pieces the accounting's CSV files are made of.
 
 // A line of the invoice export's files: every value in double quotes and
@@ -15,8 +17,10 @@ namespace vardolin {
 // value kept as CR LF.
 QString quotedCsvLine(const QStringList& values);
 
-// A field of the bookkeeping files: as it is, unless it holds the separator,
-// a double quote, CR or LF; then in double quotes with its quotes doubled.
+// A field of the bookkeeping files, whose lines a bookkeeping program reads
+// one line one record: a line break in it (CR LF, CR or LF) becomes a blank;
+// a field holding the separator or a double quote goes in double quotes with
+// its quotes doubled.
 QString plainCsvField(const QString& value, QChar separator = QLatin1Char(','));
 QString plainCsvLine(const QStringList& values, QChar separator = QLatin1Char(','));
 
@@ -34,6 +38,7 @@ QString floatFieldText(double value);
 // An invoice or credit note as a message names it: "faktura 17 (ordre
 // 1002)", "kreditnota 5 (ordre 1003)".
 QString invoiceName(const QString& status, const QString& faknr, const QString& kreditnr, const QString& ordrenr);
+QString invoiceName(const SavedOrder& document);
 // The message of an export that found amounts it could not read.
 QString unreadableInvoicesText(const QStringList& invoices);
 

@@ -3,12 +3,10 @@
 #include "documents/ExportFiles.h"
 #include "documents/PaymentTerms.h"
 #include "ordermodel/OrderStatus.h"
+#include "ordermodel/SavedOrder.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 #include "shell/TextFile.h"
-
-#include <QHash>
-#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -29,96 +27,68 @@ const QStringList lineHeader{QStringLiteral("RecId"),   QStringLiteral("ordrenr"
                              QStringLiteral("finansnr"), QStringLiteral("id"),      QStringLiteral("vnavn"),
                              QStringLiteral("vnr")};
 
-struct SavedLine {
-    TotalLine total;
-    QStringList fields; // FAKvare.csv without RecId
-};
+// A line's FAKvare.csv fields without its RecId.
+QStringList lineFields(const QString& orderNumber, const SavedOrderLine& line)
+{
+    return {orderNumber,
+            line.quantity,
+            line.price,
+            line.vatRate,
+            line.lineNumber ? QString::number(*line.lineNumber) : QString(),
+            line.type,
+            integerText(line.noDiscount),
+            line.discount,
+            line.accountNumber,
+            QString::number(line.id),
+            line.name,
+            line.itemNumber};
+}
 
 } // namespace
 
 InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDate& to)
 {
     Database::LongJob longJob(db);
-    const QString range =
-        QStringLiteral("status IN (%1) AND fakdate >= ? AND fakdate < ?").arg(statusListSql(issuedStatuses));
-    const QVariantList bounds{from, to.addDays(1)};
-
-    // The lines of every head in the range, by order number.
-    QHash<QString, QList<SavedLine>> linesByOrder;
-    {
-        QSqlQuery query = db.exec(
-            QStringLiteral("SELECT ordrenr, antal, Price1, moms, linienr, varetype, norabat, rt, finansnr, ID, vnavn, vnr "
-                           "FROM ordre WHERE ordrenr IN (SELECT ordrenr FROM mainordre WHERE %1) "
-                           "ORDER BY ordrenr, linienr, ID")
-                .arg(range),
-            bounds);
-        while (query.next()) {
-            SavedLine line;
-            const QString ordrenr = query.value(0).toString();
-            const QString antal = query.value(1).toString();
-            const QString price = query.value(2).toString();
-            const QString moms = query.value(3).toString();
-            const QString type = query.value(5).toString();
-            const QString norabat = query.value(6).toString();
-            const QString rt = query.value(7).toString();
-            line.total = TotalLine{type, antal, price, rt, norabat, moms};
-            line.fields = QStringList{ordrenr, antal, price, moms, query.value(4).toString(), type,
-                                      integerText(norabat), rt, query.value(8).toString(),
-                                      query.value(9).toString(), query.value(10).toString(),
-                                      query.value(11).toString()};
-            linesByOrder[ordrenr].append(std::move(line));
-        }
-    }
-
-    QSqlQuery heads = db.exec(
-        QStringLiteral("SELECT ID, ordrenr, faknr, kreditnr, custnr, fakdate, navn, adresse, postnr, postby, "
-                       "tlf, betaling, status, rt FROM mainordre WHERE %1 ORDER BY fakdate, ID")
-            .arg(range),
-        bounds);
+    const QList<SavedOrder> documents = readIssuedDocuments(
+        db, {.where = QStringLiteral("status IN (%1) AND fakdate >= ? AND fakdate < ?").arg(statusListSql(issuedStatuses)),
+             .values = {from, to.addDays(1)},
+             .orderBy = QStringLiteral("fakdate, ID")});
 
     QStringList invoiceRows;
     QStringList lineRows;
     QStringList unreadable;
     int lineNumber = 0;
     int headNumber = 0;
-    while (heads.next()) {
+    for (const SavedOrder& document : documents) {
         ++headNumber;
-        const QString ordrenr = heads.value(1).toString();
-        const QDate invoiceDate = heads.value(5).toDate();
-        const QString payment = heads.value(11).toString();
-        const QList<SavedLine>& saved = linesByOrder[ordrenr];
-
-        QList<TotalLine> totals;
-        totals.reserve(saved.size());
-        for (const SavedLine& line : saved) {
+        for (const SavedOrderLine& line : document.lines) {
             ++lineNumber;
-            totals.append(line.total);
-            lineRows.append(quotedCsvLine(QStringList{QString::number(lineNumber)} + line.fields));
+            lineRows.append(quotedCsvLine(QStringList{QString::number(lineNumber)}
+                                          + lineFields(document.orderNumber, line)));
         }
-        const QString status = integerText(heads.value(12).toString());
+        const QString status = document.status ? storedText(*document.status) : QString();
         const std::optional<OrderAmounts> amounts =
-            orderAmounts(totals, heads.value(13).toString(), QString(), TotalLines::All);
+            orderAmounts(totalLines(document), document.orderDiscount, QString(), TotalLines::All);
         if (!amounts) {
-            unreadable.append(invoiceName(status, heads.value(2).toString(), heads.value(3).toString(), ordrenr));
+            unreadable.append(invoiceName(document));
             continue;
         }
-        const QDate due = dueDate(payment, invoiceDate);
 
         invoiceRows.append(quotedCsvLine({
             QString::number(headNumber),
-            heads.value(0).toString(),
-            ordrenr,
-            integerText(heads.value(2).toString()),
-            integerText(heads.value(3).toString()),
-            heads.value(4).toString(),
-            formatDate(invoiceDate),
-            heads.value(6).toString(),
-            heads.value(7).toString(),
-            integerText(heads.value(8).toString()),
-            heads.value(9).toString(),
-            heads.value(10).toString(),
-            payment,
-            formatDate(due),
+            QString::number(document.id),
+            document.orderNumber,
+            integerText(document.invoiceNumber),
+            integerText(document.creditNoteNumber),
+            document.customerNumber,
+            formatDate(document.invoiceDate),
+            document.name,
+            document.deliveryAddress,
+            integerText(document.deliveryPostCode),
+            document.deliveryTown,
+            document.deliveryPhone,
+            document.paymentTerm,
+            formatDate(dueDate(document.paymentTerm, document.invoiceDate)),
             formatTwoDecimals(amounts->total),
             floatFieldText(amounts->vat),
             status,

@@ -13,6 +13,15 @@ QStringList columnNames(ColumnSet set)
     return names;
 }
 
+int columnIndex(ColumnSet set, const char* name)
+{
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        if (qstrcmp(set[i], name) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
 QString columnList(ColumnSet set)
 {
     return columnNames(set).join(QStringLiteral(", "));

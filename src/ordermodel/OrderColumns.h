@@ -111,6 +111,18 @@ inline constexpr std::array documentHeadColumns{
 inline constexpr std::array documentLineColumns{"varetype", "vnr", "vnavn",  "antal",  "Price1",
                                                 "rt",       "norabat", "moms", "varelok"};
 
+// The head of an issued invoice or credit note as the invoice export, the
+// bookkeeping export and the period's invoice print read it.
+inline constexpr std::array issuedHeadColumns{
+    "ID",       "ordrenr",  "status",  "custnr",       "navn",       "tlf",        "Oadresse", "Opostnr",
+    "Opostby",  "Oean",     "Orek",    "adresse",      "postnr",     "postby",     "DeliveryDate", "ReturnDate",
+    "webordertekst", "rt",  "betaling", "faknr",       "fakdate",    "kreditnr"};
+
+// A line of an issued document as they read it.
+inline constexpr std::array issuedLineColumns{"ID",      "ordrenr", "linienr", "custnr", "finansnr",
+                                              "varetype", "vnr",    "vnavn",   "antal",  "Price1",
+                                              "rt",      "norabat", "moms"};
+
 // The head columns a credit copy takes over from the invoice unchanged:
 // every column but its key, its numbers and status, its dates of
 // invoicing, its export mark and its total (computed again from the lines).
@@ -142,6 +154,8 @@ inline constexpr std::array archivedHeadColumns{
 
 // The names, in order.
 QStringList columnNames(ColumnSet set);
+// Where the column stands in the set, as spelled there; -1 when it is not in it.
+int columnIndex(ColumnSet set, const char* name);
 // "a, b, c".
 QString columnList(ColumnSet set);
 // Each name after `prefix` and a dot: "t.a, t.b, t.c".

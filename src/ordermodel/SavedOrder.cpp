@@ -4,6 +4,7 @@
 #include "ordermodel/OrderColumns.h"
 #include "shell/Database.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -12,71 +13,156 @@ namespace vardolin {
 
 namespace {
 
-// The head's columns, then its customer's, in the order readHead takes them.
-// The customer is the first `cust` row of the order's customer number (a
-// NULL number stands for the empty one).
-QString headSelect()
+// How a column's value goes into a field of a row: a text column straight
+// into its text (NULL as the empty text), any other by its own reading.
+template <typename Row>
+struct ColumnReader {
+    QString Row::*text = nullptr;
+    void (*read)(Row&, const QVariant&) = nullptr;
+
+    void operator()(Row& row, const QVariant& value) const
+    {
+        if (text)
+            row.*text = value.toString();
+        else
+            read(row, value);
+    }
+};
+
+template <typename Row>
+using ColumnReaders = QHash<QString, ColumnReader<Row>>;
+
+// Reads the columns of a set, from the SELECT built from it, into a row by
+// their names; a column the row has no field for (a line's order number) is
+// left out. `offset` is where the set starts in the SELECT.
+template <typename Row>
+class RowReader {
+public:
+    RowReader(ColumnSet set, const ColumnReaders<Row>& readers, int offset = 0)
+    {
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            const auto reader = readers.constFind(QLatin1String(set[i]));
+            if (reader != readers.constEnd())
+                steps.append({offset + int(i), *reader});
+        }
+    }
+
+    void read(const QSqlQuery& query, Row& row) const
+    {
+        for (const auto& [index, reader] : steps)
+            reader(row, query.value(index));
+    }
+
+private:
+    QList<std::pair<int, ColumnReader<Row>>> steps;
+};
+
+const ColumnReaders<SavedOrder>& headReaders()
 {
-    return QStringLiteral("SELECT %1, c.navn, c.co, c.adresse, c.postnr, c.postby, c.ean "
-                          "FROM mainordre m LEFT JOIN cust c "
-                          "ON c.id = (SELECT MIN(id) FROM cust WHERE custnr = COALESCE(m.custnr, '')) ")
-        .arg(columnList(documentHeadColumns, QStringLiteral("m")));
+    using O = SavedOrder;
+    using V = QVariant;
+    static const ColumnReaders<SavedOrder> readers{
+        {QStringLiteral("ID"), {.read = [](O& o, const V& v) { o.id = v.toLongLong(); }}},
+        {QStringLiteral("ordrenr"), {&O::orderNumber}},
+        {QStringLiteral("status"), {.read = [](O& o, const V& v) { o.status = orderStatusOf(v.toString()); }}},
+        {QStringLiteral("custnr"), {&O::customerNumber}},
+        {QStringLiteral("unr"),
+         {.read =
+              [](O& o, const V& v) {
+                  if (!v.isNull())
+                      o.customerSeriesNumber = v.toLongLong();
+              }}},
+        {QStringLiteral("navn"), {&O::name}},
+        {QStringLiteral("Oadresse"), {&O::address}},
+        {QStringLiteral("Opostnr"), {&O::postCode}},
+        {QStringLiteral("Opostby"), {&O::town}},
+        {QStringLiteral("Otlf"), {&O::phone}},
+        {QStringLiteral("Omobil"), {&O::mobile}},
+        {QStringLiteral("Oemail"), {&O::email}},
+        {QStringLiteral("Orek"), {&O::reference}},
+        {QStringLiteral("Oean"), {&O::ean}},
+        {QStringLiteral("levering"),
+         {.read = [](O& o, const V& v) { o.delivers = v.toString() != QLatin1String("0"); }}},
+        {QStringLiteral("navn2"), {&O::deliveryName}},
+        {QStringLiteral("adresse"), {&O::deliveryAddress}},
+        {QStringLiteral("postnr"), {&O::deliveryPostCode}},
+        {QStringLiteral("postby"), {&O::deliveryTown}},
+        {QStringLiteral("tlf"), {&O::deliveryPhone}},
+        {QStringLiteral("mobil"), {&O::deliveryMobile}},
+        {QStringLiteral("email"), {&O::deliveryEmail}},
+        {QStringLiteral("att"), {&O::attention}},
+        {QStringLiteral("atttlf"), {&O::attentionPhone}},
+        {QStringLiteral("attmail"), {&O::attentionEmail}},
+        {QStringLiteral("fakmail"), {&O::invoiceEmail}},
+        {QStringLiteral("anledning"), {&O::occasion}},
+        {QStringLiteral("afdeling"), {&O::department}},
+        {QStringLiteral("medarb"), {&O::employee}},
+        {QStringLiteral("handel"), {&O::lastEditedBy}},
+        {QStringLiteral("rt"), {&O::orderDiscount}},
+        {QStringLiteral("betaling"), {&O::paymentTerm}},
+        {QStringLiteral("UsefromDate"), {.read = [](O& o, const V& v) { o.useFrom = v.toDateTime(); }}},
+        {QStringLiteral("DeliveryDate"), {.read = [](O& o, const V& v) { o.delivery = v.toDateTime(); }}},
+        {QStringLiteral("ReturnDate"), {.read = [](O& o, const V& v) { o.returned = v.toDateTime(); }}},
+        {QStringLiteral("folge"), {&O::packingSlipNote}},
+        {QStringLiteral("webordertekst"), {&O::webOrderText}},
+        {QStringLiteral("printsti"), {&O::templatePath}},
+        {QStringLiteral("faknr"), {&O::invoiceNumber}},
+        {QStringLiteral("fakdate"), {.read = [](O& o, const V& v) { o.invoiceDate = v.toDate(); }}},
+        {QStringLiteral("kreditnr"), {&O::creditNoteNumber}},
+    };
+    return readers;
 }
 
-SavedOrder readHead(const QSqlQuery& query)
+// The order's customer: the first `cust` row of its customer number.
+constexpr std::array customerColumns{"navn", "co", "adresse", "postnr", "postby", "ean"};
+
+const ColumnReaders<SavedOrderCustomer>& customerReaders()
 {
-    int i = 0;
-    const auto next = [&] { return query.value(i++); };
-    const auto text = [&] { return next().toString(); };
-    SavedOrder order;
-    order.id = next().toLongLong();
-    order.orderNumber = text();
-    order.status = orderStatusOf(text());
-    order.customerNumber = text();
-    if (const QVariant unr = next(); !unr.isNull())
-        order.customerSeriesNumber = unr.toLongLong();
-    order.name = text();
-    order.address = text();
-    order.postCode = text();
-    order.town = text();
-    order.phone = text();
-    order.mobile = text();
-    order.email = text();
-    order.reference = text();
-    order.delivers = text() != QLatin1String("0");
-    order.deliveryName = text();
-    order.deliveryAddress = text();
-    order.deliveryPostCode = text();
-    order.deliveryTown = text();
-    order.deliveryMobile = text();
-    order.deliveryEmail = text();
-    order.attention = text();
-    order.attentionPhone = text();
-    order.attentionEmail = text();
-    order.invoiceEmail = text();
-    order.occasion = text();
-    order.department = text();
-    order.employee = text();
-    order.lastEditedBy = text();
-    order.orderDiscount = text();
-    order.paymentTerm = text();
-    order.useFrom = next().toDateTime();
-    order.delivery = next().toDateTime();
-    order.returned = next().toDateTime();
-    order.packingSlipNote = text();
-    order.webOrderText = text();
-    order.templatePath = text();
-    order.invoiceNumber = text();
-    order.invoiceDate = next().toDate();
-    order.creditNoteNumber = text();
-    SavedOrderCustomer& customer = order.customer;
-    customer.name = text();
-    customer.careOf = text();
-    customer.address = text();
-    customer.postCode = text();
-    customer.town = text();
-    customer.ean = text();
-    return order;
+    using C = SavedOrderCustomer;
+    static const ColumnReaders<SavedOrderCustomer> readers{
+        {QStringLiteral("navn"), {&C::name}},         {QStringLiteral("co"), {&C::careOf}},
+        {QStringLiteral("adresse"), {&C::address}},   {QStringLiteral("postnr"), {&C::postCode}},
+        {QStringLiteral("postby"), {&C::town}},       {QStringLiteral("ean"), {&C::ean}},
+    };
+    return readers;
+}
+
+const ColumnReaders<SavedOrderLine>& lineReaders()
+{
+    using L = SavedOrderLine;
+    using V = QVariant;
+    static const ColumnReaders<SavedOrderLine> readers{
+        {QStringLiteral("ID"), {.read = [](L& l, const V& v) { l.id = v.toLongLong(); }}},
+        {QStringLiteral("linienr"),
+         {.read =
+              [](L& l, const V& v) {
+                  if (!v.isNull())
+                      l.lineNumber = v.toInt();
+              }}},
+        {QStringLiteral("varetype"), {&L::type}},
+        {QStringLiteral("vnr"), {&L::itemNumber}},
+        {QStringLiteral("vnavn"), {&L::name}},
+        {QStringLiteral("antal"), {&L::quantity}},
+        {QStringLiteral("Price1"), {&L::price}},
+        {QStringLiteral("rt"), {&L::discount}},
+        {QStringLiteral("norabat"), {&L::noDiscount}},
+        {QStringLiteral("moms"), {&L::vatRate}},
+        {QStringLiteral("varelok"), {&L::location}},
+        {QStringLiteral("custnr"), {&L::customerNumber}},
+        {QStringLiteral("finansnr"), {&L::accountNumber}},
+    };
+    return readers;
+}
+
+// The head's columns, then its customer's. The customer is the first `cust`
+// row of the order's customer number (a NULL number stands for the empty
+// one).
+QString headSelect()
+{
+    return QStringLiteral("SELECT %1, %2 "
+                          "FROM mainordre m LEFT JOIN cust c "
+                          "ON c.id = (SELECT MIN(id) FROM cust WHERE custnr = COALESCE(m.custnr, '')) ")
+        .arg(columnList(documentHeadColumns, QStringLiteral("m")), columnList(customerColumns, QStringLiteral("c")));
 }
 
 QString lineFilter(LineSelection lines)
@@ -90,6 +176,9 @@ QString lineFilter(LineSelection lines)
             .arg(lineTypeListSql({LineType::PackageMember, LineType::Hidden, LineType::OrderText}));
     case LineSelection::PackingSlip:
         return QStringLiteral(" AND varetype NOT IN (%1)").arg(lineTypeListSql({LineType::Driving}));
+    case LineSelection::Bookkeeping:
+        return QStringLiteral(" AND (varetype IS NULL OR TRIM(varetype) NOT IN (%1))")
+            .arg(lineTypeListSql({LineType::GroupHeading, LineType::OrderText, LineType::FollowText}));
     case LineSelection::None:
     case LineSelection::All: break;
     }
@@ -102,20 +191,11 @@ QList<SavedOrderLine> readLines(Database& db, const QString& orderNumber, LineSe
         db.exec(QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr = ?").arg(columnList(documentLineColumns))
                     + lineFilter(selection) + QStringLiteral(" ORDER BY linienr, ID"),
                 {orderNumber});
+    const RowReader<SavedOrderLine> reader(documentLineColumns, lineReaders());
     QList<SavedOrderLine> lines;
     while (query.next()) {
-        int i = 0;
-        const auto text = [&] { return query.value(i++).toString(); };
         SavedOrderLine line;
-        line.type = text();
-        line.itemNumber = text();
-        line.name = text();
-        line.quantity = text();
-        line.price = text();
-        line.discount = text();
-        line.noDiscount = text();
-        line.vatRate = text();
-        line.location = text();
+        reader.read(query, line);
         lines.append(std::move(line));
     }
     return lines;
@@ -128,7 +208,10 @@ std::optional<SavedOrder> readOrder(Database& db, const QString& where, const QV
         QSqlQuery query = db.exec(headSelect() + where, {key});
         if (!query.next())
             return std::nullopt;
-        order = readHead(query);
+        order.emplace();
+        RowReader<SavedOrder>(documentHeadColumns, headReaders()).read(query, *order);
+        RowReader<SavedOrderCustomer>(customerColumns, customerReaders(), int(documentHeadColumns.size()))
+            .read(query, order->customer);
     }
     if (lines != LineSelection::None)
         order->lines = readLines(db, order->orderNumber, lines);
@@ -136,6 +219,20 @@ std::optional<SavedOrder> readOrder(Database& db, const QString& where, const QV
 }
 
 } // namespace
+
+TotalLine totalLine(const SavedOrderLine& line)
+{
+    return TotalLine{line.type, line.quantity, line.price, line.discount, line.noDiscount, line.vatRate};
+}
+
+QList<TotalLine> totalLines(const SavedOrder& order)
+{
+    QList<TotalLine> lines;
+    lines.reserve(order.lines.size());
+    for (const SavedOrderLine& line : order.lines)
+        lines.append(totalLine(line));
+    return lines;
+}
 
 bool hasStatus(const SavedOrder& order, std::initializer_list<OrderStatus> statuses)
 {
@@ -150,6 +247,45 @@ std::optional<SavedOrder> readSavedOrder(Database& db, qint64 orderId, LineSelec
 std::optional<SavedOrder> readSavedOrderByNumber(Database& db, const QString& orderNumber, LineSelection lines)
 {
     return readOrder(db, QStringLiteral("WHERE m.ordrenr = ? ORDER BY m.ID LIMIT 1"), orderNumber, lines);
+}
+
+QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelection& selection)
+{
+    QList<SavedOrder> documents;
+    QHash<QString, QList<qsizetype>> documentsOfOrder;
+    {
+        QSqlQuery query = db.exec(QStringLiteral("SELECT %1 FROM mainordre WHERE (%2) ORDER BY %3%4")
+                                      .arg(columnList(issuedHeadColumns), selection.where, selection.orderBy,
+                                           selection.lock ? QStringLiteral(" FOR UPDATE") : QString()),
+                                  selection.values);
+        const RowReader<SavedOrder> reader(issuedHeadColumns, headReaders());
+        while (query.next()) {
+            SavedOrder document;
+            reader.read(query, document);
+            documentsOfOrder[document.orderNumber].append(documents.size());
+            documents.append(std::move(document));
+        }
+    }
+    if (selection.lines == LineSelection::None || documents.isEmpty())
+        return documents;
+
+    QSqlQuery query = db.exec(QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr IN "
+                                             "(SELECT ordrenr FROM mainordre WHERE (%2))%3 "
+                                             "ORDER BY ordrenr, linienr, ID")
+                                  .arg(columnList(issuedLineColumns), selection.where, lineFilter(selection.lines)),
+                              selection.values);
+    const RowReader<SavedOrderLine> reader(issuedLineColumns, lineReaders());
+    const int orderNumber = columnIndex(issuedLineColumns, "ordrenr");
+    while (query.next()) {
+        const auto owners = documentsOfOrder.constFind(query.value(orderNumber).toString());
+        if (owners == documentsOfOrder.constEnd())
+            continue;
+        SavedOrderLine line;
+        reader.read(query, line);
+        for (const qsizetype index : *owners)
+            documents[index].lines.append(line);
+    }
+    return documents;
 }
 
 } // namespace vardolin

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ordermodel/OrderStatus.h"
+#include "ordermodel/OrderTotal.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <initializer_list>
 #include <optional>
@@ -25,7 +27,8 @@ struct SavedOrderCustomer {
     QString ean;      // ean
 };
 
-// A line of a saved order (`ordre`), its values as the line keeps them.
+// A line of a saved order (`ordre`), its values as the line keeps them. A
+// read fills the fields of the columns it takes.
 struct SavedOrderLine {
     QString type;       // varetype
     QString itemNumber; // vnr
@@ -36,11 +39,19 @@ struct SavedOrderLine {
     QString noDiscount; // norabat
     QString vatRate;    // moms
     QString location;   // varelok
+    QString customerNumber; // custnr
+    QString accountNumber;  // finansnr: the bookkeeping's account
+    qint64 id = 0;                 // ID
+    std::optional<int> lineNumber; // linienr; nothing when NULL
 };
+
+// The line as the order's total counts it.
+TotalLine totalLine(const SavedOrderLine& line);
 
 // A saved order: its head (`mainordre`), the customer of its customer
 // number and, when asked for, its lines by line number. A text column that
-// is NULL reads as the empty text, a date as the invalid date.
+// is NULL reads as the empty text, a date as the invalid date (the zero date
+// "0000-00-00" too). A read fills the fields of the columns it takes.
 struct SavedOrder {
     qint64 id = 0;       // ID
     QString orderNumber; // ordrenr
@@ -60,6 +71,7 @@ struct SavedOrder {
     QString mobile;    // Omobil
     QString email;     // Oemail
     QString reference; // Orek
+    QString ean;       // Oean
 
     // The delivery address.
     bool delivers = true;      // levering other than "0": the business delivers
@@ -67,6 +79,7 @@ struct SavedOrder {
     QString deliveryAddress;   // adresse
     QString deliveryPostCode;  // postnr
     QString deliveryTown;      // postby
+    QString deliveryPhone;     // tlf
     QString deliveryMobile;    // mobil
     QString deliveryEmail;     // email
 
@@ -99,16 +112,22 @@ struct SavedOrder {
     QList<SavedOrderLine> lines;
 };
 
+// Its lines as its total counts them.
+QList<TotalLine> totalLines(const SavedOrder& order);
+
 // The order's status is one of these.
 bool hasStatus(const SavedOrder& order, std::initializer_list<OrderStatus> statuses);
 
 // Which lines a read takes. NULL line types are left out by every selection
-// but All.
+// but Bookkeeping and All.
 enum class LineSelection {
     None,         // the head and the customer alone
     Document,     // what the priced documents list: no follow texts (31), no package members (19)
     DeliveryNote, // no package members (19), hidden lines (7) or order texts (30)
     PackingSlip,  // no driving lines (9)
+    // What the bookkeeping counts: no group headings (10), order texts (30)
+    // or follow texts (31); a line without a type is kept.
+    Bookkeeping,
     All,
 };
 
@@ -119,5 +138,22 @@ std::optional<SavedOrder> readSavedOrder(Database& db, qint64 orderId, LineSelec
 // As readSavedOrder, for the order with this order number.
 std::optional<SavedOrder> readSavedOrderByNumber(Database& db, const QString& orderNumber,
                                                  LineSelection lines = LineSelection::None);
+
+// Which issued documents (invoices, credit notes) a read takes: a condition
+// on `mainordre` and its bound values, their order, and whether their heads
+// stay locked until the transaction ends.
+struct IssuedDocumentSelection {
+    QString where;
+    QVariantList values;
+    QString orderBy = QStringLiteral("ID");
+    bool lock = false;
+    LineSelection lines = LineSelection::All;
+};
+
+// The documents the selection takes, with the head columns of
+// `issuedHeadColumns` (no customer) and their lines by line number with the
+// columns of `issuedLineColumns`; a line goes to every head of its order
+// number. One statement for the heads, one for the lines. Throws DbError.
+QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelection& selection);
 
 } // namespace vardolin

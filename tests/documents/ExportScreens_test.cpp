@@ -173,7 +173,8 @@ TEST_F(ExportScreensTest, AccountingExportFromTheCommand)
     EXPECT_TRUE(prompter.shown().isEmpty());
     const QString log = folder.filePath(QStringLiteral("data/log/"));
     EXPECT_TRUE(QFileInfo::exists(log + QStringLiteral("faktura.csv")));
-    EXPECT_TRUE(readBytes(log + QStringLiteral("ordre.csv")).contains(",Tallerken,10-100,25,200.00,U25,17\r\n"));
+    EXPECT_TRUE(
+        readBytes(log + QStringLiteral("ordre.csv")).contains(",Tallerken,10-100,25,200.00,U25,17,Faktura\r\n"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM mainordre WHERE export = '1'")).toInt(), 2);
 
     module.accountingExport()->saveLayout();

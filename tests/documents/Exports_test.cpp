@@ -88,6 +88,10 @@ TEST(ExportFiles, QuotingOfBothKinds)
     EXPECT_EQ(quotedCsvLine({QStringLiteral("to\nlinjer")}), QStringLiteral("\"to\r\nlinjer\","));
     EXPECT_EQ(plainCsvLine({QStringLiteral("a"), QStringLiteral("b,c"), QStringLiteral("d\"e"), QString()}),
               QStringLiteral("a,\"b,c\",\"d\"\"e\","));
+    // The bookkeeping files are read one line one record: a line break in a
+    // field is a blank, never a quoted line break.
+    EXPECT_EQ(plainCsvLine({QStringLiteral("Fest\r\nFirma"), QStringLiteral("a\rb\nc"), QStringLiteral("x,\ny")}),
+              QStringLiteral("Fest Firma,a b c,\"x, y\""));
     EXPECT_EQ(pointDecimals(1234.5), QStringLiteral("1234.50"));
     EXPECT_EQ(integerText(QStringLiteral(" 0042 ")), QStringLiteral("42"));
     EXPECT_EQ(integerText(QStringLiteral("8000 C")), QString());
@@ -474,21 +478,21 @@ TEST_F(AccountingExportTest, OneVoucherPerInvoiceFromOneBlock)
     const QStringList invoices = fileLines("faktura.csv");
     ASSERT_EQ(invoices.size(), 4);
     EXPECT_EQ(invoices[0], accountingInvoiceHeader());
-    EXPECT_EQ(invoices[0].split(QLatin1Char(',')).size(), 24);
+    EXPECT_EQ(invoices[0].split(QLatin1Char(',')).size(), 25);
     EXPECT_EQ(invoices[1],
               QStringLiteral("Finansbilag,01-05-2024,20456789,17,\"Web, ordre\",Ærø Fest,11223344,Havnen 3,,5970,"
                              "Ærøskøbing,,5790000000000,REK-1,,Skolevej 4,5960,,Marstal,,09-04-2024,11-04-2024,"
-                             "600.00,DKK,600.00,U25,42,10-04-2024,20-05-2024"));
+                             "600.00,DKK,600.00,U25,42,10-04-2024,20-05-2024,Faktura"));
     EXPECT_TRUE(invoices[2].startsWith(QStringLiteral("Finansbilag,01-05-2024,20456789,18,Ved porten,Kunde 1002,")));
-    EXPECT_TRUE(invoices[2].endsWith(QStringLiteral(",0.00,DKK,0.00,U25,43,10-04-2024,10-04-2024")));
-    EXPECT_TRUE(invoices[3].endsWith(QStringLiteral(",0.00,DKK,0.00,U25,44,,"))) << invoices[3].toStdString();
-    EXPECT_EQ(invoices[3].split(QLatin1Char(',')).size(), 29);
+    EXPECT_TRUE(invoices[2].endsWith(QStringLiteral(",0.00,DKK,0.00,U25,43,10-04-2024,10-04-2024,Faktura")));
+    EXPECT_TRUE(invoices[3].endsWith(QStringLiteral(",0.00,DKK,0.00,U25,44,,,Faktura"))) << invoices[3].toStdString();
+    EXPECT_EQ(invoices[3].split(QLatin1Char(',')).size(), 30);
 
     const QStringList lines = fileLines("ordre.csv");
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], accountingLinesHeader());
     for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(lines[i], QStringLiteral("01-05-2024,20456789,,100.00,2,Tallerken,10-100,25,200.00,U25,42"));
+        EXPECT_EQ(lines[i], QStringLiteral("01-05-2024,20456789,,100.00,2,Tallerken,10-100,25,200.00,U25,42,Faktura"));
 
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM mainordre WHERE export = '1'")).toInt(), 4);
 
@@ -511,7 +515,9 @@ TEST_F(AccountingExportTest, TheAmountIsTheInvoicesTotalAndTheTextOneLine)
 {
     db().exec(QStringLiteral("UPDATE setup SET bilagsnr = 17"));
     const qint64 id = invoice("1001", "42", at(2024, 4, 8));
-    setHead(db(), id, {{"rt", "-5%"}, {"webordertekst", "Levering bagdør\r\nRing først\nKode 1234"}});
+    // Line breaks in the order text and the customer's name become blanks.
+    setHead(db(), id, {{"rt", "-5%"}, {"webordertekst", "Levering bagdør\r\nRing først\nKode 1234"},
+                       {"navn", "Kunde\r\n1001"}});
     addOrderLine(db(), {.ordrenr = "1001", .linienr = 1, .vnr = "10-100", .name = "Tallerken", .antal = "2,5",
                         .price1 = "495,69", .custnr = "20456789"});
     addOrderLine(db(), {.ordrenr = "1001", .linienr = 2, .vnr = "10-200", .name = "Kop", .antal = "2",
@@ -526,14 +532,15 @@ TEST_F(AccountingExportTest, TheAmountIsTheInvoicesTotalAndTheTextOneLine)
     // 1239,23 + 180,00 + 350,00, less 5 % of 1419,23 (70,96): as the invoice prints it.
     EXPECT_EQ(invoices[1],
               QStringLiteral("Finansbilag,01-05-2024,20456789,17,Levering bagdør Ring først Kode 1234,Kunde 1001,,,,,,,,"
-                             ",,,,,,,09-04-2024,11-04-2024,1698.27,DKK,1698.27,U25,42,10-04-2024,10-04-2024"));
+                             ",,,,,,,09-04-2024,11-04-2024,1698.27,DKK,1698.27,U25,42,10-04-2024,10-04-2024,Faktura"));
     const QStringList lines = fileLines("ordre.csv");
     ASSERT_EQ(lines.size(), 5);
-    EXPECT_EQ(lines[1], QStringLiteral("01-05-2024,20456789,,495.69,\"2,5\",Tallerken,10-100,25,1239.23,U25,42"));
-    EXPECT_EQ(lines[2], QStringLiteral("01-05-2024,20456789,,100.00,2,Kop,10-200,25,180.00,U25,42"));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("01-05-2024,20456789,,495.69,\"2,5\",Tallerken,10-100,25,1239.23,U25,42,Faktura"));
+    EXPECT_EQ(lines[2], QStringLiteral("01-05-2024,20456789,,100.00,2,Kop,10-200,25,180.00,U25,42,Faktura"));
     // The order discount is a line of its own, so that the lines add up to
     // the amount: 1239,23 + 180,00 + 350,00 - 70,96 = 1698,27.
-    EXPECT_EQ(lines[4], QStringLiteral("01-05-2024,20456789,,-70.96,1,Rabat -5%,,25,-70.96,U25,42"));
+    EXPECT_EQ(lines[4], QStringLiteral("01-05-2024,20456789,,-70.96,1,Rabat -5%,,25,-70.96,U25,42,Faktura"));
 }
 
 TEST_F(AccountingExportTest, AMonthsExportNetsWhatTheInvoiceExportNets)
@@ -575,7 +582,7 @@ TEST_F(AccountingExportTest, AMonthsExportNetsWhatTheInvoiceExportNets)
     double netted = 0;
     for (const QString& line : invoices) {
         const QStringList fields = line.split(QLatin1Char(','));
-        ASSERT_EQ(fields.size(), 29) << line.toStdString();
+        ASSERT_EQ(fields.size(), 30) << line.toStdString();
         amounts[fields[26]] = fields[22].toDouble();
         netted += fields[22].toDouble();
     }
@@ -583,7 +590,7 @@ TEST_F(AccountingExportTest, AMonthsExportNetsWhatTheInvoiceExportNets)
     QStringList discountLines;
     for (const QString& line : fileLines("ordre.csv").mid(1)) {
         const QStringList fields = line.split(QLatin1Char(','));
-        ASSERT_EQ(fields.size(), 11) << line.toStdString();
+        ASSERT_EQ(fields.size(), 12) << line.toStdString();
         sums[fields[10]] += fields[8].toDouble();
         if (fields[5].startsWith(QLatin1String("Rabat")))
             discountLines << line;
@@ -598,10 +605,10 @@ TEST_F(AccountingExportTest, AMonthsExportNetsWhatTheInvoiceExportNets)
     for (auto it = amounts.cbegin(); it != amounts.cend(); ++it)
         EXPECT_NEAR(sums.value(it.key()), it.value(), 0.001) << it.key().toStdString();
     // 10 % of 520: 42,50 of it from the lines with VAT, 9,50 from the fee without.
-    EXPECT_EQ(discountLines, (QStringList{"01-05-2024,20456789,,-42.50,1,Rabat -10%,,25,-42.50,U25,42",
-                                          "01-05-2024,20456789,,-9.50,1,Rabat -10%,,0,-9.50,,42",
-                                          "01-05-2024,20456789,,-25.00,1,Rabat,,25,-25.00,U25,43",
-                                          "01-05-2024,20456789,,-12.50,-1,Rabat -10%,,25,12.50,U25,7"}));
+    EXPECT_EQ(discountLines, (QStringList{"01-05-2024,20456789,,-42.50,1,Rabat -10%,,25,-42.50,U25,42,Faktura",
+                                          "01-05-2024,20456789,,-9.50,1,Rabat -10%,,0,-9.50,,42,Faktura",
+                                          "01-05-2024,20456789,,-25.00,1,Rabat,,25,-25.00,U25,43,Faktura",
+                                          "01-05-2024,20456789,,-12.50,-1,Rabat -10%,,25,12.50,U25,7,Kreditnota"}));
 
     // The invoice export of the same days nets the same: invoices less credit notes.
     const InvoiceExportFiles fak = readInvoiceExport(db(), QDate(2024, 4, 1), QDate(2024, 4, 30));
@@ -613,6 +620,92 @@ TEST_F(AccountingExportTest, AMonthsExportNetsWhatTheInvoiceExportNets)
     }
     EXPECT_NEAR(netted, fakNetted, 0.001);
     EXPECT_NEAR(netted, 468.0 + 1175.0 - 112.5, 0.001);
+}
+
+// Each ordre.csv line by the rule it follows: an invoice and a credit note
+// that share the number 7, each with a line with VAT, one without, and the
+// order discount of 10 % split between them.
+TEST_F(AccountingExportTest, EachOrderLineByItsRule)
+{
+    db().exec(QStringLiteral("UPDATE setup SET bilagsnr = 1"));
+    setHead(db(), invoice("1001", "7", at(2024, 4, 8)), {{"rt", "-10%"}});
+    const qint64 credit = addOrderHead(db(), {.ordrenr = "1002", .custnr = "20456789", .name = "Kunde 1002",
+                                              .status = "8", .made = at(2024, 4, 9), .faknr = "3",
+                                              .fakdate = QDate(2024, 4, 20), .kreditnr = "7"});
+    setHead(db(), credit, {{"rt", "-10%"}});
+    for (const char* ordrenr : {"1001", "1002"}) {
+        addOrderLine(db(), {.ordrenr = ordrenr, .linienr = 1, .vnr = "10-100", .name = "Tallerken", .antal = "10",
+                            .price1 = "12,50", .custnr = "20456789"});
+        addOrderLine(db(), {.ordrenr = ordrenr, .linienr = 2, .vnr = "95-100", .name = "Gebyr", .antal = "1",
+                            .price1 = "95,00", .varetype = "3", .custnr = "20456789", .moms = "0"});
+    }
+    // The bookkeeping's accounts of the two items.
+    db().exec(QStringLiteral("UPDATE ordre SET finansnr = IF(vnr = '10-100', '1010', '1020')"));
+
+    const AccountingExportResult result = run();
+    ASSERT_TRUE(result.written) << result.errorText.toStdString();
+    const QStringList lines = fileLines("ordre.csv");
+    const struct {
+        const char* rule;
+        const char* line;
+    } cases[] = {
+        {"an invoice's line with VAT: its amount under the VAT code",
+         "01-05-2024,20456789,1010,12.50,10,Tallerken,10-100,25,125.00,U25,7,Faktura"},
+        {"an invoice's line without VAT: no VAT code",
+         "01-05-2024,20456789,1020,95.00,1,Gebyr,95-100,0,95.00,,7,Faktura"},
+        {"the order discount's part from the lines with VAT, under the VAT code",
+         "01-05-2024,20456789,,-12.50,1,Rabat -10%,,25,-12.50,U25,7,Faktura"},
+        {"the order discount's part from the lines without VAT, without a code",
+         "01-05-2024,20456789,,-9.50,1,Rabat -10%,,0,-9.50,,7,Faktura"},
+        {"a credit note's line counts against the books and says it is a credit note",
+         "01-05-2024,20456789,1010,12.50,-10,Tallerken,10-100,25,-125.00,U25,7,Kreditnota"},
+        {"a credit note's line without VAT",
+         "01-05-2024,20456789,1020,95.00,-1,Gebyr,95-100,0,-95.00,,7,Kreditnota"},
+        {"a credit note's discount with VAT counts for the books",
+         "01-05-2024,20456789,,-12.50,-1,Rabat -10%,,25,12.50,U25,7,Kreditnota"},
+        {"a credit note's discount without VAT",
+         "01-05-2024,20456789,,-9.50,-1,Rabat -10%,,0,9.50,,7,Kreditnota"},
+    };
+    ASSERT_EQ(lines.size(), 1 + int(std::size(cases)));
+    EXPECT_EQ(lines[0], accountingLinesHeader());
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(lines[1 + i], QString::fromUtf8(cases[i].line)) << cases[i].rule;
+
+    // The vouchers too tell the two number 7s apart.
+    const QStringList invoices = fileLines("faktura.csv");
+    ASSERT_EQ(invoices.size(), 3);
+    EXPECT_TRUE(invoices[0].endsWith(QStringLiteral(",forfaldsdato,dokumenttype")));
+    EXPECT_TRUE(invoices[1].endsWith(QStringLiteral(",198.00,DKK,198.00,U25,7,10-04-2024,10-04-2024,Faktura")))
+        << invoices[1].toStdString();
+    EXPECT_TRUE(invoices[2].endsWith(QStringLiteral(",-198.00,DKK,-198.00,U25,7,20-04-2024,20-04-2024,Kreditnota")))
+        << invoices[2].toStdString();
+}
+
+// An invoice whose invoice date an older server stored as the zero date
+// goes out by the day it was made, as one without that date.
+TEST_F(AccountingExportTest, AZeroInvoiceDateGoesOutByTheDayItWasMade)
+{
+    db().exec(QStringLiteral("UPDATE setup SET bilagsnr = 17"));
+    const qint64 id = invoice("1001", "42", at(2024, 4, 8));
+    addOrderLine(db(), {.ordrenr = "1001", .linienr = 1, .vnr = "10-100", .antal = "1", .price1 = "10,00"});
+    // Made after the range: not this export's.
+    const qint64 later = invoice("1002", "43", at(2024, 5, 8));
+    const QString mode = db().scalar(QStringLiteral("SELECT @@SESSION.sql_mode")).toString();
+    db().exec(QStringLiteral("SET SESSION sql_mode = ''"));
+    db().exec(QStringLiteral("UPDATE mainordre SET fakdate = '0000-00-00' WHERE ID IN (?, ?)"), {id, later});
+    db().exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(mode));
+
+    const AccountingExportResult result = run();
+    ASSERT_TRUE(result.written) << result.errorText.toStdString();
+    EXPECT_EQ(result.invoices, 1);
+    const QStringList invoices = fileLines("faktura.csv");
+    ASSERT_EQ(invoices.size(), 2);
+    // No invoice date, so no due date either.
+    EXPECT_TRUE(invoices[1].endsWith(QStringLiteral(",10.00,DKK,10.00,U25,42,,,Faktura"))) << invoices[1].toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT export FROM mainordre WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("1"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT export FROM mainordre WHERE ID = ?"), {later}).toString(),
+              QStringLiteral("0"));
 }
 
 TEST_F(AccountingExportTest, AnUnreadableAmountNamesTheInvoicesAndExportsNothing)

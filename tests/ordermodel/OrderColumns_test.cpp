@@ -79,6 +79,8 @@ TEST_F(OrderColumnsInSchema, EverySetNamesColumnsItsTablesHave)
         {"openedHeadColumns", openedHeadColumns, {"mainordre"}},
         {"documentHeadColumns", documentHeadColumns, {"mainordre"}},
         {"documentLineColumns", documentLineColumns, {"ordre"}},
+        {"issuedHeadColumns", issuedHeadColumns, {"mainordre"}},
+        {"issuedLineColumns", issuedLineColumns, {"ordre"}},
         {"creditCopyHeadColumns", creditCopyHeadColumns, {"mainordre"}},
         {"archivedHeadColumns", archivedHeadColumns, {"mainordre", "akivmain"}},
     };

@@ -49,6 +49,19 @@ protected:
     }
 };
 
+// Line 1 of addOrder once the test has given it a quantity, a price, a
+// discount, its norabat mark and VAT.
+void expectPricedFirstLine(const SavedOrderLine& first)
+{
+    EXPECT_EQ(first.itemNumber, QStringLiteral("10-100"));
+    EXPECT_EQ(first.name, QStringLiteral("Linje 1"));
+    EXPECT_EQ(first.quantity, QStringLiteral("2"));
+    EXPECT_EQ(first.price, QStringLiteral("125,50"));
+    EXPECT_EQ(first.discount, QStringLiteral("-5%"));
+    EXPECT_EQ(first.noDiscount, QStringLiteral("1"));
+    EXPECT_EQ(first.vatRate, QStringLiteral("25"));
+}
+
 QStringList typesOf(const SavedOrder& order)
 {
     QStringList types;
@@ -116,13 +129,7 @@ TEST_F(SavedOrderTest, ReadsTheHeadItsCustomerAndItsLines)
 
     EXPECT_EQ(typesOf(*order), (QStringList{"0", "19", "7", "31", "30", "9", "10"}));
     const SavedOrderLine& first = order->lines.at(0);
-    EXPECT_EQ(first.itemNumber, QStringLiteral("10-100"));
-    EXPECT_EQ(first.name, QStringLiteral("Linje 1"));
-    EXPECT_EQ(first.quantity, QStringLiteral("2"));
-    EXPECT_EQ(first.price, QStringLiteral("125,50"));
-    EXPECT_EQ(first.discount, QStringLiteral("-5%"));
-    EXPECT_EQ(first.noDiscount, QStringLiteral("1"));
-    EXPECT_EQ(first.vatRate, QStringLiteral("25"));
+    expectPricedFirstLine(first);
     EXPECT_EQ(first.location, QStringLiteral("Reol 4"));
 }
 
@@ -140,6 +147,7 @@ TEST_F(SavedOrderTest, EachSelectionTakesItsLinesByNumberOrId)
         {LineSelection::Document, {"0", "7", "30", "9", "10"}},
         {LineSelection::DeliveryNote, {"0", "31", "9", "10"}},
         {LineSelection::PackingSlip, {"0", "19", "7", "31", "30", "10"}},
+        {LineSelection::Bookkeeping, {"0", "19", "7", "9", ""}},
         {LineSelection::All, {"0", "19", "7", "31", "30", "9", "10", ""}},
     };
     for (const auto& c : cases) {
@@ -190,4 +198,76 @@ TEST_F(SavedOrderTest, NullValuesReadAsEmptyAndAnUnknownStatusAsNothing)
     ASSERT_EQ(order->lines.size(), 1);
     EXPECT_TRUE(order->lines.at(0).name.isEmpty());
     EXPECT_TRUE(order->lines.at(0).price.isEmpty());
+}
+
+TEST_F(SavedOrderTest, IssuedDocumentsBySelectionEachWithItsLines)
+{
+    const qint64 invoice = addOrder();
+    db().exec(QStringLiteral("UPDATE mainordre SET tlf = '60 60 60 60', Oean = '5790000000002' WHERE ID = ?"),
+              {invoice});
+    db().exec(QStringLiteral("UPDATE ordre SET ID = 900, custnr = '20456789', finansnr = '1010', antal = '2', "
+                             "Price1 = '125,50', rt = '-5%', norabat = '1', moms = '25' WHERE linienr = 1"));
+    // A line without a type and without a number.
+    insertRow(db(), QStringLiteral("ordre"), {{QStringLiteral("ordrenr"), QStringLiteral("1001")}});
+    // A credit note of another order, issued earlier; an order that is not issued.
+    addOrderHead(db(), {.ordrenr = "1002", .status = "8", .faknr = "5012", .fakdate = QDate(2026, 5, 1),
+                        .kreditnr = "78"});
+    addOrderLine(db(), {.ordrenr = "1002", .linienr = 1, .name = "Kredit", .varetype = "0"});
+    addOrderHead(db(), {.ordrenr = "1003", .status = "0"});
+    addOrderLine(db(), {.ordrenr = "1003", .linienr = 1, .name = "Ordre", .varetype = "0"});
+
+    const QList<SavedOrder> documents =
+        readIssuedDocuments(db(), {.where = QStringLiteral("status IN (%1) AND fakdate >= ?")
+                                                .arg(statusListSql(issuedStatuses)),
+                                   .values = {QDate(2026, 1, 1)},
+                                   .orderBy = QStringLiteral("fakdate, ID"),
+                                   .lines = LineSelection::Bookkeeping});
+    ASSERT_EQ(documents.size(), 2);
+    const SavedOrder& credit = documents.at(0);
+    EXPECT_EQ(credit.orderNumber, QStringLiteral("1002"));
+    EXPECT_EQ(credit.status, OrderStatus::CreditNoteNumbered);
+    EXPECT_EQ(credit.creditNoteNumber, QStringLiteral("78"));
+    ASSERT_EQ(credit.lines.size(), 1);
+    EXPECT_EQ(credit.lines.at(0).name, QStringLiteral("Kredit"));
+
+    const SavedOrder& head = documents.at(1);
+    EXPECT_EQ(head.id, invoice);
+    EXPECT_EQ(head.status, OrderStatus::Invoiced);
+    EXPECT_EQ(head.customerNumber, QStringLiteral("20456789"));
+    EXPECT_EQ(head.name, QStringLiteral("Åse Ørsted"));
+    EXPECT_EQ(head.deliveryPhone, QStringLiteral("60 60 60 60"));
+    EXPECT_EQ(head.address, QStringLiteral("Strandvejen 1"));
+    EXPECT_EQ(head.postCode, QStringLiteral("2900"));
+    EXPECT_EQ(head.town, QStringLiteral("Hellerup"));
+    EXPECT_EQ(head.ean, QStringLiteral("5790000000002"));
+    EXPECT_EQ(head.reference, QStringLiteral("PO-17"));
+    EXPECT_EQ(head.deliveryAddress, QStringLiteral("Engen 3"));
+    EXPECT_EQ(head.deliveryPostCode, QStringLiteral("3000"));
+    EXPECT_EQ(head.deliveryTown, QStringLiteral("Helsingør"));
+    EXPECT_EQ(head.delivery, QDateTime(QDate(2026, 5, 14), QTime(8, 30)));
+    EXPECT_EQ(head.returned, QDateTime(QDate(2026, 5, 18), QTime(0, 0)));
+    EXPECT_EQ(head.webOrderText, QStringLiteral("Web 88"));
+    EXPECT_EQ(head.orderDiscount, QStringLiteral("-10%"));
+    EXPECT_EQ(head.paymentTerm, QStringLiteral("2"));
+    EXPECT_EQ(head.invoiceNumber, QStringLiteral("5012"));
+    EXPECT_EQ(head.invoiceDate, QDate(2026, 5, 19));
+    EXPECT_EQ(head.creditNoteNumber, QStringLiteral("77"));
+    // Columns the read does not take stay empty.
+    EXPECT_TRUE(head.customer.name.isEmpty());
+    EXPECT_TRUE(head.attention.isEmpty());
+
+    // Group headings and text lines left out, a line without a type kept.
+    EXPECT_EQ(typesOf(head), (QStringList{"", "0", "19", "7", "9"}));
+    const SavedOrderLine& untyped = head.lines.at(0);
+    EXPECT_EQ(untyped.lineNumber, std::nullopt);
+    const SavedOrderLine& first = head.lines.at(1);
+    EXPECT_EQ(first.id, 900);
+    EXPECT_EQ(first.lineNumber, 1);
+    EXPECT_EQ(first.customerNumber, QStringLiteral("20456789"));
+    EXPECT_EQ(first.accountNumber, QStringLiteral("1010"));
+    expectPricedFirstLine(first);
+
+    // Nothing chosen: no documents.
+    EXPECT_TRUE(readIssuedDocuments(db(), {.where = QStringLiteral("ordrenr = ?"), .values = {QStringLiteral("9")}})
+                    .isEmpty());
 }
