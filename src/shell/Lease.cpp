@@ -18,6 +18,11 @@ namespace {
 constexpr int noSuchTable = 1146;
 constexpr int duplicateKey = 1062;
 
+// How far past a lease's whole time a row's time may lie before it counts
+// as a bad row: a holder sets it a lease's time ahead of the server's clock
+// when it writes.
+constexpr int farAheadMarginSeconds = 5;
+
 // How often a waiting try looks again.
 constexpr auto retryPause = std::chrono::milliseconds(500);
 
@@ -105,13 +110,18 @@ bool Lease::tryTakeOnce(Database& db, QString* holder)
         // whole of a lease's time to renew it: a server that was down longer
         // than that (a restart) gives the holders their time after it. A row
         // whose time lies further ahead than any holder sets it (a bad row)
-        // is stale too. Times are the server's alone.
+        // is stale too. Times are the server's alone. The look may wait for
+        // a row another program is writing: NOW() is the time the statement
+        // began, before that program's time was set, so the far-ahead test
+        // takes the time of the row's reading (SYSDATE()), with a margin.
         QSqlQuery row = db.exec(QStringLiteral("SELECT ejer, indehaver, udloeber < NOW(6) AND "
                                                "(SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
                                                "WHERE VARIABLE_NAME = 'UPTIME') >= ?, "
-                                               "udloeber > NOW(6) + INTERVAL ? SECOND "
+                                               "udloeber > SYSDATE(6) + INTERVAL ? SECOND "
                                                "FROM programlaas WHERE navn = ? FOR UPDATE"),
-                                {timing_.lifeSeconds, std::max(timing_.lifeSeconds, LeaseTiming{}.lifeSeconds), name_});
+                                {timing_.lifeSeconds,
+                                 std::max(timing_.lifeSeconds, LeaseTiming{}.lifeSeconds) + farAheadMarginSeconds,
+                                 name_});
         const QVariantList values{token_, description_, timing_.lifeSeconds, name_};
         if (!row.next()) {
             db.exec(QStringLiteral("INSERT INTO programlaas (ejer, indehaver, udloeber, navn) "
