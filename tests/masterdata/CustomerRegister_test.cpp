@@ -123,6 +123,35 @@ TEST(CustomerDiscount, TheEditorTakesWhatTheOrderTotalReads)
     }
 }
 
+// A customer's discount is a percentage from -100 to 100 or an amount in
+// the amount fields' range, never a minus zero: each refusal names "R/T".
+TEST(CustomerDiscount, TheEditorKeepsTheDiscountsRange)
+{
+    struct Case {
+        const char* typed;
+        const char* problem; // empty: taken
+    };
+    const Case cases[] = {
+        {"-0", "\"R/T\" kan ikke være minus nul: skriv 0."},
+        {"-0%", "\"R/T\" kan ikke være minus nul: skriv 0."},
+        {"-200%", "\"R/T\" skal være en procent fra -100 til 100: \"-200%\" kan ikke bruges."},
+        {"99999999999999999999", "\"R/T\" skal være et beløb fra -9.999.999,99 til 9.999.999,99: "
+                                 "\"99999999999999999999\" kan ikke bruges."},
+        {"-100%", ""},
+        {"-9.999.999,99", ""},
+        {"-216", ""},
+    };
+    const auto textById = [](int number) { return QString::number(number); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CustomerEditorData data;
+        data.number = QStringLiteral("111");
+        data.name = QStringLiteral("Rabat");
+        data.discount = QString::fromUtf8(c.typed);
+        EXPECT_EQ(customerEditorProblem(data, textById).value_or(QString()), QString::fromUtf8(c.problem));
+    }
+}
+
 TEST_F(CustomerRegisterTest, TwoCustomersSharingANumberTheSaveReachesTheOneOpened)
 {
     const qint64 first = addCustomer(QStringLiteral("70707070"), QStringLiteral("Første"),
