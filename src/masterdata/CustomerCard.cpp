@@ -361,7 +361,9 @@ bool CustomerCardService::save(OrderEditMode orderEditMode)
     const bool hasContact = !card_.contact.isEmpty();
     qint64 savedId = 0;
     bool otherCustomer = false;
+    bool created = false;
     runTransaction(db_, [&] {
+        created = false;
         // The row the card was filled from, as long as it still carries the
         // card's number; otherwise a new customer.
         std::optional<qint64> target;
@@ -427,11 +429,16 @@ bool CustomerCardService::save(OrderEditMode orderEditMode)
                          .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                      values);
             savedId = db_.lastInsertId();
+            created = true;
         }
     });
 
     if (otherCustomer)
         card_.fillHidden(CustomerRow{});
+    // A new row holds none of the order's fields yet: the order's save
+    // gives it those.
+    if (created)
+        card_.shown = CustomerRow{};
     card_.rememberShown();
     card_.loadedId = savedId;
     card_.caption = customerCardCaption;

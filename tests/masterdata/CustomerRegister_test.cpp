@@ -95,6 +95,16 @@ TEST_F(CustomerRegisterTest, ADiscountThatIsNoNumberIsRefusedAndNothingIsWritten
     EXPECT_EQ(column("custnr", id).toString(), "111");
 }
 
+// A customer the editor would save, but for its discount `typed`.
+CustomerEditorData customerWithDiscount(const char* typed)
+{
+    CustomerEditorData data;
+    data.number = QStringLiteral("111");
+    data.name = QStringLiteral("Rabat");
+    data.discount = QString::fromUtf8(typed);
+    return data;
+}
+
 // The editor stores a discount its orders' total must read ("R/T. "): it
 // takes what the total's reader takes and refuses what that refuses.
 TEST(CustomerDiscount, TheEditorTakesWhatTheOrderTotalReads)
@@ -111,10 +121,7 @@ TEST(CustomerDiscount, TheEditorTakesWhatTheOrderTotalReads)
     const auto textById = [](int number) { return QString::number(number); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        CustomerEditorData data;
-        data.number = QStringLiteral("111");
-        data.name = QStringLiteral("Rabat");
-        data.discount = QString::fromUtf8(c.typed);
+        const CustomerEditorData data = customerWithDiscount(c.typed);
         EXPECT_EQ(readDiscount(data.discount).has_value(), c.readable);
         const std::optional<QString> problem = customerEditorProblem(data, textById);
         EXPECT_EQ(!problem.has_value(), c.readable);
@@ -144,11 +151,8 @@ TEST(CustomerDiscount, TheEditorKeepsTheDiscountsRange)
     const auto textById = [](int number) { return QString::number(number); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        CustomerEditorData data;
-        data.number = QStringLiteral("111");
-        data.name = QStringLiteral("Rabat");
-        data.discount = QString::fromUtf8(c.typed);
-        EXPECT_EQ(customerEditorProblem(data, textById).value_or(QString()), QString::fromUtf8(c.problem));
+        EXPECT_EQ(customerEditorProblem(customerWithDiscount(c.typed), textById).value_or(QString()),
+                  QString::fromUtf8(c.problem));
     }
 }
 
