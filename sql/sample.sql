@@ -164,7 +164,7 @@ INSERT INTO `cust` (`custnr`, `cvr`, `ktype`, `kat`, `navn`, `co`, `adresse`, `p
   ('40112233', '', 'Privatkunde', '', 'Søren Østergaard', '', 'Æblehaven 3', '8320', 'Mårslet',
    '40112233', '40112233', '', 'soren@oestergaard.dk', '', '', '', '0', 0, '1', '0', 0, ''),
   ('29384756', '29384756', 'Erhvervskunde', 'A', 'Aarhus Konferencecenter A/S', '', 'Åboulevarden 70', '8000', 'Aarhus C',
-   '86 12 34 56', '', '', 'booking@akc.dk', 'faktura@akc.dk', '5790001234560', '', '-10%', 1, '2', '3', 0, 'Fast kunde, 10 % rabat.'),
+   '86 12 34 56', '', '', 'booking@akc.dk', 'faktura@akc.dk', '5790001234560', '', '-10', 1, '2', '3', 0, 'Fast kunde, 10 % rabat.'),
   ('31425364', '31425364', 'Erhvervskunde', 'B', 'Gourmet Catering Silkeborg ApS', 'Att. køkkenchef', 'Papirfabrikken 22', '8600', 'Silkeborg',
    '86 80 11 22', '22 33 44 55', '', 'kokken@gourmetcatering.dk', 'bogholderi@gourmetcatering.dk', '', '', '0', 0, '3', '5', 0, ''),
   ('55667788', '55667788', 'Erhvervskunde', 'C', 'Viby Idrætsforening', '', 'Skanderborgvej 180', '8260', 'Viby J',

@@ -1,5 +1,6 @@
 #include "masterdata/CustomerCard.h"
 
+#include "masterdata/CustomerEditor.h"
 #include "masterdata/Ean13.h"
 #include "masterdata/PostCodeLookup.h"
 #include "shell/Database.h"
@@ -66,6 +67,51 @@ void CustomerCard::fillFrom(const CustomerRow& row)
     town = row.town;
     fillHidden(row);
     loadedId = row.id;
+    shown = row;
+    shown.discount = discountText(row.discount, row.percent);
+    // Type and category are the row's whatever the card shows until its
+    // callers take them.
+    rememberShown();
+    shown.type = row.type;
+    shown.category = row.category;
+}
+
+void CustomerCard::rememberShown()
+{
+    shown.number = number;
+    shown.cvr = cvr;
+    shown.type = customerType;
+    shown.category = category;
+    shown.name = name;
+    shown.co = co;
+    shown.address = address;
+    shown.postCode = postCode;
+    shown.town = town;
+    shown.phone = phone;
+    shown.fax = fax;
+    shown.mobile = mobile;
+    shown.email = email;
+    shown.invoiceEmail = invoiceEmail;
+    shown.ean = ean;
+}
+
+QList<std::pair<const char*, QString>> CustomerCard::changedColumns() const
+{
+    const std::pair<const char*, std::pair<const QString*, const QString*>> fields[] = {
+        {"custnr", {&number, &shown.number}},     {"ktype", {&customerType, &shown.type}},
+        {"kat", {&category, &shown.category}},    {"postnr", {&postCode, &shown.postCode}},
+        {"postby", {&town, &shown.town}},         {"navn", {&name, &shown.name}},
+        {"fakmail", {&invoiceEmail, &shown.invoiceEmail}}, {"adresse", {&address, &shown.address}},
+        {"ean", {&ean, &shown.ean}},              {"co", {&co, &shown.co}},
+        {"cvr", {&cvr, &shown.cvr}},              {"fax", {&fax, &shown.fax}},
+        {"tlf", {&phone, &shown.phone}},          {"mobil", {&mobile, &shown.mobile}},
+        {"email", {&email, &shown.email}},
+    };
+    QList<std::pair<const char*, QString>> changed;
+    for (const auto& [column, values] : fields)
+        if (*values.first != *values.second)
+            changed.append({column, *values.first});
+    return changed;
 }
 
 void CustomerCard::fillHidden(const CustomerRow& row)
@@ -134,7 +180,8 @@ bool CustomerCardService::takePickedCustomer(qint64 id)
     if (!row)
         return false;
     order_.rowId = QString::number(row->id);
-    order_.discount = row->discount;
+    // A percentage kept without its "%" (procent 1) is one on the order too.
+    order_.discount = discountText(row->discount, row->percent);
     if (const std::optional<QString> list = priceListOf(row->priceList))
         order_.priceList = *list;
     addContactNames(row->number);
@@ -149,6 +196,10 @@ bool CustomerCardService::takePickedCustomer(qint64 id)
         order_.contact = card_.contact;
     }
     fillOrderDrivingPriceIfEmpty(row->postCode);
+    // The order's fields as they now show this customer.
+    card_.shown.discount = order_.discount;
+    card_.shown.priceList = order_.priceList;
+    card_.shown.paymentTerm = QString::number(order_.paymentTerm);
     return true;
 }
 
@@ -272,6 +323,31 @@ bool CustomerCardService::save(OrderEditMode orderEditMode)
         return false;
     }
 
+    // A number that another stored customer has than the one the card
+    // shows: that customer is shown instead, when the user wants it, and
+    // nothing is written; never this card's fields over that customer's.
+    const QList<CustomerRow> withNumber = customersByNumber(db_, card_.number);
+    if (!withNumber.isEmpty()) {
+        bool shownHasNumber = false;
+        for (const CustomerRow& row : withNumber)
+            shownHasNumber = shownHasNumber || (card_.loadedId && row.id == *card_.loadedId);
+        if (!shownHasNumber) {
+            const CustomerRow& stored = withNumber.front();
+            const QString shownName = card_.shown.name.trimmed().isEmpty() || !card_.loadedId
+                ? card_.name.trimmed()
+                : card_.shown.name.trimmed();
+            if (prompter_.askYesNo(
+                    customerCardCaption,
+                    QStringLiteral("Kunde nr. %1 er %2.\nKortet viser %3.\n\nSkal kortet vise %2 i stedet? Intet "
+                                   "gemmes.")
+                        .arg(card_.number,
+                             customerNameAndAddress(stored.name, stored.address, stored.postCode, stored.town),
+                             shownName.isEmpty() ? QStringLiteral("en anden kunde") : shownName)))
+                takePickedCustomer(stored.id);
+            return false;
+        }
+    }
+
     // The driving price of the post code, asked about before anything is written.
     std::optional<QString> drivingCharge;
     if (order_.delivers) {
@@ -285,27 +361,22 @@ bool CustomerCardService::save(OrderEditMode orderEditMode)
     const bool hasContact = !card_.contact.isEmpty();
     qint64 savedId = 0;
     bool otherCustomer = false;
+    bool created = false;
     runTransaction(db_, [&] {
+        created = false;
         // The row the card was filled from, as long as it still carries the
-        // card's number; otherwise the first row with that number, or a new one.
+        // card's number; otherwise a new customer.
         std::optional<qint64> target;
         if (card_.loadedId
             && db_.scalar(QStringLiteral("SELECT id FROM cust WHERE id = ? AND custnr = ? FOR UPDATE"),
                           {*card_.loadedId, textValue(card_.number)})
                    .isValid())
             target = card_.loadedId;
-        if (!target) {
-            const QVariant first = db_.scalar(
-                QStringLiteral("SELECT id FROM cust WHERE custnr = ? ORDER BY id LIMIT 1 FOR UPDATE"),
-                {textValue(card_.number)});
-            if (first.isValid())
-                target = first.toLongLong();
-        }
 
         // The hidden values came with the row the card was filled from. Saved
         // as another customer, they are not carried over: a new row starts
-        // without them and another existing row keeps its own.
-        otherCustomer = card_.loadedId && target != card_.loadedId;
+        // without them.
+        otherCustomer = card_.loadedId && !target;
         const CustomerCard& hidden = otherCustomer ? CustomerCard{} : card_;
 
         QStringList columns;
@@ -314,17 +385,21 @@ bool CustomerCardService::save(OrderEditMode orderEditMode)
             columns << QLatin1String(column);
             values << textValue(value);
         };
-        set("custnr", card_.number);
-        set("ktype", card_.customerType);
-        set("kat", card_.category);
-        set("postnr", card_.postCode);
-        set("postby", card_.town);
-        set("navn", card_.name);
-        set("fakmail", card_.invoiceEmail);
-        set("adresse", card_.address);
-        set("ean", card_.ean);
-        set("co", card_.co);
-        if (!otherCustomer || !target) {
+        if (target) {
+            // The row the card shows: only what the user changed there.
+            for (const auto& [column, value] : card_.changedColumns())
+                set(column, value);
+        } else {
+            set("custnr", card_.number);
+            set("ktype", card_.customerType);
+            set("kat", card_.category);
+            set("postnr", card_.postCode);
+            set("postby", card_.town);
+            set("navn", card_.name);
+            set("fakmail", card_.invoiceEmail);
+            set("adresse", card_.address);
+            set("ean", card_.ean);
+            set("co", card_.co);
             set("cvr", hidden.cvr);
             set("fax", hidden.fax);
             set("tlf", hidden.phone);
@@ -337,13 +412,15 @@ bool CustomerCardService::save(OrderEditMode orderEditMode)
         }
 
         if (target) {
+            savedId = *target;
+            if (columns.isEmpty())
+                return;
             QStringList assignments;
             for (const QString& column : columns)
                 assignments << column + QStringLiteral(" = ?");
             values << *target;
             db_.exec(QStringLiteral("UPDATE cust SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))),
                      values);
-            savedId = *target;
         } else {
             QStringList marks;
             for (qsizetype i = 0; i < columns.size(); ++i)
@@ -352,13 +429,17 @@ bool CustomerCardService::save(OrderEditMode orderEditMode)
                          .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                      values);
             savedId = db_.lastInsertId();
+            created = true;
         }
     });
 
-    if (otherCustomer) {
-        const std::optional<CustomerRow> saved = customerById(db_, savedId);
-        card_.fillHidden(saved ? *saved : CustomerRow{});
-    }
+    if (otherCustomer)
+        card_.fillHidden(CustomerRow{});
+    // A new row holds none of the order's fields yet: the order's save
+    // gives it those.
+    if (created)
+        card_.shown = CustomerRow{};
+    card_.rememberShown();
     card_.loadedId = savedId;
     card_.caption = customerCardCaption;
     order_.rowId = QString::number(savedId);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace vardolin {
 
@@ -88,6 +89,12 @@ struct CustomerCard {
     QString cvr;
     // The cust row the card was filled from or saved to; a save updates it.
     std::optional<qint64> loadedId;
+    // That row as the screens showed it when they were filled from it or
+    // saved to it: the card's fields, and the order's "R/T. " (as shown, with
+    // its "%"), "Prisliste", "Betaling" (the index as text) and "Kunde info".
+    // A save writes to the row only the fields that differ from these: what
+    // the user changed there.
+    CustomerRow shown;
 
     bool isBusiness() const { return customerType == businessCustomer; }
     // "Kunde Kategori" is shown for a business only.
@@ -101,6 +108,12 @@ struct CustomerCard {
     void fillFrom(const CustomerRow& row);
     // The hidden fields alone, from `row`.
     void fillHidden(const CustomerRow& row);
+    // The card's fields as they stand are what the row holds (after a fill
+    // or a save); the order's fields of `shown` stay.
+    void rememberShown();
+    // The card's columns of `cust` whose field differs from `shown`, each
+    // with the field's value.
+    QList<std::pair<const char*, QString>> changedColumns() const;
 };
 
 // The rules of the customer card. It works on the card, the contact dialog

@@ -86,6 +86,8 @@ std::optional<QString> customerEditorProblem(const CustomerEditorData& data,
     // the order total reads it.
     if (!readDiscount(data.discount))
         return QStringLiteral("R/T skal være et beløb eller en procent, f.eks. \"-250\" eller \"-10%\".");
+    if (const std::optional<QString> problem = discountFieldProblem(QStringLiteral("R/T"), data.discount))
+        return problem;
     if (data.discount.trimmed().size() > customerEditorLength::discount)
         return QStringLiteral("R/T må højst være %1 tegn.").arg(customerEditorLength::discount);
     return std::nullopt;

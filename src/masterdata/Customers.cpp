@@ -3,6 +3,7 @@
 #include "shell/Database.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace vardolin {
 
@@ -121,6 +122,17 @@ std::optional<ContactRow> contactById(Database& db, const QString& id)
     if (!ok)
         return std::nullopt;
     return first(contactsWhere(db, QStringLiteral("ID = ?"), {key}));
+}
+
+QString customerNameAndAddress(const QString& name, const QString& address, const QString& postCode,
+                               const QString& town)
+{
+    QStringList parts;
+    for (const QString& part :
+         {name.trimmed(), address.trimmed(), (postCode.trimmed() + QLatin1Char(' ') + town.trimmed()).trimmed()})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace vardolin

@@ -73,6 +73,11 @@ inline constexpr int department = 200;   // mainordre.afdeling
 inline constexpr int drivingCharge = 20; // ordre.Price1 of the driving line
 } // namespace fieldLength
 
+// A customer as a question names them: "Navn, Adresse, Post Nr. By", the
+// parts left empty left out.
+QString customerNameAndAddress(const QString& name, const QString& address, const QString& postCode,
+                               const QString& town);
+
 // Customers by number, in the order they were created.
 QList<CustomerRow> customersByNumber(Database& db, const QString& number);
 std::optional<CustomerRow> customerById(Database& db, qint64 id);

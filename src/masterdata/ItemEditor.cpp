@@ -235,6 +235,8 @@ std::optional<ItemCheck> checkItemValues(const ItemEditorValues& v)
         // Stored as typed, "-0" would reach lists, documents and the shop.
         if (isMinusZero(text))
             return ItemCheck{ItemProblem::MinusZero, label};
+        if (std::abs(*amount) > maxFieldAmount)
+            return ItemCheck{ItemProblem::OutOfRange, label};
     }
     static const QRegularExpression place(QStringLiteral("^[0-9]{1,3}$"));
     if (!isBlank(v.placeNumber) && !place.match(v.placeNumber.trimmed()).hasMatch())
@@ -261,6 +263,9 @@ QString itemProblemText(const ItemCheck& check, const QString& numberTakenText)
         return QStringLiteral("%1 skal være et tal, f.eks. 12,50").arg(check.field);
     case ItemProblem::MinusZero:
         return minusZeroText(check.field);
+    case ItemProblem::OutOfRange:
+        return QStringLiteral("\"%1\" skal være et beløb fra -%2 til %2.")
+            .arg(check.field, formatAmount(maxFieldAmount));
     case ItemProblem::BadPlaceNumber:
         return QStringLiteral("Placering skal være et tal på højst 3 cifre");
     case ItemProblem::NumberTaken:

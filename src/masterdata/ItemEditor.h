@@ -113,6 +113,7 @@ enum class ItemProblem {
     BadStock,       // the stock is not a whole number
     BadAmount,      // a price, the VAT, the weight or "Web" is not a number
     MinusZero,      // a price typed as a signed zero ("-0", "-0,00")
+    OutOfRange,     // an amount beyond what an amount field takes
     BadPlaceNumber, // "Placering" is not digits
     NumberTaken,    // numbered text 260: another item has the number
     Gone,           // the opened item was deleted meanwhile

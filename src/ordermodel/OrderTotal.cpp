@@ -3,6 +3,7 @@
 #include "ordermodel/LineType.h"
 #include "shell/Numbers.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -42,6 +43,35 @@ std::optional<Discount> readDiscount(const QString& typed)
         return std::nullopt;
     discount.figure = *figure;
     return discount;
+}
+
+std::optional<QString> discountFieldProblem(const QString& label, const QString& typed,
+                                            std::optional<double> discounted)
+{
+    const QString text = typed.trimmed();
+    const bool percent = text.endsWith(QLatin1Char('%'));
+    if (isMinusZero(percent ? text.chopped(1) : text))
+        return minusZeroText(label);
+    const std::optional<Discount> discount = readDiscount(text);
+    if (!discount)
+        return QStringLiteral("\"%1\" skal være et beløb eller en procent, f.eks. \"-250\" eller \"-10%\": "
+                              "\"%2\" kan ikke bruges.")
+            .arg(label, text);
+    if (discount->none)
+        return std::nullopt;
+    if (discount->percent) {
+        if (discount->figure < -100 || discount->figure > 100)
+            return QStringLiteral("\"%1\" skal være en procent fra -100 til 100: \"%2\" kan ikke bruges.")
+                .arg(label, text);
+        return std::nullopt;
+    }
+    if (std::abs(discount->figure) > maxFieldAmount)
+        return QStringLiteral("\"%1\" skal være et beløb fra %2 til %3: \"%4\" kan ikke bruges.")
+            .arg(label, QStringLiteral("-") + formatAmount(maxFieldAmount), formatAmount(maxFieldAmount), text);
+    if (discounted && discount->figure < 0 && -discount->figure > std::max(0.0, *discounted) + 0.005)
+        return QStringLiteral("\"%1\": en rabat på %2 er større end ordrens beløb, %3.")
+            .arg(label, formatAmount(-discount->figure), formatAmount(std::max(0.0, *discounted)));
+    return std::nullopt;
 }
 
 double roundToOre(double amount)

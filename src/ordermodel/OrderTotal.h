@@ -38,6 +38,16 @@ bool lineShowsAmount(const QString& type);
 // ("5,", "-10%%", "ti").
 std::optional<Discount> readDiscount(const QString& typed);
 
+// The one rule of a discount field ("R/T. " of the order, "R/T" of a
+// customer), with its Danish message naming the field (`label`), or nothing
+// when the text may be stored: blank or "0", a percentage from -100 to 100,
+// or an amount within the amount fields' range that takes off no more than
+// `discounted` (the lines' amount it is taken from; nothing where there is
+// none, as for a customer's discount). A minus zero ("-0", "-0%") is
+// refused.
+std::optional<QString> discountFieldProblem(const QString& label, const QString& typed,
+                                            std::optional<double> discounted = std::nullopt);
+
 // An amount rounded to øre as it is shown: halves away from zero, as the
 // amount reads in decimals (2.675 is 2,68).
 double roundToOre(double amount);

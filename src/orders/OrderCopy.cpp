@@ -76,6 +76,9 @@ bool OrderEditor::copyOrder(qint64 headId)
     state_.forecastToDay = 0;
     state_.orderDatesChanged = false;
 
+    if (customer)
+        rememberShownCustomer(e);
+
     state_.referenceTally = copied.tally;
     if (order.delivers && copied.drivingPrice)
         order.drivingCharge = *copied.drivingPrice;

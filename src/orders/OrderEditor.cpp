@@ -221,7 +221,26 @@ bool OrderEditor::orderDiscountLeft()
     OrderCustomer& customer = entry_.head.customer;
     if (!customer.discount.trimmed().isEmpty())
         customer.discount = customer.discount.trimmed();
-    const std::optional<QString> total = calcOrderTotal();
+    state_.lastOrderField = OrderField::OrderDiscount;
+    // The discount's own rule first, an amount against the lines it is taken
+    // from; a web order's lines are the shop's.
+    std::optional<QList<WorkLine>> lines;
+    if (!state_.webOrderOnScreen)
+        lines = workLines();
+    std::optional<double> discounted;
+    if (lines) {
+        QList<TotalLine> amounts;
+        for (const WorkLine& line : *lines)
+            amounts.append({line.type, line.quantity, line.prices[0], line.discount, line.noDiscount});
+        if (const std::optional<OrderAmounts> sum = orderAmounts(amounts, QString(), QString()))
+            discounted = sum->subtotal;
+    }
+    if (const std::optional<QString> problem =
+            discountFieldProblem(QStringLiteral("R/T."), customer.discount, discounted)) {
+        prompter_.information(orderCaption, *problem);
+        return false;
+    }
+    const std::optional<QString> total = lines ? calcOrderTotal(*lines) : calcOrderTotal();
     bool ok = true;
     if (total && total->isEmpty()) {
         prompter_.information(orderCaption, QStringLiteral("Fejl i felt"));
@@ -229,7 +248,6 @@ bool OrderEditor::orderDiscountLeft()
     } else if (total) {
         entry_.head.total = *total;
     }
-    state_.lastOrderField = OrderField::OrderDiscount;
     return ok;
 }
 
@@ -435,6 +453,7 @@ void OrderEditor::fillFromCustomer(const CustomerRow& row, bool replacesCustomer
         customer.contact = name;
     }
     contact.showMailAndPhone(person ? &*person : nullptr);
+    rememberShownCustomer(entry_);
 }
 
 void OrderEditor::customerNumberLeft()
@@ -511,13 +530,27 @@ void OrderEditor::customerButtonClicked()
             card.customerType.clear();
             card.category.clear();
         } else {
-            const CustomerRow& row = rows.front();
+            // The customer the order has taken, when the number is still its.
+            const CustomerRow* taken = &rows.front();
+            for (const CustomerRow& candidate : rows)
+                if (QString::number(candidate.id) == customer.rowId)
+                    taken = &candidate;
+            const CustomerRow& row = *taken;
             const QList<ContactRow> people = cardService_->addContactNames(row.number);
             card.caption = customerCardCaption;
             const QString requisition = card.requisition;
             const QString type = card.customerType;
             const QString category = card.category;
+            // The order's own fields still show what they showed of this customer.
+            const std::optional<CustomerRow> shownBefore =
+                card.loadedId == row.id ? std::optional<CustomerRow>(card.shown) : std::nullopt;
             card.fillFrom(row);
+            if (shownBefore) {
+                card.shown.discount = shownBefore->discount;
+                card.shown.priceList = shownBefore->priceList;
+                card.shown.paymentTerm = shownBefore->paymentTerm;
+                card.shown.info = shownBefore->info;
+            }
             card.requisition = requisition;
             card.customerType = type;
             card.category = category;

@@ -30,4 +30,15 @@ void DeliveryAddress::fillFrom(const CustomerRow& row)
     town = row.town;
 }
 
+void rememberShownCustomer(OrderEntry& entry)
+{
+    CustomerCard& card = entry.card;
+    const OrderCustomer& customer = entry.head.customer;
+    card.rememberShown();
+    card.shown.discount = customer.discount;
+    card.shown.priceList = customer.priceList;
+    card.shown.paymentTerm = QString::number(customer.paymentTerm);
+    card.shown.info = entry.head.customerInfo;
+}
+
 } // namespace vardolin

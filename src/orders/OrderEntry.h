@@ -154,4 +154,8 @@ struct OrderEntry {
     bool useDateModified = false;
 };
 
+// The customer row the screen was filled from is shown as the card and the
+// order head now show it: a save writes to it only what differs from this.
+void rememberShownCustomer(OrderEntry& entry);
+
 } // namespace vardolin

@@ -247,9 +247,16 @@ std::optional<LoadedDocument> loadSavedDocument(Database& db, const QString& wor
         document.version = versionOf(db, document.head.orderNumber,
                                      row.value(int(openedHeadColumns.size())).toDateTime(),
                                      document.head.lastChangedBy, document.head.createdBy);
-        const QList<CustomerRow> customers = customersByNumber(db, document.head.customerNumber);
-        if (!customers.isEmpty())
-            document.customer = customers.front();
+        // The document's customer: the row with its number and its name. A
+        // number may be another customer's too (a web order with someone
+        // else's phone); that customer's card is not the document's.
+        const QString name = document.head.name.trimmed();
+        for (const CustomerRow& row : customersByNumber(db, document.head.customerNumber)) {
+            if (name.isEmpty() || row.name.trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+                document.customer = row;
+                break;
+            }
+        }
         document.groups = loadItemGroups(db);
         deleteWorkLines(db, workstationId);
         // An opened document's lines are read back for the screen at once:
@@ -384,6 +391,9 @@ bool OrderEditor::openSavedDocument(qint64 headId)
     // A term that names none of the sixteen leaves the box as it was.
     if (const std::optional<int> term = paymentTermIndex(doc.paymentTerm))
         order.paymentTerm = *term;
+
+    if (customer)
+        rememberShownCustomer(e);
 
     state_.referenceTally = copied.tally;
     if (order.delivers && copied.drivingPrice)

@@ -1,5 +1,6 @@
 #include "orders/OrderSave.h"
 
+#include "masterdata/CustomerEditor.h"
 #include "masterdata/Forecast.h"
 #include "masterdata/PostCodeLookup.h"
 #include "ordermodel/OrderColumns.h"
@@ -8,6 +9,7 @@
 #include "orders/OrderOpen.h"
 #include "orders/WorkLines.h"
 #include "ordermodel/OrderStatus.h"
+#include "ordermodel/OrderTotal.h"
 #include "ordermodel/StoredAmount.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
@@ -165,6 +167,9 @@ bool OrderSave::checkHead()
         message = texts_.textById(customerNumberMissingText);
     else if (head.occasion.trimmed().isEmpty())
         message = occasionMissing;
+    else if (const std::optional<QString> problem =
+                 discountFieldProblem(QStringLiteral("R/T."), head.customer.discount))
+        message = *problem;
     if (message.isEmpty())
         return true;
     prompter_.information(orderCaption, message);
@@ -391,8 +396,9 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
 }
 
 // The customer: the row the order was filled from, while it still has the
-// card's number; else the first with the number; else a new row. Returns
-// the customer's counter for a new document (0 for an edit).
+// card's number; else, for a web order, the first with the number, by the
+// shop's name; else, when no row has the number, a new row. Returns the
+// customer's counter for a new document (0 for an edit).
 qint64 OrderSave::writeCustomer(Branch which, const Prepared& prepared)
 {
     const OrderHead& head = entry_.head;
@@ -401,10 +407,18 @@ qint64 OrderSave::writeCustomer(Branch which, const Prepared& prepared)
     const bool edit = which == Branch::Edit;
 
     const QString customerNumber = card.number.trimmed();
+    // The discount and its kind together: the row keeps a percentage as its
+    // number with `procent` 1, an amount with `procent` 0.
+    const auto discountColumns = [&](ColumnValues& row) {
+        const std::optional<StoredDiscount> stored = storedDiscount(customer.discount);
+        row.text("rt", stored ? stored->rt : QString());
+        row.set("procent", stored ? stored->percent : 0);
+    };
     // What the order writes to the customer's row: a web order updates the
     // customer it matches with what the shop sent, and only where the shop
     // sent something (what the shop has no field for, mobile, fax, terms,
-    // discount, price list, stays stored); a new customer gets every field.
+    // discount, price list, stays stored); the row the screen was filled
+    // from gets what the user changed there; a new customer gets every field.
     const auto customerRow = [&](bool matched) {
         ColumnValues row;
         if (prepared.web && matched) {
@@ -414,6 +428,25 @@ qint64 OrderSave::writeCustomer(Branch which, const Prepared& prepared)
             for (const auto& [column, value] : supplied)
                 if (!value.trimmed().isEmpty())
                     row.text(column, value);
+            return row;
+        }
+        if (matched) {
+            const CustomerRow& shown = card.shown;
+            static const QStringList orderColumns{
+                QStringLiteral("postnr"), QStringLiteral("postby"), QStringLiteral("navn"), QStringLiteral("fax"),
+                QStringLiteral("tlf"),    QStringLiteral("mobil"),  QStringLiteral("email"), QStringLiteral("adresse"),
+                QStringLiteral("ean"),    QStringLiteral("fakmail"), QStringLiteral("co")};
+            if (head.customerInfo != shown.info)
+                row.text("info", head.customerInfo);
+            for (const auto& [column, value] : card.changedColumns())
+                if (orderColumns.contains(QLatin1String(column)))
+                    row.text(column, value);
+            if (QString::number(customer.paymentTerm) != shown.paymentTerm.trimmed())
+                row.text("betaling", QString::number(customer.paymentTerm));
+            if (customer.discount.trimmed() != shown.discount.trimmed())
+                discountColumns(row);
+            if (customer.priceList != shown.priceList.trimmed())
+                row.text("Price1", customer.priceList);
             return row;
         }
         row.text("info", head.customerInfo);
@@ -430,7 +463,7 @@ qint64 OrderSave::writeCustomer(Branch which, const Prepared& prepared)
         row.text("fakmail", card.invoiceEmail);
         row.text("co", card.co);
         row.text("betaling", QString::number(customer.paymentTerm));
-        row.text("rt", customer.discount);
+        discountColumns(row);
         row.text("Price1", customer.priceList);
         return row;
     };
@@ -481,8 +514,12 @@ qint64 OrderSave::writeCustomer(Branch which, const Prepared& prepared)
         const QVariant first = db_.scalar(
             QStringLiteral("SELECT id FROM cust WHERE custnr = ? ORDER BY id LIMIT 1 FOR UPDATE"), {customerNumber});
         if (first.isValid()) {
+            // A row found again by the number is not the one the screen
+            // showed: it gives the counter, and only a web order's own
+            // customer (by the shop's name) takes the shop's details.
             customerId = first.toLongLong();
-            updateMatched(*customerId);
+            if (prepared.web)
+                updateMatched(*customerId);
         } else {
             const ColumnValues newRow = customerRow(false);
             db_.exec(newRow.insertInto(QStringLiteral("cust")), newRow.values);

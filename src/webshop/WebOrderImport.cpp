@@ -3,6 +3,7 @@
 #include "masterdata/Forecast.h"
 #include "masterdata/ItemGroups.h"
 #include "masterdata/PostCodeLookup.h"
+#include "ordermodel/LineType.h"
 #include "ordermodel/OrderTotal.h"
 #include "orders/OrderEditor.h"
 #include "orders/UseDate.h"
@@ -24,23 +25,15 @@ namespace vardolin {
 namespace {
 
 const QString webOrderCaption = QStringLiteral("WebOrdre");
+// The order line's `vnr` and `vnavn`.
+constexpr int itemNumberLength = 100;
+constexpr int lineNameLength = 250;
 const QString feeItemGroupOfDishWash = QStringLiteral("90");
 const QString dishWashItem = QStringLiteral("90-100");
 
 QString textOf(const QVariant& value)
 {
     return value.isNull() ? QString() : value.toString();
-}
-
-// A customer as a question names them: "Navn, Adresse, Post Nr. By".
-QString nameAndAddress(const QString& name, const QString& address, const QString& postCode, const QString& town)
-{
-    QStringList parts;
-    for (const QString& part : {name.trimmed(), address.trimmed(),
-                                (postCode.trimmed() + QLatin1Char(' ') + town.trimmed()).trimmed()})
-        if (!part.isEmpty())
-            parts << part;
-    return parts.join(QStringLiteral(", "));
 }
 
 // A line of the web order as tidying sees it.
@@ -205,6 +198,69 @@ std::optional<double> webOrderTotal(const QList<WebOrderLine>& lines, const QStr
     return orderTotal(total, orderDiscount, drivingCharge);
 }
 
+std::optional<QString> webOrderTakeInProblem(const WebOrder& order, const QList<WebOrderLine>& lines)
+{
+    // Each value with the narrowest column the save writes it to.
+    const struct {
+        const char* label;
+        const QString& value;
+        int maxLength;
+    } fields[] = {
+        {"Telefon", order.tlf, fieldLength::customerNumber},
+        {"Navn", order.navn, fieldLength::name},
+        {"Att.", order.att, fieldLength::contactName},
+        {"Adresse", order.adresse, fieldLength::address},
+        {"Post Nr.", order.postnr, fieldLength::postCode},
+        {"By", order.city, fieldLength::town},
+        {"E-mail", order.email, fieldLength::email},
+        {"EAN", order.ean, fieldLength::ean},
+        {"Rekvisition", order.rekvisition, fieldLength::requisition},
+        {"Leveringstelefon", order.tlf_lev, fieldLength::phone},
+        {"Leveringsnavn", order.navn_lev, fieldLength::name},
+        {"Leveringsadresse", order.adresse_lev, fieldLength::address},
+        {"Leverings post nr.", order.postnr_lev, fieldLength::postCode},
+        {"Leveringsby", order.city_lev, fieldLength::town},
+    };
+    const QString refused = QStringLiteral("Webordre %1 kan ikke tages ind: ").arg(order.ordrenr);
+    for (const auto& field : fields) {
+        if (field.value.size() > field.maxLength)
+            return refused
+                + QStringLiteral("\"%1\" har %2 tegn, men der er kun plads til %3. Ret den i webshoppen.")
+                      .arg(QString::fromUtf8(field.label))
+                      .arg(field.value.size())
+                      .arg(field.maxLength);
+    }
+    for (const WebOrderLine& line : lines) {
+        if (isLineType(line.type.trimmed(), LineType::GroupHeading))
+            continue;
+        const QString name = line.name.trimmed().isEmpty() ? line.itemNumber.trimmed() : line.name.trimmed();
+        const QString which = QStringLiteral("linje %1 (%2)").arg(line.lineNo).arg(name);
+        if (line.quantity < 0 || line.quantity > maxWebLineQuantity)
+            return refused
+                + QStringLiteral("%1 har antal %2; en linje kan have fra 0 til %3.")
+                      .arg(which)
+                      .arg(line.quantity)
+                      .arg(maxWebLineQuantity);
+        if (!std::isfinite(line.price) || std::abs(line.price) > maxFieldAmount)
+            return refused
+                + QStringLiteral("%1 har prisen %2; en pris kan være fra -%3 til %3.")
+                      .arg(which, formatAmount(line.price), formatAmount(maxFieldAmount));
+        if (line.itemNumber.trimmed().size() > itemNumberLength)
+            return refused
+                + QStringLiteral("%1: varenummeret har %2 tegn, men der er kun plads til %3.")
+                      .arg(which)
+                      .arg(line.itemNumber.trimmed().size())
+                      .arg(itemNumberLength);
+        if (line.name.size() > lineNameLength)
+            return refused
+                + QStringLiteral("%1: varenavnet har %2 tegn, men der er kun plads til %3.")
+                      .arg(which)
+                      .arg(line.name.size())
+                      .arg(lineNameLength);
+    }
+    return std::nullopt;
+}
+
 std::optional<StoredWebCustomer> storedWebCustomer(Database& main, const QString& customerNumber,
                                                    const QString& shopName)
 {
@@ -332,6 +388,10 @@ bool WebOrderImport::import(Database& shop, qint64 orderNumber, bool shopDates)
         return false;
     }
     const WebOrder& order = *found;
+    if (const std::optional<QString> problem = webOrderTakeInProblem(order, lines)) {
+        prompter_.warning(webOrderCaption, *problem);
+        return false;
+    }
 
     editor_.clearForNewDocument(NewDocumentKind::Order);
     OrderEntry& e = editor_.entry();
@@ -439,8 +499,9 @@ bool WebOrderImport::import(Database& shop, qint64 orderNumber, bool shopDates)
             QStringLiteral("Kunde nr. %1 er %2.\nWebordren er fra %3.\n\nSkal kundens oplysninger erstattes med "
                            "webordrens?\nNej: ordren får webordrens navn og adresse, og kundekortet forbliver, som "
                            "det er.")
-                .arg(order.tlf.trimmed(), nameAndAddress(stored->name, stored->address, stored->postCode, stored->town),
-                     nameAndAddress(order.navn, order.adresse, order.postnr, order.city))))
+                .arg(order.tlf.trimmed(),
+                     customerNameAndAddress(stored->name, stored->address, stored->postCode, stored->town),
+                     customerNameAndAddress(order.navn, order.adresse, order.postnr, order.city))))
         e.webCustomerReplaced = stored->name;
 
     if (shopDates) {

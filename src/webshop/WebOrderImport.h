@@ -8,12 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vardolin {
 
 class Database;
 class OrderEditor;
 class Prompter;
 class ScreenHost;
+struct WebOrder;
 
 // An item of the fee type (`vare` with varetype 3): every web order that has
 // no fee line gets one line of each.
@@ -82,6 +85,15 @@ QList<WorkLine> workLinesOfWebOrder(const QList<WebOrderLine>& lines);
 // order discount and the driving charge. Nothing when a number cannot be read.
 std::optional<double> webOrderTotal(const QList<WebOrderLine>& lines, const QString& orderDiscount,
                                     const QString& drivingCharge);
+
+// The most a web order's line may hold: more is no order anyone placed.
+inline constexpr int maxWebLineQuantity = 100'000;
+
+// Why a web order cannot be taken in, as the user is told (naming the
+// order, and the field or the line at fault); nothing when it can. A value
+// longer than the column it is saved to, or a line whose quantity or price
+// lies outside what a line takes, would fail or be bent on the save.
+std::optional<QString> webOrderTakeInProblem(const WebOrder& order, const QList<WebOrderLine>& lines);
 
 // The stored customer a web order's customer number (its phone) already
 // belongs to: the first by `id`, as the save finds it.

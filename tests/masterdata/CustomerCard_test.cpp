@@ -7,6 +7,8 @@
 
 #include <QSqlQuery>
 
+#include <memory>
+
 using namespace vardolin;
 using namespace vardolin::test;
 
@@ -115,13 +117,17 @@ TEST_F(CustomerCardTest, SaveUpdatesTheRowTheCardWasFilledFrom)
     EXPECT_EQ(column(second, "custnr"), "20304050");
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM cust")).toInt(), 3);
 
-    // A card that was not filled from a row updates the first row with its number.
+    // A card that was not filled from a row writes nothing over a stored
+    // customer with its number: asked, the card shows that customer.
     card.loadedId.reset();
     card.number = QStringLiteral("20304050");
     card.name = QStringLiteral("Første rettet");
-    ASSERT_TRUE(service.save(OrderEditMode::NewOrder));
+    prompter.clear();
+    prompter.answer({true});
+    EXPECT_FALSE(service.save(OrderEditMode::NewOrder));
     EXPECT_EQ(card.loadedId, first);
-    EXPECT_EQ(column(first, "navn"), "Første rettet");
+    EXPECT_EQ(card.name, "Første");
+    EXPECT_EQ(column(first, "navn"), "Første");
     EXPECT_EQ(column(second, "navn"), "Anden rettet");
 }
 
@@ -174,16 +180,18 @@ TEST_F(CustomerCardTest, SavedUnderAnotherNumberTheLoadedCustomersHiddenValuesSt
     EXPECT_EQ(card.cvr, "");
     EXPECT_EQ(column(a, "tlf"), "111");
 
-    // Another customer's number: that customer keeps its own hidden values,
-    // and the card carries them from then on.
+    // Another customer's number: that customer is loaded with its own
+    // values, nothing of A written over it.
     ASSERT_TRUE(service.takePickedCustomer(a));
     card.number = QStringLiteral("2");
-    ASSERT_TRUE(service.save(OrderEditMode::NewOrder));
+    prompter.answer({true});
+    EXPECT_FALSE(service.save(OrderEditMode::NewOrder));
     EXPECT_EQ(card.loadedId, b);
-    EXPECT_EQ(column(b, "navn"), "A");
+    EXPECT_EQ(column(b, "navn"), "B");
     EXPECT_EQ(column(b, "tlf"), "444");
     EXPECT_EQ(column(b, "email"), "b@x.dk");
     EXPECT_EQ(column(b, "cvr"), "DK2");
+    EXPECT_EQ(card.name, "B");
     EXPECT_EQ(card.phone, "444");
     EXPECT_EQ(card.cvr, "DK2");
     EXPECT_EQ(column(a, "cvr"), "DK1");
@@ -192,6 +200,79 @@ TEST_F(CustomerCardTest, SavedUnderAnotherNumberTheLoadedCustomersHiddenValuesSt
     card.email = QStringLiteral("ny@x.dk");
     ASSERT_TRUE(service.save(OrderEditMode::NewOrder));
     EXPECT_EQ(column(b, "email"), "ny@x.dk");
+}
+
+// The first field of the card holds the customer number, and it can be
+// typed over with another stored customer's number. "Gem" then never writes
+// the customer shown over that other customer: it asks, naming both, and
+// either shows the other customer or leaves the card as it is.
+TEST_F(CustomerCardTest, AnotherStoredCustomersNumberIsAskedAboutAndNothingIsWrittenOverIt)
+{
+    const qint64 a = addCustomer(db(), {.custnr = "20304050", .name = "Hansen Fest", .address = "Vej 1",
+                                        .postnr = "5000", .town = "Odense C", .email = "hansen@x.dk"});
+    const qint64 b = addCustomer(db(), {.custnr = "29384756", .name = "Aarhus Konferencecenter A/S",
+                                        .address = "Åboulevarden 70", .postnr = "8000", .town = "Aarhus C",
+                                        .email = "booking@akc.dk"});
+    db().exec(QStringLiteral("UPDATE cust SET fakmail = 'faktura@akc.dk', ktype = 'Erhvervskunde' WHERE id = ?"), {b});
+    const auto row = [this](qint64 id) {
+        return db().scalar(QStringLiteral("SELECT CONCAT_WS('|', custnr, navn, adresse, postnr, postby, email, "
+                                          "fakmail, ktype) FROM cust WHERE id = ?"),
+                           {id})
+            .toString();
+    };
+    const QString aBefore = row(a);
+    const QString bBefore = row(b);
+    struct Case {
+        const char* name;
+        bool show;
+    };
+    for (const Case& c : {Case{"no: the card stays", false}, Case{"yes: the card shows the other", true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(service.takePickedCustomer(a));
+        contact = {{}, QStringLiteral("Jens"), QStringLiteral("j@x.dk"), QStringLiteral("11")};
+        card.invoiceEmail = QStringLiteral("bogholderi@hansen.dk");
+        card.number = QStringLiteral(" 29384756 ");
+        prompter.clear();
+        prompter.answer({c.show});
+
+        EXPECT_FALSE(service.save(OrderEditMode::NewOrder));
+
+        ASSERT_EQ(prompter.shown().size(), 1);
+        const QString question = prompter.shown().front().text;
+        EXPECT_TRUE(question.contains(QStringLiteral("Aarhus Konferencecenter A/S, Åboulevarden 70, 8000 Aarhus C")))
+            << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("Hansen Fest"))) << question.toStdString();
+        EXPECT_EQ(row(a), aBefore);
+        EXPECT_EQ(row(b), bBefore);
+        EXPECT_EQ(card.loadedId, c.show ? b : a);
+        EXPECT_EQ(card.name, c.show ? "Aarhus Konferencecenter A/S" : "Hansen Fest");
+        EXPECT_EQ(order.rowId, QString::number(c.show ? b : a));
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM cust")).toInt(), 2);
+}
+
+// The card was filled from a customer whom another workstation then
+// changed: "Gem" writes what the user changed here, and leaves the rest as
+// the other workstation stored it.
+TEST_F(CustomerCardTest, SaveWritesOnlyWhatWasChangedOnTheCard)
+{
+    const qint64 a = addCustomer(db(), {.custnr = "20304050", .name = "Hansen Fest", .address = "Vej 1",
+                                        .postnr = "5000", .town = "Odense C", .email = "hansen@x.dk"});
+    ASSERT_TRUE(service.takePickedCustomer(a));
+    std::unique_ptr<Database> otherWorkstation = testDb_.connect();
+    otherWorkstation->exec(QStringLiteral("UPDATE cust SET adresse = 'Ny Vej 9', email = 'ny@x.dk', "
+                                          "fakmail = 'bogholderi@x.dk' WHERE id = ?"),
+                           {a});
+
+    card.name = QStringLiteral("Hansen Fest ApS");
+    contact = {{}, QStringLiteral("Jens"), QStringLiteral("j@x.dk"), QStringLiteral("11")};
+    ASSERT_TRUE(service.save(OrderEditMode::NewOrder));
+
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CONCAT_WS('|', navn, adresse, email, fakmail, postnr) FROM cust "
+                                         "WHERE id = ?"),
+                          {a})
+                  .toString(),
+              QStringLiteral("Hansen Fest ApS|Ny Vej 9|ny@x.dk|bogholderi@x.dk|5000"));
 }
 
 TEST_F(CustomerCardTest, TheDrivingPriceFollowsModeToggleAndPostCodeRows)

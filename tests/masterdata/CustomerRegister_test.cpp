@@ -95,6 +95,16 @@ TEST_F(CustomerRegisterTest, ADiscountThatIsNoNumberIsRefusedAndNothingIsWritten
     EXPECT_EQ(column("custnr", id).toString(), "111");
 }
 
+// A customer the editor would save, but for its discount `typed`.
+CustomerEditorData customerWithDiscount(const char* typed)
+{
+    CustomerEditorData data;
+    data.number = QStringLiteral("111");
+    data.name = QStringLiteral("Rabat");
+    data.discount = QString::fromUtf8(typed);
+    return data;
+}
+
 // The editor stores a discount its orders' total must read ("R/T. "): it
 // takes what the total's reader takes and refuses what that refuses.
 TEST(CustomerDiscount, TheEditorTakesWhatTheOrderTotalReads)
@@ -111,15 +121,38 @@ TEST(CustomerDiscount, TheEditorTakesWhatTheOrderTotalReads)
     const auto textById = [](int number) { return QString::number(number); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        CustomerEditorData data;
-        data.number = QStringLiteral("111");
-        data.name = QStringLiteral("Rabat");
-        data.discount = QString::fromUtf8(c.typed);
+        const CustomerEditorData data = customerWithDiscount(c.typed);
         EXPECT_EQ(readDiscount(data.discount).has_value(), c.readable);
         const std::optional<QString> problem = customerEditorProblem(data, textById);
         EXPECT_EQ(!problem.has_value(), c.readable);
         if (problem)
             EXPECT_EQ(*problem, "R/T skal være et beløb eller en procent, f.eks. \"-250\" eller \"-10%\".");
+    }
+}
+
+// A customer's discount is a percentage from -100 to 100 or an amount in
+// the amount fields' range, never a minus zero: each refusal names "R/T".
+TEST(CustomerDiscount, TheEditorKeepsTheDiscountsRange)
+{
+    struct Case {
+        const char* typed;
+        const char* problem; // empty: taken
+    };
+    const Case cases[] = {
+        {"-0", "\"R/T\" kan ikke være minus nul: skriv 0."},
+        {"-0%", "\"R/T\" kan ikke være minus nul: skriv 0."},
+        {"-200%", "\"R/T\" skal være en procent fra -100 til 100: \"-200%\" kan ikke bruges."},
+        {"99999999999999999999", "\"R/T\" skal være et beløb fra -9.999.999,99 til 9.999.999,99: "
+                                 "\"99999999999999999999\" kan ikke bruges."},
+        {"-100%", ""},
+        {"-9.999.999,99", ""},
+        {"-216", ""},
+    };
+    const auto textById = [](int number) { return QString::number(number); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(customerEditorProblem(customerWithDiscount(c.typed), textById).value_or(QString()),
+                  QString::fromUtf8(c.problem));
     }
 }
 

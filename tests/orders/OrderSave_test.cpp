@@ -202,7 +202,17 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   OrderEditMode::NewOrder, {}, 271, true},
         CheckCase{"CardNameAfterThePickOfACreditNote", false, [](OrderEntry& e) { e.card.name.clear(); },
-                  OrderEditMode::NewCredit, {}, 226, true}),
+                  OrderEditMode::NewCredit, {}, 226, true},
+        CheckCase{"OrderDiscountOutOfRange", false,
+                  [](OrderEntry& e) { e.head.customer.discount = QStringLiteral("-200%"); }, OrderEditMode::EditOrder,
+                  QStringLiteral("\"R/T.\" skal være en procent fra -100 til 100: \"-200%\" kan ikke bruges."), 0,
+                  false},
+        CheckCase{"OrderDiscountBeyondTheAmountFields", false,
+                  [](OrderEntry& e) { e.head.customer.discount = QStringLiteral("9999999999"); },
+                  OrderEditMode::NewOrder,
+                  QStringLiteral("\"R/T.\" skal være et beløb fra -9.999.999,99 til 9.999.999,99: \"9999999999\" kan "
+                                 "ikke bruges."),
+                  0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OrderSaveTest, AClosedEmployeePickSavesNothingAndSaysNothing)
@@ -419,11 +429,14 @@ TEST_F(OrderSaveTest, TheCustomerRowIsTheOneTheOrderWasFilledFrom)
         std::optional<qint64> loadedId;
         QString number;
         qint64 expected; // 0: a new row
+        // The card is written to the row: the screen was filled from it.
+        // A row found again by the number gives its counter alone.
+        bool written = true;
     };
     const Case cases[] = {
         {"row of the order", QString::number(second), customerId, QStringLiteral("20456789"), second},
         {"row of the card", QString(), second, QStringLiteral("20456789"), second},
-        {"first with the number", QString(), std::nullopt, QStringLiteral("20456789"), customerId},
+        {"first with the number", QString(), std::nullopt, QStringLiteral("20456789"), customerId, false},
         {"row of another number", QString::number(second), second, QStringLiteral("30111222"), 0},
     };
     for (const Case& c : cases) {
@@ -435,18 +448,62 @@ TEST_F(OrderSaveTest, TheCustomerRowIsTheOneTheOrderWasFilledFrom)
         entry.card.name = QStringLiteral("Navn %1").arg(c.name);
         addLine(QStringLiteral("10-100"), QStringLiteral("1"));
         const int customers = count(QStringLiteral("SELECT COUNT(*) FROM cust"));
+        const QString nameBefore =
+            db().scalar(QStringLiteral("SELECT navn FROM cust WHERE id = ?"), {c.expected}).toString();
         ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
         const qint64 id = c.expected
             ? c.expected
             : db().scalar(QStringLiteral("SELECT MAX(id) FROM cust")).toLongLong();
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM cust")), customers + (c.expected ? 0 : 1));
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT navn FROM cust WHERE id = ?"), {id}).toString(),
-                  entry.card.name);
+                  c.written ? entry.card.name : nameBefore);
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT unr FROM cust WHERE id = ?"), {id}).toInt(),
                   head(QStringLiteral("unr"), state.documentNumberOnScreen).toInt());
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT unr FROM cust WHERE id = ?"), {second}).toInt(), 11);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT unr FROM cust WHERE id = ?"), {customerId}).toInt(), 5);
+}
+
+// The customer keeps its discount as a number and its kind apart (`procent`
+// 1 a percentage): a discount typed on the order is saved with its kind, so
+// an amount never comes back as a percentage, nor a percentage as an amount.
+TEST_F(OrderSaveTest, TheCustomersDiscountIsSavedWithItsKind)
+{
+    struct Case {
+        const char* typed;
+        int storedPercent; // the customer's kind before the save
+        const char* rt;
+        int percent;
+    };
+    const Case cases[] = {
+        {"-216", 1, "-216", 0},
+        {"-216,50", 1, "-216,50", 0},
+        {"-10%", 0, "-10", 1},
+        {"5%", 1, "5", 1},
+        {"", 1, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        db().exec(QStringLiteral("UPDATE cust SET rt = '-10', procent = ? WHERE id = ?"),
+                  {c.storedPercent, customerId});
+        fill(OrderEditMode::NewOrder);
+        entry.head.customer.discount = QString::fromUtf8(c.typed);
+        // The look-up below showed the screen without work lines.
+        state.shownWorkLineIds.reset();
+        addLine(QStringLiteral("10-100"), QStringLiteral("1"));
+        ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+
+        QSqlQuery row = db().exec(QStringLiteral("SELECT rt, procent FROM cust WHERE id = ?"), {customerId});
+        ASSERT_TRUE(row.next());
+        EXPECT_EQ(row.value(0).toString(), QString::fromUtf8(c.rt));
+        EXPECT_EQ(row.value(1).toInt(), c.percent);
+        // The customer's next order opens with the discount as it was typed.
+        entry.head.customer.rowId.clear();
+        entry.head.customer.contact.clear();
+        entry.head.customer.number = QStringLiteral("20456789");
+        editor.customerNumberLeft();
+        EXPECT_EQ(entry.head.customer.discount, QString::fromUtf8(c.typed));
+    }
 }
 
 // ---- One transaction ------------------------------------------------------

@@ -258,3 +258,38 @@ TEST_F(TwoWorkstations, DepartmentsSwitchedAtAnotherWorkstationReachTheNextDocum
 }
 
 } // namespace
+
+namespace {
+
+// An order opened on one workstation while another changes its customer:
+// the order's save writes to the customer only what was changed on its
+// screen, and never rolls back what the other workstation stored.
+TEST_F(TwoWorkstations, AnOrdersSaveWritesToItsCustomerOnlyWhatWasChangedOnItsScreen)
+{
+    const QString number = first.saveNewOrder(twoLines);
+    ASSERT_FALSE(number.isEmpty());
+    const auto customer = [this] {
+        return db().scalar(QStringLiteral("SELECT CONCAT_WS('|', navn, adresse, email, fakmail, rt, procent, Price1, "
+                                          "info) FROM cust WHERE custnr = '20456789'"))
+            .toString();
+    };
+
+    ASSERT_TRUE(first.open(number));
+    second.db->exec(QStringLiteral("UPDATE cust SET adresse = 'Ny Vej 9', email = 'ny@hansen.dk', "
+                                   "fakmail = 'bogholderi@hansen.dk', rt = '-5', procent = 0, Price1 = '3', "
+                                   "info = 'Ring før levering' WHERE custnr = '20456789'"));
+    first.entry.head.occasion = QStringLiteral("Sølvbryllup");
+    ASSERT_EQ(first.save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(customer(),
+              QStringLiteral("Hansen|Ny Vej 9|ny@hansen.dk|bogholderi@hansen.dk|-5|0|3|Ring før levering"));
+
+    // What the user changes on the order is the customer's too.
+    ASSERT_TRUE(first.open(number));
+    first.entry.card.address = QStringLiteral("Tredje Vej 1");
+    first.entry.head.customer.discount = QStringLiteral("-10%");
+    ASSERT_EQ(first.save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(customer(), QStringLiteral("Hansen|Tredje Vej 1|ny@hansen.dk|bogholderi@hansen.dk|-10|1|3|"
+                                         "Ring før levering"));
+}
+
+} // namespace

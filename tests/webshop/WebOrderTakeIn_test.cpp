@@ -11,6 +11,7 @@
 #include "shell/Numbers.h"
 #include "webshop/WebOrderImport.h"
 
+#include <functional>
 #include <memory>
 
 using namespace vardolin;
@@ -174,6 +175,53 @@ TEST_F(SampleWebOrderTakeIn, AnotherCustomersCardTakesTheShopsDetailsOnAYes)
     // What the shop has no field for stays the customer's.
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT mobil FROM cust WHERE custnr = '40112233'")).toString(),
               QStringLiteral("40112233"));
+}
+
+// After a "Nej" the saved order is still Sofie's on Søren's number: opening
+// and saving it, whatever is changed on it, leaves Søren's card as it is.
+TEST_F(SampleWebOrderTakeIn, EditingTheOrderAfterANoLeavesTheOtherCustomersCardAsItIs)
+{
+    takeInSofiesOrder(false);
+    const QString number = state.documentNumberOnScreen;
+    const auto soren = [this] {
+        return db().scalar(QStringLiteral("SELECT CONCAT_WS('|', navn, adresse, postnr, postby, email, fakmail, rt, "
+                                          "procent, Price1, betaling, info) FROM cust WHERE custnr = '40112233'"))
+            .toString();
+    };
+    const QString before = soren();
+    ASSERT_TRUE(before.startsWith(QStringLiteral("Søren Østergaard|Æblehaven 3|8320|Mårslet|soren@oestergaard.dk")))
+        << before.toStdString();
+    struct Case {
+        const char* name;
+        std::function<void(OrderEntry&)> change;
+        QString occasion;
+    };
+    const Case cases[] = {
+        {"the occasion alone", [](OrderEntry&) {}, QStringLiteral("Fødselsdag")},
+        {"the order's address and discount",
+         [](OrderEntry& e) {
+             e.card.address = QStringLiteral("Åboulevarden 14");
+             e.head.customer.discount = QStringLiteral("-50");
+         },
+         QStringLiteral("Fødselsdag 2")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        ASSERT_TRUE(editor.openSavedDocument(headId(number)));
+        EXPECT_EQ(entry.card.name, QStringLiteral("Sofie Østergaard"));
+        entry.head.occasion = c.occasion;
+        c.change(entry);
+        ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT anledning FROM mainordre WHERE ordrenr = ?"), {number}).toString(),
+                  c.occasion);
+        EXPECT_EQ(soren(), before);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CONCAT_WS('|', navn, Oadresse) FROM mainordre WHERE ordrenr = ?"),
+                          {number})
+                  .toString(),
+              QStringLiteral("Sofie Østergaard|Åboulevarden 14"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM cust WHERE custnr = '40112233'")).toInt(), 1);
 }
 
 TEST_F(SampleWebOrderTakeIn, TheSampleWebOrdersAgreeWithWhatTheirDocumentsBill)
@@ -346,6 +394,61 @@ TEST_F(OwnWebOrderTakeIn, ACustomerAnotherWorkstationWroteMeanwhileKeepsItsCard)
                   c.tlf + QStringLiteral("|Sofie Østergaard|Havnegade 3|4000|Roskilde"));
         EXPECT_EQ(customerKeys(), customersBefore);
         expectNothingLost(linesBefore, customersBefore);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What the save could not store is refused at the take-in, in Danish,
+// naming the web order and the field or line: a value longer than its
+// column, a line with an absurd quantity or price. Nothing is taken in.
+TEST_F(OwnWebOrderTakeIn, AWebOrderTheSaveCouldNotStoreIsRefusedAtTheTakeIn)
+{
+    // The shop's own columns may be wider than the program's.
+    shop().exec(QStringLiteral("ALTER TABLE ordre MODIFY navn VARCHAR(400)"));
+    struct Case {
+        const char* name;
+        std::function<void(int ordrenr)> spoil;
+        QString problem; // after "Webordre N kan ikke tages ind: "
+    };
+    const Case cases[] = {
+        {"a name longer than its column",
+         [this](int n) {
+             shop().exec(QStringLiteral("UPDATE ordre SET navn = ? WHERE ordrenr = ?"),
+                         {QString(151, QChar(u'Ø')), n});
+         },
+         QStringLiteral("\"Navn\" har 151 tegn, men der er kun plads til 150. Ret den i webshoppen.")},
+        {"an absurd quantity",
+         [this](int n) { shop().exec(QStringLiteral("UPDATE bestilt SET stk = 2000000 WHERE ordrenr = ?"), {n}); },
+         QStringLiteral("linje 2 (Polstret stol) har antal 2000000; en linje kan have fra 0 til 100000.")},
+        {"a negative quantity",
+         [this](int n) { shop().exec(QStringLiteral("UPDATE bestilt SET stk = -5 WHERE ordrenr = ?"), {n}); },
+         QStringLiteral("linje 2 (Polstret stol) har antal -5; en linje kan have fra 0 til 100000.")},
+        {"an absurd price",
+         [this](int n) {
+             shop().exec(QStringLiteral("UPDATE bestilt SET varepris = 99999999 WHERE ordrenr = ?"), {n});
+         },
+         QStringLiteral("linje 2 (Polstret stol) har prisen 99.999.999,00; en pris kan være fra -9.999.999,99 til "
+                        "9.999.999,99.")},
+    };
+    int ordrenr = 800;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        addChairOrder(++ordrenr, QStringLiteral("20456789"), 1765.00);
+        c.spoil(ordrenr);
+        prompter.clear();
+
+        EXPECT_FALSE(import.import(shop(), ordrenr, false));
+
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(prompter.shown().front().text,
+                  QStringLiteral("Webordre %1 kan ikke tages ind: ").arg(ordrenr) + c.problem);
+        EXPECT_FALSE(state.webOrderOnScreen);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM mainordre WHERE weborder = '1'")).toInt(), 0);
+        EXPECT_EQ(shop().scalar(QStringLiteral("SELECT overfort FROM ordre WHERE ordrenr = ?"), {ordrenr}).toString(),
+                  QStringLiteral("n"));
     }
 }
 
