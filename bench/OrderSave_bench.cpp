@@ -557,6 +557,17 @@ bool sameMove(const std::map<QString, std::vector<double>>& from, const std::map
     return true;
 }
 
+// What tells the save's result from the floor's; empty when nothing does.
+QString difference(const SaveResult& saved, const SaveResult& floor)
+{
+    if (saved == floor)
+        return {};
+    return QStringLiteral("the floor's result differs from the save's: ")
+        + (saved.head != floor.head ? QStringLiteral("head ") : QString())
+        + (saved.lines != floor.lines ? QStringLiteral("lines ") : QString())
+        + (saved.holdings != floor.holdings ? QStringLiteral("stock or forecast") : QString());
+}
+
 void BM_Save200Lines(benchmark::State& state)
 {
     Workstation station(QStringLiteral("BENCH-SAVE"));
@@ -603,15 +614,8 @@ void BM_Save200Lines(benchmark::State& state)
             compared = true;
             const SaveResult saved =
                 saveResult(station.db(), station.state().documentNumberOnScreen, lineItems);
-            if (!(saved == floorResult)) {
-                state.SkipWithError(qPrintable(QStringLiteral("the floor's result differs from the save's: ")
-                                               + (saved.head != floorResult.head ? QStringLiteral("head ")
-                                                                                 : QString())
-                                               + (saved.lines != floorResult.lines ? QStringLiteral("lines ")
-                                                                                   : QString())
-                                               + (saved.holdings != floorResult.holdings
-                                                      ? QStringLiteral("stock or forecast")
-                                                      : QString())));
+            if (const QString differs = difference(saved, floorResult); !differs.isEmpty()) {
+                state.SkipWithError(qPrintable(differs));
                 break;
             }
         }
@@ -918,8 +922,8 @@ void BM_Gem(benchmark::State& state)
         if (!compared) {
             compared = true;
             const SaveResult saved = saveResult(db, appState.documentNumberOnScreen, lineItems);
-            if (!(saved == floorResult)) {
-                state.SkipWithError("the floor's result differs from the save's");
+            if (const QString differs = difference(saved, floorResult); !differs.isEmpty()) {
+                state.SkipWithError(qPrintable(differs));
                 break;
             }
         }
