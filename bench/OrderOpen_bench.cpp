@@ -4,18 +4,20 @@
 // and twelve rentals) and its driving line, added for the run and removed
 // afterwards.
 //
-// - Open/300_lines: from the open until the order screen holds the order
-//   (the real order screen, its fields and its line list filled), against
-//   its floor measured in the same run: the same rows read and the
-//   same work lines written by plain SQL sent through the client library,
-//   one transaction reading the head (locked shared), the customer and the
-//   item groups, deleting the workstation's work lines and copying the
-//   order's lines into them with one INSERT ... SELECT, then the work lines
-//   read back as the lines view reads them. The floor writes the work lines
-//   of a workstation of its own; after the first run both sets of work
-//   lines are compared, so the floor is known to make the same result.
-//   The screen's layout and painting that follow are timed on their own
-//   ("paint_ms"): the floor shows nothing.
+// - Open/300_lines: from the double click until the order screen shows the
+//   order, laid out and painted (the real order screen, its fields and its
+//   line list filled), against its floor measured alternately in the same
+//   run: the same rows read and the same work lines written by plain SQL
+//   sent through the client library, one transaction reading the head
+//   (locked shared), the customer and the item groups, deleting the
+//   workstation's work lines and copying the order's lines into them with
+//   one INSERT ... SELECT, then the work lines read back as the lines view
+//   reads them, put into a plain table of the line list's columns and
+//   painted. The floor writes the work lines of a workstation of its own;
+//   after the first run both sets of work lines are compared, so the floor
+//   is known to make the same result. Of the program's time, the layout
+//   and painting after the open are shown on their own ("paint_ms"), and
+//   the statements it sends ("statements").
 
 #include "ordermodel/OrderColumns.h"
 #include "orders/OrderEditor.h"
@@ -23,6 +25,7 @@
 #include "shell/AppState.h"
 #include "shell/Database.h"
 #include "shell/MainWindow.h"
+#include "shell/Numbers.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchMain.h"
 #include "support/BenchPrompter.h"
@@ -37,6 +40,9 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTableWidget>
+
+#include <array>
 
 #include <vector>
 
@@ -124,29 +130,68 @@ void BM_Open300Lines(benchmark::State& state)
     QApplication::processEvents();
 
     bench::OpenFloor floor(*db, headId, orderNumber, floorStation);
+    // The floor's screen: the work lines it reads back in a plain table of
+    // the line list's seven columns (text, item, name, quantity, price,
+    // discount, the line's amount), in a window the size of the program's,
+    // laid out and painted as the program's screen is.
+    QTableWidget floorTable(0, 7);
+    floorTable.resize(1200, 800);
+    floorTable.show();
+    QApplication::processEvents();
+    const QStringList lineColumns = columnNames(workLineColumns);
+    const auto at = [&](const char* name) { return int(lineColumns.indexOf(QLatin1String(name))); };
+    const int item = at("vnr"), name = at("vnavn"), quantity = at("antal"), price = at("price1"), discount = at("rt");
+    const auto paintedFloor = [&] {
+        QList<std::array<QString, 7>> rows;
+        const bool ran = floor.run([&](MYSQL_ROW fields, const unsigned long* lengths, unsigned int) {
+            const auto text = [&](int i) {
+                return fields[i] ? QString::fromUtf8(fields[i], qsizetype(lengths[i])) : QString();
+            };
+            const QString amount = text(quantity);
+            const QString each = text(price);
+            rows.append({QString(), text(item), text(name), amount, each, text(discount),
+                         formatAmount(parseAmount(amount).value_or(0) * parseAmount(each).value_or(0))});
+        });
+        floorTable.setRowCount(int(rows.size()));
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < 7; ++c)
+                floorTable.setItem(r, c, new QTableWidgetItem(rows[r][c]));
+        }
+        QApplication::processEvents(); // laid out and painted
+        return ran;
+    };
+
     bench::FloorRatio figures;
     std::vector<double> paint;
+    qint64 statements = 0;
     bool compared = false;
     for (auto _ : state) {
         state.PauseTiming();
-        // Opened from the list: the order screen is not shown yet.
+        // Opened from the list: the order screen is not shown yet; the
+        // floor's table is empty again.
         window.hideAllPanels();
+        floorTable.setRowCount(0);
         QApplication::processEvents();
+        const qint64 before = bench::questionsAsked(*db);
         state.ResumeTiming();
         bool opened = false;
-        figures.timeAction([&] { opened = orders.editor().openSavedDocument(headId); });
         QElapsedTimer painting;
-        painting.start();
-        QApplication::processEvents(); // laid out and painted
+        // From the double click until the order screen shows the lines.
+        figures.timeAction([&] {
+            opened = orders.editor().openSavedDocument(headId);
+            painting.start();
+            QApplication::processEvents(); // laid out and painted
+        });
         paint.push_back(painting.nsecsElapsed() / 1e6);
         state.PauseTiming();
+        statements = bench::questionsAsked(*db) - before - 1; // the SHOW counts once
         if (!opened || window.visibleScreen() != Screen::OrderEditor) {
             state.SkipWithError(qPrintable(QStringLiteral("the order did not open: ") + prompter.firstMessage));
             break;
         }
         bool floorRan = false;
-        figures.timeFloor([&] { floorRan = floor.run(); });
-        if (!floorRan) {
+        figures.timeFloor([&] { floorRan = paintedFloor(); });
+        if (!floorRan || floorTable.rowCount() == 0) {
             state.SkipWithError("the floor failed");
             break;
         }
@@ -159,6 +204,7 @@ void BM_Open300Lines(benchmark::State& state)
         }
         state.ResumeTiming();
     }
+    state.counters["statements"] = double(statements);
     state.counters["lines"] = db->scalar(QStringLiteral("SELECT COUNT(*) FROM gemvare WHERE pcnr = ?"),
                                          {appState.workstationId})
                                   .toDouble();

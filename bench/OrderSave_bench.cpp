@@ -39,6 +39,9 @@
 #include "orders/OrderListModule.h"
 #include "orders/OrderListScreen.h"
 #include "orders/OrderSave.h"
+#include "documents/PrintDialog.h"
+#include "documents/PrintOrder.h"
+#include "shell/PrintLinks.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/Database.h"
@@ -54,6 +57,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QSqlQuery>
@@ -549,6 +557,17 @@ bool sameMove(const std::map<QString, std::vector<double>>& from, const std::map
     return true;
 }
 
+// What tells the save's result from the floor's; empty when nothing does.
+QString difference(const SaveResult& saved, const SaveResult& floor)
+{
+    if (saved == floor)
+        return {};
+    return QStringLiteral("the floor's result differs from the save's: ")
+        + (saved.head != floor.head ? QStringLiteral("head ") : QString())
+        + (saved.lines != floor.lines ? QStringLiteral("lines ") : QString())
+        + (saved.holdings != floor.holdings ? QStringLiteral("stock or forecast") : QString());
+}
+
 void BM_Save200Lines(benchmark::State& state)
 {
     Workstation station(QStringLiteral("BENCH-SAVE"));
@@ -595,15 +614,8 @@ void BM_Save200Lines(benchmark::State& state)
             compared = true;
             const SaveResult saved =
                 saveResult(station.db(), station.state().documentNumberOnScreen, lineItems);
-            if (!(saved == floorResult)) {
-                state.SkipWithError(qPrintable(QStringLiteral("the floor's result differs from the save's: ")
-                                               + (saved.head != floorResult.head ? QStringLiteral("head ")
-                                                                                 : QString())
-                                               + (saved.lines != floorResult.lines ? QStringLiteral("lines ")
-                                                                                   : QString())
-                                               + (saved.holdings != floorResult.holdings
-                                                      ? QStringLiteral("stock or forecast")
-                                                      : QString())));
+            if (const QString differs = difference(saved, floorResult); !differs.isEmpty()) {
+                state.SkipWithError(qPrintable(differs));
                 break;
             }
         }
@@ -681,6 +693,249 @@ void BM_SaveToList(benchmark::State& state)
     state.counters["listed_rows"] = list.screen()->model()->rowCount();
     state.counters["list_after_commit_ms"] = bench::FloorRatio::median(afterCommit);
     figures.report(state, "save_to_list");
+}
+
+// "Gem" as the program runs it, to the print dialog: the save's follow-up
+// puts the saved row into the list on screen and starts the print, which
+// reads what its dialog shows and shows it.
+class GemFollowUp final : public OrderSaveFollowUp,
+                          public OrderListLink,
+                          public EmployeePickLink,
+                          public PrintDialogsLink {
+public:
+    GemFollowUp(Database& db, AppState& state, Prompter& prompter, MainWindow& window, OrderListModule& list)
+        : window_(window)
+        , list_(list)
+        , dialog_(db, state, prompter, &window)
+        , print_(db, state, prompter, danishTexts(), state.programFolderPath,
+                 PrintOrderAction::Links{this, this, this, &handOffs_, &output_, nullptr})
+    {
+        dialog_.installEventFilter(&painted_);
+    }
+
+    void showOrderList(bool quotes) override
+    {
+        listAt = painted_.clicked ? painted_.clicked->nsecsElapsed() / 1e6 : -1;
+        list_.showOrderList(quotes);
+    }
+    void printOrder(qint64 orderId) override
+    {
+        printAt = painted_.clicked ? painted_.clicked->nsecsElapsed() / 1e6 : -1;
+        print_.runForSaved(orderId);
+    }
+    // When the save handed over to the list and to the print, from the click.
+    double listAt = -1;
+    double printAt = -1;
+
+    qint64 selectedDocumentId() override { return list_.selectedDocumentId(); }
+    bool orderScreenShowing() override { return window_.visibleScreen() == Screen::OrderEditor; }
+    // After the dialog the program fills the list again: not timed here.
+    void refreshOrderList() override {}
+    std::optional<PickedEmployee> pickEmployee() override { return std::nullopt; }
+    void checkCustomer(qint64) override {}
+    PrintDialogResult runPrintDialog(const PrintDialogSetup& setup) override { return dialog_.run(setup); }
+
+    // The dialog's next showing is timed from `clicked`: paintedMs() is
+    // the time until it was painted (then it is closed), negative while it
+    // was not.
+    void watchFrom(const QElapsedTimer& clicked)
+    {
+        painted_.clicked = &clicked;
+        painted_.ms = -1;
+    }
+    double paintedMs() const { return painted_.ms; }
+    QSize dialogSize() const { return dialog_.sizeHint(); }
+
+private:
+    // Takes the time when the dialog has been painted, then closes it.
+    class PaintWatch final : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && ms < 0 && clicked) {
+                auto* dialog = static_cast<QDialog*>(watched);
+                // After the whole window's paint, which this event begins.
+                QTimer::singleShot(0, dialog, [this, dialog, from = clicked] {
+                    ms = from->nsecsElapsed() / 1e6;
+                    dialog->reject();
+                });
+                clicked = nullptr;
+            }
+            return false;
+        }
+        const QElapsedTimer* clicked = nullptr;
+        double ms = -1;
+    };
+
+    MainWindow& window_;
+    OrderListModule& list_;
+    PrintDialog dialog_;
+    PrintHandOffs handOffs_;
+    // Nothing is produced: the dialog is closed without a choice.
+    class NoOutput final : public DocumentOutput {
+    public:
+        QString printerProblem() override { return {}; }
+        bool produce(const ProducedDocument&, QString*) override { return true; }
+    } output_;
+    PaintWatch painted_;
+    PrintOrderAction print_;
+};
+
+// The floor of "Gem" to its dialog: the save's floor (Save/200_lines), then
+// what the list row and the dialog show read by two plain statements (the
+// head with its customer, the settings' counts and second printers), and a
+// plain dialog of the print dialog's size with the customer's lines and the
+// five documents' boxes, painted.
+class GemFloor {
+public:
+    GemFloor(Workstation& station, QWidget* parent)
+        : save_(station)
+        , connection_(forecastdetail::nativeConnection(station.db()))
+        , dialog_(parent)
+        , customer_(new QPlainTextEdit(&dialog_))
+    {
+        auto* layout = new QVBoxLayout(&dialog_);
+        layout->addWidget(customer_);
+        for (const char* box : {"Ordrebekræftelse", "Følgeseddel", "Faktura", "Kreditnota", "Pakkeseddel"})
+            layout->addWidget(new QCheckBox(QString::fromUtf8(box), &dialog_));
+    }
+
+    // The milliseconds it takes; its order number in `number`; 0 on an error.
+    double run(const SaveFloor::Order& order, QSize dialogSize, qint64& number)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const double saved = save_.run(order, number);
+        Q_UNUSED(saved);
+        if (number == 0)
+            return 0;
+        QStringList lines;
+        const bool read =
+            bench::streamRows(connection_,
+                              "SELECT m.ID, m.custnr, m.unr, m.navn, m.anledning, m.DeliveryDate, m.ReturnDate, "
+                              "m.status, m.total, m.Oadresse, m.Opostnr, m.Opostby, m.Omobil, c.adresse FROM "
+                              "mainordre m LEFT JOIN cust c ON c.custnr = m.custnr WHERE m.ordrenr = '"
+                                  + QByteArray::number(number) + "'",
+                              [&](MYSQL_ROW fields, const unsigned long* lengths, unsigned int) {
+                                  const auto text = [&](int i) {
+                                      return QString::fromUtf8(fields[i], qsizetype(lengths[i]));
+                                  };
+                                  lines << text(3) << text(9) << text(10) + QLatin1Char(' ') + text(11);
+                              })
+                == 1
+            && bench::streamRows(connection_, "SELECT ordud, folud, fakud, kredud, folge2, pak2 FROM setup "
+                                              "ORDER BY ID LIMIT 1")
+                == 1;
+        if (!read) {
+            number = 0;
+            return 0;
+        }
+        customer_->setPlainText(lines.join(QLatin1Char('\n')));
+        dialog_.resize(dialogSize);
+        dialog_.show();
+        QApplication::processEvents(); // laid out and painted
+        const double ms = timer.nsecsElapsed() / 1e6;
+        dialog_.hide();
+        return ms;
+    }
+
+    void undo(qint64 number) { save_.undo(number); }
+
+private:
+    SaveFloor save_;
+    MYSQL* connection_;
+    QDialog dialog_;
+    QPlainTextEdit* customer_;
+};
+
+void BM_Gem(benchmark::State& state)
+{
+    Workstation station(QStringLiteral("BENCH-GEM"));
+    Workstation floorStation(QStringLiteral("BENCH-GEM-FLOOR"));
+    Database& db = station.db();
+    AppState& appState = station.state();
+    appState.startUpDone = true;
+    appState.programFolderPath = QStringLiteral(VARDOLIN_SOURCE_DIR "/");
+    bench::BenchPrompter prompter;
+    MainWindow window(appState, prompter);
+    OrderEditorModule orders(db, appState, prompter, danishTexts(), window, window.commands());
+    OrderListModule list(db, appState, prompter, danishTexts(), window, window.commands(), orders);
+    GemFollowUp followUp(db, appState, prompter, window, list);
+    station.saver().setFollowUp(&followUp);
+    station.saver().setScreenHost(&window);
+    window.resize(1200, 800);
+    window.show();
+    list.showOrderList();
+    QApplication::processEvents();
+    GemFloor floor(floorStation, &window);
+
+    bench::FloorRatio figures;
+    QList<bool> sold;
+    const QStringList lineItems = twoHundredItems(sold);
+    const QSize dialogSize = followUp.dialogSize();
+    // The action's parts: the save to its commit, the list, the print to its
+    // dialog painted.
+    std::vector<double> saving, listing, printing;
+    qint64 statements = 0;
+    int customer = 5;
+    bool compared = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        customer = (customer + 29) % customers;
+        const int from = 30 + customer % 200;
+        // The floor first, on the same customer, period and lines, then
+        // taken back.
+        floorStation.newOrder(customer, from, lineItems, sold);
+        qint64 floorNumber = 0;
+        const double floorMs = floor.run({customer, from}, dialogSize, floorNumber);
+        if (floorNumber == 0) {
+            state.SkipWithError("the floor failed");
+            break;
+        }
+        figures.addFloor(floorMs);
+        SaveResult floorResult;
+        if (!compared)
+            floorResult = saveResult(db, QString::number(floorNumber), lineItems);
+        floor.undo(floorNumber);
+        // The order is entered on the order screen: the list is hidden.
+        window.hideAllPanels();
+        station.newOrder(customer, from, lineItems, sold);
+        QApplication::processEvents();
+        const qint64 before = bench::questionsAsked(db);
+        state.ResumeTiming();
+        QElapsedTimer clicked;
+        clicked.start();
+        followUp.watchFrom(clicked);
+        const OrderSaveOutcome outcome = station.save(); // returns once the dialog closed
+        state.PauseTiming();
+        statements = bench::questionsAsked(db) - before - 1;
+        const double ms = followUp.paintedMs();
+        if (outcome != OrderSaveOutcome::Saved || ms < 0 || window.visibleScreen() != Screen::OrderList) {
+            state.SkipWithError(qPrintable(QStringLiteral("the print dialog did not come: ")
+                                           + station.prompter().firstMessage + prompter.firstMessage));
+            break;
+        }
+        figures.addAction(ms);
+        saving.push_back(followUp.listAt);
+        listing.push_back(followUp.printAt - followUp.listAt);
+        printing.push_back(ms - followUp.printAt);
+        if (!compared) {
+            compared = true;
+            const SaveResult saved = saveResult(db, appState.documentNumberOnScreen, lineItems);
+            if (const QString differs = difference(saved, floorResult); !differs.isEmpty()) {
+                state.SkipWithError(qPrintable(differs));
+                break;
+            }
+        }
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = lineItems.size();
+    state.counters["statements"] = double(statements);
+    state.counters["listed_rows"] = list.screen()->model()->rowCount();
+    state.counters["save_ms"] = bench::FloorRatio::median(saving);
+    state.counters["list_ms"] = bench::FloorRatio::median(listing);
+    state.counters["print_ms"] = bench::FloorRatio::median(printing);
+    figures.report(state, "gem");
 }
 
 void BM_Edit200Lines(benchmark::State& state)
@@ -897,6 +1152,7 @@ const bench::NeedsWidgets needsWidgets;
 
 BENCHMARK(BM_Save200Lines)->Name("Save/200_lines")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_SaveToList)->Name("SaveToList/200_lines")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_Gem)->Name("Gem/200_lines")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_Edit200Lines)->Name("Edit/200_lines")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_Workstations)
     ->Name("Workstations/8x50")

@@ -74,6 +74,14 @@ public:
     // Runs it; false on an error.
     bool run()
     {
+        return run([](MYSQL_ROW, const unsigned long*, unsigned int) {});
+    }
+
+    // Runs it, handing each work line read back to `line(fields, lengths,
+    // count)` (the columns of workLineColumns); false on an error.
+    template <typename OnLine>
+    bool run(OnLine&& line)
+    {
         bool ok = runStatement(connection_, "START TRANSACTION");
         QByteArray customer;
         ok = ok && streamRows(connection_, head_, [&](MYSQL_ROW fields, const unsigned long* lengths,
@@ -88,7 +96,7 @@ public:
         ok = ok && runStatement(connection_, delete_);
         ok = ok && runStatement(connection_, copy_);
         ok = endTransaction(connection_, ok);
-        return ok && streamRows(connection_, workLines_) > 0;
+        return ok && streamRows(connection_, workLines_, line) > 0;
     }
 
 private:

@@ -259,8 +259,9 @@ void PrintDialog::prepare(const PrintDialogSetup& setup)
     }
     date_->setText(formatDate(today_()));
 
-    storedPrinters_ = {};
-    runAction(prompter_, [this] { storedPrinters_ = readSecondPrinters(db_); });
+    storedPrinters_ = setup.secondPrinters.value_or(SecondPrinters());
+    if (!setup.secondPrinters)
+        runAction(prompter_, [this] { storedPrinters_ = readSecondPrinters(db_); });
     const QStringList printers = printerNames_();
     fillPrinters(deliveryNotePrinter_, printers, storedPrinters_.deliveryNote);
     fillPrinters(packingSlipPrinter_, printers, storedPrinters_.packingSlip);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vardolin {
 
 class Database;
@@ -28,6 +30,14 @@ struct DocumentBox {
     int copies = 1;
 };
 
+// The second printers of the delivery note and the packing slip, kept in
+// `setup` (folge2, pak2).
+struct SecondPrinters {
+    QString deliveryNote;
+    QString packingSlip;
+    bool operator==(const SecondPrinters&) const = default;
+};
+
 // What a print action puts into the dialog before showing it.
 struct PrintDialogSetup {
     // The customer's name and address lines shown at the top.
@@ -40,6 +50,9 @@ struct PrintDialogSetup {
     // The template's file name; empty: the box keeps the name it holds
     // from the dialog's last use.
     QString templateName;
+    // The second printers, where the action read them with the settings
+    // row; else the dialog reads them.
+    std::optional<SecondPrinters> secondPrinters;
 };
 
 // What the dialog gives back.
@@ -82,14 +95,6 @@ QStringList templateFilesIn(const QString& programFolder, const QString& folder)
 // The standard template among `names` (the shipped layout's file name,
 // letter case aside), as the list spells it; empty when it is not there.
 QString standardTemplateIn(const QStringList& names);
-
-// The second printers of the delivery note and the packing slip, kept in
-// `setup` (folge2, pak2).
-struct SecondPrinters {
-    QString deliveryNote;
-    QString packingSlip;
-    bool operator==(const SecondPrinters&) const = default;
-};
 
 SecondPrinters readSecondPrinters(Database& db);
 // Writes each of the two that differs from what was read, in a statement of

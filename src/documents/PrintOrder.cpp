@@ -94,6 +94,7 @@ PrintDialogSetup printDialogSetupFor(const SavedOrder& order, const DataRow& set
     if (!order.mobile.trimmed().isEmpty())
         result.customerLines << order.mobile;
     result.templateName = order.templatePath;
+    result.secondPrinters = SecondPrinters{setup.text(QStringLiteral("folge2")), setup.text(QStringLiteral("pak2"))};
     return result;
 }
 
@@ -147,15 +148,17 @@ void PrintOrderAction::runUnguarded(std::optional<qint64> savedId)
         [this] { return links_.list->selectedDocumentId(); });
     if (orderId <= 0)
         return;
-    const std::optional<SavedOrder> order = readOrder(orderId);
+    std::optional<SavedOrder> order = readOrder(orderId);
     if (!order)
         return;
-    if (customerCheckDue(*order))
+    if (customerCheckDue(*order)) {
         links_.dialogs->checkCustomer(orderId);
+        // The check may have changed the order's address.
+        order = readOrder(orderId);
+    }
 
-    // The check may have changed the order's address.
-    const PrintDialogResult choice = links_.dialogs->runPrintDialog(
-        printDialogSetupFor(readOrder(orderId).value_or(SavedOrder()), printer_->readSetup()));
+    const PrintDialogResult choice =
+        links_.dialogs->runPrintDialog(printDialogSetupFor(order.value_or(SavedOrder()), printer_->readSetup()));
 
     if (choice.button == PrintButton::Mail) {
         if (mailDocuments(orderId, choice) == Step::End)

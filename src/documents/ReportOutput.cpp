@@ -309,10 +309,15 @@ CallEnd callPrintSystem(LibCups& cups, const PrintSystemWait& wait,
         QElapsedTimer clock;
         clock.start();
         QEventLoop loop;
+        // A print system on this computer answers within a few milliseconds:
+        // looked for every millisecond at first, so that its answer is not
+        // left waiting for the next look; after that every 50.
         QTimer poll;
-        poll.setInterval(50);
+        poll.setInterval(1);
         bool windowShown = false;
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (poll.interval() < 50 && clock.elapsed() >= 50)
+                poll.setInterval(50);
             if (call->isDone() || stoppedByUser || std::chrono::steady_clock::now() > call->deadline + grace)
                 loop.quit();
             else if (!windowShown && clock.elapsed() >= wait.showAfterMs)

@@ -13,9 +13,12 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -592,8 +595,130 @@ std::optional<OrderListRow> OrderLists::listedRow(OrderListKind kind, const QStr
     return rows.front();
 }
 
+namespace {
+
+// The weight the connection's collation (utf8mb4_swedish_ci) gives a
+// character: case and accents aside, "ü" and "ÿ" as "y", and "å", "æ" with
+// "ä", "ø" with "ö" after "z"; the space below the digits, the digits below
+// the letters. Nothing for a character this table does not hold (other
+// signs, letters of other alphabets, characters the collation passes over).
+std::optional<int> collationWeight(QChar c)
+{
+    static const std::array<signed char, 256> weights = [] {
+        std::array<signed char, 256> table{};
+        table.fill(-1);
+        table[' '] = 1;
+        for (int d = 0; d < 10; ++d)
+            table['0' + d] = char(10 + d);
+        for (int l = 0; l < 26; ++l) {
+            table['a' + l] = char(20 + l);
+            table['A' + l] = char(20 + l);
+        }
+        // Latin-1 letters weighing as `like` does.
+        const auto letter = [&](const char* latin1, char like) {
+            for (const char* c = latin1; *c; ++c)
+                table[static_cast<unsigned char>(*c)] = table[static_cast<unsigned char>(like)];
+        };
+        // The letters after "z", at their place there.
+        const auto after = [&](const char* latin1, int place) {
+            for (const char* c = latin1; *c; ++c)
+                table[static_cast<unsigned char>(*c)] = char(20 + 26 + place);
+        };
+        letter("\xE1\xE0\xE2\xE3\xC1\xC0\xC2\xC3", 'a');
+        letter("\xE7\xC7", 'c');
+        letter("\xE9\xE8\xEA\xEB\xC9\xC8\xCA\xCB", 'e');
+        letter("\xED\xEC\xEE\xEF\xCD\xCC\xCE\xCF", 'i');
+        letter("\xF1\xD1", 'n');
+        letter("\xF3\xF2\xF4\xF5\xD3\xD2\xD4\xD5", 'o');
+        letter("\xFA\xF9\xFB\xDA\xD9\xDB", 'u');
+        letter("\xFC\xDC\xFD\xDD\xFF", 'y');
+        after("\xE5\xC5", 0);
+        after("\xE6\xC6\xE4\xC4", 1);
+        after("\xF8\xD8\xF6\xD6", 2);
+        return table;
+    }();
+    if (c.unicode() > 0xFF || weights[c.unicode()] < 0)
+        return std::nullopt;
+    return weights[c.unicode()];
+}
+
+// How the collation orders two texts (negative, 0 or positive), trailing
+// spaces aside as the server pads them; nothing when that takes a character
+// collationWeight does not know. Equal characters weigh alike whatever they
+// are: only the first that differ are looked up.
+std::optional<int> collationCompare(const QString& a, const QString& b)
+{
+    qsizetype na = a.size();
+    qsizetype nb = b.size();
+    while (na > 0 && a.at(na - 1) == QLatin1Char(' '))
+        --na;
+    while (nb > 0 && b.at(nb - 1) == QLatin1Char(' '))
+        --nb;
+    qsizetype i = 0;
+    for (; i < na && i < nb; ++i) {
+        if (a.at(i) == b.at(i))
+            continue;
+        const std::optional<int> wa = collationWeight(a.at(i));
+        const std::optional<int> wb = collationWeight(b.at(i));
+        if (!wa || !wb)
+            return std::nullopt;
+        if (*wa != *wb)
+            return *wa - *wb;
+    }
+    if (na == nb)
+        return 0;
+    // The shorter one goes on as spaces: the longer's first other character
+    // decides, and every one the table knows weighs more than a space.
+    const QString& longer = na > nb ? a : b;
+    const qsizetype end = std::max(na, nb);
+    while (i < end && longer.at(i) == QLatin1Char(' '))
+        ++i;
+    if (!collationWeight(longer.at(i)))
+        return std::nullopt;
+    return na > nb ? 1 : -1;
+}
+
+// A counter as the list's comparison reads it (an empty one below all);
+// nothing for a text that is not plainly a whole number.
+std::optional<qint64> listedCounter(const QString& counter)
+{
+    if (counter.isEmpty())
+        return std::numeric_limits<qint64>::min() + 1;
+    if (counter.size() > 18)
+        return std::nullopt;
+    for (qsizetype i = 0; i < counter.size(); ++i) {
+        if (counter.at(i) < u'0' || counter.at(i) > u'9')
+            return std::nullopt;
+    }
+    return counter.toLongLong();
+}
+
+} // namespace
+
 bool OrderLists::listsBefore(OrderListKind kind, const OrderListRow& a, const OrderListRow& b)
 {
+    // Compared here where the texts hold only what collationCompare knows;
+    // else by the server.
+    const auto here = [kind, &a, &b]() -> std::optional<bool> {
+        std::vector<std::pair<const QString*, const QString*>> texts;
+        if (kind == OrderListKind::Orders)
+            texts.emplace_back(&a.name, &b.name);
+        texts.emplace_back(&a.customerNumber, &b.customerNumber);
+        for (const auto& [one, other] : texts) {
+            const std::optional<int> order = collationCompare(*one, *other);
+            if (!order)
+                return std::nullopt;
+            if (*order != 0)
+                return *order < 0;
+        }
+        const std::optional<qint64> one = listedCounter(a.counter);
+        const std::optional<qint64> other = listedCounter(b.counter);
+        if (!one || !other)
+            return std::nullopt;
+        return *one < *other;
+    };
+    if (const std::optional<bool> before = here())
+        return *before;
     // The values compared in the connection's collation, the list's own.
     const auto key = [kind](const OrderListRow& row) {
         QVariantList values;

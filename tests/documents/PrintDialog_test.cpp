@@ -276,6 +276,23 @@ TEST_F(PrintDialogTest, ClosingWritesTheSecondPrintersOnlyWhenChanged)
     }
 }
 
+// A print action that read the settings row hands the second printers in:
+// the dialog shows those and counts a change against them.
+TEST_F(PrintDialogTest, SecondPrintersHandedInAreShownAndChangesCountedAgainstThem)
+{
+    setSetupValues(db(), {{QStringLiteral("folge2"), QStringLiteral("Kontor")},
+                          {QStringLiteral("pak2"), QStringLiteral("Kontor")}});
+    dialog.prepare(PrintDialogSetup{.templateName = QStringLiteral("ordre.rtm"),
+                                    .secondPrinters = SecondPrinters{QStringLiteral("Lager"), QStringLiteral("Kontor")}});
+    EXPECT_EQ(deliveryNotePrinter()->currentText(), QStringLiteral("Lager"));
+    EXPECT_EQ(packingSlipPrinter()->currentText(), QStringLiteral("Kontor"));
+    packingSlipPrinter()->setCurrentText(QStringLiteral("Lager"));
+    dialog.show();
+    dialog.reject();
+    EXPECT_EQ(stored(QStringLiteral("folge2")), QStringLiteral("Kontor")); // unchanged in the dialog
+    EXPECT_EQ(stored(QStringLiteral("pak2")), QStringLiteral("Lager"));
+}
+
 TEST_F(PrintDialogTest, SheetsThatAreNoWholeNumberAreRefusedAsTyped)
 {
     PrintDialogSetup setup;

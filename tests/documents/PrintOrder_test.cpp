@@ -5,6 +5,7 @@
 #include "documents/ReportOutput.h"
 #include "shell/AppState.h"
 #include "shell/PrintLinks.h"
+#include "shell/SetupRow.h"
 #include "support/AtOnce.h"
 #include "support/Fixtures.h"
 #include "support/LocalPrintServer.h"
@@ -56,7 +57,12 @@ public:
         ++picks;
         return employee;
     }
-    void checkCustomer(qint64) override {}
+    std::function<void(qint64)> onCheck;
+    void checkCustomer(qint64 id) override
+    {
+        if (onCheck)
+            onCheck(id);
+    }
     PrintDialogResult runPrintDialog(const PrintDialogSetup& setup) override
     {
         shownSetup = setup;
@@ -569,6 +575,40 @@ TEST_F(PrintOrder, AfterASaveTheSavedIdWhateverNumberTheStateHolds)
     ASSERT_EQ(output.produced.size(), 1);
     EXPECT_EQ(head(saved, "status"), QStringLiteral("1"));
     EXPECT_EQ(head(newer, "status"), QStringLiteral("0"));
+}
+
+// What the dialog after a save shows is read once: the order, and the
+// settings row with the second printers, which the dialog then does not read
+// again. Only a customer check, which may change the order's address, has
+// the order read once more.
+TEST_F(PrintOrder, TheDialogAfterASaveReadsTheOrderAndTheSettingsOnce)
+{
+    setSetupValues(db(), {{QStringLiteral("folge2"), QStringLiteral("Kontor")},
+                          {QStringLiteral("pak2"), QStringLiteral("Lager")}});
+    const qint64 saved = addOrder("1000", "0", 3);
+    const auto questions = [&] {
+        QSqlQuery query = db().exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
+        return query.next() ? query.value(1).toLongLong() : -1;
+    };
+    int checks = 0;
+    links.onCheck = [&](qint64 id) {
+        ++checks;
+        db().exec(QStringLiteral("UPDATE mainordre SET Oadresse = 'Vestergade 9' WHERE ID = ?"), {id});
+    };
+    qint64 before = questions();
+    runForSaved(saved, 0, choose(PrintButton::Cancel, {}));
+    EXPECT_EQ(questions() - before - 1, 2); // the order, the settings row
+    EXPECT_EQ(checks, 0);
+    ASSERT_TRUE(links.shownSetup.secondPrinters);
+    EXPECT_EQ(*links.shownSetup.secondPrinters, (SecondPrinters{QStringLiteral("Kontor"), QStringLiteral("Lager")}));
+
+    // Without an address of its own the customer is checked first.
+    db().exec(QStringLiteral("UPDATE mainordre SET Oadresse = '' WHERE ID = ?"), {saved});
+    before = questions();
+    runForSaved(saved, 0, choose(PrintButton::Cancel, {}));
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(questions() - before - 1, 4); // the order, the check's change, the order again, the settings row
+    EXPECT_EQ(links.shownSetup.customerLines.value(1), QStringLiteral("Vestergade 9"));
 }
 
 TEST_F(PrintOrder, StartChecks)

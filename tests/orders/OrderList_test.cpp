@@ -23,6 +23,8 @@
 #include <QTableView>
 #include <QHeaderView>
 #include <QStyle>
+#include <QRegularExpression>
+#include <QSqlQuery>
 
 using namespace vardolin;
 using namespace vardolin::test;
@@ -277,6 +279,72 @@ TEST_F(OrderListTest, TheOrderListGoesByNameCustomerAndCounterTheQuoteListByCust
 
     EXPECT_EQ(numbersOf(lists.orderList()), (QStringList{"10-1", "20-1", "20-2"}));
     EXPECT_EQ(numbersOf(lists.quoteList()), (QStringList{"10-3", "30-1", "30-2"}));
+}
+
+// A save puts its row in the list by comparing rows in the program where it
+// can: every pair ordered as the server's collation orders it, and only
+// texts the program cannot weigh asked of the server.
+TEST_F(OrderListTest, RowsAreComparedAsTheServerComparesThem)
+{
+    struct Key {
+        const char* name;
+        const char* customer;
+        const char* counter;
+    };
+    const Key keys[] = {
+        {"Hansen", "10", "1"},   {"hansen", "10", "2"},    {"Hansen ", "10", ""},  {"HANSÉN", "9", "10"},
+        {"Hansen  A", "10", "1"}, {"Hansen\tA", "10", "1"}, {"Åge", "1", "1"},      {"Aage", "1", "1"},
+        {"Æble", "1", "1"},      {"Äble", "1", "2"},       {"Øster", "1", "1"},    {"Öster", "1", "1"},
+        {"Zebra", "1", "1"},     {"Yngve", "1", "1"},      {"Üngve", "1", "1"},    {"Vagn", "1", "1"},
+        {"Wagn", "1", "1"},      {"Hansen & Søn", "2", "1"}, {"Hansen-Søn", "2", "1"}, {"Hansen Søn", "2", "1"},
+        {"Œuvre", "3", "1"},     {"Ouvre", "3", "1"},      {"Straße", "3", "1"},   {"Strasse", "3", "1"},
+        {"2 Brødre", "4", "1"},  {"", "", ""},             {"", "4", "1"},         {"Ib", "4", "007"},
+        {"Ib", "4", "7"},        {"Ib", "4", "x"},         {"Ib", "4 ", "7"},      {"Ib", "4a", "7"},
+    };
+    const auto row = [](const Key& key) {
+        OrderListRow r;
+        r.name = QString::fromUtf8(key.name);
+        r.customerNumber = QString::fromUtf8(key.customer);
+        r.counter = QString::fromUtf8(key.counter);
+        return r;
+    };
+    const QString text = QStringLiteral("COALESCE(?, '')");
+    const QString number = QStringLiteral("COALESCE(CAST(NULLIF(?, '') AS SIGNED), -9223372036854775807)");
+    const QString orders = QStringLiteral("SELECT (%1, %1, %2) < (%1, %1, %2)").arg(text, number);
+    const QString quotes = QStringLiteral("SELECT (%1, %2) < (%1, %2)").arg(text, number);
+    const auto questions = [&] {
+        QSqlQuery query = db().exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
+        return query.next() ? query.value(1).toLongLong() : -1;
+    };
+    for (const Key& a : keys) {
+        for (const Key& b : keys) {
+            const OrderListRow ra = row(a);
+            const OrderListRow rb = row(b);
+            SCOPED_TRACE(QStringLiteral("%1|%2|%3 against %4|%5|%6")
+                             .arg(ra.name, ra.customerNumber, ra.counter, rb.name, rb.customerNumber, rb.counter)
+                             .toStdString());
+            const bool server =
+                db().scalar(orders, {ra.name, ra.customerNumber, ra.counter, rb.name, rb.customerNumber, rb.counter})
+                    .toInt()
+                == 1;
+            const qint64 before = questions();
+            EXPECT_EQ(lists.listsBefore(OrderListKind::Orders, ra, rb), server);
+            const qint64 asked = questions() - before - 1;
+            // Letters, digits and spaces, and whole-number counters: no
+            // question to the server.
+            const auto plain = [](const OrderListRow& r) {
+                static const QRegularExpression other(QStringLiteral("[&\\-\tŒß]"));
+                static const QRegularExpression counter(QStringLiteral("^[0-9]*$"));
+                return !r.name.contains(other) && !r.customerNumber.contains(other)
+                    && counter.match(r.counter).hasMatch();
+            };
+            if (plain(ra) && plain(rb))
+                EXPECT_EQ(asked, 0);
+            EXPECT_EQ(lists.listsBefore(OrderListKind::Quotes, ra, rb),
+                      db().scalar(quotes, {ra.customerNumber, ra.counter, rb.customerNumber, rb.counter}).toInt()
+                          == 1);
+        }
+    }
 }
 
 TEST_F(OrderListTest, ARowShowsTheDocument)
