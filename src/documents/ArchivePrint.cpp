@@ -143,13 +143,14 @@ void ArchivePrintAction::mailCreditNote(qint64 orderId, const PrintDialogResult&
     if (!layout)
         return;
     const std::optional<SavedOrder> order = printer_.readOrder(orderId);
+    const QString seen = printer_.creditNotesSeen(orderId);
     if (!printer_.creditNoteWanted(order))
         return;
     NumberRequest request;
     request.document = PrintDocument::CreditNote;
     request.orderId = orderId;
     request.date = date;
-    request.seenKreditnr = order->creditNoteNumber;
+    request.seenKreditnr = seen;
     // A paper copy only when more than one copy was asked for.
     printer_.mailNumbered(request, *layout, *links_.mailer, true, choice.creditNote.copies);
 }
