@@ -6,7 +6,6 @@
 // (counted here by item, whatever number a line carries), and every
 // discount on a document is one somebody typed.
 
-#include "masterdata/ItemEditor.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderSave.h"
 
@@ -224,13 +223,9 @@ TEST_F(MonthOfWork, CustomersItemsAndDiscountsStayTrue)
                                          .toString();
                 const qint64 item = itemOfNumber(onIt);
                 ASSERT_NE(item, 0) << onIt.toStdString();
-                const std::optional<ItemEditorValues> opened = loadItemForEditor(*itemDesk, item);
-                ASSERT_TRUE(opened);
-                ItemEditorValues renumbered = *opened;
-                renumbered.itemNumber = QStringLiteral("%1-%2").arg(onIt.left(2)).arg(500 + day);
-                const ItemSaveResult result = saveItem(*itemDesk, renumbered, &*opened);
-                ASSERT_FALSE(result.refusal);
-                numbersEver[item] << renumbered.itemNumber;
+                const QString number = QStringLiteral("%1-%2").arg(onIt.left(2)).arg(500 + day);
+                ASSERT_TRUE(renumberItem(*itemDesk, item, number));
+                numbersEver[item] << number;
                 ++renumbers;
                 break;
             }

@@ -1,7 +1,6 @@
 // Saving an imported web order: its lines come from the shop, and the shop's
 // order is taken over once, whichever workstation saves it first.
 
-#include "masterdata/ItemEditor.h"
 #include "orders/OrderSave.h"
 
 #include "OrderSaveSupport.h"
@@ -248,11 +247,7 @@ TEST_F(OrderSaveWebTest, AWebOrderNamingARenumberedItemsOldNumberGetsItsNewOne)
     // screen here with the shop's number 10-100.
     std::unique_ptr<Database> other = testDb_.connect();
     const qint64 plate = other->scalar(QStringLiteral("SELECT ID FROM vare WHERE vnr = '10-100'")).toLongLong();
-    const std::optional<ItemEditorValues> opened = loadItemForEditor(*other, plate);
-    ASSERT_TRUE(opened);
-    ItemEditorValues renumbered = *opened;
-    renumbered.itemNumber = QStringLiteral("10-150");
-    ASSERT_FALSE(saveItem(*other, renumbered, &*opened).refusal);
+    ASSERT_TRUE(renumberItem(*other, plate, QStringLiteral("10-150")));
 
     // A web order taken in later is told the new number at once.
     QList<WebOrderLine> later{{.id = 9, .lineNo = 1, .itemNumber = QStringLiteral("10-100"), .quantity = 1,

@@ -2,7 +2,6 @@
 // own connection: what one of them saved or set is never lost or ignored
 // unseen by the other.
 
-#include "masterdata/ItemEditor.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderSave.h"
 #include "orders/OrderScreen.h"
@@ -171,11 +170,7 @@ TEST_F(TwoWorkstations, ARenumberElsewhereTakesTheLinesOfOpenScreensAlong)
     // A third workstation renumbers the plates meanwhile.
     std::unique_ptr<Database> third = testDb_.connect();
     const qint64 plate = third->scalar(QStringLiteral("SELECT ID FROM vare WHERE vnr = '10-100'")).toLongLong();
-    const std::optional<ItemEditorValues> opened = loadItemForEditor(*third, plate);
-    ASSERT_TRUE(opened);
-    ItemEditorValues renumbered = *opened;
-    renumbered.itemNumber = QStringLiteral("10-150");
-    ASSERT_FALSE(saveItem(*third, renumbered, &*opened).refusal);
+    ASSERT_TRUE(renumberItem(*third, plate, QStringLiteral("10-150")));
 
     // Both screens save: their plates go under the plate's number of today.
     first.changeQuantity(QStringLiteral("10-200"), QStringLiteral("5"));
