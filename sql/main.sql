@@ -995,6 +995,19 @@ CREATE TABLE `afdelinger` (ID int primary key auto_increment,afdeling varchar(20
 -- and until when (renewed while held).
 CREATE TABLE `programlaas` (navn varchar(100) NOT NULL PRIMARY KEY,ejer char(32) NOT NULL,indehaver varchar(250) NOT NULL,udloeber datetime(6) NOT NULL) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_swedish_ci;
 
+-- Item numbers given up by a renumber, each with the item (vare.ID) that had
+-- it: invoiced lines keep the number they were printed with, and count for
+-- that item. A number here belongs to its item alone.
+CREATE TABLE `varenrskift` (
+  `ID` INT NOT NULL AUTO_INCREMENT,
+  `gammelnr` VARCHAR(100) NOT NULL,
+  `vareid` INT NOT NULL,
+  `dato` DATETIME,
+  PRIMARY KEY (`ID`),
+  UNIQUE KEY `varenrskift_gammelnr` (`gammelnr`),
+  KEY `varenrskift_vareid` (`vareid`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_swedish_ci;
+
 -- Items chosen for the six-week view.
 CREATE TABLE `viewvare` (
   `ID` INT NOT NULL AUTO_INCREMENT,

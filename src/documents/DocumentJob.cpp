@@ -259,6 +259,11 @@ std::optional<SavedOrder> OrderDocumentPrinter::readOrder(qint64 orderId)
     return readSavedOrder(db_, orderId);
 }
 
+QString OrderDocumentPrinter::creditNotesSeen(qint64 orderId)
+{
+    return creditNotesOfInvoice(db_, orderId).join(QStringLiteral(", "));
+}
+
 DataRow OrderDocumentPrinter::readSetup()
 {
     QSqlQuery query = db_.exec(QStringLiteral("SELECT * FROM setup ORDER BY ID LIMIT 1"));
@@ -433,13 +438,14 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::creditNote(qint64 orderId, cons
     if (!layout)
         return Step::End;
     const std::optional<SavedOrder> order = readOrder(orderId);
+    const QString seen = creditNotesSeen(orderId);
     if (!creditNoteWanted(order))
         return Step::Next;
     NumberRequest request;
     request.document = PrintDocument::CreditNote;
     request.orderId = orderId;
     request.date = date;
-    request.seenKreditnr = order->creditNoteNumber;
+    request.seenKreditnr = seen;
     return mailer ? mailNumbered(request, *layout, *mailer, false, copies) : printNumbered(request, *layout, copies);
 }
 

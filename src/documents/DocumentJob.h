@@ -154,8 +154,9 @@ struct NumberRequest {
     QDate date;
     QString initials; // `fakaf`; null: not written
     QString version;  // `ver`; null: not written
-    // The `kreditnr` of the invoice as the user saw it when asked whether to
-    // credit it again: a credit copy is made only while it is still that.
+    // The invoice's credit notes as the user saw them when asked whether to
+    // credit it again (creditNotesOfInvoice, joined by ", "): a credit copy is
+    // made only while they are still those.
     QString seenKreditnr;
 };
 
@@ -284,6 +285,9 @@ public:
 
     // The order's head and customer; nothing when it is gone.
     std::optional<SavedOrder> readOrder(qint64 orderId);
+    // The credit notes of the invoice as the user sees them now, for
+    // NumberRequest::seenKreditnr.
+    QString creditNotesSeen(qint64 orderId);
     DataRow readSetup();
     Database& db() { return db_; }
     const LanguageTexts& texts() const { return texts_; }

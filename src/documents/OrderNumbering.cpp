@@ -127,6 +127,33 @@ NumberedDocument numberCreditNote(Database& db, qint64 orderId, const QDate& cre
     return result;
 }
 
+QStringList creditNotesOfInvoice(Database& db, qint64 invoiceId)
+{
+    QStringList numbers;
+    QSqlQuery invoice = db.exec(QStringLiteral("SELECT kreditnr, faknr, status, custnr FROM mainordre WHERE ID = ?"),
+                                {invoiceId});
+    if (!invoice.next() || orderStatusOf(invoice.value(2).toString()) != OrderStatus::Invoiced)
+        return numbers;
+    const QString first = invoice.value(0).toString().trimmed();
+    const QString invoiceNumber = invoice.value(1).toString().trimmed();
+    if (!first.isEmpty())
+        numbers << first;
+    if (invoiceNumber.isEmpty())
+        return numbers;
+    // A credit copy carries the invoice's number and customer, and is made
+    // after the invoice.
+    QSqlQuery copies = db.exec(QStringLiteral("SELECT kreditnr FROM mainordre WHERE faknr = ? AND status = ? "
+                                              "AND custnr <=> ? AND ID > ? ORDER BY ID"),
+                               {invoiceNumber, statusText(OrderStatus::CreditNoteNumbered), invoice.value(3),
+                                invoiceId});
+    while (copies.next()) {
+        const QString number = copies.value(0).toString().trimmed();
+        if (!number.isEmpty() && !numbers.contains(number))
+            numbers << number;
+    }
+    return numbers;
+}
+
 CreditCopy makeCreditCopy(Database& db, qint64 invoiceId, const QDate& creditDate, const QString& seenKreditnr)
 {
     CreditCopy copy;
@@ -139,13 +166,18 @@ CreditCopy makeCreditCopy(Database& db, qint64 invoiceId, const QDate& creditDat
         if (orderStatusOf(invoice.status) != OrderStatus::Invoiced)
             throw NumberingRefused(QStringLiteral("Kun en faktura eller en kreditnota kan få en kreditnota."));
         // Asked on what the user saw; another workstation may have credited it since.
-        if (invoice.kreditnr.trimmed() != seenKreditnr.trimmed())
+        const QStringList credited = creditNotesOfInvoice(db, invoiceId);
+        if (credited.join(QStringLiteral(", ")) != seenKreditnr.trimmed())
             throw NumberingRefused(QStringLiteral("Faktura %1 er netop blevet krediteret fra en anden arbejdsplads "
                                                   "(kreditnota %2). Der er ikke lavet en kreditnota mere.")
-                                       .arg(invoice.faknr.trimmed(), invoice.kreditnr.trimmed()));
+                                       .arg(invoice.faknr.trimmed(), credited.value(credited.size() - 1)));
         refuseUnreadableAmount(db, invoiceId, invoice.ordrenr);
         copy.creditNoteNumber = QString::number(takeNumber(db, SetupSeries::CreditNoteNumber));
-        db.exec(QStringLiteral("UPDATE mainordre SET kreditnr = ? WHERE ID = ?"), {copy.creditNoteNumber, invoiceId});
+        // The invoice names its first credit note; a later one finds the
+        // invoice, and the invoice it, by the invoice number it carries.
+        if (invoice.kreditnr.trimmed().isEmpty())
+            db.exec(QStringLiteral("UPDATE mainordre SET kreditnr = ? WHERE ID = ?"),
+                    {copy.creditNoteNumber, invoiceId});
         copy.orderNumber = QString::number(takeNumber(db, SetupSeries::OrderNumber));
 
         qint64 unr = invoice.unr + 1;

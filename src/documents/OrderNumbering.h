@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <stdexcept>
@@ -44,15 +45,23 @@ NumberedDocument invoiceOrder(Database& db, qint64 orderId, const QDate& invoice
 // The credit note's number of the order with this `ID`, by the same rule:
 // an entered credit note ("6") gets the next `kreditnr`, status "8" and
 // `fakdate`; a numbered one ("8") keeps its own (a reprint); an invoice
-// ("3") gets its credit copy (makeCreditCopy), but only while its
-// `kreditnr` read under the lock is still `seenKreditnr`, the one the user
-// was asked about; any other status is refused.
+// ("3") gets its credit copy (makeCreditCopy), but only while its credit
+// notes read under the lock are still `seenKreditnr`, the ones the user was
+// asked about; any other status is refused.
 NumberedDocument numberCreditNote(Database& db, qint64 orderId, const QDate& creditDate,
                                   const QString& seenKreditnr = {});
 
+// The numbers of the credit notes of the invoice with this `ID`, the first
+// first: the invoice's own `kreditnr` names the first, each credit copy
+// carries the invoice's `faknr` and customer. Empty for an invoice not credited and for
+// any other document.
+QStringList creditNotesOfInvoice(Database& db, qint64 invoiceId);
+
 // The credit copy of an invoiced order, made in one transaction: the invoice
-// is locked, its `kreditnr` read again (another than `seenKreditnr`: refused,
-// it was credited meanwhile) and it gets the next `kreditnr`; a new order
+// is locked, its credit notes read again (others than `seenKreditnr`, their
+// numbers joined by ", ": refused, it was credited meanwhile); a credit note
+// number is taken, and an invoice not credited before names it in its
+// `kreditnr` (a later credit note leaves the first one named there); a new order
 // with the next order number, status "8", the same credit-note number, copies
 // of every column of the head and lines that a document shows or an amount
 // depends on, and the head's `total` of its lines, carries the credit note.

@@ -1,6 +1,7 @@
 #include "documents/RentalStatistics.h"
 
 #include "documents/ExportFiles.h"
+#include "ordermodel/ItemRenumbers.h"
 #include "ordermodel/OrderStatus.h"
 #include "ordermodel/LineType.h"
 #include "shell/Database.h"
@@ -87,14 +88,26 @@ RentalStatistics computeRentalStatistics(Database& db, const QDate& from, const 
     QVariantList values;
     const QString item = choice.itemNumber.trimmed();
     const QString group = choice.groupNumber.trimmed();
+    // An invoiced line may carry a number its item had before a renumber:
+    // it counts for the item under its number of today.
+    QHash<QString, QString> renamed;
+    for (const auto& [old, current] : allOldItemNumbers(db))
+        renamed.insert(old.toLower(), current);
     if (!item.isEmpty()) {
-        condition = QStringLiteral("ordre.vnr = ?");
+        condition = renamed.isEmpty() ? QStringLiteral("ordre.vnr = ?")
+                                      : QStringLiteral("(ordre.vnr = ? OR %1)")
+                                            .arg(isOldNumberOfItemSql(QStringLiteral("ordre.vnr")));
         values << item;
+        if (!renamed.isEmpty())
+            values << item;
     } else if (!group.isEmpty()) {
         condition = QStringLiteral("ordre.gruppe = ?");
         values << group;
     } else {
-        condition = QStringLiteral("ordre.vnr IN (SELECT vnr FROM vare)");
+        condition = renamed.isEmpty() ? QStringLiteral("ordre.vnr IN (SELECT vnr FROM vare)")
+                                      : QStringLiteral("(ordre.vnr IN (SELECT vnr FROM vare) "
+                                                       "OR ordre.vnr IN (SELECT rs.gammelnr FROM varenrskift rs "
+                                                       "JOIN vare rv ON rv.ID = rs.vareid))");
     }
     values << QDateTime(from, QTime(0, 0)) << QDateTime(to.addDays(1), QTime(0, 0));
 
@@ -145,10 +158,21 @@ RentalStatistics computeRentalStatistics(Database& db, const QDate& from, const 
         std::rethrow_exception(failure);
 
     ItemSums all = std::move(*first);
+    // Lines under an old number are added to the item's row.
+    if (!renamed.isEmpty()) {
+        ItemSums merged;
+        merged.unreadableLines = all.unreadableLines;
+        for (const StatisticsRow& row : std::as_const(all.rows)) {
+            StatisticsRow& sum = merged.rowFor(renamed.value(row.item.toLower(), row.item), from, to);
+            sum.quantity += row.quantity;
+            sum.total += row.total;
+        }
+        all = std::move(merged);
+    }
     for (const ItemSums& part : parts) {
         all.unreadableLines += part.unreadableLines;
         for (const StatisticsRow& row : part.rows) {
-            StatisticsRow& sum = all.rowFor(row.item, from, to);
+            StatisticsRow& sum = all.rowFor(renamed.value(row.item.toLower(), row.item), from, to);
             sum.quantity += row.quantity;
             sum.total += row.total;
         }

@@ -2,6 +2,7 @@
 
 #include "masterdata/ForecastLines.h"
 #include "masterdata/NativeStatement.h"
+#include "ordermodel/ItemRenumbers.h"
 #include "ordermodel/OrderStatus.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
@@ -82,12 +83,16 @@ void moveItems(Database& db, const QList<ForecastMove>& moves, const ItemAmounts
     QStringList sums;
     QStringList columns{QStringLiteral("vnr VARCHAR(255) PATH '$[0]'")};
     for (qsizetype m = 0; m < moves.size(); ++m) {
-        sums << QStringLiteral("SUM(d%1) AS d%1").arg(m);
+        sums << QStringLiteral("SUM(v.d%1) AS d%1").arg(m);
         columns << QStringLiteral("d%1 DOUBLE PATH '$[%2]'").arg(m).arg(m + 1);
     }
+    // A number an item gave up in a renumber (an invoice's line keeps it)
+    // moves that item's row.
     const QString sql =
-        QStringLiteral("UPDATE (SELECT vnr, %1 FROM JSON_TABLE(?, '$[*]' COLUMNS (%2)) v "
-                       "GROUP BY vnr ORDER BY vnr) x STRAIGHT_JOIN forcast f ON f.vnr = x.vnr SET %3")
+        QStringLiteral("UPDATE (SELECT COALESCE(r.vnr, v.vnr) AS vnr, %1 FROM JSON_TABLE(?, '$[*]' COLUMNS (%2)) v "
+                       "LEFT JOIN (SELECT rs.gammelnr, rv.vnr FROM varenrskift rs JOIN vare rv ON rv.ID = rs.vareid) r "
+                       "ON r.gammelnr = v.vnr "
+                       "GROUP BY 1 ORDER BY 1) x STRAIGHT_JOIN forcast f ON f.vnr = x.vnr SET %3")
             .arg(sums.join(QStringLiteral(", ")), columns.join(QStringLiteral(", ")),
                  assignments.join(QStringLiteral(", ")));
 
@@ -321,10 +326,16 @@ void addForecastItemRow(Database& db, const QString& itemNumber, double stock)
         if (!base)
             return;
 
+        // The lines under the item's number and under the numbers it had
+        // before a renumber, which invoices keep.
         std::vector<double> days(ForecastDays, stock);
-        for (const auto& line : forecastdetail::readReservingLines(db, *base, itemNumber)) {
-            for (int day = line.period.first; day <= line.period.last; ++day)
-                days[day - 1] -= line.quantity;
+        QStringList numbers{itemNumber};
+        numbers << oldItemNumbers(db, itemNumber);
+        for (const QString& number : numbers) {
+            for (const auto& line : forecastdetail::readReservingLines(db, *base, number)) {
+                for (int day = line.period.first; day <= line.period.last; ++day)
+                    days[day - 1] -= line.quantity;
+            }
         }
 
         QStringList columns;
@@ -406,6 +417,12 @@ public:
             "(SELECT 1 FROM vare b WHERE b.vnr = a.vnr AND b.ID <> a.ID)"));
         while (shared.next())
             exact_[shared.value(0).toString().toUtf8().toStdString()] = Shared;
+        // Numbers given up in a renumber name the item that had them: its
+        // invoices keep them.
+        QSqlQuery former = db_.exec(QStringLiteral(
+            "SELECT rs.gammelnr, rv.ID FROM varenrskift rs JOIN vare rv ON rv.ID = rs.vareid"));
+        while (former.next())
+            exact_.try_emplace(former.value(0).toString().toUtf8().toStdString(), former.value(1).toLongLong());
     }
 
     // The item named by exactly this spelling, or 0 when the server must say.
@@ -424,6 +441,14 @@ public:
                                        {QString::fromUtf8(number)});
             while (items.next())
                 entry->second.push_back(items.value(0).toLongLong());
+            if (entry->second.empty()) {
+                QSqlQuery former = db_.exec(
+                    QStringLiteral("SELECT rv.ID FROM varenrskift rs JOIN vare rv ON rv.ID = rs.vareid "
+                                   "WHERE rs.gammelnr = ?"),
+                    {QString::fromUtf8(number)});
+                while (former.next())
+                    entry->second.push_back(former.value(0).toLongLong());
+            }
         }
         return entry->second;
     }

@@ -319,6 +319,14 @@ ItemSaveResult saveItem(Database& db, const ItemEditorValues& values, const Item
             result = {values.id, ItemCheck{ItemProblem::Gone, {}}, false};
             return;
         }
+        // A number another item gave up still names that item on its
+        // invoices: it is not free for a second item.
+        const QVariant formerOwner = db.scalar(
+            QStringLiteral("SELECT vareid FROM varenrskift WHERE gammelnr = ? LIMIT 1 FOR UPDATE"), {number});
+        if (formerOwner.isValid() && formerOwner.toLongLong() != values.id) {
+            result = {values.id, ItemCheck{ItemProblem::NumberTaken, {}}, false};
+            return;
+        }
         if (values.id == 0) {
             const QList<std::pair<QString, QVariant>> columns = itemColumns(values, stock, kind);
             QStringList names;
@@ -376,12 +384,27 @@ ItemSaveResult saveItem(Database& db, const ItemEditorValues& values, const Item
             result.renumbered = true;
             // The packages and the open documents keep the item under its new
             // number; the old number's forecast row goes with the number, the
-            // new one counts what the saved documents reserve of it.
+            // new one counts what the saved documents reserve of it, under
+            // either number.
             db.exec(QStringLiteral("UPDATE pakkevare SET nr = ? WHERE nr = ?"), {number, storedNumber});
             db.exec(QStringLiteral("UPDATE ordre o JOIN mainordre m ON m.ordrenr = o.ordrenr SET o.vnr = ? "
                                    "WHERE o.vnr = ? AND m.status IN (%1)")
                         .arg(statusListSql(openDocumentStatuses)),
                     {number, storedNumber});
+            // The documents on other screens follow too, so that no save
+            // writes the number back; an invoice's and a credit note's lines
+            // stay as they were printed.
+            db.exec(QStringLiteral("UPDATE gemvare g SET g.vnr = ? WHERE g.vnr = ? AND NOT EXISTS "
+                                   "(SELECT 1 FROM mainordre m WHERE m.ordrenr = g.ordrenr AND m.status IN (%1))")
+                        .arg(statusListSql({OrderStatus::Invoiced, OrderStatus::CreditNote,
+                                            OrderStatus::CreditNoteNumbered})),
+                    {number, storedNumber});
+            // Invoiced lines keep the old number: it stays this item's.
+            if (!storedNumber.isEmpty())
+                db.exec(QStringLiteral("INSERT INTO varenrskift (gammelnr, vareid, dato) VALUES (?, ?, NOW()) "
+                                       "ON DUPLICATE KEY UPDATE vareid = VALUES(vareid), dato = VALUES(dato)"),
+                        {storedRawNumber, values.id});
+            db.exec(QStringLiteral("DELETE FROM varenrskift WHERE gammelnr = ? AND vareid = ?"), {number, values.id});
             addForecastItemRow(db, number, newStock);
             db.exec(QStringLiteral("DELETE FROM forcast WHERE vnr = ?"), {storedRawNumber});
         } else if (delta != 0) {
@@ -407,7 +430,9 @@ std::optional<int> itemStockValue(const QString& text)
 bool itemNumberTaken(Database& db, const QString& itemNumber, qint64 exceptId)
 {
     return db
-        .scalar(QStringLiteral("SELECT 1 FROM vare WHERE vnr = ? AND ID <> ? LIMIT 1"), {itemNumber.trimmed(), exceptId})
+        .scalar(QStringLiteral("SELECT 1 FROM vare WHERE vnr = ? AND ID <> ? "
+                               "UNION ALL SELECT 1 FROM varenrskift WHERE gammelnr = ? AND vareid <> ? LIMIT 1"),
+                {itemNumber.trimmed(), exceptId, itemNumber.trimmed(), exceptId})
         .isValid();
 }
 

@@ -159,7 +159,8 @@ std::optional<int> storedItemStock(Database& db, qint64 id);
 // The stock field read as the save reads it: a whole number, empty is 0.
 std::optional<int> itemStockValue(const QString& text);
 
-// Whether another item than `exceptId` has this number (trimmed).
+// Whether another item than `exceptId` has this number (trimmed), or had it
+// before a renumber.
 bool itemNumberTaken(Database& db, const QString& itemNumber, qint64 exceptId);
 
 // The packages that have this item number among their members, as

@@ -82,6 +82,8 @@ void deleteItem(Database& db, qint64 id, Database* shop)
         // The number as stored: the forecast row carries it so.
         const QVariant number = db.scalar(QStringLiteral("SELECT vnr FROM vare WHERE ID = ? FOR UPDATE"), {id});
         db.exec(QStringLiteral("DELETE FROM vare WHERE ID = ?"), {id});
+        // The numbers it had before a renumber name no item any more.
+        db.exec(QStringLiteral("DELETE FROM varenrskift WHERE vareid = ?"), {id});
         // Another item with the same number (old data) keeps the row and the
         // package memberships; otherwise they go with the item.
         if (!number.isNull()

@@ -115,10 +115,15 @@ struct SavedDocumentVersion {
     qint64 lastLineId = 0;
     // Who saved it last: `handellast`, or `medarb` before any edit.
     QString savedBy;
+    // The number it was issued under: `faknr` of an invoice, `kreditnr` of
+    // a numbered credit note; empty before. Issuing changes no line and no
+    // save date, yet what the screen shows is no longer the document.
+    QString issuedNumber;
+    bool creditNote = false;
 
     bool sameSaveAs(const SavedDocumentVersion& other) const
     {
-        return savedAt == other.savedAt && lastLineId == other.lastLineId;
+        return savedAt == other.savedAt && lastLineId == other.lastLineId && issuedNumber == other.issuedNumber;
     }
 };
 

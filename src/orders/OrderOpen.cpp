@@ -2,6 +2,7 @@
 
 #include "masterdata/Customers.h"
 #include "masterdata/ItemGroups.h"
+#include "ordermodel/ItemRenumbers.h"
 #include "ordermodel/OrderColumns.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderLines.h"
@@ -95,10 +96,17 @@ SavedDocumentHead headOnRow(const QSqlQuery& query)
 // The version of the saved document `orderNumber` whose head, read with its
 // row locked (shared), was saved at `savedAt` by these initials.
 SavedDocumentVersion versionOf(Database& db, const QString& orderNumber, const QDateTime& savedAt,
-                               const QString& lastChangedBy, const QString& createdBy)
+                               const QString& lastChangedBy, const QString& createdBy, const QString& status,
+                               const QString& invoiceNumber, const QString& creditNoteNumber)
 {
     SavedDocumentVersion version;
     version.savedAt = savedAt;
+    if (statusIsOneOf(status, {OrderStatus::Invoiced}))
+        version.issuedNumber = invoiceNumber.trimmed();
+    else if (statusIsOneOf(status, {OrderStatus::CreditNoteNumbered})) {
+        version.issuedNumber = creditNoteNumber.trimmed();
+        version.creditNote = true;
+    }
     version.savedBy = lastChangedBy.trimmed();
     if (version.savedBy.isEmpty())
         version.savedBy = createdBy.trimmed();
@@ -204,6 +212,10 @@ void writeSavedLinesAsWorkLines(Database& db, const QString& workstationId, cons
                                      "CAST(CAST(TRIM(norabat) AS SIGNED) AS CHAR), '0')");
         else if (!open && (column == QLatin1String("otekstshow") || column == QLatin1String("ftekstshow")))
             values << QStringLiteral("NULL");
+        else if (!open && column == QLatin1String("vnr"))
+            // A copy names the item as it is called today; an opened
+            // invoice keeps the numbers it was printed with.
+            values << QStringLiteral("COALESCE(%1, '')").arg(currentItemNumberSql(QStringLiteral("ordre.vnr")));
         else
             values << QStringLiteral("COALESCE(%1, '')").arg(column);
     }
@@ -221,13 +233,14 @@ QString documentHistoryText(const SavedDocumentHead& head)
 
 std::optional<SavedDocumentVersion> readSavedDocumentVersion(Database& db, qint64 headId)
 {
-    QSqlQuery head = db.exec(QStringLiteral("SELECT ordrenr, dato, handellast, medarb FROM mainordre WHERE ID = ? "
-                                            "LOCK IN SHARE MODE"),
+    QSqlQuery head = db.exec(QStringLiteral("SELECT ordrenr, dato, handellast, medarb, status, faknr, kreditnr "
+                                            "FROM mainordre WHERE ID = ? LOCK IN SHARE MODE"),
                              {headId});
     if (!head.next())
         return std::nullopt;
     return versionOf(db, head.value(0).toString(), head.value(1).toDateTime(), head.value(2).toString(),
-                     head.value(3).toString());
+                     head.value(3).toString(), head.value(4).toString(), head.value(5).toString(),
+                     head.value(6).toString());
 }
 
 std::optional<LoadedDocument> loadSavedDocument(Database& db, const QString& workstationId, qint64 headId,
@@ -237,16 +250,18 @@ std::optional<LoadedDocument> loadSavedDocument(Database& db, const QString& wor
     runTransaction(db, [&] {
         loaded.reset();
         // The head and its version in one read, its row locked (shared).
-        QSqlQuery row = db.exec(QStringLiteral("SELECT %1, dato FROM mainordre WHERE ID = ? LOCK IN SHARE MODE")
-                                    .arg(columnList(openedHeadColumns)),
-                                {headId});
+        QSqlQuery row = db.exec(
+            QStringLiteral("SELECT %1, dato, faknr, kreditnr FROM mainordre WHERE ID = ? LOCK IN SHARE MODE")
+                .arg(columnList(openedHeadColumns)),
+            {headId});
         if (!row.next())
             return;
         LoadedDocument document;
         document.head = headOnRow(row);
-        document.version = versionOf(db, document.head.orderNumber,
-                                     row.value(int(openedHeadColumns.size())).toDateTime(),
-                                     document.head.lastChangedBy, document.head.createdBy);
+        const int after = int(openedHeadColumns.size());
+        document.version = versionOf(db, document.head.orderNumber, row.value(after).toDateTime(),
+                                     document.head.lastChangedBy, document.head.createdBy, document.head.status,
+                                     row.value(after + 1).toString(), row.value(after + 2).toString());
         // The document's customer: the row with its number and its name. A
         // number may be another customer's too (a web order with someone
         // else's phone); that customer's card is not the document's.

@@ -3,6 +3,7 @@
 #include "masterdata/CustomerEditor.h"
 #include "masterdata/Forecast.h"
 #include "masterdata/PostCodeLookup.h"
+#include "ordermodel/ItemRenumbers.h"
 #include "ordermodel/OrderColumns.h"
 #include "orders/GroupHeadings.h"
 #include "orders/OrderHolding.h"
@@ -86,8 +87,17 @@ const QString workLinesChangedMessage =
     QStringLiteral("Ordrens linjer er ændret i et andet vindue på denne arbejdsplads, siden de blev vist her. "
                    "Intet er gemt.\nLinjerne vises nu, som de er; se dem igennem, og tryk Gem igen.");
 
-QString changedElsewhereMessage(const QString& orderNumber, const SavedDocumentVersion& stored)
+QString changedElsewhereMessage(const QString& orderNumber, const SavedDocumentVersion& opened,
+                                const SavedDocumentVersion& stored)
 {
+    if (stored.issuedNumber != opened.issuedNumber && !stored.issuedNumber.isEmpty())
+        return (stored.creditNote ? QStringLiteral("Kreditnota %1 har fået nummer %2 fra en anden arbejdsplads, "
+                                                   "efter du åbnede den.\n")
+                                  : QStringLiteral("Ordre %1 er faktureret fra en anden arbejdsplads (faktura %2), "
+                                                   "efter du åbnede den.\n"))
+                   .arg(orderNumber, stored.issuedNumber)
+            + QStringLiteral("Intet er gemt. Luk ordren, og åbn den igen fra listen for at se ændringerne, "
+                             "før du retter den.");
     const QString who = stored.savedBy.isEmpty() ? QStringLiteral("en anden bruger") : stored.savedBy;
     return QStringLiteral("Ordre %1 er ændret af %2 den %3, efter du åbnede den.\n"
                           "Intet er gemt. Luk ordren, og åbn den igen fra listen for at se ændringerne, "
@@ -352,8 +362,9 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
     QString storedStatus = status;
     qint64 headId = 0;
     std::optional<QStringList> amountBefore;
+    std::optional<QString> issuedElsewhere;
     if (edit) {
-        const SavedOrderHead saved = guardEdit(orderNumber);
+        const SavedOrderHead saved = guardEdit(orderNumber, issuedElsewhere);
         storedStatus = saved.status;
         headId = saved.id;
         if (statusIsOneOf(storedStatus, issuedStatuses))
@@ -387,6 +398,8 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
                 .trimmed();
         throw AmountLocked{amountLockedMessage(creditNote, number, orderNumber)};
     }
+    if (issuedElsewhere)
+        throw ChangedElsewhere{*issuedElsewhere};
     storeOrderTotal(db_, headId);
 
     // Stock and forecast last, in item order, after every other lock.
@@ -624,7 +637,7 @@ ColumnValues OrderSave::headColumns(Branch which, const Prepared& prepared, cons
 
 // The edit guard: the saved head locked, and still the save that was
 // opened here.
-SavedOrderHead OrderSave::guardEdit(const QString& orderNumber)
+SavedOrderHead OrderSave::guardEdit(const QString& orderNumber, std::optional<QString>& issuedElsewhere)
 {
     const std::optional<SavedOrderHead> saved = lockSavedOrderHead(db_, orderNumber);
     if (!saved)
@@ -634,8 +647,14 @@ SavedOrderHead OrderSave::guardEdit(const QString& orderNumber)
     // opened, or another workstation's save would be overwritten unseen.
     if (entry_.openedVersion) {
         const std::optional<SavedDocumentVersion> stored = readSavedDocumentVersion(db_, saved->id);
-        if (stored && !stored->sameSaveAs(*entry_.openedVersion))
-            throw ChangedElsewhere{changedElsewhereMessage(orderNumber, *stored)};
+        if (stored && !stored->sameSaveAs(*entry_.openedVersion)) {
+            SavedDocumentVersion issuedOnly = *entry_.openedVersion;
+            issuedOnly.issuedNumber = stored->issuedNumber;
+            const QString message = changedElsewhereMessage(orderNumber, *entry_.openedVersion, *stored);
+            if (!stored->sameSaveAs(issuedOnly))
+                throw ChangedElsewhere{message};
+            issuedElsewhere = message;
+        }
     }
     return *saved;
 }
@@ -685,11 +704,29 @@ void OrderSave::insertDrivingLine(const Prepared& prepared, const QString& order
     db_.execKept(line.insertInto(QStringLiteral("ordre")), line.values);
 }
 
+void followItemRenumbers(Database& db, QList<WebOrderLine>& lines)
+{
+    QStringList numbers;
+    for (const WebOrderLine& line : lines) {
+        if (!isWebLineHeading(line))
+            numbers << line.itemNumber.trimmed();
+    }
+    const QHash<QString, QString> current = currentItemNumbers(db, numbers);
+    if (current.isEmpty())
+        return;
+    for (WebOrderLine& line : lines) {
+        if (!isWebLineHeading(line))
+            line.itemNumber = current.value(line.itemNumber.trimmed(), line.itemNumber);
+    }
+}
+
 // The web order's lines, its driving line and its group headings.
 QList<HoldingLine> OrderSave::writeWebLines(const Prepared& prepared, const QString& orderNumber,
                                             const QVariantList& lineDates)
 {
     const QString lineCustomer = entry_.head.customer.number.trimmed();
+    // An item renumbered since the web order was taken in: its new number.
+    followItemRenumbers(db_, entry_.webLines);
     QList<HoldingLine> lines;
     QStringList tuples;
     QVariantList values;

@@ -22,6 +22,10 @@ struct ColumnValues;
 struct HoldingLine;
 struct SavedOrderHead;
 
+// The web order's lines that name a number an item gave up in a renumber
+// are given the item's number of today.
+void followItemRenumbers(Database& db, QList<WebOrderLine>& lines);
+
 // What follows a save: the list the user returns to and the printing of the
 // saved document, which is handed its `ID` (AppState::documentNumberOnScreen holds its
 // number when these are called). The list and print screens implement it;
@@ -116,7 +120,11 @@ private:
     qint64 writeCustomer(Branch branch, const Prepared& prepared);
     ColumnValues headColumns(Branch branch, const Prepared& prepared, const QString& orderNumber,
                              const QString& status, qint64 counter) const;
-    SavedOrderHead guardEdit(const QString& orderNumber);
+    // `issuedElsewhere` gets the message when the only change since the
+    // document was opened is that another workstation issued it: the save
+    // is refused after the check of the issued amount, whose refusal comes
+    // first.
+    SavedOrderHead guardEdit(const QString& orderNumber, std::optional<QString>& issuedElsewhere);
     QList<HoldingLine> writeLines(Branch branch, const Prepared& prepared, const QString& orderNumber);
     QList<HoldingLine> writeWebLines(const Prepared& prepared, const QString& orderNumber,
                                      const QVariantList& lineDates);

@@ -157,7 +157,15 @@ std::vector<SchemaSection> buildSections()
                   // The program's locks, which hold across the nodes of a cluster.
                   {SchemaStep::Kind::Table, QString::fromLatin1(leaseTableName), {}, {}, leaseTableCreate(),
                    QStringLiteral("-  Opretter programlås Tabel"),
-                   QStringLiteral("- programlås tabel var oprettet"), {}, {}}}});
+                   QStringLiteral("- programlås tabel var oprettet"), {}, {}},
+                  // The numbers items had before a renumber: invoiced lines keep
+                  // them and still count for their item.
+                  table("varenrskift",
+                        "create table varenrskift (ID int primary key auto_increment,"
+                        "gammelnr varchar(100) not null,vareid int not null,dato datetime,"
+                        "unique key varenrskift_gammelnr (gammelnr),key varenrskift_vareid (vareid)) "
+                        "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_swedish_ci",
+                        "-  Opretter varenummerskift Tabel", "- varenummerskift tabel var oprettet")}});
     return s;
 }
 

@@ -6,6 +6,7 @@
 #include "ordermodel/LineType.h"
 #include "ordermodel/OrderTotal.h"
 #include "orders/OrderEditor.h"
+#include "orders/OrderSave.h"
 #include "orders/UseDate.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
@@ -361,6 +362,7 @@ bool WebOrderImport::import(Database& shop, qint64 orderNumber, bool shopDates)
         found = readWebOrder(shop, orderNumber);
         groups = loadItemGroups(main_);
         lines = readWebOrderLines(shop, orderNumber);
+        followItemRenumbers(main_, lines);
         if (!found)
             return;
         if (!found->tlf.trimmed().isEmpty())

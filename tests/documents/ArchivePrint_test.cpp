@@ -135,8 +135,39 @@ TEST_F(ArchivePrint, CreditingAgainIsAskedFirst)
         EXPECT_EQ(prompter.shown()[0].text,
                   QStringLiteral("Fakturaen er allerede krediteret. Vil du kreditere den igen?"));
         EXPECT_EQ(output.produced.size(), yes ? 1 : 0);
-        EXPECT_EQ(head(id, "kreditnr"), yes ? QStringLiteral("70") : QStringLiteral("69"));
+        // The invoice goes on naming its first credit note.
+        EXPECT_EQ(head(id, "kreditnr"), QStringLiteral("69"));
         EXPECT_EQ(setupValue("ordrenr"), yes ? 1235 : 1234);
+    }
+    EXPECT_EQ(creditNotesOfInvoice(db(), id), (QStringList{"69", "70"}));
+}
+
+TEST_F(ArchivePrint, CreditingAgainKeepsEveryCreditNoteAndItsInvoiceLinked)
+{
+    const qint64 id = addOrder("1000", "3", 5);
+    run(id, choose(PrintButton::Print, {PrintDocument::CreditNote}));
+    const QString first = QString::number(setupValue("kreditnr") - 1);
+    // "Fakturaen er allerede krediteret. Vil du kreditere den igen?" Ja.
+    prompter.answer({true});
+    run(id, choose(PrintButton::Print, {PrintDocument::CreditNote}));
+    const QString second = QString::number(setupValue("kreditnr") - 1);
+    ASSERT_NE(first, second);
+    ASSERT_EQ(output.produced.size(), 2);
+
+    // From the invoice: its first credit note where the lists read it, and
+    // both by the invoice number the credit notes carry.
+    EXPECT_EQ(head(id, "kreditnr"), first);
+    EXPECT_EQ(creditNotesOfInvoice(db(), id), (QStringList{first, second}));
+    // From each credit note: the invoice it credits.
+    for (const QString& number : {first, second}) {
+        const qint64 credit =
+            db().scalar(QStringLiteral("SELECT ID FROM mainordre WHERE status = '8' AND kreditnr = ?"), {number})
+                .toLongLong();
+        ASSERT_NE(credit, 0) << number.toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT ID FROM mainordre WHERE status = '3' AND faknr = ?"),
+                              {head(credit, "faknr")})
+                      .toLongLong(),
+                  id);
     }
 }
 
@@ -165,7 +196,8 @@ TEST_F(ArchivePrint, AnInvoiceCreditedElsewhereMeanwhileIsNotCreditedTwice)
         EXPECT_EQ(setupValue("kreditnr"), creditNumber + 1);
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM mainordre WHERE status = '8'")).toLongLong(),
                   creditCopies + 1);
-        EXPECT_EQ(head(id, "kreditnr"), QString::number(creditNumber));
+        // A credit note made before stays the one the invoice names.
+        EXPECT_EQ(head(id, "kreditnr"), creditedBefore ? QStringLiteral("69") : QString::number(creditNumber));
         EXPECT_TRUE(output.produced.isEmpty());
         EXPECT_EQ(prompter.shown().last().text,
                   QStringLiteral("Faktura 4711 er netop blevet krediteret fra en anden arbejdsplads (kreditnota %1). "

@@ -349,6 +349,23 @@ TEST_F(RentalStatisticsTest, ItemGroupOrEveryItemPerItem)
     EXPECT_EQ(rows({.itemNumber = "30-100"}), QList<Row>{});
 }
 
+TEST_F(RentalStatisticsTest, InvoicedLinesUnderAnItemsOldNumberCountForTheItem)
+{
+    // 10-100 became 10-150 after March's invoices were printed (the item
+    // save leaves the item so and notes the old number); an order after the
+    // renumber names the new number.
+    db().exec(QStringLiteral("UPDATE vare SET vnr = '10-150' WHERE vnr = '10-100'"));
+    db().exec(QStringLiteral("INSERT INTO varenrskift (gammelnr, vareid, dato) "
+                             "SELECT '10-100', ID, NOW() FROM vare WHERE vnr = '10-150'"));
+    addOrderHead(db(), {.ordrenr = "7", .status = "3", .delivery = at(2024, 3, 20), .returned = at(2024, 3, 21)});
+    addOrderLine(db(), {.ordrenr = "7", .linienr = 1, .vnr = "10-150", .antal = "1", .price1 = "80,00"});
+    using Row = std::tuple<QString, double, double>;
+    // 2 × 100 + 3 × 90 under the old number, 1 × 80 under the new.
+    EXPECT_EQ(rows({.itemNumber = "10-150"}), (QList<Row>{{"10-150", 6, 550}}));
+    EXPECT_EQ(rows({.groupNumber = "10"}), (QList<Row>{{"10-150", 6, 550}, {"10-200", 1, 50}}));
+    EXPECT_EQ(rows({}), (QList<Row>{{"10-150", 6, 550}, {"10-200", 1, 50}, {"20-100", 4, 40}}));
+}
+
 TEST_F(RentalStatisticsTest, GroupHeadingsAndTextLinesAreNoItems)
 {
     // The save's heading of group 10 carries the group's number as its item

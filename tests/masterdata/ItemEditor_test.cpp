@@ -351,16 +351,79 @@ TEST_F(ItemEditorTest, RenumberingTakesTheOpenDocumentsAndTheirReservationsAlong
         return lines;
     };
     EXPECT_EQ(lineNumbers(), (QStringList{"5001 10-7", "5002 10-7", "5003 10-1", "5004 10-1"}));
-    // The new row counts the 5 the open documents hold on days 20 to 24,
-    // as a rebuild does; the old number's row goes with the number.
+    // The new row counts the 5 the open documents hold on days 20 to 24 and
+    // the 2 the invoice holds under the old number (the credit note holds
+    // nothing), as a rebuild does; the old number's row goes with the number.
     std::vector<double> expected(ForecastDays, 12);
     for (int day = 20; day <= 24; ++day)
-        expected[day - 1] = 7;
+        expected[day - 1] = 5;
     EXPECT_EQ(forecastRow(QStringLiteral("10-7")), expected);
     EXPECT_TRUE(forecastRow(QStringLiteral("10-1")).empty());
     EXPECT_EQ(rebuiltRow(QStringLiteral("10-7")), expected);
     // The browser shows the group after the save of an opened item.
     EXPECT_EQ(window->visibleScreen(), Screen::ItemList);
+}
+
+TEST_F(ItemEditorTest, AnInvoiceUnderTheOldNumberStillHoldsTheItemsUnits)
+{
+    const qint64 id = saveItem(db(), newItem(QStringLiteral("10-1"), QStringLiteral("800"))).id;
+    // An invoiced rental ahead: 40 plates on days 20 to 24, invoiced before
+    // the renumber and printed with the number 10-1.
+    addOrderHead(db(), {.ordrenr = "6001", .custnr = "1", .status = "3", .delivery = base.addDays(20),
+                        .returned = base.addDays(25), .faknr = "955"});
+    addOrderLine(db(), {.ordrenr = "6001", .vnr = "10-1", .antal = "40"});
+    reserveForecast(db(), {20, 24}, {{QStringLiteral("10-1"), 40}});
+
+    const std::optional<ItemEditorValues> opened = loadItemForEditor(db(), id);
+    ASSERT_TRUE(opened);
+    ItemEditorValues renumbered = *opened;
+    renumbered.itemNumber = QStringLiteral("10-7");
+    ASSERT_FALSE(saveItem(db(), renumbered, &*opened).refusal);
+
+    // The invoice is left as it was printed.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT vnr FROM ordre WHERE ordrenr = '6001'")).toString(), "10-1");
+    // Counted by hand, by item: 800 less the 40 booked on days 20 to 24.
+    std::vector<double> byItem(ForecastDays, 800);
+    for (int day = 20; day <= 24; ++day)
+        byItem[day - 1] = 760;
+    EXPECT_EQ(forecastRow(QStringLiteral("10-7")), byItem);
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+
+    // What the invoice gives back or takes later (its dates moved, or it
+    // is deleted) moves the item's row under its number of today.
+    giveBackForecast(db(), {20, 24}, {{QStringLiteral("10-1"), 40}});
+    EXPECT_EQ(forecastRow(QStringLiteral("10-7")), std::vector<double>(ForecastDays, 800));
+    reserveForecast(db(), {20, 24}, {{QStringLiteral("10-1"), 40}});
+    EXPECT_EQ(forecastRow(QStringLiteral("10-7")), byItem);
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+
+    // The old number stays the item's: no other item takes it, ...
+    const ItemSaveResult another = saveItem(db(), newItem(QStringLiteral("10-1"), QStringLiteral("5")));
+    ASSERT_TRUE(another.refusal);
+    EXPECT_EQ(another.refusal->problem, ItemProblem::NumberTaken);
+    EXPECT_TRUE(itemNumberTaken(db(), QStringLiteral("10-1"), 0));
+    EXPECT_FALSE(itemNumberTaken(db(), QStringLiteral("10-1"), id));
+
+    // ... and a second renumber keeps both old numbers counting.
+    const std::optional<ItemEditorValues> again = loadItemForEditor(db(), id);
+    ItemEditorValues third = *again;
+    third.itemNumber = QStringLiteral("10-9");
+    ASSERT_FALSE(saveItem(db(), third, &*again).refusal);
+    addOrderHead(db(), {.ordrenr = "6002", .custnr = "1", .status = "3", .delivery = base.addDays(22),
+                        .returned = base.addDays(23), .faknr = "956"});
+    addOrderLine(db(), {.ordrenr = "6002", .vnr = "10-7", .antal = "5"});
+    rebuildForecastTable(db(), base);
+    byItem[21] = 755;
+    EXPECT_EQ(forecastRow(QStringLiteral("10-9")), byItem);
+    EXPECT_TRUE(forecastRow(QStringLiteral("10-7")).empty());
+
+    // Given its first number back, the item counts every line again.
+    const std::optional<ItemEditorValues> last = loadItemForEditor(db(), id);
+    ItemEditorValues back = *last;
+    back.itemNumber = QStringLiteral("10-1");
+    ASSERT_FALSE(saveItem(db(), back, &*last).refusal);
+    EXPECT_EQ(forecastRow(QStringLiteral("10-1")), byItem);
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
 }
 
 TEST_F(ItemEditorTest, ThePickListLeavesTheOpenedRow)

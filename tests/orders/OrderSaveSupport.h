@@ -2,6 +2,7 @@
 
 #include "masterdata/Forecast.h"
 #include "masterdata/ForecastBuild.h"
+#include "masterdata/ItemEditor.h"
 #include "orders/OrderSave.h"
 #include "shell/Database.h"
 #include "support/Fixtures.h"
@@ -73,6 +74,18 @@ inline void reopenAsWorkLines(Database& db, const QString& workstation, const QS
                            "Price5, varetype, gruppe, refnr1, moms, norabat, kuvert, ordrenr, dato, ID "
                            "FROM ordre WHERE ordrenr = ? ORDER BY linienr, ID"),
             {workstation, orderNumber});
+}
+
+// Gives the item with this `ID` another number, as the item editor of
+// another workstation saves it; false when the save refused.
+inline bool renumberItem(Database& db, qint64 itemId, const QString& number)
+{
+    const std::optional<ItemEditorValues> opened = loadItemForEditor(db, itemId);
+    if (!opened)
+        return false;
+    ItemEditorValues renumbered = *opened;
+    renumbered.itemNumber = number;
+    return !saveItem(db, renumbered, &*opened).refusal;
 }
 
 } // namespace vardolin::test

@@ -239,6 +239,33 @@ TEST_F(OrderSaveWebTest, ALineWhoseItemIsMissingIsARentalWithTheStandardVat)
     EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
 }
 
+TEST_F(OrderSaveWebTest, AWebOrderNamingARenumberedItemsOldNumberGetsItsNewOne)
+{
+    Workstation a(testDb_, texts, QStringLiteral("A"), &shopDb());
+    a.importWebOrder();
+    // Another workstation renumbers the plate while the web order is on
+    // screen here with the shop's number 10-100.
+    std::unique_ptr<Database> other = testDb_.connect();
+    const qint64 plate = other->scalar(QStringLiteral("SELECT ID FROM vare WHERE vnr = '10-100'")).toLongLong();
+    ASSERT_TRUE(renumberItem(*other, plate, QStringLiteral("10-150")));
+
+    // A web order taken in later is told the new number at once.
+    QList<WebOrderLine> later{{.id = 9, .lineNo = 1, .itemNumber = QStringLiteral("10-100"), .quantity = 1,
+                               .type = QStringLiteral("0")}};
+    followItemRenumbers(db(), later);
+    EXPECT_EQ(later.front().itemNumber, QStringLiteral("10-150"));
+
+    ASSERT_EQ(a.save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT GROUP_CONCAT(vnr ORDER BY vnr) FROM ordre "
+                                         "WHERE ordrenr = ? AND varetype = '0'"),
+                          {a.state.documentNumberOnScreen})
+                  .toString(),
+              QStringLiteral("10-150"));
+    // Its 12 plates count against the plate: 50 less 12 on days 10 to 12.
+    EXPECT_EQ(forecastRows(db()).value(QStringLiteral("10-150"))[9], 38);
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
 TEST_F(OrderSaveWebTest, TheMatchingCustomerKeepsWhatTheShopDidNotSend)
 {
     db().exec(QStringLiteral("UPDATE cust SET mobil = '40404040', fax = '33333333', email = 'gammel@kunde.dk', "

@@ -154,6 +154,68 @@ TEST_F(TwoWorkstations, TheSecondSaveOfAnOrderBothOpenedIsRefusedAndNamesWhoChan
     EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
 }
 
+TEST_F(TwoWorkstations, ARenumberElsewhereTakesTheLinesOfOpenScreensAlong)
+{
+    const QString number = first.saveNewOrder(twoLines);
+    ASSERT_FALSE(number.isEmpty());
+    // The first has the order open; the second is entering a new one.
+    ASSERT_TRUE(first.open(number));
+    second.editor.startNewDocument(NewDocumentKind::Order);
+    runTransaction(*second.db, [&] {
+        addSaveWorkLine(*second.db, second.state.workstationId,
+                        {.vnr = QStringLiteral("10-100"), .antal = QStringLiteral("3"), .gruppe = QStringLiteral("10")});
+    });
+    second.editor.updateTotal();
+
+    // A third workstation renumbers the plates meanwhile.
+    std::unique_ptr<Database> third = testDb_.connect();
+    const qint64 plate = third->scalar(QStringLiteral("SELECT ID FROM vare WHERE vnr = '10-100'")).toLongLong();
+    ASSERT_TRUE(renumberItem(*third, plate, QStringLiteral("10-150")));
+
+    // Both screens save: their plates go under the plate's number of today.
+    first.changeQuantity(QStringLiteral("10-200"), QStringLiteral("5"));
+    first.prompter.clear();
+    ASSERT_EQ(first.save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(quantities(number), QStringLiteral("10-150=4,10-200=5"));
+    const QString other = second.saveAsNew({});
+    ASSERT_FALSE(other.isEmpty());
+    EXPECT_EQ(quantities(other), QStringLiteral("10-150=3"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ordre WHERE vnr = '10-100'")).toInt(), 0);
+
+    // Counted by item: of 50 plates, 4 + 3 are booked on days 10 to 12.
+    const std::vector<double> plates = forecastRows(db()).value(QStringLiteral("10-150"));
+    ASSERT_EQ(plates.size(), size_t(ForecastDays));
+    for (int day = 10; day <= 12; ++day)
+        EXPECT_EQ(plates[day - 1], 43) << day;
+    EXPECT_EQ(plates[12], 50);
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
+TEST_F(TwoWorkstations, AStaleScreenIsToldOfAnInvoiceIssuedElsewhere)
+{
+    const QString number = first.saveNewOrder(twoLines);
+    ASSERT_FALSE(number.isEmpty());
+    ASSERT_TRUE(first.open(number));
+    // The second workstation invoices the order while the first has it open.
+    second.db->exec(QStringLiteral("UPDATE mainordre SET status = '3', faknr = '4', fakdate = CURDATE() "
+                                   "WHERE ordrenr = ?"),
+                    {number});
+
+    // A change that leaves the amount as it is.
+    first.entry.head.occasion = QStringLiteral("Sølvbryllup");
+    first.prompter.clear();
+    EXPECT_EQ(first.save.save(), OrderSaveOutcome::ChangedElsewhere);
+    ASSERT_EQ(first.prompter.shown().size(), 1);
+    EXPECT_EQ(first.prompter.shown().front().text,
+              QStringLiteral("Ordre %1 er faktureret fra en anden arbejdsplads (faktura 4), efter du åbnede den.\n"
+                             "Intet er gemt. Luk ordren, og åbn den igen fra listen for at se ændringerne, "
+                             "før du retter den.")
+                  .arg(number));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT anledning FROM mainordre WHERE ordrenr = ?"), {number}).toString(),
+              QStringLiteral("Bryllup"));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
 TEST_F(TwoWorkstations, ClearingItsWorkLinesHoldsUpNoOtherWorkstationsNewLines)
 {
     addSaveWorkLine(*first.db, first.state.workstationId, {.vnr = QStringLiteral("10-100")});

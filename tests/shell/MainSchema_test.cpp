@@ -107,6 +107,7 @@ const TableColumns mainTables[] = {
     {"afdelinger", "ID:i afdeling:t afhent:t"},
     {"programlaas", "navn:t ejer:t indehaver:t udloeber:T"},
     {"viewvare", "nr:t navn:t"},
+    {"varenrskift", "ID:i gammelnr:t vareid:i dato:T"},
     {"laasvare",
      "ID:i vare:i varenr:i varenavn:i antal:i web:i pris1:i pris2:i pris3:i pris4:i pris5:i "
      "indkpris:i erstat:i moms:i finans:i vaegt:i webg:i varetil:i varetype:i lev:i levlink:i "

@@ -205,6 +205,11 @@ Opdatere fra version 2.19.15.xxxx til version 2.19.16.xxxx
     -*******************************-
     - programlås tabel var oprettet
     
+    -*******************************-
+    -  Opretter varenummerskift Tabel
+    -*******************************-
+    - varenummerskift tabel var oprettet
+    
     ------------------------------
     Programmet er opdateret til 2.19.16.xxxx
     -*******************************-
@@ -301,11 +306,11 @@ QMap<QString, QString> columnTypes(Database& db)
     return types;
 }
 
-// Takes the database back to before the upgrade: its four tables and every
+// Takes the database back to before the upgrade: its five tables and every
 // column it adds are gone.
 void removeUpgradeColumns(Database& db)
 {
-    for (const char* table : {"mail", "laasvare", "afdelinger", "programlaas"})
+    for (const char* table : {"mail", "laasvare", "afdelinger", "programlaas", "varenrskift"})
         db.exec(QStringLiteral("DROP TABLE `%1`").arg(QLatin1String(table)));
     QMap<QString, QStringList> drops;
     for (const UpgradeColumn& c : upgradeColumns) {
@@ -436,7 +441,7 @@ TEST_F(SchemaUpgrade, DatabaseWithoutUpgradeColumnsGetsThemWithTheirTypes)
         const QString key = QStringLiteral("%1.%2").arg(QLatin1String(c.table), QLatin1String(c.column)).toLower();
         EXPECT_EQ(types.value(key), QLatin1String(c.type)) << key.toStdString();
     }
-    for (const char* table : {"mail", "laasvare", "afdelinger", "programlaas"})
+    for (const char* table : {"mail", "laasvare", "afdelinger", "programlaas", "varenrskift"})
         EXPECT_TRUE(tableExists(db(), QLatin1String(table))) << table;
 
     // The next start finds everything in place.
