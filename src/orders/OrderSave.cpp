@@ -274,7 +274,7 @@ OrderSaveOutcome OrderSave::save()
             written = write(which, prepared);
         });
     } catch (const DbError& error) {
-        prompter_.error(databaseErrorCaption, error.userMessage());
+        prompter_.error(databaseErrorCaption, databaseErrorShownText(error));
         return OrderSaveOutcome::Failed;
     } catch (const ChangedElsewhere& changed) {
         prompter_.warning(orderCaption, changed.message);
