@@ -41,13 +41,19 @@ QStringList forecastRowTexts(Database& db)
     return rows;
 }
 
-TEST(ClusterForecastRebuild, TwoRebuildsOnTwoNodesAtOnceBothFinish)
+// 50 items V0 ... V49 with stock alone.
+void addPlainItems(const TestCluster& cluster)
 {
-    TestCluster cluster;
     QString items;
     for (int i = 0; i < 50; ++i)
         items += QStringLiteral("%1('V%2', %3)").arg(items.isEmpty() ? "" : ",").arg(i).arg(10 + i % 7);
     cluster.runSql(QStringLiteral("INSERT INTO vare (vnr, antal) VALUES %1;").arg(items));
+}
+
+TEST(ClusterForecastRebuild, TwoRebuildsOnTwoNodesAtOnceBothFinish)
+{
+    TestCluster cluster;
+    addPlainItems(cluster);
     const QDateTime base(QDate(2026, 1, 5), QTime(0, 0));
     auto node1 = cluster.connect(1);
     rebuildForecastTable(*node1, base, {});
@@ -76,12 +82,10 @@ TEST(ClusterForecastRebuild, TwoRebuildsOnTwoNodesAtOnceBothFinish)
 TEST(ClusterForecastRebuild, FinishesWhileAnotherNodeSavesOrdersAndCountsEverySave)
 {
     TestCluster cluster;
-    LanguageTexts texts;
-    texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
+    const LanguageTexts texts = clusterTexts();
     {
         auto node1 = cluster.connect(1);
-        addItemGroup(*node1, QStringLiteral("10"), QStringLiteral("Porcelæn"));
-        addCustomer(*node1, {.custnr = clusterCustomer, .name = QStringLiteral("Hansen")});
+        addClusterOrderBasics(*node1);
         QString items;
         for (int i = 0; i < 2000; ++i)
             items += QStringLiteral("%1('10-%2', 'Vare %2', 50, '10,00', '9,00', '8,00', '7,00', '6,00', '10')")
@@ -162,10 +166,7 @@ TEST(ClusterForecastRebuild, FinishesWhileAnotherNodeSavesOrdersAndCountsEverySa
 TEST(ClusterForecastRebuild, WaitsThroughOtherNodesSavesSayingWhyAndCanBeCancelled)
 {
     TestCluster cluster;
-    QString items;
-    for (int i = 0; i < 50; ++i)
-        items += QStringLiteral("%1('V%2', %3)").arg(items.isEmpty() ? "" : ",").arg(i).arg(10 + i % 7);
-    cluster.runSql(QStringLiteral("INSERT INTO vare (vnr, antal) VALUES %1;").arg(items));
+    addPlainItems(cluster);
     const QDate today(2026, 3, 2);
     auto node1 = cluster.connect(1);
     rebuildForecastTable(*node1, QDateTime(QDate(2026, 1, 5), QTime(0, 0)), {});

@@ -7,7 +7,6 @@
 #include "ClusterWorkstation.h"
 #include "TestCluster.h"
 
-#include "support/Fixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "shell/Database.h"
 
@@ -63,12 +62,10 @@ TEST(ClusterProxyFailover, ANodeKillShowsNoUserTheRestartTextAndWorkGoesOn)
     const QString clusterDir = qEnvironmentVariable("VARDOLIN_TEST_CLUSTER_DIR");
     ASSERT_TRUE(proxyPort > 0 && !clusterDir.isEmpty()) << "kør testene med scripts/test";
     TestCluster cluster;
-    LanguageTexts texts;
-    texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
+    const LanguageTexts texts = clusterTexts();
     {
         auto node1 = cluster.connect(1);
-        addItemGroup(*node1, QStringLiteral("10"), QStringLiteral("Porcelæn"));
-        addCustomer(*node1, {.custnr = clusterCustomer, .name = QStringLiteral("Hansen")});
+        addClusterOrderBasics(*node1);
         node1->exec(QStringLiteral("INSERT INTO vare (vnr, vnavn, antal, price1, price2, price3, price4, price5, "
                                    "gruppe) VALUES ('10-100', 'Tallerken', 500, '10,00', '9,00', '8,00', "
                                    "'7,00', '6,00', '10')"));
