@@ -39,7 +39,8 @@ constexpr int RowsPerProgress = 150;
 // How much of the streamed file is made at a time.
 constexpr size_t StreamChunkBytes = 256 * 1024;
 
-// How long a build on a busy cluster goes on trying to get its locks.
+// How long a build on a busy cluster that has no one to tell why it waits
+// goes on trying to get its locks.
 constexpr qint64 ClusterBuildPatienceMs = 60000;
 
 // How long a starting workstation waits for another one that is building.
@@ -231,10 +232,10 @@ QString forecastQuestionText()
 }
 
 ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
-                                          const ForecastProgress& progress)
+                                          const ForecastProgress& progress, const ForecastWaiting& waiting)
 {
     return forecastdetail::rebuildForecastTable(db, base, progress,
-                                                forecastdetail::RowWriting::Fastest);
+                                                forecastdetail::RowWriting::Fastest, waiting);
 }
 
 namespace forecastdetail {
@@ -326,7 +327,8 @@ quint64 loadDataFromMemory(Database& db, const QString& sql, const QByteArray& f
 }
 
 ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
-                                          const ForecastProgress& progress, RowWriting writing)
+                                          const ForecastProgress& progress, RowWriting writing,
+                                          const ForecastWaiting& waiting)
 {
     // Reading every order line and writing every row takes longer than an
     // interactive statement may.
@@ -350,11 +352,14 @@ ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
             // cluster can meet a try there again and again before the build
             // holds it on every node. A try fails early and costs little
             // (once it holds its locks nothing aborts it), so there the build
-            // tries on for a while.
+            // tries on: as long as it takes while the user is told why and
+            // can cancel, for a while where no one is told.
             if (!locking.onCluster() || !isDeadlockVictim(error.serverCode()) || db.inTransaction()
-                || patience.elapsed() > ClusterBuildPatienceMs)
+                || (!waiting && patience.elapsed() > ClusterBuildPatienceMs))
                 throw;
         }
+        if (waiting)
+            waiting(round);
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min(20 * round, 200)));
     }
 }
@@ -449,13 +454,17 @@ ForecastBuildSummary buildOnce(Database& db, const QDateTime& base, const Foreca
 } // namespace forecastdetail
 
 bool buildForecast(Database& db, Prompter& prompter, const ForecastProgress& progress,
-                   const QDate& today)
+                   const QDate& today, const ForecastWaiting& waiting)
 {
     if (!prompter.askYesNo(forecastQuestionCaption(), forecastQuestionText()))
         return false;
-    return runAction(prompter, [&] {
-        rebuildForecastTable(db, forecastBaseBefore(today, 14), progress);
-    });
+    try {
+        return runAction(prompter, [&] {
+            rebuildForecastTable(db, forecastBaseBefore(today, 14), progress, waiting);
+        });
+    } catch (const ForecastBuildCancelled&) {
+        return false;
+    }
 }
 
 bool forecastTableEmpty(Database& db)

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 namespace vardolin {
@@ -16,6 +17,22 @@ class Prompter;
 // shows it in a progress bar. An exception thrown from it aborts the build
 // and rolls it back.
 using ForecastProgress = std::function<void(int done, int total)>;
+
+// A build on a busy cluster can meet other workstations' saves on its way to
+// its locks (see rebuildForecastTable); it then waits a moment and tries
+// again, for as long as it takes. Before each wait it is told here, with the
+// number of tries so far that met such saves, on the calling thread; a screen
+// says in its progress window why the build waits. An exception thrown from
+// it (ForecastBuildCancelled on the user's cancel) ends the build with
+// nothing changed. A build that has no one to tell gives up after a minute of
+// such tries, with the server's error.
+using ForecastWaiting = std::function<void(int triesMet)>;
+
+// Thrown from a ForecastProgress or ForecastWaiting when the user cancels the
+// build: it ends with everything as it was, and no message.
+struct ForecastBuildCancelled : std::exception {
+    const char* what() const noexcept override { return "forcast afbrudt"; }
+};
 
 // The question both builds ask, with its caption.
 QString forecastQuestionCaption();
@@ -42,14 +59,16 @@ struct ForecastBuildSummary {
 // other nodes save (they wait for it, as on one server). A build the server
 // aborts is run again whole. Throws DbError.
 ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
-                                          const ForecastProgress& progress = {});
+                                          const ForecastProgress& progress = {},
+                                          const ForecastWaiting& waiting = {});
 
 // The rebuild the user starts from the setup ribbon: asks the question and,
 // on Yes, rebuilds with the base 14 days before `today`, at 00:00. A database
 // error is shown in Danish and leaves everything as it was. Returns true when
-// the table was rebuilt. Gives no message of its own at the end.
+// the table was rebuilt. Gives no message of its own at the end; a build the
+// user cancels (ForecastBuildCancelled) gives none either and returns false.
 bool buildForecast(Database& db, Prompter& prompter, const ForecastProgress& progress = {},
-                   const QDate& today = QDate::currentDate());
+                   const QDate& today = QDate::currentDate(), const ForecastWaiting& waiting = {});
 
 // True when `forcast` has no row (it reads one row at most).
 bool forecastTableEmpty(Database& db);

@@ -66,7 +66,8 @@ quint64 loadDataFromMemory(Database& db, const QString& sql, const QByteArray& f
 
 // rebuildForecastTable, writing its rows as told.
 ForecastBuildSummary rebuildForecastTable(Database& db, const QDateTime& base,
-                                          const ForecastProgress& progress, RowWriting writing);
+                                          const ForecastProgress& progress, RowWriting writing,
+                                          const ForecastWaiting& waiting = {});
 
 } // namespace forecastdetail
 } // namespace vardolin

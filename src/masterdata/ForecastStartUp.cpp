@@ -44,9 +44,10 @@ int forecastCurrentDay(Database& db, const QDateTime& now)
 }
 
 bool rebuildForecastAndRefresh(Database& db, Prompter& prompter, AppState& state,
-                               const ForecastProgress& progress, const QDateTime& now)
+                               const ForecastProgress& progress, const QDateTime& now,
+                               const ForecastWaiting& waiting)
 {
-    if (!buildForecast(db, prompter, progress, now.date()))
+    if (!buildForecast(db, prompter, progress, now.date(), waiting))
         return false;
     state.forecastCurrentDay = forecastCurrentDay(db, now);
     return true;

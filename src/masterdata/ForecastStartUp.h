@@ -36,6 +36,7 @@ int forecastCurrentDay(Database& db, const QDateTime& now);
 // index again from the base it moved.
 bool rebuildForecastAndRefresh(Database& db, Prompter& prompter, AppState& state,
                                const ForecastProgress& progress = {},
-                               const QDateTime& now = QDateTime::currentDateTime());
+                               const QDateTime& now = QDateTime::currentDateTime(),
+                               const ForecastWaiting& waiting = {});
 
 } // namespace vardolin

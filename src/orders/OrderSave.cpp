@@ -31,7 +31,6 @@ namespace vardolin {
 namespace {
 
 const QString orderCaption = QStringLiteral("Ordre");
-const QString databaseErrorCaption = QStringLiteral("Databasefejl");
 const QString departmentMissing = QStringLiteral("Der SKAL vælges en Afdeling!");
 const QString useDateMissing = QStringLiteral("mangler dato");
 const QString occasionMissing = QStringLiteral("Der SKAL indtastes en anledning");
@@ -297,7 +296,7 @@ OrderSaveOutcome OrderSave::save()
             written = write(which, prepared);
         });
     } catch (const DbError& error) {
-        prompter_.error(databaseErrorCaption, error.userMessage());
+        prompter_.error(databaseErrorCaption(), databaseErrorShownText(error));
         return OrderSaveOutcome::Failed;
     } catch (const ChangedElsewhere& changed) {
         prompter_.warning(orderCaption, changed.message);

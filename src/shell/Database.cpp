@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QDate>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QSqlDriver>
@@ -67,6 +68,26 @@ const QString abortedByServerMessage =
 const QString lostDuringCommitMessage =
     QStringLiteral("Databasefejl: Forbindelsen til serveren blev afbrudt, mens handlingen blev gemt. "
                    "Kontrollér om ændringen blev gemt.");
+const QString lostDuringChangeMessage =
+    QStringLiteral("Databasefejl: Forbindelsen til serveren blev afbrudt under en ændring. "
+                   "Kontrollér om ændringen blev gemt.");
+const QString captionWord = QStringLiteral("Databasefejl");
+
+// A server that cannot be reached now: refused, dropped during the greeting
+// (a proxy with no node to hand the connection to) or lost.
+bool isUnreachable(int code)
+{
+    return isConnectionLost(code) || code == 2002 /* CR_CONNECTION_ERROR */
+        || code == 2003 /* CR_CONN_HOST_ERROR */;
+}
+
+// A short pause between two tries to open a lost connection, never past the
+// deadline.
+void pauseBeforeReconnect(const QDeadlineTimer& deadline)
+{
+    const qint64 left = deadline.remainingTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(left < 0 ? 250 : std::min<qint64>(250, left)));
+}
 
 // A deadlock's victim runs again this many times in all, after a pause that
 // grows and varies, so that the workstations that met do not meet again at
@@ -447,7 +468,7 @@ void Database::moveToThread(QThread* thread)
         driver->moveToThread(thread);
 }
 
-void Database::open()
+void Database::open(ConnectWait wait)
 {
     db_.setHostName(config_.host);
     db_.setPort(config_.port);
@@ -455,8 +476,13 @@ void Database::open()
     db_.setUserName(config_.user);
     db_.setPassword(config_.password);
     db_.setConnectOptions(connectOptions());
-    if (!db_.open()) {
+    const QDeadlineTimer deadline(wait == ConnectWait::ThroughFailover ? qint64(config_.failoverSeconds) * 1000 : 0);
+    while (!db_.open()) {
         const QSqlError error = db_.lastError();
+        if (wait == ConnectWait::ThroughFailover && isUnreachable(nativeCode(error)) && !deadline.hasExpired()) {
+            pauseBeforeReconnect(deadline);
+            continue;
+        }
         throw DbError(DbError::Kind::Connect,
                       QStringLiteral("Kan ikke forbinde til databasen \"%1\" på serveren %2, port %3.\n%4")
                           .arg(config_.database, config_.host)
@@ -582,9 +608,20 @@ bool Database::tryExec(QSqlQuery& query, const QString& sql, const QVariantList&
     return query.exec();
 }
 
-bool Database::reopen()
+bool Database::reopen(const QDeadlineTimer& deadline)
 {
-    db_.close();
+    for (;;) {
+        db_.close();
+        if (openOnce())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        pauseBeforeReconnect(deadline);
+    }
+}
+
+bool Database::openOnce()
+{
     if (!db_.open())
         return false;
     ++generation_;
@@ -596,6 +633,9 @@ bool Database::reopen()
         ok = false;
     }
     reopening_ = false;
+    // A session left half set up is not used.
+    if (!ok)
+        db_.close();
     return ok;
 }
 
@@ -638,6 +678,8 @@ QSqlQuery Database::execOnce(const QString& sql, const QVariantList& values)
     Stage stage = Stage::Execute;
     QElapsedTimer waited;
     waited.start();
+    // A connection that could not be opened again before sends nothing.
+    const bool wasOpen = db_.isOpen();
     if (tryExec(query, sql, values, stage)) {
         // The server ended the transaction without an error (see tryExec):
         // what follows must not run as if it were still open.
@@ -651,9 +693,9 @@ QSqlQuery Database::execOnce(const QString& sql, const QVariantList& values)
         fail(error, sql);
     // The client gives up on a connection that stayed silent for the read
     // timeout, and reports it as lost.
-    if (waited.elapsed() >= qint64(readTimeoutSeconds_) * 1000 - 100)
+    if (wasOpen && waited.elapsed() >= qint64(readTimeoutSeconds_) * 1000 - 100)
         failWithoutAnswer(error, sql);
-    return retryAfterLoss(error, stage, sql, values);
+    return retryAfterLoss(error, wasOpen ? stage : Stage::Prepare, sql, values);
 }
 
 void Database::failEndedByServer(const QString& sql)
@@ -683,44 +725,50 @@ void Database::failWithoutAnswer(const QSqlError& error, const QString& sql)
 QSqlQuery Database::retryAfterLoss(const QSqlError& error, Stage stage, const QString& sql,
                                    const QVariantList& values)
 {
+    // The whole wait, however many times the connection is lost on the way:
+    // a proxy may hand a new connection to a node that falls in turn.
+    const QDeadlineTimer deadline(qint64(config_.failoverSeconds) * 1000);
     const bool wasInTransaction = inTransaction();
-    if (!reopen())
-        throw DbError(DbError::Kind::ConnectionLost, lostMessage, serverText(error), nativeCode(error), sql);
+    QSqlError lost = error;
+    for (;;) {
+        const bool reopened = reopen(deadline);
+        const bool notRun = stage == Stage::Prepare || isRejectedBeforeRunning(nativeCode(lost));
+        // What became of the action; empty when the statement may simply run
+        // again on the new connection.
+        QString outcome;
+        if (wasInTransaction) {
+            // The server rolled the transaction back with the connection:
+            // the action cannot go on, but the next one finds a working
+            // connection. Only a COMMIT that reached the server may have
+            // been made all the same.
+            lostInTransaction_ = true;
+            rollbackOnly_ = true;
+            outcome = !notRun && isCommit(sql) ? lostDuringCommitMessage : lostInTransactionMessage;
+        } else if (!notRun && !isRepeatable(sql)) {
+            // The change may or may not have been made before the connection
+            // broke: making it again could make it twice.
+            outcome = lostDuringChangeMessage;
+        }
+        if (!reopened) {
+            // The server stays gone: the restart is the way out, and the
+            // user still learns what became of the action.
+            throw DbError(DbError::Kind::ConnectionLost,
+                          outcome.isEmpty() ? lostMessage : lostMessage + QLatin1Char('\n') + outcome,
+                          serverText(lost), nativeCode(lost), sql);
+        }
+        if (!outcome.isEmpty())
+            throw DbError(DbError::Kind::Statement, QStringLiteral("%1\n%2").arg(outcome, serverText(lost)),
+                          serverText(lost), nativeCode(lost), sql);
 
-    const bool notRun = stage == Stage::Prepare || isRejectedBeforeRunning(nativeCode(error));
-    if (wasInTransaction) {
-        // The server rolled the transaction back with the connection: the
-        // action cannot go on, but the next one finds a working connection.
-        // Only a COMMIT that reached the server may have been made all the same.
-        lostInTransaction_ = true;
-        rollbackOnly_ = true;
-        const bool commitMayHaveRun = !notRun && isCommit(sql);
-        throw DbError(DbError::Kind::Statement,
-                      QStringLiteral("%1\n%2").arg(commitMayHaveRun ? lostDuringCommitMessage
-                                                                   : lostInTransactionMessage,
-                                                  serverText(error)),
-                      serverText(error), nativeCode(error), sql);
+        QSqlQuery retry(db_);
+        retry.setForwardOnly(true);
+        if (tryExec(retry, sql, values, stage))
+            return retry;
+        const QSqlError again = retry.lastError().isValid() ? retry.lastError() : db_.lastError();
+        if (!isConnectionLost(nativeCode(again)))
+            fail(again, sql);
+        lost = again;
     }
-    if (!notRun && !isRepeatable(sql)) {
-        // The change may or may not have been made before the connection
-        // broke: making it again could make it twice.
-        throw DbError(DbError::Kind::Statement,
-                      QStringLiteral("Databasefejl: Forbindelsen til serveren blev afbrudt under en ændring. "
-                                     "Kontrollér om ændringen blev gemt.\n%1")
-                          .arg(serverText(error)),
-                      serverText(error), nativeCode(error), sql);
-    }
-
-    QSqlQuery retry(db_);
-    retry.setForwardOnly(true);
-    Stage retryStage = Stage::Execute;
-    if (!tryExec(retry, sql, values, retryStage)) {
-        const QSqlError again = retry.lastError();
-        if (isConnectionLost(nativeCode(again)))
-            throw DbError(DbError::Kind::ConnectionLost, lostMessage, serverText(again), nativeCode(again), sql);
-        fail(again, sql);
-    }
-    return retry;
 }
 
 QSqlQuery Database::execKept(const QString& sql, const QVariantList& values)
@@ -853,13 +901,25 @@ void Transaction::commit()
     done_ = true;
 }
 
+QString databaseErrorCaption()
+{
+    return captionWord;
+}
+
+QString databaseErrorShownText(const DbError& error)
+{
+    const QString prefix = captionWord + QStringLiteral(": ");
+    const QString& message = error.userMessage();
+    return message.startsWith(prefix) ? message.mid(prefix.size()) : message;
+}
+
 bool runAction(Prompter& prompter, const std::function<void()>& action)
 {
     try {
         action();
         return true;
     } catch (const DbError& error) {
-        prompter.error(QStringLiteral("Databasefejl"), error.userMessage());
+        prompter.error(databaseErrorCaption(), databaseErrorShownText(error));
         return false;
     }
 }

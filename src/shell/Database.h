@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class QDeadlineTimer;
 class QThread;
 
 namespace vardolin {
@@ -44,6 +45,10 @@ struct DbConfig {
     // message, so that a frozen server cannot freeze the window; a long job
     // takes a longer limit for its duration with Database::LongJob.
     int readTimeoutSeconds = 30;
+    // How long a lost connection is tried again before the server is taken
+    // as gone: a proxy in front of a cluster moves the program to another
+    // node within a few seconds of the first one's fall.
+    int failoverSeconds = 10;
 };
 
 // A failed connect or statement. what() and userMessage() are Danish and carry
@@ -74,7 +79,9 @@ private:
 // connect timeouts. Every statement takes its values as bound parameters and
 // throws DbError when it fails.
 //
-// A lost connection is opened again once. Outside a transaction the statement
+// A lost connection is opened again, tried for DbConfig::failoverSeconds (a
+// proxy in front of a cluster takes a few seconds to move to another node);
+// the statement's wait lasts as long. Outside a transaction the statement
 // is then repeated when it only reads, or when it cannot have run on the lost
 // connection: a change always passes the server's prepare step first, where a
 // connection that died while idle shows. A change cut off while it ran is
@@ -82,8 +89,9 @@ private:
 // Inside a transaction the loss ends the action, since the server has rolled
 // the transaction back; the next action finds a working connection. A COMMIT
 // cut off after it reached the server may have been made, and is reported so,
-// not as rolled back. When the connection cannot be opened again the error
-// says "Tabt forbindelse til server, genstart programmet".
+// not as rolled back. Only when the connection cannot be opened again within
+// that time does the error say "Tabt forbindelse til server, genstart
+// programmet", followed by what became of the action.
 //
 // A statement that gets no answer within the read timeout ends with
 // "Tabt forbindelse til server, genstart programmet" at once: the server is
@@ -140,8 +148,15 @@ public:
 
     const DbConfig& config() const { return config_; }
 
+    enum class ConnectWait {
+        Once,
+        // A server that refuses or drops the connection is tried again for
+        // DbConfig::failoverSeconds, as a proxy moving to another node does.
+        ThroughFailover,
+    };
+
     // Opens the connection; throws DbError (Kind::Connect) naming server, port and database.
-    void open();
+    void open(ConnectWait wait = ConnectWait::Once);
     bool isOpen() const;
     void close();
 
@@ -214,7 +229,9 @@ private:
                              const QVariantList& values);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
     QSqlQuery execOnce(const QString& sql, const QVariantList& values);
-    bool reopen();
+    // Opens the lost connection again, trying until `deadline`.
+    bool reopen(const QDeadlineTimer& deadline);
+    bool openOnce();
     // The server ended the running transaction without an error: taken as
     // a deadlock's victim.
     [[noreturn]] void failEndedByServer(const QString& sql);
@@ -285,8 +302,13 @@ bool isDeadlockVictim(int serverCode);
 // transaction, which a lost connection has rolled back.
 QString databaseErrorMessage(int serverCode, const QString& serverText, bool inTransaction = false);
 
+// The caption a database error is shown under, and its message without the
+// caption's word repeated at its start.
+QString databaseErrorCaption();
+QString databaseErrorShownText(const DbError& error);
+
 // Runs one user action. A database error ends it and is shown in Danish with
-// the server's text; returns false then. Any open Transaction has rolled back
+// the server's text, under databaseErrorCaption(); returns false then. Any open Transaction has rolled back
 // by the time the message is shown.
 bool runAction(Prompter& prompter, const std::function<void()>& action);
 

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -52,6 +53,23 @@ void ProgressWindow::setProgress(int done, int total)
         QCoreApplication::processEvents();
 }
 
+void ProgressWindow::setText(const QString& text)
+{
+    text_->setText(text);
+}
+
+void ProgressWindow::setCancellable()
+{
+    if (cancel_)
+        return;
+    cancel_ = new QPushButton(QStringLiteral("Afbryd"), this);
+    layout()->addWidget(cancel_);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        cancelled_ = true;
+        cancel_->setEnabled(false);
+    });
+}
+
 bool ProgressWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && watched != this && isVisible()) {
@@ -67,7 +85,7 @@ bool ProgressWindow::eventFilter(QObject* watched, QEvent* event)
 
 void ProgressWindow::closeEvent(QCloseEvent* event)
 {
-    // The job cannot be stopped from here.
+    // The job is stopped by its own button, where it has one.
     event->ignore();
 }
 

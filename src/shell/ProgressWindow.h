@@ -5,6 +5,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace vardolin {
 
@@ -25,8 +26,15 @@ public:
     void setMinimumDuration(int milliseconds) { minimumDuration_ = milliseconds; }
     // `done` of `total` steps; repaints at once.
     void setProgress(int done, int total);
+    // What the job is doing now (shown from the next setProgress on).
+    void setText(const QString& text);
+    // Gives the window the button "Afbryd". The job asks cancelled() as it
+    // goes and stops once the user has pressed it.
+    void setCancellable();
+    bool cancelled() const { return cancelled_; }
 
     QProgressBar* bar() const { return bar_; }
+    QPushButton* cancelButton() const { return cancel_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,6 +44,8 @@ protected:
 private:
     QLabel* text_;
     QProgressBar* bar_;
+    QPushButton* cancel_ = nullptr;
+    bool cancelled_ = false;
     QElapsedTimer started_;
     int minimumDuration_ = 500;
     bool steppedAside_ = false;

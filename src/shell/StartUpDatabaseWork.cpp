@@ -79,7 +79,21 @@ void StartUpDatabaseWork::run(const Request& request, QThread* owner)
     const DbConfig& config = request.main;
     part.main = std::make_unique<Database>(config);
     try {
-        part.main->open();
+        try {
+            part.main->open();
+        } catch (const DbError&) {
+            // A proxy in front of a cluster may be moving to another node:
+            // the start waits the seconds that takes, and says so.
+            {
+                std::lock_guard lock(waitingMutex_);
+                waitingText_ = QStringLiteral("Venter på databaseserveren %1, port %2 …")
+                                   .arg(config.host)
+                                   .arg(config.port);
+            }
+            part.main->open(Database::ConnectWait::ThroughFailover);
+            std::lock_guard lock(waitingMutex_);
+            waitingText_.clear();
+        }
     } catch (...) {
         part.connectFailure = std::current_exception();
         part.main.reset();

@@ -20,14 +20,27 @@ namespace vardolin {
 void rebuildForecastShowingProgress(Database& db, Prompter& prompter, AppState& state, QWidget* window)
 {
     std::unique_ptr<ProgressWindow> progress;
-    rebuildForecastAndRefresh(db, prompter, state, [&](int done, int total) {
+    // Shows the window with this text and these steps; the user's "Afbryd"
+    // ends the build with everything as it was.
+    const auto show = [&](const QString& text, int done, int total) {
         if (!progress) {
-            progress = std::make_unique<ProgressWindow>(QStringLiteral("Opret forcast"),
-                                                        QStringLiteral("Opretter forcast ..."), window);
+            progress = std::make_unique<ProgressWindow>(QStringLiteral("Opret forcast"), text, window);
             progress->setMinimumDuration(0);
+            progress->setCancellable();
         }
+        progress->setText(text);
         progress->setProgress(done, total);
-    });
+        if (progress->cancelled())
+            throw ForecastBuildCancelled();
+    };
+    rebuildForecastAndRefresh(
+        db, prompter, state, [&](int done, int total) { show(QStringLiteral("Opretter forcast ..."), done, total); },
+        QDateTime::currentDateTime(), [&](int triesMet) {
+            show(QStringLiteral("Venter: andre arbejdspladser gemmer samtidig på klyngens andre servere. "
+                                "Forcast prøver igen, til det kan oprettes (forsøg %1).")
+                     .arg(triesMet),
+                 0, 0);
+        });
 }
 
 void previewStockList(Database& db, Prompter& prompter, QWidget* window)

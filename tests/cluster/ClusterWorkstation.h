@@ -12,6 +12,8 @@
 #include "shell/AppState.h"
 #include "shell/Texts.h"
 #include "shell/Prompter.h"
+#include "support/Fixtures.h"
+#include "support/MariaDb.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -24,6 +26,22 @@ namespace vardolin::test {
 
 // The customer the cluster workstations save their orders for.
 inline const QString clusterCustomer = QStringLiteral("20456789");
+
+// What the workstations' orders need besides their items: item group "10"
+// and the customer.
+inline void addClusterOrderBasics(Database& db)
+{
+    addItemGroup(db, QStringLiteral("10"), QStringLiteral("Porcelæn"));
+    addCustomer(db, {.custnr = clusterCustomer, .name = QStringLiteral("Hansen")});
+}
+
+// The language file the order screens use.
+inline LanguageTexts clusterTexts()
+{
+    LanguageTexts texts;
+    texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
+    return texts;
+}
 
 class ClusterWorkstation {
 public:

@@ -1,7 +1,9 @@
 // Forecast rebuilds on a cluster: two on two nodes at once, where the
 // cluster aborts one where they meet and that one, undone whole, runs again
 // until it is made; and one while workstations on the other nodes save
-// orders all the time, which finishes and counts every save once.
+// orders all the time, which finishes and counts every save once; and one
+// that other nodes' saves keep meeting, which waits saying why, for as long as
+// it takes, and can be cancelled.
 
 #include "ClusterWorkstation.h"
 #include "TestCluster.h"
@@ -18,8 +20,10 @@
 #include <QSqlRecord>
 
 #include <atomic>
+#include <optional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace vardolin::test {
 namespace {
@@ -37,13 +41,19 @@ QStringList forecastRowTexts(Database& db)
     return rows;
 }
 
-TEST(ClusterForecastRebuild, TwoRebuildsOnTwoNodesAtOnceBothFinish)
+// 50 items V0 ... V49 with stock alone.
+void addPlainItems(const TestCluster& cluster)
 {
-    TestCluster cluster;
     QString items;
     for (int i = 0; i < 50; ++i)
         items += QStringLiteral("%1('V%2', %3)").arg(items.isEmpty() ? "" : ",").arg(i).arg(10 + i % 7);
     cluster.runSql(QStringLiteral("INSERT INTO vare (vnr, antal) VALUES %1;").arg(items));
+}
+
+TEST(ClusterForecastRebuild, TwoRebuildsOnTwoNodesAtOnceBothFinish)
+{
+    TestCluster cluster;
+    addPlainItems(cluster);
     const QDateTime base(QDate(2026, 1, 5), QTime(0, 0));
     auto node1 = cluster.connect(1);
     rebuildForecastTable(*node1, base, {});
@@ -72,12 +82,10 @@ TEST(ClusterForecastRebuild, TwoRebuildsOnTwoNodesAtOnceBothFinish)
 TEST(ClusterForecastRebuild, FinishesWhileAnotherNodeSavesOrdersAndCountsEverySave)
 {
     TestCluster cluster;
-    LanguageTexts texts;
-    texts.load(sourceDir() + QStringLiteral("/data/Dansk.lng"));
+    const LanguageTexts texts = clusterTexts();
     {
         auto node1 = cluster.connect(1);
-        addItemGroup(*node1, QStringLiteral("10"), QStringLiteral("Porcelæn"));
-        addCustomer(*node1, {.custnr = clusterCustomer, .name = QStringLiteral("Hansen")});
+        addClusterOrderBasics(*node1);
         QString items;
         for (int i = 0; i < 2000; ++i)
             items += QStringLiteral("%1('10-%2', 'Vare %2', 50, '10,00', '9,00', '8,00', '7,00', '6,00', '10')")
@@ -153,6 +161,84 @@ TEST(ClusterForecastRebuild, FinishesWhileAnotherNodeSavesOrdersAndCountsEverySa
     const QStringList differences = forecastDifferences(forecastRows(*node1), recomputedForecast(*node1));
     EXPECT_TRUE(differences.isEmpty()) << differences.size() << ": "
                                        << differences.mid(0, 5).join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(ClusterForecastRebuild, WaitsThroughOtherNodesSavesSayingWhyAndCanBeCancelled)
+{
+    TestCluster cluster;
+    addPlainItems(cluster);
+    const QDate today(2026, 3, 2);
+    auto node1 = cluster.connect(1);
+    rebuildForecastTable(*node1, QDateTime(QDate(2026, 1, 5), QTime(0, 0)), {});
+    const QStringList before = forecastRowTexts(*node1);
+
+    // Workstations on nodes 2 and 3 take order numbers from the settings row
+    // one after the other, as a busy day's saves do.
+    std::atomic<bool> busy{true};
+    const auto takeNumbers = [&](int node) {
+        auto db = cluster.connect(node);
+        while (busy) {
+            try {
+                db->exec(QStringLiteral("UPDATE setup SET ordrenr = ordrenr + 1"));
+            } catch (const DbError&) {
+                // Met the build's locks: the next number is taken anew.
+            }
+        }
+    };
+    std::vector<std::thread> workstations;
+    for (int i = 0; i < 12; ++i)
+        workstations.emplace_back(takeNumbers, 2 + i % 2);
+    struct Stop {
+        std::atomic<bool>& busy;
+        std::vector<std::thread>& threads;
+        ~Stop()
+        {
+            busy = false;
+            for (auto& thread : threads)
+                thread.join();
+        }
+    } stop{busy, workstations};
+
+    // The user cancels once the window says the build waits: nothing has
+    // changed and nothing is shown. (A build that met no save is made.)
+    std::optional<QDateTime> baseBefore = loadForecastBase(*node1);
+    bool cancelled = false;
+    for (int attempt = 0; attempt < 40 && !cancelled; ++attempt) {
+        ScriptedPrompter prompter;
+        prompter.answer({true});
+        int told = 0;
+        const bool built = buildForecast(*node1, prompter, {}, today.addDays(attempt), [&](int triesMet) {
+            EXPECT_EQ(triesMet, ++told);
+            throw ForecastBuildCancelled();
+        });
+        EXPECT_EQ(prompter.shown().size(), 1u); // the question alone
+        if (told > 0) {
+            cancelled = true;
+            EXPECT_FALSE(built);
+            EXPECT_EQ(loadForecastBase(*node1), baseBefore);
+        } else {
+            EXPECT_TRUE(built);
+            baseBefore = loadForecastBase(*node1);
+        }
+    }
+    ASSERT_TRUE(cancelled) << "the other nodes' saves never met a build";
+
+    // Not cancelled, the build waits as long as the saves go on, the window
+    // told each wait, and is made once they let it through.
+    int told = 0;
+    for (int attempt = 0; attempt < 40 && told == 0; ++attempt) {
+        ScriptedPrompter prompter;
+        prompter.answer({true});
+        EXPECT_TRUE(buildForecast(*node1, prompter, {}, today, [&](int triesMet) {
+            EXPECT_EQ(triesMet, ++told);
+            if (told == 3)
+                busy = false;
+        }));
+        EXPECT_EQ(prompter.shown().size(), 1u) << prompter.shown().back().text.toStdString();
+    }
+    EXPECT_GT(told, 0);
+    EXPECT_EQ(loadForecastBase(*node1), forecastBaseBefore(today, 14));
+    EXPECT_EQ(forecastRowTexts(*node1), before);
 }
 
 } // namespace

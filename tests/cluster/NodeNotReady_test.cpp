@@ -32,8 +32,9 @@ TEST(ClusterNodeNotReady, IsToldInDanishAndNothingIsSaved)
         });
     }));
     ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_EQ(prompter.shown().front().caption, QStringLiteral("Databasefejl"));
     const QString message = prompter.shown().front().text;
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Databasefejl: Databaseserveren er ikke klar"))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Databaseserveren er ikke klar"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("Intet er gemt"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("WSREP has not yet prepared node"))) << message.toStdString();
     EXPECT_EQ(cluster.connect(1)->scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);

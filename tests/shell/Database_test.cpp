@@ -1,6 +1,6 @@
 #include "support/Deadlock.h"
 #include "support/ScriptedPrompter.h"
-#include "TcpRelay.h"
+#include "support/TcpRelay.h"
 #include "support/TestDatabase.h"
 
 #include <QElapsedTimer>
@@ -72,7 +72,10 @@ TEST_F(DatabaseLayer, FailingStatementRollsTheWholeActionBackAndIsReportedOnce)
     EXPECT_EQ(rows(), 0);
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.shown().front().kind, ScriptedPrompter::Kind::Error);
-    EXPECT_TRUE(prompter.shown().front().text.startsWith(QStringLiteral("Databasefejl")));
+    // The caption says it is a database error; the text does not say it again.
+    EXPECT_EQ(prompter.shown().front().caption, QStringLiteral("Databasefejl"));
+    EXPECT_FALSE(prompter.shown().front().text.contains(QStringLiteral("Databasefejl")))
+        << prompter.shown().front().text.toStdString();
     // The server's own text names the missing table.
     EXPECT_TRUE(prompter.shown().front().text.contains(QStringLiteral("mangler")))
         << prompter.shown().front().text.toStdString();
@@ -539,12 +542,13 @@ TEST(DatabaseErrorMessage, OneDanishTextPerCaseAndNeverAnEmptyOne)
     }
 }
 
-TEST_F(DatabaseLayer, ServerThatStaysAwayGivesTheRestartMessage)
+TEST_F(DatabaseLayer, ServerThatStaysAwayGivesTheRestartMessageAfterTheFailoverTime)
 {
     auto relay = std::make_unique<TcpRelay>(testDb_.config().port);
     DbConfig config = testDb_.config();
     config.port = relay->port();
     config.connectTimeoutSeconds = 2;
+    config.failoverSeconds = 2;
     Database viaRelay(config);
     viaRelay.open();
     viaRelay.exec(QStringLiteral("SELECT 1"));
@@ -552,9 +556,110 @@ TEST_F(DatabaseLayer, ServerThatStaysAwayGivesTheRestartMessage)
     relay.reset(); // the server vanishes and does not come back
 
     ScriptedPrompter p;
+    QElapsedTimer waited;
+    waited.start();
     EXPECT_FALSE(runAction(p, [&] { viaRelay.exec(QStringLiteral("SELECT COUNT(*) FROM t")); }));
+    EXPECT_GE(waited.elapsed(), 1900);
+    // An action in flight: the user also learns that it was rolled back.
+    EXPECT_FALSE(runAction(p, [&] {
+        Transaction action(viaRelay);
+        viaRelay.exec(QStringLiteral("INSERT INTO t (navn) VALUES (?)"), {QStringLiteral("x")});
+        action.commit();
+    }));
+    ASSERT_EQ(p.shown().size(), 2);
+    for (const auto& shown : p.shown())
+        EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Tabt forbindelse til server, genstart programmet")))
+            << shown.text.toStdString();
+    EXPECT_EQ(rows(), 0);
+}
+
+// A proxy in front of a cluster moves to another node when the first one
+// falls, and for a second or two takes no connection. The program waits that
+// long with the busy sign; then the work goes on, or the user learns what
+// became of the action. Nobody is told to restart the program.
+class Failover : public DatabaseLayer, private DatabaseWaitObserver {
+protected:
+    Failover()
+        : proxy_(testDb_.config().port)
+    {
+        DbConfig config = testDb_.config();
+        config.port = proxy_.port();
+        config.connectTimeoutSeconds = 2;
+        viaProxy_ = std::make_unique<Database>(config);
+        viaProxy_->open();
+        viaProxy_->setWaitObserver(this);
+    }
+    ~Failover() override { viaProxy_->setWaitObserver(nullptr); }
+
+    void failOver() { proxy_.failOver(std::chrono::seconds(2)); }
+
+    void waitBegins() override { ++waits_; }
+    void waitEnds() override {}
+
+    TcpRelay proxy_;
+    std::unique_ptr<Database> viaProxy_;
+    int waits_ = 0;
+    ScriptedPrompter p;
+};
+
+TEST_F(Failover, StatementsOutsideATransactionWaitForTheOtherNodeAndAreMadeOnce)
+{
+    insert(QStringLiteral("a"));
+    struct Case {
+        const char* name;
+        std::function<void(Database&)> statement;
+    };
+    const Case cases[] = {
+        {"read", [](Database& db) { EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1); }},
+        {"change", [](Database& db) { db.exec(QStringLiteral("UPDATE t SET navn = CONCAT(navn, 'x')")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        waits_ = 0;
+        failOver();
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_TRUE(runAction(p, [&] { c.statement(*viaProxy_); }));
+        EXPECT_GE(waited.elapsed(), 1500);
+        EXPECT_TRUE(p.shown().empty()) << (p.shown().empty() ? "" : p.shown().front().text.toStdString());
+        // One wait, the busy sign shown for the whole of it.
+        EXPECT_EQ(waits_, 1);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT navn FROM t")).toString(), QStringLiteral("ax"));
+}
+
+TEST_F(Failover, AnActionCutOffIsToldRolledBackAndTheNextOneWorks)
+{
+    EXPECT_FALSE(runAction(p, [&] {
+        Transaction action(*viaProxy_);
+        viaProxy_->exec(QStringLiteral("INSERT INTO t (navn) VALUES (?)"), {QStringLiteral("a")});
+        failOver();
+        viaProxy_->exec(QStringLiteral("INSERT INTO t (navn) VALUES (?)"), {QStringLiteral("b")});
+        action.commit();
+    }));
     ASSERT_EQ(p.shown().size(), 1);
-    EXPECT_TRUE(p.shown().front().text.startsWith(QStringLiteral("Tabt forbindelse til server, genstart programmet")));
+    const QString message = p.shown().front().text;
+    EXPECT_TRUE(message.contains(QStringLiteral("rullet tilbage"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("genstart"))) << message.toStdString();
+    EXPECT_EQ(rows(), 0);
+
+    EXPECT_TRUE(runAction(p, [&] {
+        Transaction action(*viaProxy_);
+        viaProxy_->exec(QStringLiteral("INSERT INTO t (navn) VALUES (?)"), {QStringLiteral("c")});
+        action.commit();
+    }));
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(Failover, AConnectWaitsThroughItWhenAskedTo)
+{
+    DbConfig config = viaProxy_->config();
+    failOver();
+    Database once(config);
+    EXPECT_THROW(once.open(), DbError);
+    Database patient(config);
+    EXPECT_NO_THROW(patient.open(Database::ConnectWait::ThroughFailover));
+    EXPECT_EQ(patient.scalar(QStringLiteral("SELECT 1")).toInt(), 1);
 }
 
 // A statement the server takes `seconds` to answer.

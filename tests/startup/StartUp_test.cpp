@@ -21,6 +21,7 @@
 
 #include "support/Fixtures.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TcpRelay.h"
 #include "support/TestDatabase.h"
 
 #include <QCheckBox>
@@ -641,6 +642,19 @@ TEST_F(StartUpTest, UnreachableMainDatabaseIsNamedAndEndsTheProgram)
     EXPECT_TRUE(shown.text.contains(QStringLiteral("Programmet lukkes")));
     EXPECT_EQ(connections_.main, nullptr);
     EXPECT_FALSE(state_.startUpDone);
+}
+
+// Started while a proxy in front of a cluster moves to another node: the
+// start waits for it instead of ending the program.
+TEST_F(StartUpTest, MainDatabaseBehindAProxyThatFailsOverIsWaitedFor)
+{
+    TcpRelay proxy(main_.config().port);
+    proxy.failOver(std::chrono::seconds(2));
+    settings(proxy.port(), main_.name());
+
+    EXPECT_EQ(start(), StartUp::Result::Started);
+    EXPECT_EQ(prompter_.count(Kind::Error), 0);
+    EXPECT_TRUE(state_.startUpDone);
 }
 
 TEST_F(StartUpTest, MissingLanguageFileIsShownAndEndsTheProgram)

@@ -7,13 +7,17 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace vardolin;
 
@@ -103,6 +107,27 @@ TEST_F(ProgressWindowTest, ItNeverComesUpByItselfWhileAQuestionWaits)
     EXPECT_EQ(progress.windowModality(), Qt::WindowModal);
     progress.close();
     EXPECT_TRUE(progress.isVisible());
+}
+
+// A job that blocks the window's thread still takes the user's "Afbryd":
+// the window notes it while the job reports its progress, and the job stops.
+TEST_F(ProgressWindowTest, CancelIsTakenWhileTheJobRunsAndItsTextFollowsTheJob)
+{
+    ProgressWindow progress(QStringLiteral("Opret forcast"), QStringLiteral("Opretter forcast ..."), &window);
+    progress.setMinimumDuration(0);
+    progress.setCancellable();
+    ASSERT_NE(progress.cancelButton(), nullptr);
+    EXPECT_EQ(progress.cancelButton()->text(), QStringLiteral("Afbryd"));
+    QTimer::singleShot(100, [&] { progress.cancelButton()->click(); });
+    int steps = 0;
+    for (; steps < 1000 && !progress.cancelled(); ++steps) {
+        progress.setText(QStringLiteral("Venter (forsøg %1)").arg(steps + 1));
+        progress.setProgress(0, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(progress.cancelled());
+    EXPECT_LT(steps, 1000);
+    EXPECT_EQ(progress.findChild<QLabel*>()->text(), QStringLiteral("Venter (forsøg %1)").arg(steps));
 }
 
 } // namespace

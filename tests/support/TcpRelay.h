@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -23,10 +24,18 @@ public:
 
     int port() const { return port_; }
 
+    // As a proxy in front of a cluster whose node falls: every relayed
+    // connection is closed at once, and for `outage` a new one is accepted
+    // and closed again before the server's greeting; then connections are
+    // relayed again.
+    void failOver(std::chrono::milliseconds outage);
+
 private:
     void run();
+    bool refusing() const;
 
     int targetPort_;
+    std::atomic<std::chrono::steady_clock::rep> refuseUntil_{0};
     std::string cutAfter_;
     int port_ = 0;
     int listenFd_ = -1;

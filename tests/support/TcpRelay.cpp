@@ -1,4 +1,4 @@
-#include "TcpRelay.h"
+#include "support/TcpRelay.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -91,6 +91,18 @@ TcpRelay::TcpRelay(int targetPort, std::string cutAfter)
     thread_ = std::thread([this] { run(); });
 }
 
+void TcpRelay::failOver(std::chrono::milliseconds outage)
+{
+    refuseUntil_ = (std::chrono::steady_clock::now() + outage).time_since_epoch().count();
+    const char cut = 1;
+    (void)!::write(wakeFds_[1], &cut, 1);
+}
+
+bool TcpRelay::refusing() const
+{
+    return std::chrono::steady_clock::now().time_since_epoch().count() < refuseUntil_.load();
+}
+
 TcpRelay::~TcpRelay()
 {
     const char stop = 0;
@@ -116,10 +128,25 @@ void TcpRelay::run()
         }
         if (::poll(fds.data(), fds.size(), -1) < 0)
             continue;
-        if (fds[0].revents != 0)
-            break;
+        if (fds[0].revents != 0) {
+            char what = 0;
+            if (::read(wakeFds_[0], &what, 1) != 1 || what == 0)
+                break;
+            // A fail-over: every relayed connection ends.
+            for (const Pair& p : pairs) {
+                ::shutdown(p.client, SHUT_RDWR);
+                ::close(p.client);
+                ::close(p.server);
+            }
+            pairs.clear();
+            continue;
+        }
         if (fds[1].revents & POLLIN) {
             const int client = ::accept(listenFd_, nullptr, nullptr);
+            if (client >= 0 && refusing()) {
+                ::close(client);
+                continue;
+            }
             const int server = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in target = loopback(targetPort_);
             if (client >= 0 && server >= 0
