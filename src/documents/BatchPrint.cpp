@@ -229,13 +229,8 @@ BatchPrintAction::Step BatchPrintAction::mailOrder(const SavedOrder& order, cons
                 return Step::End;
             // Numbered and bound before the mail is made; an invoiced order's
             // invoice goes again under its own number.
-            NumberRequest request;
-            request.document = PrintDocument::Invoice;
-            request.orderId = id;
-            request.date = date;
-            request.version = version_;
             state_.printCancel = false;
-            if (printer_.mailNumbered(request, *layout, *links_.mailer, true, choice.invoice.copies) == Step::End)
+            if (printer_.mailNumbered(NumberRequest::invoice(id, date, QString(), version_), *layout, *links_.mailer, true, choice.invoice.copies) == Step::End)
                 return Step::End;
         }
     }

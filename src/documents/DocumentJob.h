@@ -157,6 +157,11 @@ struct NumberRequest {
     // The `kreditnr` of the invoice as the user saw it when asked whether to
     // credit it again: a credit copy is made only while it is still that.
     QString seenKreditnr;
+
+    // The invoice of an order, dated `date`; a null initials or version is
+    // not written.
+    static NumberRequest invoice(qint64 orderId, const QDate& date, const QString& initials = QString(),
+                                 const QString& version = QString());
 };
 
 // A numbered document made and its number bound to the order.
