@@ -230,7 +230,8 @@ BatchPrintAction::Step BatchPrintAction::mailOrder(const SavedOrder& order, cons
             // Numbered and bound before the mail is made; an invoiced order's
             // invoice goes again under its own number.
             state_.printCancel = false;
-            if (printer_.mailNumbered(NumberRequest::invoice(id, date, QString(), version_), *layout, *links_.mailer, true, choice.invoice.copies) == Step::End)
+            const NumberRequest request = NumberRequest::invoice(id, date, QString(), version_);
+            if (printer_.mailNumbered(request, *layout, *links_.mailer, true, choice.invoice.copies) == Step::End)
                 return Step::End;
         }
     }
