@@ -251,10 +251,7 @@ struct PlacedText {
 void LayOutStockListOf10000Items(benchmark::State& state)
 {
     std::unique_ptr<Database> db = bench::connectBench();
-    QList<StockListLine> lines;
-    for (const StockListRow& row : loadStockList(*db))
-        lines.append({row.vnr, row.vnavn, row.antal, row.price1, row.indpris, row.price2, row.erstat, row.refnr1,
-                      row.varetype, row.webvis});
+    const QList<StockListLine> lines = loadStockList(*db);
     const LaidOutDocument laidOut = layoutStockList(lines, QDate::currentDate());
     std::vector<std::unique_ptr<QFontMetricsF>> metrics;
     std::vector<QFont> fonts;
@@ -322,7 +319,7 @@ void ReadStockList(benchmark::State& state)
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
-        const QList<StockListRow> rows = loadStockList(*db);
+        const QList<StockListLine> rows = loadStockList(*db);
         figures.addAction(timer.nsecsElapsed() / 1e6);
         if (rows.size() != streamed)
             state.SkipWithError("gulvet læste ikke de samme varer");

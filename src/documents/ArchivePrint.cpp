@@ -162,13 +162,9 @@ void ArchivePrintAction::mailInvoice(qint64 orderId, const PrintDialogResult& ch
     // An invoice goes again under its own number, to its own recipients and
     // the way the mail settings choose; an order not yet invoiced is
     // invoiced as on the printer, without an employee.
-    NumberRequest request;
-    request.document = PrintDocument::Invoice;
-    request.orderId = orderId;
-    request.date = date;
     // A credit note mailed just before may have been cancelled in the mail client.
     state_.printCancel = false;
-    printer_.mailNumbered(request, *layout, *links_.mailer, false, choice.invoice.copies,
+    printer_.mailNumbered(NumberRequest::invoice(orderId, date), *layout, *links_.mailer, false, choice.invoice.copies,
                           OrderDocumentPrinter::InvoiceResend::AsInvoice);
 }
 

@@ -229,12 +229,8 @@ BatchPrintAction::Step BatchPrintAction::mailOrder(const SavedOrder& order, cons
                 return Step::End;
             // Numbered and bound before the mail is made; an invoiced order's
             // invoice goes again under its own number.
-            NumberRequest request;
-            request.document = PrintDocument::Invoice;
-            request.orderId = id;
-            request.date = date;
-            request.version = version_;
             state_.printCancel = false;
+            const NumberRequest request = NumberRequest::invoice(id, date, QString(), version_);
             if (printer_.mailNumbered(request, *layout, *links_.mailer, true, choice.invoice.copies) == Step::End)
                 return Step::End;
         }

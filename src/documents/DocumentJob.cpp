@@ -473,13 +473,19 @@ OrderDocumentPrinter::Step OrderDocumentPrinter::invoiceOnPrinter(qint64 orderId
     const auto layout = loadTemplate(PrintDocument::Invoice, templateName);
     if (!layout)
         return Step::End;
+    return printNumbered(NumberRequest::invoice(orderId, date, initials, version), *layout, copies);
+}
+
+NumberRequest NumberRequest::invoice(qint64 orderId, const QDate& date, const QString& initials,
+                                     const QString& version)
+{
     NumberRequest request;
     request.document = PrintDocument::Invoice;
     request.orderId = orderId;
     request.date = date;
     request.initials = initials;
     request.version = version;
-    return printNumbered(request, *layout, copies);
+    return request;
 }
 
 std::optional<NumberedMade> OrderDocumentPrinter::numberAndMake(const NumberRequest& request,

@@ -158,6 +158,11 @@ struct NumberRequest {
     // credit it again (creditNotesOfInvoice, joined by ", "): a credit copy is
     // made only while they are still those.
     QString seenKreditnr;
+
+    // The invoice of an order, dated `date`; a null initials or version is
+    // not written.
+    static NumberRequest invoice(qint64 orderId, const QDate& date, const QString& initials = QString(),
+                                 const QString& version = QString());
 };
 
 // A numbered document made and its number bound to the order.

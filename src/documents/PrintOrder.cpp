@@ -227,12 +227,8 @@ PrintOrderAction::Step PrintOrderAction::invoice(qint64 orderId, const PrintDial
     const auto layout = printer_->loadTemplate(PrintDocument::Invoice, choice.templateName);
     if (!layout)
         return Step::End;
-    NumberRequest request;
-    request.document = PrintDocument::Invoice;
-    request.orderId = orderId;
-    request.date = choice.invoiceDate.isValid() ? choice.invoiceDate : today_();
-    request.initials = employee->initials;
-    request.version = version_;
+    const NumberRequest request = NumberRequest::invoice(
+        orderId, choice.invoiceDate.isValid() ? choice.invoiceDate : today_(), employee->initials, version_);
     return toStep(printer_->printNumbered(request, *layout, choice.invoice.copies));
 }
 
@@ -290,10 +286,8 @@ PrintOrderAction::Step PrintOrderAction::mailInvoice(qint64 orderId, const Print
     // An invoiced order's invoice goes again under its own number, always
     // through the mail client; nothing is written and nothing printed.
     const bool invoiced = hasStatus(order, {OrderStatus::Invoiced});
-    NumberRequest request;
-    request.document = PrintDocument::Invoice;
-    request.orderId = orderId;
-    request.date = choice.invoiceDate.isValid() ? choice.invoiceDate : today_();
+    NumberRequest request =
+        NumberRequest::invoice(orderId, choice.invoiceDate.isValid() ? choice.invoiceDate : today_());
     if (!invoiced) {
         // Copies 0: no invoice is mailed and no number taken.
         if (choice.invoice.copies < 1)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/ReportLayout.h"
+#include "shell/StockListLine.h"
 
 #include <QDate>
 #include <QList>
@@ -9,20 +10,6 @@
 #include <memory>
 
 namespace vardolin {
-
-// The printed stock list "Lager Liste": every item by group, then place.
-struct StockListLine {
-    QString vnr;
-    QString vnavn;
-    QString antal;
-    QString price1;
-    QString indpris;
-    QString price2;
-    QString erstat;
-    QString refnr1;   // "Tillæg"
-    QString varetype; // "Type"
-    bool webvis = false; // "Web": a ticked box
-};
 
 // The list's layout (A4 landscape, DejaVu Sans): heading "Lager Liste" with
 // the print date and "Side n af m", the column titles, one line per item.

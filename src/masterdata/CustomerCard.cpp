@@ -60,11 +60,7 @@ void CustomerCard::fillFrom(const CustomerRow& row)
     number = row.number;
     invoiceEmail = row.invoiceEmail;
     ean = row.ean;
-    name = row.name;
-    co = row.co;
-    address = row.address;
-    postCode = row.postCode;
-    town = row.town;
+    takePostalAddress(row, *this);
     fillHidden(row);
     loadedId = row.id;
     shown = row;
@@ -116,10 +112,7 @@ QList<std::pair<const char*, QString>> CustomerCard::changedColumns() const
 
 void CustomerCard::fillHidden(const CustomerRow& row)
 {
-    phone = row.phone;
-    fax = row.fax;
-    mobile = row.mobile;
-    email = row.email;
+    takePhones(row, *this);
     cvr = row.cvr;
 }
 

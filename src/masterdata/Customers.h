@@ -36,6 +36,30 @@ struct CustomerRow {
     QString info;
 };
 
+// The customer's name and postal address from `row` into the like-named
+// fields of `to`: the customer card and the order's delivery address take
+// them alike.
+template <typename Fields>
+void takePostalAddress(const CustomerRow& row, Fields& to)
+{
+    to.name = row.name;
+    to.co = row.co;
+    to.address = row.address;
+    to.postCode = row.postCode;
+    to.town = row.town;
+}
+
+// The customer's phone, fax, mobile and e-mail from `row` into the
+// like-named fields of `to`.
+template <typename Fields>
+void takePhones(const CustomerRow& row, Fields& to)
+{
+    to.phone = row.phone;
+    to.fax = row.fax;
+    to.mobile = row.mobile;
+    to.email = row.email;
+}
+
 // A contact person of a customer.
 struct ContactRow {
     qint64 id = 0;

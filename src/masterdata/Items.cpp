@@ -94,13 +94,13 @@ void deleteItem(Database& db, qint64 id, Database* shop)
     });
 }
 
-QList<StockListRow> loadStockList(Database& db)
+QList<StockListLine> loadStockList(Database& db)
 {
     QSqlQuery query = db.exec(QStringLiteral("SELECT vnr, vnavn, antal, price1, indpris, price2, erstat, refnr1, "
                                              "varetype, webvis FROM vare ORDER BY gruppe, plasnr, vnr, ID"));
-    QList<StockListRow> rows;
+    QList<StockListLine> rows;
     while (query.next()) {
-        StockListRow row;
+        StockListLine row;
         row.vnr = text(query, 0);
         row.vnavn = text(query, 1);
         row.antal = text(query, 2);

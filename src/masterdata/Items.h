@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/StockListLine.h"
+
 #include <QList>
 #include <QString>
 
@@ -48,20 +50,8 @@ QString itemNumberById(Database& db, qint64 id);
 // its package memberships, in one transaction. Throws DbError; a failure in the shop deletes nothing.
 void deleteItem(Database& db, qint64 id, Database* shop);
 
-// A line of the printed stock list, every item by group, then place.
-struct StockListRow {
-    QString vnr;
-    QString vnavn;
-    QString antal;
-    QString price1;
-    QString indpris;
-    QString price2;
-    QString erstat;
-    QString refnr1;   // "Tillæg"
-    QString varetype; // "Type"
-    bool webvis = false;
-};
-QList<StockListRow> loadStockList(Database& db);
+// The lines of the printed stock list, every item by group, then place.
+QList<StockListLine> loadStockList(Database& db);
 
 // A row of a pick list filled from a group's items (the package editor's
 // and the item view's): number, name, stock as text, the price of the

@@ -19,15 +19,8 @@ void DeliveryAddress::clear()
 void DeliveryAddress::fillFrom(const CustomerRow& row)
 {
     customerNumber = row.number;
-    phone = row.phone;
-    fax = row.fax;
-    email = row.email;
-    mobile = row.mobile;
-    name = row.name;
-    co = row.co;
-    address = row.address;
-    postCode = row.postCode;
-    town = row.town;
+    takePhones(row, *this);
+    takePostalAddress(row, *this);
 }
 
 void rememberShownCustomer(OrderEntry& entry)

@@ -45,11 +45,11 @@ void rebuildForecastShowingProgress(Database& db, Prompter& prompter, AppState& 
 
 void previewStockList(Database& db, Prompter& prompter, QWidget* window)
 {
-    QList<StockListRow> rows;
+    QList<StockListLine> rows;
     if (!runAction(prompter, [&] { rows = loadStockList(db); }))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const LaidOutDocument pages = layoutStockList(stockListLines(rows), QDate::currentDate());
+    const LaidOutDocument pages = layoutStockList(rows, QDate::currentDate());
     QApplication::restoreOverrideCursor();
     previewDocument(pages, QStringLiteral("Lager Liste"), window);
 }

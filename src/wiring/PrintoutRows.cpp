@@ -18,14 +18,4 @@ PackageSheet packageSheetOf(const PackageDraft& package)
     return sheet;
 }
 
-QList<StockListLine> stockListLines(const QList<StockListRow>& rows)
-{
-    QList<StockListLine> lines;
-    lines.reserve(rows.size());
-    for (const StockListRow& row : rows)
-        lines.append({row.vnr, row.vnavn, row.antal, row.price1, row.indpris, row.price2, row.erstat, row.refnr1,
-                      row.varetype, row.webvis});
-    return lines;
-}
-
 } // namespace vardolin

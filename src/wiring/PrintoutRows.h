@@ -16,7 +16,4 @@ namespace vardolin {
 // The package sheet shows the package editor as it stands.
 PackageSheet packageSheetOf(const PackageDraft& package);
 
-// The stock list's rows as the report takes them.
-QList<StockListLine> stockListLines(const QList<StockListRow>& rows);
-
 } // namespace vardolin

@@ -225,7 +225,7 @@ TEST(StockListRows, ByGroupThenPlace)
     addItem(db, {.vnr = QStringLiteral("10-2"), .name = QStringLiteral("A2"), .group = QStringLiteral("10"), .plasnr = 2});
     addItem(db, {.vnr = QStringLiteral("10-1"), .name = QStringLiteral("A1"), .group = QStringLiteral("10"), .plasnr = 5});
     db.exec(QStringLiteral("UPDATE vare SET webvis = '1' WHERE vnr = '20-1'"));
-    const QList<StockListRow> rows = loadStockList(db);
+    const QList<StockListLine> rows = loadStockList(db);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].vnr, "10-2");
     EXPECT_EQ(rows[1].vnr, "10-1");

@@ -97,6 +97,31 @@ TEST_F(OrderCopy, ANewOrderOfTheCustomerWithoutDatesOrPeriod)
     EXPECT_EQ(entry.head.copiedOrderNumber, QStringLiteral("1001"));
 }
 
+// Two lines of one item, the later line number saved first: the copy lists
+// them in the order they were saved, as the saved order does, each taken
+// from its own line.
+TEST_F(OrderCopy, LinesOfOneItemKeepTheOrderTheyWereSavedIn)
+{
+    const qint64 first = addOrderLine(db(), {.ordrenr = "1001", .linienr = 5, .vnr = "40-4", .name = "Dug hvid",
+                                             .antal = "10"});
+    const qint64 second = addOrderLine(db(), {.ordrenr = "1001", .linienr = 4, .vnr = "40-4", .name = "Dug rød",
+                                              .antal = "20"});
+    ASSERT_LT(first, second);
+
+    ASSERT_TRUE(editor.copyOrder(source));
+
+    QStringList texts;
+    QList<qint64> from;
+    for (const WorkLine& line : lines()) {
+        if (line.itemNumber != QLatin1String("40-4"))
+            continue;
+        texts << line.text;
+        from << line.orderLineId;
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Dug hvid"), QStringLiteral("Dug rød")}));
+    EXPECT_EQ(from, (QList<qint64>{first, second}));
+}
+
 TEST_F(OrderCopy, AnOrderThatIsGoneLeavesModeAndLinesAsTheyWere)
 {
     addWorkLine(db(), {.pcnr = state.workstationId, .vnr = "55-5", .name = "Fra før"});

@@ -42,24 +42,4 @@ TEST(PrintoutRows, ThePackageSheetShowsTheEditorAsItStands)
     EXPECT_EQ(line.total, "100,00");
 }
 
-TEST(PrintoutRows, TheStockListTakesEveryColumn)
-{
-    StockListRow row{"10-100", "Tallerken", "250", "3,50", "1,10", "3,00", "25,00", "90-100", "L - Leje", true};
-    const QList<StockListLine> lines = stockListLines({row, StockListRow{}});
-    ASSERT_EQ(lines.size(), 2);
-    const StockListLine& line = lines[0];
-    EXPECT_EQ(line.vnr, "10-100");
-    EXPECT_EQ(line.vnavn, "Tallerken");
-    EXPECT_EQ(line.antal, "250");
-    EXPECT_EQ(line.price1, "3,50");
-    EXPECT_EQ(line.indpris, "1,10");
-    EXPECT_EQ(line.price2, "3,00");
-    EXPECT_EQ(line.erstat, "25,00");
-    EXPECT_EQ(line.refnr1, "90-100");
-    EXPECT_EQ(line.varetype, "L - Leje");
-    EXPECT_TRUE(line.webvis);
-    EXPECT_FALSE(lines[1].webvis);
-    EXPECT_TRUE(lines[1].vnr.isEmpty());
-}
-
 } // namespace
