@@ -276,14 +276,25 @@ QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelectio
                               selection.values);
     const RowReader<SavedOrderLine> reader(issuedLineColumns, lineReaders());
     const int orderNumber = columnIndex(issuedLineColumns, "ordrenr");
+    // The lines come by order number: the owners are looked up once per order.
+    QString lastOrder;
+    auto owners = documentsOfOrder.constEnd();
+    bool first = true;
     while (query.next()) {
-        const auto owners = documentsOfOrder.constFind(query.value(orderNumber).toString());
+        const QString order = query.value(orderNumber).toString();
+        if (first || order != lastOrder) {
+            owners = documentsOfOrder.constFind(order);
+            lastOrder = order;
+            first = false;
+        }
         if (owners == documentsOfOrder.constEnd())
             continue;
         SavedOrderLine line;
         reader.read(query, line);
-        for (const qsizetype index : *owners)
-            documents[index].lines.append(line);
+        // Mostly one owner: the last one takes the line itself.
+        for (qsizetype i = 0; i + 1 < owners->size(); ++i)
+            documents[owners->at(i)].lines.append(line);
+        documents[owners->last()].lines.append(std::move(line));
     }
     return documents;
 }
