@@ -72,11 +72,17 @@ QString plainCsvField(const QString& value, QChar separator)
 
 QString plainCsvLine(const QStringList& values, QChar separator)
 {
-    QStringList fields;
-    fields.reserve(values.size());
+    qsizetype size = values.size();
     for (const QString& value : values)
-        fields.append(plainCsvField(value, separator));
-    return fields.join(separator);
+        size += value.size();
+    QString line;
+    line.reserve(size);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            line += separator;
+        line += plainCsvField(values[i], separator);
+    }
+    return line;
 }
 
 QString integerText(const QString& text)
