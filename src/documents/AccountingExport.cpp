@@ -171,6 +171,11 @@ struct AccountingFiles {
 AccountingFiles accountingFiles(const QList<Voucher>& vouchers, qint64 firstVoucher, const QString& today)
 {
     AccountingFiles files;
+    qsizetype lines = 1;
+    for (const Voucher& voucher : vouchers)
+        lines += voucher.document->lines.size() + 2;
+    files.invoices.reserve(vouchers.size() + 1);
+    files.lines.reserve(lines);
     for (qsizetype i = 0; i < vouchers.size(); ++i) {
         files.invoices.append(voucherLine(vouchers[i], firstVoucher + i, today));
         files.lines += accountingLines(vouchers[i], today);
@@ -178,10 +183,11 @@ AccountingFiles accountingFiles(const QList<Voucher>& vouchers, qint64 firstVouc
     return files;
 }
 
-// Marks the documents exported.
+// Marks the documents exported: one statement, split only for a very large
+// export so that a statement stays far below the server's packet limit.
 void flagExported(Database& db, const QList<SavedOrder>& documents)
 {
-    constexpr qsizetype chunk = 1000;
+    constexpr qsizetype chunk = 65'535;
     for (qsizetype start = 0; start < documents.size(); start += chunk) {
         const qsizetype end = std::min(start + chunk, documents.size());
         QVariantList ids;

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace vardolin {
 
 namespace {
@@ -29,19 +31,36 @@ QString doubledQuotes(QString value)
 
 } // namespace
 
+void appendQuotedCsvField(QString& line, const QString& value)
+{
+    line += QLatin1Char('"');
+    // Most values hold neither a quote nor a line break: taken as they are.
+    const bool plain = std::none_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    });
+    line += plain ? value : withCrLf(doubledQuotes(value));
+    line += QLatin1String("\",");
+}
+
 QString quotedCsvLine(const QStringList& values)
 {
+    qsizetype size = 0;
+    for (const QString& value : values)
+        size += value.size() + 3;
     QString line;
-    for (const QString& value : values) {
-        line += QLatin1Char('"');
-        line += withCrLf(doubledQuotes(value));
-        line += QLatin1String("\",");
-    }
+    line.reserve(size);
+    for (const QString& value : values)
+        appendQuotedCsvField(line, value);
     return line;
 }
 
 QString plainCsvField(const QString& value, QChar separator)
 {
+    // Most values hold nothing to blank out or quote: taken as they are.
+    if (std::none_of(value.cbegin(), value.cend(), [separator](QChar c) {
+            return c == separator || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+        }))
+        return value;
     QString field = value;
     field.replace(QLatin1String("\r\n"), QLatin1String(" "));
     field.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -53,15 +72,25 @@ QString plainCsvField(const QString& value, QChar separator)
 
 QString plainCsvLine(const QStringList& values, QChar separator)
 {
-    QStringList fields;
-    fields.reserve(values.size());
+    qsizetype size = values.size();
     for (const QString& value : values)
-        fields.append(plainCsvField(value, separator));
-    return fields.join(separator);
+        size += value.size();
+    QString line;
+    line.reserve(size);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            line += separator;
+        line += plainCsvField(values[i], separator);
+    }
+    return line;
 }
 
 QString integerText(const QString& text)
 {
+    // Digits alone, without a leading zero, are their own text.
+    if (!text.isEmpty() && text.size() <= 18 && (text.size() == 1 || text.front() != QLatin1Char('0'))
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return text;
     bool ok = false;
     const qlonglong number = text.trimmed().toLongLong(&ok);
     return ok ? QString::number(number) : QString();

@@ -16,6 +16,8 @@ struct SavedOrder;
 // followed by a comma, a quote inside a value doubled, a line break inside a
 // value kept as CR LF.
 QString quotedCsvLine(const QStringList& values);
+// One value of such a line, put at the end of `line`.
+void appendQuotedCsvField(QString& line, const QString& value);
 
 // A field of the bookkeeping files, whose lines a bookkeeping program reads
 // one line one record: a line break in it (CR LF, CR or LF) becomes a blank;

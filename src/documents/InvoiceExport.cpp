@@ -27,21 +27,27 @@ const QStringList lineHeader{QStringLiteral("RecId"),   QStringLiteral("ordrenr"
                              QStringLiteral("finansnr"), QStringLiteral("id"),      QStringLiteral("vnavn"),
                              QStringLiteral("vnr")};
 
-// A line's FAKvare.csv fields without its RecId.
-QStringList lineFields(const QString& orderNumber, const SavedOrderLine& line)
+// A line's FAKvare.csv line, its RecId first.
+QString lineRow(int recordId, const QString& orderNumber, const SavedOrderLine& line)
 {
-    return {orderNumber,
-            line.quantity,
-            line.price,
-            line.vatRate,
-            line.lineNumber ? QString::number(*line.lineNumber) : QString(),
-            line.type,
-            integerText(line.noDiscount),
-            line.discount,
-            line.accountNumber,
-            QString::number(line.id),
-            line.name,
-            line.itemNumber};
+    QString row;
+    row.reserve(64 + orderNumber.size() + line.quantity.size() + line.price.size() + line.vatRate.size()
+                + line.type.size() + line.discount.size() + line.accountNumber.size() + line.name.size()
+                + line.itemNumber.size());
+    appendQuotedCsvField(row, QString::number(recordId));
+    appendQuotedCsvField(row, orderNumber);
+    appendQuotedCsvField(row, line.quantity);
+    appendQuotedCsvField(row, line.price);
+    appendQuotedCsvField(row, line.vatRate);
+    appendQuotedCsvField(row, line.lineNumber ? QString::number(*line.lineNumber) : QString());
+    appendQuotedCsvField(row, line.type);
+    appendQuotedCsvField(row, integerText(line.noDiscount));
+    appendQuotedCsvField(row, line.discount);
+    appendQuotedCsvField(row, line.accountNumber);
+    appendQuotedCsvField(row, QString::number(line.id));
+    appendQuotedCsvField(row, line.name);
+    appendQuotedCsvField(row, line.itemNumber);
+    return row;
 }
 
 } // namespace
@@ -56,6 +62,11 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
 
     QStringList invoiceRows;
     QStringList lineRows;
+    invoiceRows.reserve(documents.size() + 1);
+    qsizetype lineTotal = 0;
+    for (const SavedOrder& document : documents)
+        lineTotal += document.lines.size();
+    lineRows.reserve(lineTotal + 1);
     QStringList unreadable;
     int lineNumber = 0;
     int headNumber = 0;
@@ -63,8 +74,7 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
         ++headNumber;
         for (const SavedOrderLine& line : document.lines) {
             ++lineNumber;
-            lineRows.append(quotedCsvLine(QStringList{QString::number(lineNumber)}
-                                          + lineFields(document.orderNumber, line)));
+            lineRows.append(lineRow(lineNumber, document.orderNumber, line));
         }
         const QString status = document.status ? storedText(*document.status) : QString();
         const std::optional<OrderAmounts> amounts =

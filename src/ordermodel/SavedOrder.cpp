@@ -19,14 +19,6 @@ template <typename Row>
 struct ColumnReader {
     QString Row::*text = nullptr;
     void (*read)(Row&, const QVariant&) = nullptr;
-
-    void operator()(Row& row, const QVariant& value) const
-    {
-        if (text)
-            row.*text = value.toString();
-        else
-            read(row, value);
-    }
 };
 
 template <typename Row>
@@ -45,16 +37,34 @@ public:
             if (reader != readers.constEnd())
                 steps.append({offset + int(i), *reader});
         }
+        previousTexts.resize(steps.size());
     }
 
     void read(const QSqlQuery& query, Row& row) const
     {
-        for (const auto& [index, reader] : steps)
-            reader(row, query.value(index));
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            const auto& [index, reader] = steps[i];
+            if (!reader.text) {
+                reader.read(row, query.value(index));
+                continue;
+            }
+            // Rows read one after the other mostly repeat a column's text
+            // (a customer number, an account, a VAT rate): the row shares
+            // the text read before rather than keeping a copy of its own.
+            QString value = query.value(index).toString();
+            QString& previous = previousTexts[i];
+            if (value.isNull() == previous.isNull() && value == previous) {
+                row.*reader.text = previous;
+            } else {
+                previous = value;
+                row.*reader.text = std::move(value);
+            }
+        }
     }
 
 private:
     QList<std::pair<int, ColumnReader<Row>>> steps;
+    mutable QList<QString> previousTexts;
 };
 
 const ColumnReaders<SavedOrder>& headReaders()
@@ -276,14 +286,25 @@ QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelectio
                               selection.values);
     const RowReader<SavedOrderLine> reader(issuedLineColumns, lineReaders());
     const int orderNumber = columnIndex(issuedLineColumns, "ordrenr");
+    // The lines come by order number: the owners are looked up once per order.
+    QString lastOrder;
+    auto owners = documentsOfOrder.constEnd();
+    bool first = true;
     while (query.next()) {
-        const auto owners = documentsOfOrder.constFind(query.value(orderNumber).toString());
+        const QString order = query.value(orderNumber).toString();
+        if (first || order != lastOrder) {
+            owners = documentsOfOrder.constFind(order);
+            lastOrder = order;
+            first = false;
+        }
         if (owners == documentsOfOrder.constEnd())
             continue;
         SavedOrderLine line;
         reader.read(query, line);
-        for (const qsizetype index : *owners)
-            documents[index].lines.append(line);
+        // Mostly one owner: the last one takes the line itself.
+        for (qsizetype i = 0; i + 1 < owners->size(); ++i)
+            documents[owners->at(i)].lines.append(line);
+        documents[owners->last()].lines.append(std::move(line));
     }
     return documents;
 }

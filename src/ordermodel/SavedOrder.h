@@ -157,3 +157,7 @@ struct IssuedDocumentSelection {
 QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelection& selection);
 
 } // namespace vardolin
+
+// Its texts and numbers move as plain bytes: a document's list of lines
+// grows without moving each line field by field.
+Q_DECLARE_TYPEINFO(vardolin::SavedOrderLine, Q_RELOCATABLE_TYPE);

@@ -217,7 +217,8 @@ std::optional<double> parseAmount(const QString& text)
     static const QRegularExpression dotDecimal(
         QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d+))?$"));
 
-    const QString input = text.trimmed();
+    // A view: the plain amounts below are read without a copy.
+    const QStringView input = QStringView(text).trimmed();
     QString sign;
     QString whole;
     QString decimals;
@@ -244,23 +245,47 @@ std::optional<double> parseAmount(const QString& text)
             return std::nullopt;
         return std::pair(wholeFrom, comma);
     }();
+    if (plain && input.size() <= 40) {
+        // Read straight from the characters: at most 40 digits can neither
+        // overflow nor underflow, and the value is the nearest double as
+        // the text's own reading below gives it.
+        const auto [wholeFrom, comma] = *plain;
+        if (wholeFrom == comma && comma == input.size())
+            return std::nullopt; // no digits at all
+        char buffer[48];
+        char* out = buffer;
+        const bool negative = wholeFrom == 1 && input.at(0) == QLatin1Char('-');
+        if (wholeFrom == comma)
+            *out++ = '0';
+        for (qsizetype i = wholeFrom; i < comma; ++i)
+            *out++ = char(input.at(i).unicode());
+        if (comma < input.size()) {
+            *out++ = '.';
+            for (qsizetype i = comma + 1; i < input.size(); ++i)
+                *out++ = char(input.at(i).unicode());
+        }
+        double value = 0;
+        const std::from_chars_result read = std::from_chars(buffer, out, value);
+        if (read.ec == std::errc() && read.ptr == out && std::isfinite(value))
+            return negative ? -value : value;
+    }
     if (plain) {
         const auto [wholeFrom, comma] = *plain;
-        sign = input.left(wholeFrom);
-        whole = input.mid(wholeFrom, comma - wholeFrom);
-        decimals = comma < input.size() ? input.mid(comma + 1) : QString();
-    } else if (auto m = commaDecimal.match(input); m.hasMatch()) {
+        sign = input.left(wholeFrom).toString();
+        whole = input.mid(wholeFrom, comma - wholeFrom).toString();
+        decimals = comma < input.size() ? input.mid(comma + 1).toString() : QString();
+    } else if (auto m = commaDecimal.match(input.toString()); m.hasMatch()) {
         sign = m.captured(1);
         whole = m.captured(2);
         decimals = m.captured(3);
         if (whole.contains(QLatin1Char('.'))
             && (whole.startsWith(QLatin1Char('.')) || whole.startsWith(QLatin1Char('0'))))
             return std::nullopt;
-    } else if (auto g = grouped.match(input);
+    } else if (auto g = grouped.match(input.toString());
                g.hasMatch() && !g.captured(2).startsWith(QLatin1Char('0'))) {
         sign = g.captured(1);
         whole = g.captured(2);
-    } else if (auto d = dotDecimal.match(input); d.hasMatch()) {
+    } else if (auto d = dotDecimal.match(input.toString()); d.hasMatch()) {
         sign = d.captured(1);
         whole = d.captured(2);
         decimals = d.captured(3);

@@ -23,6 +23,9 @@ namespace {
 struct Cp1252Tables {
     std::array<char16_t, 256> toUnicode{};
     QHash<char16_t, char> fromUnicode;
+    // fromUnicode for the units below 256 (ASCII and most of Latin-1), read
+    // without a look-up: the byte, or -1 where the unit has none.
+    std::array<short, 256> fromLatin1{};
 
     Cp1252Tables()
     {
@@ -45,6 +48,10 @@ struct Cp1252Tables {
         }
         if (cd != iconv_t(-1))
             iconv_close(cd);
+        for (int u = 0; u < 256; ++u) {
+            const auto it = fromUnicode.constFind(char16_t(u));
+            fromLatin1[u] = it == fromUnicode.cend() ? short(-1) : short(uchar(*it));
+        }
     }
 };
 
@@ -120,27 +127,56 @@ QByteArray nearestWindows1252(char32_t c, const QHash<char16_t, char>& map)
 
 } // namespace
 
-QByteArray encodeWindows1252(const QString& text, bool* lossless)
+namespace {
+
+// Appends the text's Windows-1252 bytes; false when a character had none and
+// took its nearest text.
+bool appendWindows1252(QByteArray& bytes, QStringView text)
 {
-    const auto& map = tables().fromUnicode;
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    const Cp1252Tables& t = tables();
     bool allMapped = true;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        const auto it = map.constFind(unit);
-        if (it != map.cend()) {
+    const qsizetype size = text.size();
+    const char16_t* units = text.utf16();
+    qsizetype i = 0;
+    while (i < size) {
+        // A run of units below 256 with a byte each, in one go.
+        qsizetype end = i;
+        while (end < size && units[end] < 256 && t.fromLatin1[units[end]] >= 0)
+            ++end;
+        if (end > i) {
+            const qsizetype at = bytes.size();
+            bytes.resize(at + (end - i));
+            char* out = bytes.data() + at;
+            for (; i < end; ++i)
+                *out++ = char(t.fromLatin1[units[i]]);
+            continue;
+        }
+        const char16_t unit = units[i];
+        const auto it = t.fromUnicode.constFind(unit);
+        if (it != t.fromUnicode.cend()) {
             bytes.append(*it);
+            ++i;
             continue;
         }
         allMapped = false;
         char32_t c = unit;
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
+            c = QChar::surrogateToUcs4(unit, units[i + 1]);
             ++i;
         }
-        bytes.append(nearestWindows1252(c, map));
+        ++i;
+        bytes.append(nearestWindows1252(c, t.fromUnicode));
     }
+    return allMapped;
+}
+
+} // namespace
+
+QByteArray encodeWindows1252(const QString& text, bool* lossless)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    const bool allMapped = appendWindows1252(bytes, text);
     if (lossless)
         *lossless = allMapped;
     return bytes;
@@ -264,9 +300,13 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
 
 QByteArray exportFileBytes(const QStringList& lines)
 {
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 2;
     QByteArray bytes;
+    bytes.reserve(size);
     for (const QString& line : lines) {
-        bytes += encodeWindows1252(line);
+        appendWindows1252(bytes, line);
         bytes += "\r\n";
     }
     return bytes;

@@ -86,6 +86,8 @@ TEST(ExportFiles, QuotingOfBothKinds)
     EXPECT_EQ(quotedCsvLine({QStringLiteral("a"), QStringLiteral("Søren \"Sol\""), QString()}),
               QStringLiteral("\"a\",\"Søren \"\"Sol\"\"\",\"\","));
     EXPECT_EQ(quotedCsvLine({QStringLiteral("to\nlinjer")}), QStringLiteral("\"to\r\nlinjer\","));
+    EXPECT_EQ(quotedCsvLine({QStringLiteral("a\r\nb\rc\""), QStringLiteral("Ærø"), QStringLiteral("\"")}),
+              QStringLiteral("\"a\r\nb\r\nc\"\"\",\"Ærø\",\"\"\"\","));
     EXPECT_EQ(plainCsvLine({QStringLiteral("a"), QStringLiteral("b,c"), QStringLiteral("d\"e"), QString()}),
               QStringLiteral("a,\"b,c\",\"d\"\"e\","));
     // The bookkeeping files are read one line one record: a line break in a

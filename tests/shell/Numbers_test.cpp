@@ -2,6 +2,9 @@
 
 #include <QLocale>
 
+#include <charconv>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 using namespace vardolin;
@@ -137,6 +140,35 @@ TEST(Numbers, ParseAmount)
             EXPECT_DOUBLE_EQ(*value, *c.expected) << c.text;
         }
     }
+}
+
+// Plain amounts (digits, a comma and digits) are the nearest double to the
+// decimal they write, as the standard library reads it, the sign of a minus zero
+// kept; texts too long to read by hand as well.
+TEST(Numbers, PlainAmountsReadAsTheNearestDouble)
+{
+    const QString longWhole = QString(45, QLatin1Char('9'));
+    const QString longDecimals = QStringLiteral("0,") + QString(60, QLatin1Char('3'));
+    const QStringList texts{QStringLiteral("0,1"), QStringLiteral("2,675"), QStringLiteral("-0"),
+                            QStringLiteral("-0,00"), QStringLiteral("+0,30000000000000004441"),
+                            QStringLiteral("123456789012345678,9"), QStringLiteral("9007199254740993"),
+                            QStringLiteral("-,125"), longWhole, longDecimals, QStringLiteral(" 42,42 ")};
+    for (const QString& text : texts) {
+        QByteArray decimal = text.trimmed().toLatin1();
+        decimal.replace(',', '.');
+        if (decimal.startsWith('+'))
+            decimal.remove(0, 1);
+        if (decimal.startsWith("-.") || decimal.startsWith('.'))
+            decimal.insert(decimal.indexOf('.'), '0');
+        double expected = 0;
+        ASSERT_EQ(std::from_chars(decimal.constBegin(), decimal.constEnd(), expected).ec, std::errc())
+            << decimal.constData();
+        const std::optional<double> value = parseAmount(text);
+        ASSERT_TRUE(value.has_value()) << text.toStdString();
+        EXPECT_EQ(std::memcmp(&*value, &expected, sizeof expected), 0)
+            << text.toStdString() << ": " << *value << " != " << expected;
+    }
+    EXPECT_FALSE(parseAmount(QStringLiteral("1") + QString(400, QLatin1Char('0'))).has_value());
 }
 
 TEST(Numbers, ShownAmountsParseBack)

@@ -27,6 +27,29 @@ TEST(TextFile, Windows1252MapsDanishLettersAndTheEuroSign)
     EXPECT_EQ(decodeWindows1252(bytes), text);
 }
 
+// Every byte reads as one character and that character writes as the byte
+// again, alone or amid others; a character of no byte between them takes its
+// nearest text and leaves its neighbours as they were.
+TEST(TextFile, EveryWindows1252ByteWritesBackAsItself)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray byte(1, char(b));
+        bool lossless = false;
+        EXPECT_EQ(encodeWindows1252(decodeWindows1252(byte), &lossless), byte) << b;
+        EXPECT_TRUE(lossless) << b;
+        all += byte;
+    }
+    const QString text = decodeWindows1252(all);
+    bool lossless = false;
+    EXPECT_EQ(encodeWindows1252(text, &lossless), all);
+    EXPECT_TRUE(lossless);
+    EXPECT_EQ(encodeWindows1252(text + QStringLiteral("\u0080Ő\U0001F600") + text, &lossless),
+              all + "?O?" + all);
+    EXPECT_FALSE(lossless);
+    EXPECT_EQ(exportFileBytes({text, QString(), QStringLiteral("Ő€")}), all + "\r\n\r\nO\x80\r\n");
+}
+
 TEST(TextFile, UnmappableCharactersBecomeTheirNearestLetterOrAQuestionMark)
 {
     struct Case {
