@@ -727,33 +727,49 @@ QList<HoldingLine> OrderSave::writeWebLines(const Prepared& prepared, const QStr
     // An item renumbered since the web order was taken in: its new number.
     followItemRenumbers(db_, entry_.webLines);
     QList<HoldingLine> lines;
+    QStringList columns;
     QStringList tuples;
     QVariantList values;
     // A line whose item is missing from the items table is saved as a
-    // rental at the standard VAT rate, not as a line without VAT.
+    // rental at the standard VAT rate, not as a line without VAT. These
+    // columns follow the bound ones, each looking up the line's item.
     const QString itemColumn = QStringLiteral("COALESCE((SELECT %1 FROM vare WHERE vnr = ? ORDER BY ID LIMIT 1), %2)");
+    const QStringList itemColumns{QStringLiteral("norabat"), QStringLiteral("moms"), QStringLiteral("refnr1"),
+                                  QStringLiteral("varetype")};
+    const QString itemValues =
+        QStringList{itemColumn.arg(QStringLiteral("norabat"), QStringLiteral("'0'")),
+                    itemColumn.arg(QStringLiteral("moms"), QStringLiteral("'") + standardVatRate + QStringLiteral("'")),
+                    itemColumn.arg(QStringLiteral("refnr1"), QStringLiteral("NULL")),
+                    QStringLiteral("CAST(%1 AS CHAR)")
+                        .arg(itemColumn.arg(QStringLiteral("varetype"), QString(storedText(LineType::Rental))))}
+            .join(QStringLiteral(", "));
     for (const WebOrderLine& line : entry_.webLines) {
         if (isWebLineHeading(line))
             continue;
-        tuples << QStringLiteral("(?, ?, ?, ?, ?, ?, '0', 0, ?, '', '', '', '', ?, %1, %2, %3, '0', "
-                                 "CAST(%4 AS CHAR), %5)")
-                      .arg(itemColumn.arg(QStringLiteral("norabat"), QStringLiteral("'0'")),
-                           itemColumn.arg(QStringLiteral("moms"),
-                                          QStringLiteral("'") + standardVatRate + QStringLiteral("'")),
-                           itemColumn.arg(QStringLiteral("refnr1"), QStringLiteral("NULL")),
-                           itemColumn.arg(QStringLiteral("varetype"), QString(storedText(LineType::Rental))),
-                           placeholders(lineDateColumns));
-        values << orderNumber << lineCustomer << textValue(line.itemNumber.trimmed()) << textValue(line.name)
-               << QString::number(line.quantity) << prepared.now << formatTwoDecimals(line.price)
-               << textValue(line.group) << line.itemNumber.trimmed() << line.itemNumber.trimmed()
-               << line.itemNumber.trimmed() << line.itemNumber.trimmed();
-        values << lineDates;
+        const QString itemNumber = line.itemNumber.trimmed();
+        ColumnValues row;
+        row.set("ordrenr", orderNumber);
+        row.set("custnr", lineCustomer);
+        row.text("vnr", itemNumber);
+        row.text("vnavn", line.name);
+        row.set("antal", QString::number(line.quantity));
+        row.set("dato", prepared.now);
+        row.set("status", QStringLiteral("0"));
+        row.set("export", 0);
+        row.set("Price1", formatTwoDecimals(line.price));
+        for (const char* price : {"Price2", "Price3", "Price4", "Price5"})
+            row.set(price, QStringLiteral(""));
+        row.text("gruppe", line.group);
+        row.set("rt", QStringLiteral("0"));
+        for (qsizetype i = 0; i < lineDates.size(); ++i)
+            row.set(lineDateColumns.at(i), lineDates.at(i));
+        columns = row.columns + itemColumns;
+        tuples << QStringLiteral("(%1, %2)").arg(placeholders(row.values.size()), itemValues);
+        values << row.values << itemNumber << itemNumber << itemNumber << itemNumber;
     }
     if (!tuples.isEmpty()) {
-        db_.exec(QStringLiteral("INSERT INTO ordre (ordrenr, custnr, vnr, vnavn, antal, dato, status, export, "
-                                "Price1, Price2, Price3, Price4, Price5, gruppe, norabat, moms, refnr1, rt, "
-                                "varetype, %1) VALUES %2")
-                     .arg(columnList(lineDateColumns), tuples.join(QStringLiteral(", "))),
+        db_.exec(QStringLiteral("INSERT INTO ordre (%1) VALUES %2")
+                     .arg(columns.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", "))),
                  values);
         QSqlQuery saved = db_.exec(QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr = ? ORDER BY ID")
                                        .arg(columnList(holdingLineColumns)),
