@@ -1,6 +1,7 @@
 #include "orders/GroupHeadings.h"
 
 #include "ordermodel/LineType.h"
+#include "ordermodel/OrderColumns.h"
 #include "shell/Database.h"
 
 namespace vardolin {
@@ -20,20 +21,33 @@ const QString groupedLine =
 const QString groupName =
     QStringLiteral("COALESCE((SELECT navn FROM gruppe WHERE nr = g.gruppe ORDER BY ID LIMIT 1), '')");
 
-// The heading rows of the order's groups, numbered by `number` (an
-// expression over the group's lines).
-QString headingRows(const QString& number)
+// What every heading holds beside its order, number, type, group and name.
+ColumnValues headingConstants()
 {
-    return QStringLiteral("SELECT g.ordrenr, g.nr, %4, g.gruppe, g.gruppe, %3, "
-                          "'0', '0', '0', '0', '0', '0', '0', '0', '', '0', '1' "
-                          "FROM (SELECT MIN(ordrenr) AS ordrenr, MIN(gruppe) AS gruppe, %1 AS nr FROM ordre "
-                          "WHERE ordrenr = ? AND %2 GROUP BY gruppe) g")
-        .arg(number, groupedLine, groupName, headingType);
+    ColumnValues row;
+    for (const char* column : {"kuvert", "Price1", "Price2", "Price3", "Price4", "Price5", "moms", "antal"})
+        row.set(column, QStringLiteral("0"));
+    row.set("refnr1", QStringLiteral(""));
+    row.set("rt", QStringLiteral("0"));
+    row.set("norabat", QStringLiteral("1"));
+    return row;
 }
 
-const QString headingColumns = QStringLiteral(
-    "INSERT INTO ordre (ordrenr, linienr, varetype, vnr, gruppe, vnavn, kuvert, "
-    "Price1, Price2, Price3, Price4, Price5, moms, antal, refnr1, rt, norabat) ");
+// "INSERT INTO ordre (…) SELECT …": the heading's order, number, type, item
+// number, group and name as `selected` gives them, then the constants' bound
+// values, then `from`.
+QString headingInsert(const ColumnValues& constants, const QString& selected, const QString& from)
+{
+    return QStringLiteral("INSERT INTO ordre (ordrenr, linienr, varetype, vnr, gruppe, vnavn, %1) SELECT %2, %3 %4")
+        .arg(constants.columns.join(QStringLiteral(", ")), selected, placeholders(constants.columns.size()), from);
+}
+
+// The selected part of a heading: `order` and the group's number, type,
+// item number, group and name.
+QString headingSelected(const QString& order)
+{
+    return QStringLiteral("%1, g.nr, %2, g.gruppe, g.gruppe, %3").arg(order, headingType, groupName);
+}
 
 } // namespace
 
@@ -49,7 +63,12 @@ void insertGroupHeaderLines(Database& db, const QString& orderNumber)
     db.exec(
         QStringLiteral("DELETE FROM ordre WHERE ordrenr = ? AND TRIM(COALESCE(varetype, '')) = %1").arg(headingType),
         {orderNumber});
-    db.exec(headingColumns + headingRows(QStringLiteral("0")), {orderNumber});
+    const ColumnValues constants = headingConstants();
+    db.exec(headingInsert(constants, headingSelected(QStringLiteral("g.ordrenr")),
+                          QStringLiteral("FROM (SELECT MIN(ordrenr) AS ordrenr, MIN(gruppe) AS gruppe, 0 AS nr "
+                                         "FROM ordre WHERE ordrenr = ? AND %1 GROUP BY gruppe) g")
+                              .arg(groupedLine)),
+            constants.values + QVariantList{orderNumber});
     // Group k's heading is the first of its rows: with P rows before it in
     // the earlier groups, it gets P + 1 + k, its lines the numbers after.
     db.exec(QStringLiteral("UPDATE ordre o JOIN ("
@@ -76,16 +95,15 @@ void insertGroupHeadings(Database& db, const QString& orderNumber, const QString
         return;
     // The heading stands right before its group's first line: with P lines
     // in the groups before the k-th, that line has P + 1 + 2k.
-    db.execKept(headingColumns
-                    + QStringLiteral("SELECT ?, g.nr, %3, g.gruppe, g.gruppe, %1, '0', '0', '0', '0', '0', '0', "
-                                     "'0', '0', '', '0', '1' "
-                                     "FROM (SELECT MIN(gruppe) AS gruppe, SUM(COUNT(*)) OVER (ORDER BY MIN(gruppe)) "
-                                     "- COUNT(*) + 2 * ROW_NUMBER() OVER (ORDER BY MIN(gruppe)) AS nr "
-                                     "FROM JSON_TABLE(?, '$[*]' COLUMNS (workLineKey INT PATH '$')) k "
-                                     "STRAIGHT_JOIN gemvare ON gemvare.ID = k.workLineKey WHERE %2 "
-                                     "GROUP BY gruppe) g")
-                          .arg(groupName, groupedLine, headingType),
-                {orderNumber, workLineKeys});
+    const ColumnValues constants = headingConstants();
+    db.execKept(headingInsert(constants, headingSelected(QStringLiteral("?")),
+                              QStringLiteral("FROM (SELECT MIN(gruppe) AS gruppe, SUM(COUNT(*)) OVER (ORDER BY "
+                                             "MIN(gruppe)) - COUNT(*) + 2 * ROW_NUMBER() OVER (ORDER BY MIN(gruppe)) "
+                                             "AS nr FROM JSON_TABLE(?, '$[*]' COLUMNS (workLineKey INT PATH '$')) k "
+                                             "STRAIGHT_JOIN gemvare ON gemvare.ID = k.workLineKey WHERE %1 "
+                                             "GROUP BY gruppe) g")
+                                  .arg(groupedLine)),
+                QVariantList{orderNumber} + constants.values + QVariantList{workLineKeys});
 }
 
 } // namespace vardolin
