@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 namespace vardolin {
@@ -88,19 +89,33 @@ std::optional<EarlierOrders> EarlierOrdersService::listFor(const QString& custom
                                {number});
     EarlierOrders list;
     QString lastName;
+    const QSqlRecord record = query.record();
+    const int idColumn = record.indexOf(QStringLiteral("ID"));
+    const int customerColumn = record.indexOf(QStringLiteral("custnr"));
+    const int counterColumn = record.indexOf(QStringLiteral("unr"));
+    const int nameColumn = record.indexOf(QStringLiteral("navn"));
+    const int occasionColumn = record.indexOf(QStringLiteral("anledning"));
+    const int useFromColumn = record.indexOf(QStringLiteral("UsefromDate"));
+    const int madeColumn = record.indexOf(QStringLiteral("dato"));
+    const int webColumn = record.indexOf(QStringLiteral("weborder"));
+    const int statusColumn = record.indexOf(QStringLiteral("status"));
+    const int creditColumn = record.indexOf(QStringLiteral("kreditnr"));
+    const int invoiceColumn = record.indexOf(QStringLiteral("faknr"));
+    const int invoicedColumn = record.indexOf(QStringLiteral("fakdate"));
     while (query.next()) {
         EarlierOrderRow row;
-        row.id = query.value(0).toLongLong();
-        row.customer = query.value(1).toString() + QLatin1Char('-') + query.value(2).toString();
-        row.name = query.value(3).toString();
-        row.occasion = query.value(4).toString();
-        row.useFrom = query.value(5).toDate();
-        row.made = query.value(6).toDate();
-        row.status = documentStatusText(texts_, query.value(8).toString(), query.value(7).toString(),
-                                        query.value(9).toString(), ListFiller::OrderList);
-        row.invoice = query.value(10).toString();
-        const QDate invoiced = query.value(11).toDate();
-        if (!query.value(11).isNull())
+        row.id = query.value(idColumn).toLongLong();
+        row.customer =
+            query.value(customerColumn).toString() + QLatin1Char('-') + query.value(counterColumn).toString();
+        row.name = query.value(nameColumn).toString();
+        row.occasion = query.value(occasionColumn).toString();
+        row.useFrom = query.value(useFromColumn).toDate();
+        row.made = query.value(madeColumn).toDate();
+        row.status = documentStatusText(texts_, query.value(statusColumn).toString(), query.value(webColumn).toString(),
+                                        query.value(creditColumn).toString(), ListFiller::OrderList);
+        row.invoice = query.value(invoiceColumn).toString();
+        const QDate invoiced = query.value(invoicedColumn).toDate();
+        if (!query.value(invoicedColumn).isNull())
             row.invoice += QStringLiteral(" - ") + formatDate(invoiced);
         lastName = row.name;
         list.rows.append(row);
@@ -120,22 +135,22 @@ std::optional<OrderPreview> EarlierOrdersService::preview(qint64 id)
 
     OrderPreview preview;
     preview.id = id;
-    preview.orderNumber = head.value(0).toString();
-    preview.history = QStringLiteral("Oprettet af: ") + head.value(1).toString()
-                      + QStringLiteral(" - Rettet sidst af: ") + head.value(2).toString();
-    const QString orderText = storedPlainText(head.value(3).toString());
+    preview.orderNumber = head.value(QStringLiteral("ordrenr")).toString();
+    preview.history = QStringLiteral("Oprettet af: ") + head.value(QStringLiteral("medarb")).toString()
+                      + QStringLiteral(" - Rettet sidst af: ") + head.value(QStringLiteral("handellast")).toString();
+    const QString orderText = storedPlainText(head.value(QStringLiteral("webordertekst")).toString());
     if (!orderText.trimmed().isEmpty())
         preview.orderText = orderText;
-    preview.occasion = head.value(4).toString();
-    preview.contact = head.value(5).toString();
-    preview.customerNumber = head.value(6).toString();
-    preview.customerName = head.value(7).toString();
-    preview.delivers = head.value(8).toString() != QLatin1String("0");
-    preview.priceList = head.value(9).toString();
-    preview.useDate = formatDate(head.value(10).toDate());
-    preview.discount = head.value(11).toString();
-    preview.covers = head.value(12).toString();
-    preview.paymentTerm = paymentTermIndex(head.value(13).toString());
+    preview.occasion = head.value(QStringLiteral("anledning")).toString();
+    preview.contact = head.value(QStringLiteral("att")).toString();
+    preview.customerNumber = head.value(QStringLiteral("custnr")).toString();
+    preview.customerName = head.value(QStringLiteral("navn")).toString();
+    preview.delivers = head.value(QStringLiteral("levering")).toString() != QLatin1String("0");
+    preview.priceList = head.value(QStringLiteral("Price1")).toString();
+    preview.useDate = formatDate(head.value(QStringLiteral("UsefromDate")).toDate());
+    preview.discount = head.value(QStringLiteral("rt")).toString();
+    preview.covers = head.value(QStringLiteral("CoverNo")).toString();
+    preview.paymentTerm = paymentTermIndex(head.value(QStringLiteral("betaling")).toString());
 
     QSqlQuery lines = db_.exec(QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr = ? ORDER BY linienr, ID")
                                    .arg(columnList(previewLineColumns)),
