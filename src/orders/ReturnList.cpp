@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace vardolin {
 
@@ -19,20 +20,34 @@ QList<ReturnListRow> returnList(Database& db, const LanguageTexts& texts, const 
             .arg(statusListSql({OrderStatus::Invoiced})),
         {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))});
     QList<ReturnListRow> rows;
+    const QSqlRecord record = query.record();
+    const int idColumn = record.indexOf(QStringLiteral("ID"));
+    const int customerColumn = record.indexOf(QStringLiteral("custnr"));
+    const int counterColumn = record.indexOf(QStringLiteral("unr"));
+    const int nameColumn = record.indexOf(QStringLiteral("navn"));
+    const int occasionColumn = record.indexOf(QStringLiteral("anledning"));
+    const int useFromColumn = record.indexOf(QStringLiteral("UsefromDate"));
+    const int returnColumn = record.indexOf(QStringLiteral("ReturnDate"));
+    const int webColumn = record.indexOf(QStringLiteral("weborder"));
+    const int statusColumn = record.indexOf(QStringLiteral("status"));
+    const int invoiceColumn = record.indexOf(QStringLiteral("faknr"));
+    const int invoicedColumn = record.indexOf(QStringLiteral("fakdate"));
+    const int creditColumn = record.indexOf(QStringLiteral("kreditnr"));
+    const int departmentColumn = record.indexOf(QStringLiteral("afdeling"));
     while (query.next()) {
         ReturnListRow row;
-        row.id = query.value(0).toLongLong();
-        row.customerNumber = query.value(1).toString();
-        row.customer = row.customerNumber + QLatin1Char('-') + query.value(2).toString();
-        row.name = query.value(3).toString();
-        row.occasion = query.value(4).toString();
-        row.useFrom = query.value(5).toDate();
-        row.returnDate = query.value(6).toDate();
-        row.status = documentStatusText(texts, query.value(8).toString(), query.value(7).toString(),
-                                        query.value(11).toString(), ListFiller::OrderList);
-        row.invoiceNumber = query.value(9).toString().trimmed();
-        row.invoiceDate = query.value(10).toDate();
-        row.department = query.value(12).toString();
+        row.id = query.value(idColumn).toLongLong();
+        row.customerNumber = query.value(customerColumn).toString();
+        row.customer = row.customerNumber + QLatin1Char('-') + query.value(counterColumn).toString();
+        row.name = query.value(nameColumn).toString();
+        row.occasion = query.value(occasionColumn).toString();
+        row.useFrom = query.value(useFromColumn).toDate();
+        row.returnDate = query.value(returnColumn).toDate();
+        row.status = documentStatusText(texts, query.value(statusColumn).toString(), query.value(webColumn).toString(),
+                                        query.value(creditColumn).toString(), ListFiller::OrderList);
+        row.invoiceNumber = query.value(invoiceColumn).toString().trimmed();
+        row.invoiceDate = query.value(invoicedColumn).toDate();
+        row.department = query.value(departmentColumn).toString();
         rows.append(std::move(row));
     }
     return rows;
