@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace vardolin {
 
@@ -45,10 +46,18 @@ QList<DrivingListRow> drivingList(Database& db, const QDate& from, const QDate& 
                                              "WHERE ")
                                   + drivingListWhere,
                               range);
+    const QSqlRecord lineRecord = lines.record();
+    const int lineOrderColumn = lineRecord.indexOf(QStringLiteral("ordrenr"));
+    const int quantityColumn = lineRecord.indexOf(QStringLiteral("antal"));
+    const int priceColumn = lineRecord.indexOf(QStringLiteral("Price1"));
+    const int typeColumn = lineRecord.indexOf(QStringLiteral("varetype"));
+    const int noDiscountColumn = lineRecord.indexOf(QStringLiteral("norabat"));
+    const int lineDiscountColumn = lineRecord.indexOf(QStringLiteral("rt"));
     while (lines.next()) {
-        OrderLinesOfList& order = linesByOrder[lines.value(0).toString()];
-        TotalLine line{lines.value(3).toString(), lines.value(1).toString(), lines.value(2).toString(),
-                       lines.value(5).toString(), lines.value(4).toString()};
+        OrderLinesOfList& order = linesByOrder[lines.value(lineOrderColumn).toString()];
+        TotalLine line{lines.value(typeColumn).toString(), lines.value(quantityColumn).toString(),
+                       lines.value(priceColumn).toString(), lines.value(lineDiscountColumn).toString(),
+                       lines.value(noDiscountColumn).toString()};
         if (line.type.trimmed() == storedText(LineType::Driving)) {
             // The driving line is the order's driving charge: neither
             // discounted nor part of the discount's base.
@@ -68,21 +77,35 @@ QList<DrivingListRow> drivingList(Database& db, const QDate& from, const QDate& 
                                              "FROM mainordre m WHERE ")
                                   + drivingListWhere + QStringLiteral(" ORDER BY m.postnr, m.ID"),
                               range);
+    const QSqlRecord headRecord = heads.record();
+    const int idColumn = headRecord.indexOf(QStringLiteral("ID"));
+    const int orderColumn = headRecord.indexOf(QStringLiteral("ordrenr"));
+    const int customerColumn = headRecord.indexOf(QStringLiteral("custnr"));
+    const int counterColumn = headRecord.indexOf(QStringLiteral("unr"));
+    const int nameColumn = headRecord.indexOf(QStringLiteral("navn"));
+    const int addressColumn = headRecord.indexOf(QStringLiteral("adresse"));
+    const int postCodeColumn = headRecord.indexOf(QStringLiteral("postnr"));
+    const int townColumn = headRecord.indexOf(QStringLiteral("postby"));
+    const int deliveryColumn = headRecord.indexOf(QStringLiteral("DeliveryDate"));
+    const int madeColumn = headRecord.indexOf(QStringLiteral("dato"));
+    const int departmentColumn = headRecord.indexOf(QStringLiteral("afdeling"));
+    const int discountColumn = headRecord.indexOf(QStringLiteral("rt"));
     while (heads.next()) {
         DrivingListRow row;
-        row.id = heads.value(0).toLongLong();
-        row.orderNumber = heads.value(1).toString();
-        row.customer = heads.value(2).toString() + QLatin1Char('-') + heads.value(3).toString();
-        row.name = heads.value(4).toString();
-        row.address = heads.value(5).toString();
-        row.postCode = heads.value(6).toString();
-        row.town = heads.value(7).toString();
-        row.delivery = heads.value(8).toDate();
-        row.made = heads.value(9).toDate();
-        row.department = heads.value(10).toString();
+        row.id = heads.value(idColumn).toLongLong();
+        row.orderNumber = heads.value(orderColumn).toString();
+        row.customer =
+            heads.value(customerColumn).toString() + QLatin1Char('-') + heads.value(counterColumn).toString();
+        row.name = heads.value(nameColumn).toString();
+        row.address = heads.value(addressColumn).toString();
+        row.postCode = heads.value(postCodeColumn).toString();
+        row.town = heads.value(townColumn).toString();
+        row.delivery = heads.value(deliveryColumn).toDate();
+        row.made = heads.value(madeColumn).toDate();
+        row.department = heads.value(departmentColumn).toString();
         const OrderLinesOfList order = linesByOrder.value(row.orderNumber);
         if (!order.unreadable)
-            row.total = calcOrderTotal(order.lines, heads.value(11).toString(),
+            row.total = calcOrderTotal(order.lines, heads.value(discountColumn).toString(),
                                        formatTwoDecimals(order.drivingCharge));
         rows.append(std::move(row));
     }
