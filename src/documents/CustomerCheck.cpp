@@ -41,34 +41,34 @@ bool CustomerCheck::prepare(qint64 orderId)
                                {orderId});
     if (!order.next())
         return false;
-    const QString customerNumber = order.value(0).toString();
-    if (!order.value(1).toString().isEmpty())
+    const QString customerNumber = order.value(QStringLiteral("custnr")).toString();
+    if (!order.value(QStringLiteral("Oadresse")).toString().isEmpty())
         return false;
     QSqlQuery customer = db_.exec(QStringLiteral("SELECT custnr, tlf, fax, mobil, email, navn, co, adresse, postnr, "
                                                  "postby, ean, fakmail FROM cust WHERE custnr = ? ORDER BY id LIMIT 1"),
                                   {text(customerNumber)});
-    if (!customer.next() || customer.value(7).toString().isEmpty())
+    if (!customer.next() || customer.value(QStringLiteral("adresse")).toString().isEmpty())
         return false;
 
     CustomerCheckFields fields;
-    fields.customerNumber = customer.value(0).toString();
-    fields.phone = customer.value(1).toString();
-    fields.fax = customer.value(2).toString();
-    fields.mobile = customer.value(3).toString();
-    fields.email = customer.value(4).toString();
-    fields.name = customer.value(5).toString();
-    fields.co = customer.value(6).toString();
-    fields.address = customer.value(7).toString();
-    fields.postCode = customer.value(8).toString();
-    fields.town = customer.value(9).toString();
-    fields.ean = customer.value(10).toString();
-    fields.invoiceEmail = customer.value(11).toString();
-    fields.contact = order.value(2).toString();
-    fields.requisition = order.value(3).toString();
+    fields.customerNumber = customer.value(QStringLiteral("custnr")).toString();
+    fields.phone = customer.value(QStringLiteral("tlf")).toString();
+    fields.fax = customer.value(QStringLiteral("fax")).toString();
+    fields.mobile = customer.value(QStringLiteral("mobil")).toString();
+    fields.email = customer.value(QStringLiteral("email")).toString();
+    fields.name = customer.value(QStringLiteral("navn")).toString();
+    fields.co = customer.value(QStringLiteral("co")).toString();
+    fields.address = customer.value(QStringLiteral("adresse")).toString();
+    fields.postCode = customer.value(QStringLiteral("postnr")).toString();
+    fields.town = customer.value(QStringLiteral("postby")).toString();
+    fields.ean = customer.value(QStringLiteral("ean")).toString();
+    fields.invoiceEmail = customer.value(QStringLiteral("fakmail")).toString();
+    fields.contact = order.value(QStringLiteral("att")).toString();
+    fields.requisition = order.value(QStringLiteral("Orek")).toString();
     QSqlQuery contacts =
         db_.exec(QStringLiteral("SELECT navn FROM att WHERE custnr = ? ORDER BY ID"), {text(customerNumber)});
     while (contacts.next())
-        fields.contactNames.append(contacts.value(0).toString());
+        fields.contactNames.append(contacts.value(QStringLiteral("navn")).toString());
 
     fields_ = fields;
     orderId_ = orderId;
@@ -147,8 +147,8 @@ void CustomerCheck::editContact()
                                                 "ORDER BY ID LIMIT 1"),
                                  {customerNumber, text(fields_.contact)});
     if (contact.next()) {
-        draft.email = contact.value(0).toString();
-        draft.phone = contact.value(1).toString();
+        draft.email = contact.value(QStringLiteral("email")).toString();
+        draft.phone = contact.value(QStringLiteral("tlf")).toString();
     }
     register_->editContact(customerNumber, draft);
     fields_.contactNames = draft.names;
