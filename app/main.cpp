@@ -390,9 +390,7 @@ int main(int argc, char** argv)
                 orderEditor->screen()->setDepartmentsShown(inUse);
             });
             programSettings->setDepartmentSaved([orderEditor](bool inUse, int, const QString& department) {
-                if (inUse)
-                    orderEditor->entry().head.department = department;
-                orderEditor->screen()->loadDepartments();
+                orderEditor->departmentSaved(inUse, department);
             });
             if (departmentChoice)
                 programSettings->setDepartments(*departmentChoice);
