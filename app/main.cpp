@@ -57,7 +57,6 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cstdio>
 #include <memory>
@@ -380,8 +379,7 @@ int main(int argc, char** argv)
         settingsRegisters->setSettingsScreenMadeStep([&, main = &db, settingsRegisters,
                                                       orderEditor](ScreenPanel& screen) {
             programSettings = new ProgramSettingsPanel(*main, state, prompter, &texts);
-            if (auto* layout = qobject_cast<QVBoxLayout*>(screen.body()->layout()))
-                layout->insertWidget(0, programSettings);
+            screen.insertAtTop(programSettings);
             window.bindFullScreenBox(programSettings->fullScreenBox());
             settingsRegisters->addDepartmentBox(programSettings->departmentBox());
             // "Brug Afdelinger": the ribbon's "Afdelinger" and the order screen's department box.
