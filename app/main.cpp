@@ -399,12 +399,8 @@ int main(int argc, char** argv)
         });
         // "Ordre Menu Setup" is made when first opened.
         window.commands().set(Command::OrderMenuSetup, [&, main = &db] {
-            if (!orderMenuSetup) {
-                QStringList terms;
-                for (int number = 1331; number <= 1346; ++number)
-                    terms << texts.textById(number);
-                orderMenuSetup = new OrderMenuSetupDialog(*main, prompter, terms, &window);
-            }
+            if (!orderMenuSetup)
+                orderMenuSetup = new OrderMenuSetupDialog(*main, prompter, paymentTermTexts(texts), &window);
             orderMenuSetup->exec();
         });
     };
