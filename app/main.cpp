@@ -336,13 +336,8 @@ int main(int argc, char** argv)
                 });
                 // "WebGruppe" reads the shop's categories each time the editor opens;
                 // without an open shop connection it keeps those it has.
-                made->setWebCategorySource([&connections, &prompter]() -> std::optional<QList<WebCategoryChoice>> {
-                    if (!connections.webShop || !connections.webShop->isOpen())
-                        return std::nullopt;
-                    QList<WebCategory> categories;
-                    if (!runAction(prompter, [&] { categories = menuCategories(*connections.webShop); }))
-                        return std::nullopt;
-                    return webCategoryChoices(categories);
+                made->setWebCategorySource([&connections, &prompter] {
+                    return readWebCategoryChoices(connections.webShop.get(), prompter);
                 });
                 made->setWebShopUpdateHandler([&webShopAdmin, &prompter, main](const ItemEditorValues& v) {
                     webShopAdmin->get().itemUpdater().updateItem(webShopItemUpdate(v, *main, prompter));
