@@ -37,7 +37,6 @@
 #include "shell/TerminationSignal.h"
 #include "shell/Texts.h"
 #include "shell/Update.h"
-#include "shell/WorkstationIdKeeper.h"
 #include "webshop/WebOrderModule.h"
 #include "webshop/WebShopAdminModule.h"
 #include "webshop/WebShopDatabase.h"
@@ -50,13 +49,12 @@
 #include "wiring/OrderPrintLinks.h"
 #include "wiring/PackageMemberLinks.h"
 #include "wiring/PrintoutRows.h"
+#include "wiring/ProgramStart.h"
 #include "wiring/SplashAwarePrompter.h"
 
 #include <QApplication>
 #include <QImageReader>
-#include <QProcess>
 #include <QScopeGuard>
-#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -139,20 +137,7 @@ int main(int argc, char** argv)
     // The application menu: update, news, support mail, the help pages, the
     // about box and the backup. Their addresses come from the settings file.
     DesktopShellOpener shellOpener;
-    HelpMenu::Setup helpSetup;
-    helpSetup.addresses = outsideSettings.addresses;
-    helpSetup.programFolder = programFolder();
-    // The program file that runs: an update replaces it, and the restart
-    // starts it again (its path is taken before an update renames over it).
-    const QString programFile = QApplication::applicationFilePath();
-    helpSetup.programFile = programFile;
-    helpSetup.database = [&connections] { return connections.main ? connections.main->config() : DbConfig{}; };
-    helpSetup.updateNotice = [&window](const QString& text) { window.statusPanels()->setUpdateNotice(text); };
-    helpSetup.restart = [programFile] {
-        QProcess::startDetached(programFile, QApplication::arguments().mid(1));
-        QApplication::quit();
-    };
-    HelpMenu helpMenu(state, prompter, shellOpener, helpSetup, &window);
+    HelpMenu helpMenu(state, prompter, shellOpener, helpMenuSetup(outsideSettings, connections, window), &window);
     helpMenu.registerCommands(window.commands());
     // The start-up's update notice asks the update server when one is configured.
     if (!outsideSettings.addresses.update.trimmed().isEmpty())
@@ -400,15 +385,7 @@ int main(int argc, char** argv)
         });
     };
 
-    if (!interruptedUpdate.errorText.isEmpty())
-        prompter.error(QStringLiteral("Opdater"), interruptedUpdate.errorText);
-    else if (interruptedUpdate.result == InterruptedUpdate::Result::Completed)
-        prompter.information(QStringLiteral("Opdater"),
-                             QStringLiteral("En opdatering blev afbrudt og er nu gjort færdig. Genstart programmet "
-                                            "for at bruge den nye version."));
-    else if (interruptedUpdate.result == InterruptedUpdate::Result::Undone)
-        prompter.information(QStringLiteral("Opdater"),
-                             QStringLiteral("En opdatering blev afbrudt og er taget tilbage; programmet er uændret."));
+    reportInterruptedUpdate(interruptedUpdate, prompter);
 
     StartUp startUp(window, state, texts, prompter, connections, forecast, webShop, screens);
     startUpMade = &startUp;
@@ -424,33 +401,13 @@ int main(int argc, char** argv)
         return 1;
     if (terminationRequested())
         return 0;
-    // Another program may take this one's workstation id over while this
-    // one stands still: the save checks it holds the id, and the keeper
-    // takes a new one and says so.
-    std::unique_ptr<WorkstationIdKeeper> idKeeper;
-    QTimer idCheck;
-    if (connections.workstation) {
-        WorkstationClaim* claim = connections.workstation.get();
-        state.holdsWorkstationId = [claim](Database& db) { return claim->confirm(db); };
-        idKeeper = std::make_unique<WorkstationIdKeeper>(*claim, *connections.main, state, prompter);
-        QObject::connect(&idCheck, &QTimer::timeout, [keeper = idKeeper.get()] { keeper->check(); });
-        idCheck.start(2000);
-    }
+    const WorkstationIdWatch workstationIdWatch(connections, state, prompter);
     waitSign.watch(*connections.main, mainDatabaseWaitText);
     if (connections.webShop)
         waitSign.watch(*connections.webShop, webShopWaitText);
     messageBoxes.setParent(&window);
 
     window.show();
-    // For timing a start from outside: once the first window is painted,
-    // say so on standard output and end.
-    if (qEnvironmentVariableIsSet("VARDOLIN_QUIT_WHEN_SHOWN")) {
-        QTimer::singleShot(0, &window, [&window] {
-            window.repaint();
-            std::fputs("shown\n", stdout);
-            std::fflush(stdout);
-            QApplication::quit();
-        });
-    }
+    quitOnceShownWhenTimed(window);
     return QApplication::exec();
 }
