@@ -114,22 +114,14 @@ int main(int argc, char** argv)
 
     StartUp startUp(window, state, texts, prompter, connections, forecast, webShop, screens);
     programScreens.setStartUp(&startUp);
-    StartUpEnvironment environment;
-    environment.programFolder = programFolder();
-    environment.arguments = QApplication::arguments();
-    environment.progress = [&splash] { splash->advance(); };
-    environment.waiting = [&splash](const QString& message) { splash->showWaiting(message); };
-    environment.databaseWork = &databaseWork;
-    const StartUp::Result started = startUp.run(environment);
+    const StartUp::Result started = startUp.run(startUpEnvironment(*splash, databaseWork));
     splash.reset();
     if (started == StartUp::Result::EndProgram)
         return 1;
     if (terminationRequested())
         return 0;
     const WorkstationIdWatch workstationIdWatch(connections, state, prompter);
-    waitSign.watch(*connections.main, mainDatabaseWaitText);
-    if (connections.webShop)
-        waitSign.watch(*connections.webShop, webShopWaitText);
+    watchConnectionWaits(waitSign, connections);
     messageBoxes.setParent(&window);
 
     window.show();

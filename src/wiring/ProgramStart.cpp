@@ -1,9 +1,11 @@
 #include "wiring/ProgramStart.h"
 
 #include "shell/AppState.h"
+#include "shell/DatabaseWaitSign.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowStatusBar.h"
 #include "shell/Prompter.h"
+#include "shell/SplashWindow.h"
 #include "shell/StartUp.h"
 #include "shell/Update.h"
 
@@ -41,6 +43,24 @@ HelpMenu::Setup helpMenuSetup(const LocalSettings& settings, const Connections& 
         QApplication::quit();
     };
     return setup;
+}
+
+StartUpEnvironment startUpEnvironment(SplashWindow& splash, StartUpDatabaseWork& databaseWork)
+{
+    StartUpEnvironment environment;
+    environment.programFolder = programFolder();
+    environment.arguments = QApplication::arguments();
+    environment.progress = [&splash] { splash.advance(); };
+    environment.waiting = [&splash](const QString& message) { splash.showWaiting(message); };
+    environment.databaseWork = &databaseWork;
+    return environment;
+}
+
+void watchConnectionWaits(DatabaseWaitSign& waitSign, const Connections& connections)
+{
+    waitSign.watch(*connections.main, mainDatabaseWaitText);
+    if (connections.webShop)
+        waitSign.watch(*connections.webShop, webShopWaitText);
 }
 
 WorkstationIdWatch::WorkstationIdWatch(Connections& connections, AppState& state, Prompter& prompter)

@@ -11,6 +11,10 @@
 namespace vardolin {
 
 class AppState;
+class DatabaseWaitSign;
+class SplashWindow;
+class StartUpDatabaseWork;
+struct StartUpEnvironment;
 class MainWindow;
 class Prompter;
 struct Connections;
@@ -25,6 +29,15 @@ void reportInterruptedUpdate(const InterruptedUpdate& update, Prompter& prompter
 // main database for the backup, the status bar's update notice, and the
 // restart that starts the program file again.
 HelpMenu::Setup helpMenuSetup(const LocalSettings& settings, const Connections& connections, MainWindow& window);
+
+// Where the start-up runs: the program folder and its arguments, the
+// splash's progress and waiting lines, and the database work begun at the
+// start. The splash stays until the start-up has run.
+StartUpEnvironment startUpEnvironment(SplashWindow& splash, StartUpDatabaseWork& databaseWork);
+
+// Once started, a wait for the main database or the shop's shows the busy
+// cursor and says so in the status bar.
+void watchConnectionWaits(DatabaseWaitSign& waitSign, const Connections& connections);
 
 // Another program may take this one's workstation id over while this one
 // stands still: the save checks it holds the id, and the keeper, asked every
