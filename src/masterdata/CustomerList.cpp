@@ -137,10 +137,7 @@ CustomerRegister::CustomerRegister(Database& db, AppState& state, Prompter& prom
 {
     host.setScreenWidget(Screen::CustomerList, list_);
     host.setScreenWidget(Screen::CustomerEditor, editor_);
-    QStringList terms;
-    for (int number = 1331; number <= 1346; ++number)
-        terms << text(number);
-    editor_->setPaymentTerms(terms);
+    editor_->setPaymentTerms(paymentTermTexts(texts_));
     editor_->setButtonCaptions(text(saveText), text(cancelText));
 
     QObject::connect(list_, &CustomerListScreen::opened, list_, [this](qint64 id) { open(id); });

@@ -65,6 +65,13 @@ void OrderEditorModule::setPhoneLookup(std::function<void()> lookUp)
         screen_->setPhoneLookup(phoneLookup_);
 }
 
+void OrderEditorModule::departmentSaved(bool inUse, const QString& department)
+{
+    if (inUse)
+        entry_.head.department = department;
+    screen()->loadDepartments();
+}
+
 void OrderEditorModule::setItemInfoHandler(std::function<void()> show)
 {
     itemInfo_ = std::move(show);

@@ -43,6 +43,10 @@ public:
     // The handlers of the order screen's "Vare Info" and earlier-orders
     // buttons, kept for the screen until it is built.
     void setItemInfoHandler(std::function<void()> show);
+    // The department "Prog Setup" saved for this workstation: the order in
+    // hand takes it while departments are in use, and the screen's box is
+    // read again.
+    void departmentSaved(bool inUse, const QString& department);
     void setEarlierOrdersHandler(std::function<void()> show);
 
 private:

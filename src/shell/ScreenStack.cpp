@@ -46,6 +46,12 @@ ScreenPanel::ScreenPanel(const QString& caption, QWidget* parent)
     setCaption(caption);
 }
 
+void ScreenPanel::insertAtTop(QWidget* widget)
+{
+    if (auto* layout = qobject_cast<QVBoxLayout*>(body_->layout()))
+        layout->insertWidget(0, widget);
+}
+
 void ScreenPanel::setCaption(const QString& caption)
 {
     caption_ = caption;

@@ -30,6 +30,10 @@ public:
 
     // The area below the caption bar; a screen puts its layout here.
     QWidget* body() const { return body_; }
+    // Puts a widget above what the screen laid out in its body, where that
+    // layout is a vertical box (as the settings screen's is); otherwise the
+    // widget is left where it is.
+    void insertAtTop(QWidget* widget);
 
     // Caption markup as the program's screens use it.
     static QString centred(const QString& text);

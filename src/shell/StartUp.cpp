@@ -390,9 +390,7 @@ StartUp::~StartUp()
 
 void StartUp::fillPaymentTerms()
 {
-    QStringList terms;
-    for (int number = 1331; number <= 1346; ++number)
-        terms.append(texts_.textById(number));
+    const QStringList terms = paymentTermTexts(texts_);
     const int defaultIndex = int(setup_.integer(QStringLiteral("bt"), 0));
     if (screens_.paymentTerms)
         screens_.paymentTerms(terms, defaultIndex);

@@ -151,4 +151,12 @@ bool installToolkitTranslation(QCoreApplication* app)
     return true;
 }
 
+QStringList paymentTermTexts(const LanguageTexts& texts)
+{
+    QStringList terms;
+    for (int number = 1331; number <= 1346; ++number)
+        terms.append(texts.textById(number));
+    return terms;
+}
+
 } // namespace vardolin

@@ -83,6 +83,10 @@ private:
     QString fileName_;
 };
 
+// The sixteen payment terms of the language file, texts 1331 to 1346, in
+// the order of their numbers (the index a customer or order keeps).
+QStringList paymentTermTexts(const LanguageTexts& texts);
+
 // Installs Qt's own Danish translation ("qtbase_da" from Qt's translation
 // folder) for the toolkit's texts: standard buttons, file and print
 // dialogs, context menus. False when it is not installed on this machine;

@@ -192,6 +192,16 @@ QList<WebCategoryChoice> webCategoryChoices(const QList<WebCategory>& categories
     return choices;
 }
 
+std::optional<QList<WebCategoryChoice>> readWebCategoryChoices(Database* shop, Prompter& prompter)
+{
+    if (!shop || !shop->isOpen())
+        return std::nullopt;
+    QList<WebCategory> categories;
+    if (!runAction(prompter, [&] { categories = menuCategories(*shop); }))
+        return std::nullopt;
+    return webCategoryChoices(categories);
+}
+
 WebOrderFilter webOrderFilter(const SetupRow& setup)
 {
     WebOrderFilter filter;

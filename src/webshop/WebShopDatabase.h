@@ -52,6 +52,11 @@ QList<WebCategory> menuCategories(Database& shop);
 // The categories as the item editor's "WebGruppe" offers them.
 QList<WebCategoryChoice> webCategoryChoices(const QList<WebCategory>& categories);
 
+// The shop's menu categories as "WebGruppe" offers them, read now. nullopt
+// while the shop's connection is not open, or when the read fails (the
+// prompter has shown why): the editor keeps the categories it has.
+std::optional<QList<WebCategoryChoice>> readWebCategoryChoices(Database* shop, Prompter& prompter);
+
 // Which web orders are waiting for this business: with the newer shop
 // (`nywebshop` "1") only those whose delivery post code lies in the range
 // `fra_postnr` … `til_postnr`, compared as text.
