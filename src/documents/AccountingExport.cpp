@@ -295,10 +295,10 @@ ExportLayout readExportLayout(Database& db)
     QSqlQuery query = db.exec(
         QStringLiteral("SELECT sep, datof, %1 FROM eksportlayout ORDER BY ID LIMIT 1").arg(columns.join(QStringLiteral(", "))));
     if (query.next()) {
-        layout.separator = query.value(0).toString();
-        layout.dateFormat = query.value(1).toString();
-        for (int k = 0; k < 18; ++k)
-            layout.columns.append(query.value(2 + k).toString());
+        layout.separator = query.value(QStringLiteral("sep")).toString();
+        layout.dateFormat = query.value(QStringLiteral("datof")).toString();
+        for (const QString& column : columns)
+            layout.columns.append(query.value(column).toString());
     }
     return layout;
 }
