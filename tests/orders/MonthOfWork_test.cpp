@@ -10,6 +10,7 @@
 #include "orders/OrderSave.h"
 
 #include "OrderSaveSupport.h"
+#include "OrderScreenOnConnection.h"
 #include "OrderTestSupport.h"
 #include "support/Fixtures.h"
 
@@ -43,28 +44,14 @@ const Customer customers[] = {
 };
 
 // One workstation: its own connection, state, order screen and save.
-struct Workstation {
+struct Workstation : OrderScreenOnConnection {
     Workstation(const TestDatabase& testDb, const LanguageTexts& texts, const QString& id, Database* shop)
-        : db(testDb.connect())
-        , editor(*db, state, prompter, texts, entry)
-        , save(*db, state, prompter, texts, entry, [id]() -> std::optional<EmployeePick> {
-            return EmployeePick {1, id.right(2)};
-        })
+        : OrderScreenOnConnection(testDb.connect(), texts, id.right(2))
     {
         state.workstationId = id;
-        editor.setDialogs(&dialogs);
         save.setWebShop([shop] { return shop; });
-        save.setFollowUp(&followUp);
     }
 
-    std::unique_ptr<Database> db;
-    AppState state;
-    ScriptedPrompter prompter;
-    OrderEntry entry;
-    FakeOrderDialogs dialogs;
-    RecordingFollowUp followUp;
-    OrderEditor editor;
-    OrderSave save;
     // The saved order this screen has open, if any.
     QString held;
 };

@@ -9,6 +9,7 @@
 #include "orders/OrderEditor.h"
 #include "orders/OrderSave.h"
 #include "orders/OrderSaveSupport.h"
+#include "orders/OrderScreenOnConnection.h"
 #include "orders/OrderTestSupport.h"
 #include "shell/WorkstationClaim.h"
 #include "support/PrivateServer.h"
@@ -35,31 +36,15 @@ const QString customer = QStringLiteral("20456789");
 
 // One running program: its claim of the workstation id, its connection,
 // order screen, save and web-order take-in.
-struct Program {
+struct Program : OrderScreenOnConnection {
     Program(const TestDatabase& main, TestDatabase& shop, const LanguageTexts& texts, LeaseTiming timing,
             const QString& initials)
-        : claim(main.config(), timing)
-        , db(main.connect())
-        , editor(*db, state, prompter, texts, entry)
-        , save(*db, state, prompter, texts, entry,
-               [initials]() -> std::optional<EmployeePick> { return EmployeePick{1, initials}; })
+        : OrderScreenOnConnection(main.connect(), texts, initials)
+        , claim(main.config(), timing)
     {
         state.workstationId = claim.claim(workstation);
-        editor.setDialogs(&dialogs);
         editor.setToday([] { return QDate(2024, 3, 14); });
         save.setWebShop([&shop] { return &shop.db(); });
-        save.setFollowUp(&followUp);
-    }
-
-    // "Ny Ordre", and the lines the user adds to it, shown with their total.
-    void startOrder(const QList<SaveWorkLine>& lines)
-    {
-        editor.startNewDocument(NewDocumentKind::Order);
-        runTransaction(*db, [&] {
-            for (const SaveWorkLine& line : lines)
-                addSaveWorkLine(*db, state.workstationId, line);
-        });
-        editor.updateTotal();
     }
 
     // Saves the new order on screen for the customer, delivered on day 10
@@ -80,14 +65,6 @@ struct Program {
     }
 
     WorkstationClaim claim;
-    std::unique_ptr<Database> db;
-    AppState state;
-    ScriptedPrompter prompter;
-    OrderEntry entry;
-    FakeOrderDialogs dialogs;
-    RecordingFollowUp followUp;
-    OrderEditor editor;
-    OrderSave save;
     WebOrderImport import{*db, editor, prompter};
 };
 

@@ -6,6 +6,7 @@
 #include "orders/OrderEditor.h"
 #include "orders/OrderSave.h"
 #include "orders/OrderSaveSupport.h"
+#include "orders/OrderScreenOnConnection.h"
 #include "orders/OrderTestSupport.h"
 #include "shell/TerminationSignal.h"
 #include "shell/WorkstationClaim.h"
@@ -171,30 +172,15 @@ TEST_F(WorkstationIdHold, AStoppedProgramOnThisComputerKeepsItsIdHoweverLongItSt
 // Two programs on one workstation id in this process: the first stands still
 // (it renews its lease only once an hour, and the lease lasts a second), so
 // the second takes its id over.
-struct Program {
+struct Program : OrderScreenOnConnection {
     Program(const TestDatabase& main, const LanguageTexts& texts, const QString& initials)
-        : claim(main.config(), {1, 3600})
-        , db(main.connect())
-        , editor(*db, state, prompter, texts, entry)
-        , save(*db, state, prompter, texts, entry,
-               [initials]() -> std::optional<EmployeePick> { return EmployeePick{1, initials}; })
+        : OrderScreenOnConnection(main.connect(), texts, initials)
+        , claim(main.config(), {1, 3600})
         , keeper(claim, *db, state, prompter)
     {
         state.workstationId = claim.claim(workstation);
         state.holdsWorkstationId = [this](Database& on) { return claim.confirm(on); };
-        editor.setDialogs(&dialogs);
         editor.setToday([] { return QDate(2024, 3, 14); });
-        save.setFollowUp(&followUp);
-    }
-
-    void startOrder(const QList<SaveWorkLine>& lines)
-    {
-        editor.startNewDocument(NewDocumentKind::Order);
-        runTransaction(*db, [&] {
-            for (const SaveWorkLine& line : lines)
-                addSaveWorkLine(*db, state.workstationId, line);
-        });
-        editor.updateTotal();
     }
 
     OrderSaveOutcome saveOrder()
@@ -213,14 +199,6 @@ struct Program {
     QString lastMessage() const { return prompter.shown().isEmpty() ? QString() : prompter.shown().back().text; }
 
     WorkstationClaim claim;
-    std::unique_ptr<Database> db;
-    AppState state;
-    ScriptedPrompter prompter;
-    OrderEntry entry;
-    FakeOrderDialogs dialogs;
-    RecordingFollowUp followUp;
-    OrderEditor editor;
-    OrderSave save;
     WorkstationIdKeeper keeper;
 };
 
