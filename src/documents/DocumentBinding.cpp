@@ -243,12 +243,12 @@ bool isPricedDocument(DocumentKind kind)
 
 bool documentListsLine(DocumentKind kind, const QString& lineType)
 {
-    const QString type = lineType.trimmed();
-    if (type == storedText(LineType::PackageMember))
+    const std::optional<LineType> type = storedLineType(lineType);
+    if (type == LineType::PackageMember)
         return false;
     if (isPricedDocument(kind))
-        return type != storedText(LineType::FollowText);
-    return type != storedText(LineType::Hidden) && type != storedText(LineType::OrderText);
+        return type != LineType::FollowText;
+    return type != LineType::Hidden && type != LineType::OrderText;
 }
 
 QString copyTitle(const QString& title, int copyNumber, bool titleHasCopyMark)
@@ -411,7 +411,7 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
         bound.fields = fieldsOf(line, {field::vnr, field::vnavn, field::antal, field::varelok, field::price1,
                                        field::rt, field::moms});
         ComponentStates& l = bound.components;
-        const QString type = line.type.trimmed();
+        const std::optional<LineType> type = storedLineType(line.type);
         for (const char* name : {"ppDBText5", "ppLabel26", "ppLabel27", "ppLabel28"})
             setVisible(l, QString::fromLatin1(name), true);
         l[QStringLiteral("ppDBText4")].bold = false;
@@ -423,15 +423,15 @@ BoundDocument bindDocument(const DocumentInput& input, const LanguageTexts& text
             if (amountToo)
                 setVisible(l, label(28), false);
         };
-        if (type == storedText(LineType::Hidden)) {
+        if (type == LineType::Hidden) {
             bound.visible = false;
-        } else if (type == storedText(LineType::GroupHeading)) {
+        } else if (type == LineType::GroupHeading) {
             hideColumns(true);
             l[QStringLiteral("ppDBText4")].bold = true;
-        } else if (type == storedText(LineType::OrderText) || type == storedText(LineType::FollowText)) {
+        } else if (type == LineType::OrderText || type == LineType::FollowText) {
             hideColumns(true);
             l[QStringLiteral("ppDBText4")].width = 170.0;
-        } else if (type == storedText(LineType::Driving)) {
+        } else if (type == LineType::Driving) {
             hideColumns(false);
             l[QStringLiteral("ppDBText4")].bold = true;
         } else {
@@ -563,7 +563,7 @@ BoundDocument bindPackingSlip(const PackingSlipInput& input, const LanguageTexts
     for (const SavedOrderLine& line : order.lines) {
         BoundLine bound;
         bound.fields = fieldsOf(line, {field::vnr, field::vnavn, field::antal, field::varelok});
-        const bool heading = line.type.trimmed() == storedText(LineType::GroupHeading);
+        const bool heading = isLineType(line.type, LineType::GroupHeading);
         setVisible(bound.components, QStringLiteral("ppDBText24"), !heading);
         setVisible(bound.components, QStringLiteral("ppDBText26"), !heading);
         bound.components[QStringLiteral("ppDBText25")].bold = heading;

@@ -275,9 +275,8 @@ bool lineTypeOccupiesForecast(int lineType)
 
 bool lineTypeOccupiesForecast(const QString& lineType)
 {
-    bool ok = false;
-    const int value = lineType.trimmed().toInt(&ok);
-    return !ok || lineTypeOccupiesForecast(value);
+    const std::optional<LineType> type = storedLineType(lineType);
+    return !type || lineTypeOccupiesForecast(*type);
 }
 
 std::optional<QDateTime> loadForecastBase(Database& db, ForecastBaseLock lock)

@@ -57,13 +57,11 @@ int lineTypeNumber(LineType type)
     return entry(type).number;
 }
 
-std::optional<LineType> lineTypeOf(QStringView stored)
+std::optional<LineType> storedLineType(QStringView stored)
 {
-    for (const StoredType& candidate : storedTypes) {
-        if (stored == QLatin1String(candidate.text))
-            return candidate.type;
-    }
-    return std::nullopt;
+    bool whole = false;
+    const int number = stored.trimmed().toInt(&whole);
+    return whole ? lineTypeOfNumber(number) : std::nullopt;
 }
 
 std::optional<LineType> lineTypeOfNumber(int number)
@@ -77,7 +75,7 @@ std::optional<LineType> lineTypeOfNumber(int number)
 
 bool isLineType(QStringView stored, LineType type)
 {
-    return stored == storedText(type);
+    return storedLineType(stored) == type;
 }
 
 QString lineTypeListSql(std::initializer_list<LineType> types)

@@ -32,13 +32,15 @@ QLatin1String storedText(LineType type);
 // The same as the number a statement compares `varetype` with.
 int lineTypeNumber(LineType type);
 
-// The value of a stored text, exactly as stored (no blanks dropped);
-// nothing for a text no type stores.
-std::optional<LineType> lineTypeOf(QStringView stored);
+// The one reading of a stored `varetype`: as a statement compares it
+// (`varetype = 9`), a whole number with blanks dropped, so "09" and " 9 "
+// are the driving line. Nothing for a text that is no whole number or a
+// number no type has: an item line.
+std::optional<LineType> storedLineType(QStringView stored);
 // The value whose number this is.
 std::optional<LineType> lineTypeOfNumber(int number);
 
-// The stored text is exactly the type's.
+// The stored text reads as the type (see storedLineType).
 bool isLineType(QStringView stored, LineType type);
 
 // The stored texts of the types as a list for SQL's IN: "'10', '30', '31'".

@@ -12,10 +12,11 @@ namespace vardolin {
 namespace {
 
 // Lines that show no amount of their own.
-bool showsNoAmount(const QString& type)
+bool showsNoAmount(const QString& stored)
 {
-    return type == storedText(LineType::GroupHeading) || type == storedText(LineType::PackageMember)
-        || type == storedText(LineType::OrderText) || type == storedText(LineType::FollowText);
+    const std::optional<LineType> type = storedLineType(stored);
+    return type == LineType::GroupHeading || type == LineType::PackageMember || type == LineType::OrderText
+        || type == LineType::FollowText;
 }
 
 double vatPart(double amount, double rate)
@@ -27,7 +28,7 @@ double vatPart(double amount, double rate)
 
 bool lineShowsAmount(const QString& type)
 {
-    return !showsNoAmount(type.trimmed());
+    return !showsNoAmount(type);
 }
 
 std::optional<Discount> readDiscount(const QString& typed)
@@ -99,7 +100,7 @@ std::optional<double> lineAmount(const QString& quantity, const QString& price, 
 
 std::optional<double> countedLineAmount(const TotalLine& line)
 {
-    if (showsNoAmount(line.type.trimmed()))
+    if (showsNoAmount(line.type))
         return 0.0;
     return lineAmount(line.quantity, line.price, line.discount);
 }
@@ -122,10 +123,9 @@ std::variant<OrderAmounts, UnreadableAmount> readOrderAmounts(const QList<TotalL
     double exemptWithVat = 0;
     for (qsizetype index = 0; index < lines.size(); ++index) {
         const TotalLine& line = lines[index];
-        const QString type = line.type.trimmed();
-        if (showsNoAmount(type))
+        if (showsNoAmount(line.type))
             continue;
-        const bool driving = type == storedText(LineType::Driving);
+        const bool driving = isLineType(line.type, LineType::Driving);
         if (driving && which == TotalLines::WithoutDrivingLines)
             continue;
         if (line.price.trimmed().isEmpty())

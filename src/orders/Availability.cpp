@@ -32,8 +32,8 @@ double quantityOnOrder(const QList<WorkLine>& lines, const QString& itemNumber, 
     for (const WorkLine& line : lines) {
         if (exceptLineId != 0 && line.id == exceptLineId)
             continue;
-        const int type = line.type.trimmed().toInt();
-        if (type == lineTypeNumber(LineType::OrderText) || type == lineTypeNumber(LineType::FollowText))
+        const std::optional<LineType> type = storedLineType(line.type);
+        if (type == LineType::OrderText || type == LineType::FollowText)
             continue;
         if (line.itemNumber.compare(itemNumber, Qt::CaseInsensitive) == 0)
             sum += forecastLineQuantity(line.quantity);
@@ -81,7 +81,7 @@ SavedReservation loadSavedReservation(Database& db, const AvailabilityContext& c
         // lowered lowered the item's whole row, and the order's work lines
         // count the sale again.
         const QString lineType = query.value(5).toString();
-        if (isLineType(lineType.trimmed(), LineType::Sale)) {
+        if (isLineType(lineType, LineType::Sale)) {
             saved.sold[key] += quantity;
             continue;
         }

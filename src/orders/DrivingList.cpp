@@ -58,7 +58,7 @@ QList<DrivingListRow> drivingList(Database& db, const QDate& from, const QDate& 
         TotalLine line{lines.value(typeColumn).toString(), lines.value(quantityColumn).toString(),
                        lines.value(priceColumn).toString(), lines.value(lineDiscountColumn).toString(),
                        lines.value(noDiscountColumn).toString()};
-        if (line.type.trimmed() == storedText(LineType::Driving)) {
+        if (isLineType(line.type, LineType::Driving)) {
             // The driving line is the order's driving charge: neither
             // discounted nor part of the discount's base.
             const std::optional<double> charge = lineAmount(line.quantity, line.price, line.discount);

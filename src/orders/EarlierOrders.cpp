@@ -167,7 +167,7 @@ std::optional<OrderPreview> EarlierOrdersService::preview(qint64 id)
             else
                 preview.tally.append({line.reference, quantityOf(line.quantity)});
         }
-        if (preview.delivers && isLineType(line.type.trimmed(), LineType::Driving))
+        if (preview.delivers && isLineType(line.type, LineType::Driving))
             preview.drivingCharge = line.prices[0];
         preview.lines.append(line);
     }

@@ -68,8 +68,7 @@ void takeFromStock(Database& db, const QList<ForecastQuantity>& sold)
 
 bool isSaleLineType(const QString& type)
 {
-    bool ok = false;
-    return type.trimmed().toInt(&ok) == lineTypeNumber(LineType::Sale) && ok;
+    return isLineType(type, LineType::Sale);
 }
 
 double soldUnits(double quantity)

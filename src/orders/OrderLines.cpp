@@ -38,7 +38,7 @@ constexpr int deleteLineQuestionText = 1126;
 
 bool isType(const WorkLine& line, LineType type)
 {
-    return isLineType(line.type.trimmed(), type);
+    return isLineType(line.type, type);
 }
 
 bool sameQuantity(double a, double b)

@@ -155,7 +155,7 @@ void tellLine(CopiedLines& copied, const QString& reference, const QString& quan
         else
             copied.tally.append({item, amount});
     }
-    if (type.trimmed().toInt() == lineTypeNumber(LineType::Driving))
+    if (isLineType(type, LineType::Driving))
         copied.drivingPrice = price;
 }
 

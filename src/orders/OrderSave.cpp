@@ -124,7 +124,7 @@ bool isCreditMode(OrderEditMode mode)
 
 bool isWebLineHeading(const WebOrderLine& line)
 {
-    return isLineType(line.type.trimmed(), LineType::GroupHeading);
+    return isLineType(line.type, LineType::GroupHeading);
 }
 
 } // namespace

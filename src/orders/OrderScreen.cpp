@@ -51,7 +51,7 @@ QList<LineListRow> webOrderLineRows(const QList<WebOrderLine>& lines)
         LineListRow row;
         row.lineId = line.id;
         row.name = line.name;
-        if (line.type.trimmed().toInt() != lineTypeNumber(LineType::GroupHeading)) {
+        if (!isLineType(line.type, LineType::GroupHeading)) {
             row.number = line.itemNumber;
             row.quantity = QString::number(line.quantity);
             row.price = formatTwoDecimals(line.price);

@@ -232,7 +232,7 @@ std::optional<QString> webOrderTakeInProblem(const WebOrder& order, const QList<
                       .arg(field.maxLength);
     }
     for (const WebOrderLine& line : lines) {
-        if (isLineType(line.type.trimmed(), LineType::GroupHeading))
+        if (isLineType(line.type, LineType::GroupHeading))
             continue;
         const QString name = line.name.trimmed().isEmpty() ? line.itemNumber.trimmed() : line.name.trimmed();
         const QString which = QStringLiteral("linje %1 (%2)").arg(line.lineNo).arg(name);
@@ -287,9 +287,8 @@ WebOrderShortage checkWebOrderShortage(Database& main, const AvailabilityContext
     for (const WebOrderLine& line : lines) {
         // Only what is rented or sold from the stock can run short: a service
         // or a fee has no stock by nature, a heading or a text line no item.
-        const int type = line.type.trimmed().toInt();
-        if (type != lineTypeNumber(LineType::Rental) && type != lineTypeNumber(LineType::Sale)
-            && type != lineTypeNumber(LineType::PackageMember))
+        const std::optional<LineType> type = storedLineType(line.type);
+        if (type != LineType::Rental && type != LineType::Sale && type != LineType::PackageMember)
             continue;
         if (line.itemNumber.trimmed().isEmpty())
             continue;
@@ -311,7 +310,7 @@ QStringList webOrderItemsMissing(Database& main, const QList<WebOrderLine>& line
     QStringList numbers;
     for (const WebOrderLine& line : lines) {
         const QString number = line.itemNumber.trimmed();
-        if (line.type.trimmed().toInt() != lineTypeNumber(LineType::GroupHeading) && !number.isEmpty()
+        if (!isLineType(line.type, LineType::GroupHeading) && !number.isEmpty()
             && !numbers.contains(number, Qt::CaseInsensitive))
             numbers << number;
     }
