@@ -187,7 +187,9 @@ struct FilterCase {
 TEST(DocumentLines, WhichLinesEachDocumentLists)
 {
     const FilterCase cases[] = {{"0", true, true},   {"7", true, false},  {"9", true, true},  {"10", true, true},
-                                {"19", false, false}, {"30", true, false}, {"31", false, true}};
+                                {"19", false, false}, {"30", true, false}, {"31", false, true},
+                                // Read as a statement compares varetype: the whole number.
+                                {"019", false, false}, {" 07 ", true, false}, {"031", false, true}};
     for (const FilterCase& c : cases) {
         const QString type = QString::fromLatin1(c.type);
         for (DocumentKind kind : {DocumentKind::Confirmation, DocumentKind::Invoice, DocumentKind::CreditNote,
