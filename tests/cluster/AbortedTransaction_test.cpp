@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <set>
+#include <string>
 #include <thread>
 
 namespace vardolin::test {
@@ -28,12 +29,23 @@ TEST(ClusterAbortedTransaction, NothingOfATransactionTheClusterAbortedIsKept)
     constexpr int Steps = 6;
     constexpr int Actions = 300;
 
-    // Node 1 keeps changing the row that node 2's actions change first.
+    // Node 1 keeps changing the row that node 2's actions change first. Its
+    // own update is the one aborted now and then (node 2's commit wins); it
+    // just goes on. Any other error ends it and is reported after the join.
     std::atomic<bool> done{false};
+    std::string otherFailure;
     std::thread other([&] {
         auto db = cluster.connect(1);
-        while (!done)
-            db->exec(QStringLiteral("UPDATE hot SET n = n + 1 WHERE ID = 1"));
+        while (!done) {
+            try {
+                db->exec(QStringLiteral("UPDATE hot SET n = n + 1 WHERE ID = 1"));
+            } catch (const DbError& error) {
+                if (error.serverCode() == 1213)
+                    continue;
+                otherFailure = error.userMessage().toStdString();
+                return;
+            }
+        }
     });
 
     // Each action on node 2: the hot row, then steps with values.
@@ -50,13 +62,18 @@ TEST(ClusterAbortedTransaction, NothingOfATransactionTheClusterAbortedIsKept)
                 });
                 made.insert(action);
             } catch (const DbError& error) {
-                ASSERT_EQ(error.serverCode(), 1213) << error.userMessage().toStdString();
+                // Not ASSERT: node 1's thread must be joined before the test ends.
+                if (error.serverCode() != 1213) {
+                    ADD_FAILURE() << error.userMessage().toStdString();
+                    break;
+                }
                 ++givenUp;
             }
         }
     }
     done = true;
     other.join();
+    EXPECT_EQ(otherFailure, "");
 
     auto db = cluster.connect(2);
     QSqlQuery query = db->exec(QStringLiteral("SELECT action, COUNT(*) FROM part GROUP BY action"));
