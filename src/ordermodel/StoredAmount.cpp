@@ -42,15 +42,29 @@ QString valueName(UnreadableAmount::Value value)
     return {};
 }
 
-} // namespace
-
-std::variant<OrderAmounts, UnreadableAmount> StoredOrderAmount::amounts() const
+QList<TotalLine> totalLinesOf(const QList<StoredAmountLine>& lines)
 {
     QList<TotalLine> totalLines;
     totalLines.reserve(lines.size());
     for (const StoredAmountLine& line : lines)
         totalLines.append(line.line);
-    return readOrderAmounts(totalLines, orderDiscount, QString(), TotalLines::All);
+    return totalLines;
+}
+
+} // namespace
+
+std::variant<OrderAmounts, UnreadableAmount> StoredOrderAmount::amounts() const
+{
+    return readOrderAmounts(totalLinesOf(lines), orderDiscount, QString(), TotalLines::All);
+}
+
+std::optional<QString> StoredOrderAmount::orderDiscountProblem(const QString& label) const
+{
+    const std::optional<OrderAmounts> amounts =
+        orderAmounts(totalLinesOf(lines), orderDiscount, QString(), TotalLines::WithoutDrivingLines);
+    if (!amounts)
+        return std::nullopt;
+    return discountFieldProblem(label, orderDiscount, amounts->subtotal);
 }
 
 QString StoredOrderAmount::unreadableText() const
@@ -119,10 +133,13 @@ std::optional<StoredOrderAmount> readStoredOrderAmount(Database& db, qint64 head
 
 void storeOrderTotal(Database& db, qint64 headId)
 {
-    const std::optional<StoredOrderAmount> stored = readStoredOrderAmount(db, headId);
-    if (!stored)
-        return;
-    const auto read = stored->amounts();
+    if (const std::optional<StoredOrderAmount> stored = readStoredOrderAmount(db, headId))
+        storeOrderTotal(db, headId, *stored);
+}
+
+void storeOrderTotal(Database& db, qint64 headId, const StoredOrderAmount& stored)
+{
+    const auto read = stored.amounts();
     const OrderAmounts* amounts = std::get_if<OrderAmounts>(&read);
     db.exec(QStringLiteral("UPDATE mainordre SET total = ? WHERE ID = ?"),
             {amounts ? QVariant(amounts->total) : QVariant(QMetaType(QMetaType::Double)), headId});

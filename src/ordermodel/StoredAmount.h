@@ -41,6 +41,11 @@ struct StoredOrderAmount {
     // list exactly when no such value differs, whatever the lines' order,
     // numbers or names.
     QStringList amountBasis() const;
+    // The order discount judged as the order screen's field `label` judges
+    // it against the lines it is taken from (discountFieldProblem, the
+    // driving line left out): its Danish message, or nothing when it may
+    // stand or a number cannot be read.
+    std::optional<QString> orderDiscountProblem(const QString& label) const;
 };
 
 // The saved order with this `ID` as its amount reads it, as committed now
@@ -51,5 +56,7 @@ std::optional<StoredOrderAmount> readStoredOrderAmount(Database& db, qint64 head
 // The head's `total` := the one total function's total of its stored lines,
 // NULL when a number cannot be read. Runs in the caller's transaction.
 void storeOrderTotal(Database& db, qint64 headId);
+// The same with the order as the caller has just read it (readStoredOrderAmount).
+void storeOrderTotal(Database& db, qint64 headId, const StoredOrderAmount& stored);
 
 } // namespace vardolin

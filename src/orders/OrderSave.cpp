@@ -68,6 +68,11 @@ struct AmountLocked {
     QString message;
 };
 
+// The order discount, an amount, takes off more than the saved lines come to.
+struct DiscountRefused {
+    QString message;
+};
+
 // `number`: the invoice's or the credit note's own number.
 QString amountLockedMessage(bool creditNote, const QString& number, const QString& orderNumber)
 {
@@ -307,6 +312,9 @@ OrderSaveOutcome OrderSave::save()
     } catch (const AmountLocked& locked) {
         prompter_.warning(orderCaption, locked.message);
         return OrderSaveOutcome::AmountLocked;
+    } catch (const DiscountRefused& refused) {
+        prompter_.information(orderCaption, refused.message);
+        return OrderSaveOutcome::Stopped;
     } catch (const WorkstationIdLost&) {
         prompter_.warning(orderCaption, workstationIdLostMessage);
         return OrderSaveOutcome::WorkstationIdLost;
@@ -399,7 +407,18 @@ OrderSave::Written OrderSave::write(Branch which, const Prepared& prepared)
     }
     if (issuedElsewhere)
         throw ChangedElsewhere{*issuedElsewhere};
-    storeOrderTotal(db_, headId);
+    const std::optional<StoredOrderAmount> stored = readStoredOrderAmount(db_, headId);
+    // An amount discount takes off no more than the lines it is taken from,
+    // however it came on the order (typed, filled in from the customer, or
+    // the lines lowered after it): the saved lines are the judge. An issued
+    // document keeps its amount, checked above, and a credit note is left
+    // as entered.
+    if (stored && !amountBefore && which != Branch::Credit) {
+        if (const std::optional<QString> problem = stored->orderDiscountProblem(QStringLiteral("R/T.")))
+            throw DiscountRefused{*problem + QStringLiteral("\nOrdren er ikke gemt.")};
+    }
+    if (stored)
+        storeOrderTotal(db_, headId, *stored);
 
     // Stock and forecast last, in item order, after every other lock.
     moveOrderHolding(db_, before, orderHolding(base, storedStatus, atMidnight(entry_.dates.delivery),

@@ -117,6 +117,23 @@ protected:
         w.entry.dates.returnDate = base.date().addDays(delivery + length);
     }
 
+    // "Gem"; when an amount discount takes off more than the lines come to,
+    // the user is told and types a percentage instead (`discount` then holds
+    // it), and saves again.
+    static OrderSaveOutcome saveMendingTheDiscount(Workstation& w, QString& discount)
+    {
+        w.prompter.clear();
+        OrderSaveOutcome outcome = w.save.save();
+        if (outcome == OrderSaveOutcome::Stopped
+            && w.prompter.shown().value(0).text.contains(QStringLiteral("er større end ordrens beløb"))) {
+            discount = QStringLiteral("-5%");
+            w.entry.head.customer.discount = discount;
+            w.prompter.clear();
+            outcome = w.save.save();
+        }
+        return outcome;
+    }
+
     bool openOrder(Workstation& w, const QString& number)
     {
         const qint64 id
@@ -181,8 +198,7 @@ TEST_F(MonthOfWork, CustomersItemsAndDiscountsStayTrue)
                 }
             });
             w.editor.updateTotal();
-            w.prompter.clear();
-            if (w.save.save() == OrderSaveOutcome::Saved) {
+            if (saveMendingTheDiscount(w, t.orderDiscount) == OrderSaveOutcome::Saved) {
                 typed[w.state.documentNumberOnScreen] = t;
                 openOrders << w.state.documentNumberOnScreen;
             } else {
@@ -241,8 +257,7 @@ TEST_F(MonthOfWork, CustomersItemsAndDiscountsStayTrue)
                                                "ORDER BY linienr LIMIT 1"),
                                 {QString::number(1 + pick(5)), screen.state.workstationId});
                 screen.editor.updateTotal();
-                screen.prompter.clear();
-                const OrderSaveOutcome outcome = screen.save.save();
+                const OrderSaveOutcome outcome = saveMendingTheDiscount(screen, typed[screen.held].orderDiscount);
                 const bool invoiced
                     = db().scalar(QStringLiteral("SELECT status FROM mainordre WHERE ordrenr = ?"), {screen.held})
                           .toString()

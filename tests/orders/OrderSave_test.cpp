@@ -490,7 +490,8 @@ TEST_F(OrderSaveTest, TheCustomersDiscountIsSavedWithItsKind)
         entry.head.customer.discount = QString::fromUtf8(c.typed);
         // The look-up below showed the screen without work lines.
         state.shownWorkLineIds.reset();
-        addLine(QStringLiteral("10-100"), QStringLiteral("1"));
+        // 300,00 of lines: every amount discount here takes off less.
+        addLine(QStringLiteral("10-100"), QStringLiteral("30"));
         ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
 
         QSqlQuery row = db().exec(QStringLiteral("SELECT rt, procent FROM cust WHERE id = ?"), {customerId});
@@ -504,6 +505,53 @@ TEST_F(OrderSaveTest, TheCustomersDiscountIsSavedWithItsKind)
         editor.customerNumberLeft();
         EXPECT_EQ(entry.head.customer.discount, QString::fromUtf8(c.typed));
     }
+}
+
+// An amount discount larger than the lines it is taken from would make the
+// order's total negative; the screen refuses it where it is typed, and the
+// save refuses it however it came on the order: filled in from the
+// customer, or the lines lowered after it was typed.
+TEST_F(OrderSaveTest, AnAmountDiscountLargerThanTheLinesIsNeverSaved)
+{
+    db().exec(QStringLiteral("UPDATE cust SET rt = '-500', procent = 0 WHERE id = ?"), {customerId});
+    fill(OrderEditMode::NewOrder);
+    entry.head.customer.rowId.clear();
+    editor.customerNumberLeft();
+    ASSERT_EQ(entry.head.customer.discount, QStringLiteral("-500"));
+    state.shownWorkLineIds.reset();
+    // 2 × 10,00.
+    addLine(QStringLiteral("10-100"), QStringLiteral("2"));
+    const QString numberBefore = setupNumber();
+    prompter.clear();
+    EXPECT_EQ(save.save(), OrderSaveOutcome::Stopped);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown().front().text,
+              QStringLiteral("\"R/T.\": en rabat på 500,00 er større end ordrens beløb, 20,00.\nOrdren er ikke gemt."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mainordre")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gemvare")), 1);
+    EXPECT_EQ(setupNumber(), numberBefore);
+
+    // Typed within the lines, saved; the lines lowered below it on an edit,
+    // refused, and the saved order stays as it was.
+    entry.head.customer.discount = QStringLiteral("-15");
+    prompter.clear();
+    ASSERT_EQ(save.save(), OrderSaveOutcome::Saved);
+    const QString number = state.documentNumberOnScreen;
+    reopen(number);
+    fill(OrderEditMode::EditOrder);
+    entry.head.customer.discount = QStringLiteral("-15");
+    db().exec(QStringLiteral("UPDATE gemvare SET antal = '1' WHERE pcnr = ? AND vnr = '10-100'"),
+              {state.workstationId});
+    state.shownWorkLineIds.reset();
+    prompter.clear();
+    EXPECT_EQ(save.save(), OrderSaveOutcome::Stopped);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown().front().text,
+              QStringLiteral("\"R/T.\": en rabat på 15,00 er større end ordrens beløb, 10,00.\nOrdren er ikke gemt."));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT antal FROM ordre WHERE ordrenr = ? AND vnr = '10-100'"), {number})
+                  .toString(),
+              QStringLiteral("2"));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
 }
 
 // ---- One transaction ------------------------------------------------------
