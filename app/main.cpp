@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QImageReader>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
     messageBoxes.setParent(&window);
 
     window.show();
+    QTimer::singleShot(0, &window, [&programScreens] { programScreens.resumeUnsavedWork(); });
     quitOnceShownWhenTimed(window);
     return QApplication::exec();
 }

@@ -190,7 +190,7 @@ void EarlierOrdersService::takeOver(const OrderPreview& preview)
 {
     const QString& workstation = state_.workstationId;
     runTransaction(db_, [&] {
-        deleteWorkLines(db_, workstation);
+        deleteWorkLines(db_, state_);
         for (qsizetype start = 0; start < preview.lines.size(); start += linesPerInsert) {
             const qsizetype count = std::min<qsizetype>(linesPerInsert, preview.lines.size() - start);
             QStringList columns;

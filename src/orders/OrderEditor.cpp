@@ -260,7 +260,7 @@ void OrderEditor::startNewDocument(NewDocumentKind kind)
     // it was, so that a failure leaves the old document whole on screen.
     const StartSettings settings = readStartSettings(db_);
     runTransaction(db_, [&] {
-        deleteWorkLines(db_, state_.workstationId);
+        deleteWorkLines(db_, state_);
         int lineNo = 0;
         QSqlQuery fees = db_.exec(
             QStringLiteral("SELECT %1 FROM vare WHERE varetype = %2 ORDER BY ID")
@@ -280,14 +280,17 @@ void OrderEditor::startNewDocument(NewDocumentKind kind)
             }
         }
     });
-    const QList<ItemGroup> groups = loadItemGroups(db_);
+    showNewDocument(kind, settings.paymentTerm, loadItemGroups(db_));
+}
 
+void OrderEditor::showNewDocument(NewDocumentKind kind, std::optional<int> paymentTerm, const QList<ItemGroup>& groups)
+{
     if (kind == NewDocumentKind::Quote)
         lists_->ensureQuoteList();
     lists_->unfilterOrderList();
     clearForNewDocument(kind);
-    if (settings.paymentTerm)
-        entry_.head.customer.paymentTerm = *settings.paymentTerm;
+    if (paymentTerm)
+        entry_.head.customer.paymentTerm = *paymentTerm;
     switch (kind) {
     case NewDocumentKind::Order:
         state_.orderEditMode = OrderEditMode::NewOrder;
@@ -306,6 +309,46 @@ void OrderEditor::startNewDocument(NewDocumentKind kind)
     entry_.head.groups = groups;
     refreshLinesView();
     updateTotal();
+}
+
+void OrderEditor::resumeUnsavedWork()
+{
+    UnsavedWork work;
+    if (!runAction(prompter_, [&] { work = findUnsavedWork(db_, state_.workstationId); }) || work.lineCount == 0)
+        return;
+    const QString lineCount =
+        work.lineCount == 1 ? QStringLiteral("1 linje") : QStringLiteral("%1 linjer").arg(work.lineCount);
+    if (work.openedHeadId && openDocument(*work.openedHeadId, std::nullopt)) {
+        QString text = QStringLiteral("Programmet sluttede sidst, før rettelserne i ordre %1 var gemt. Ordren er "
+                                      "åbnet igen med de %2, der ikke blev gemt; ordrens øvrige felter er, som "
+                                      "de sidst blev gemt.")
+                           .arg(work.orderNumber, lineCount);
+        if (work.savedSince) {
+            // The version these lines were opened under, older than the
+            // stored one: the save refuses them, saying why.
+            entry_.openedVersion->lastLineId = work.lastOpenedLineId;
+            text += QStringLiteral("\n\nOrdren er siden gemt fra en anden arbejdsplads, så linjerne kan ikke "
+                                   "gemmes over den. Åbn ordren igen fra listen for at se, hvad der er gemt.");
+        }
+        prompter_.information(orderCaption, text);
+        return;
+    }
+    std::optional<int> paymentTerm;
+    QList<ItemGroup> groups;
+    if (!runAction(prompter_, [&] {
+            paymentTerm = readStartSettings(db_).paymentTerm;
+            groups = loadItemGroups(db_);
+        }))
+        return;
+    showNewDocument(NewDocumentKind::Order, paymentTerm, groups);
+    QList<WorkLine> lines;
+    if (runAction(prompter_, [&] { lines = workLines(); }))
+        state_.referenceTally = copiedLinesOf(lines).tally;
+    prompter_.information(orderCaption,
+                          QStringLiteral("Programmet sluttede sidst, før ordren på skærmen var gemt. Dens %1 "
+                                         "vises igen som en ny ordre; kunde, datoer og ordrens øvrige felter "
+                                         "skal indtastes igen.")
+                              .arg(lineCount));
 }
 
 void OrderEditor::clearForNewDocument(NewDocumentKind kind)

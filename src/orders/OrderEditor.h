@@ -106,6 +106,11 @@ public:
     // that the copy reserves nothing until its use date is set. False, with a
     // message and the screen as it was, when the document no longer exists.
     bool copyOrder(qint64 headId);
+    // At start: the lines of a document this workstation had on screen when
+    // the program last ended without saving it are shown again, with a
+    // message. Lines opened from a saved document reopen it for editing,
+    // the rest come back as a new order. Nothing happens without such lines.
+    void resumeUnsavedWork();
 
     // The dates dialog's use (and "Ibrug til"), delivery and return dates,
     // each change handled as the user's, with their weekdays and the order's
@@ -216,7 +221,13 @@ private:
     // A saved document read for opening or copying, the screen cleared for
     // it; nothing (with `goneText` shown) when it no longer exists, or a
     // failure was shown. The work lines are the document's.
-    std::optional<LoadedDocument> takeSavedDocument(qint64 headId, SavedLinesUse use, const QString& goneText);
+    std::optional<LoadedDocument> takeSavedDocument(qint64 headId, std::optional<SavedLinesUse> use,
+                                                    const QString& goneText);
+    // openSavedDocument; without `use` the work lines stay as they are.
+    bool openDocument(qint64 headId, std::optional<SavedLinesUse> use);
+    // The screen set up for a new document of this kind around the work
+    // lines as they are.
+    void showNewDocument(NewDocumentKind kind, std::optional<int> paymentTerm, const QList<ItemGroup>& groups);
 
     Database& db_;
     AppState& state_;

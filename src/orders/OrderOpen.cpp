@@ -243,8 +243,49 @@ std::optional<SavedDocumentVersion> readSavedDocumentVersion(Database& db, qint6
                      head.value(6).toString());
 }
 
-std::optional<LoadedDocument> loadSavedDocument(Database& db, const QString& workstationId, qint64 headId,
-                                                SavedLinesUse use)
+UnsavedWork findUnsavedWork(Database& db, const QString& workstationId)
+{
+    UnsavedWork work;
+    // The lines counted are those the user put there: group headings and
+    // the driving line are made again by the save. An opened document's
+    // lines carry the saved line each came from and their show flags; a
+    // copy's carry no show flags, and lines the user added carry no saved
+    // line.
+    QSqlQuery lines = db.exec(
+        QStringLiteral("SELECT SUM(varetype IS NULL OR varetype NOT IN (%2)), "
+                       "COUNT(DISTINCT CASE WHEN %1 THEN ordrenr END), "
+                       "MIN(CASE WHEN %1 THEN ordrenr END), MAX(CASE WHEN %1 THEN idid END) "
+                       "FROM gemvare WHERE pcnr = ?")
+            .arg(QStringLiteral("idid > 0 AND otekstshow IS NOT NULL"),
+                 lineTypeListSql({LineType::GroupHeading, LineType::Driving})),
+        {textValue(workstationId)});
+    if (!lines.next())
+        return work;
+    work.lineCount = lines.value(0).toInt();
+    if (lines.value(1).toInt() != 1)
+        return work;
+    const QString orderNumber = lines.value(2).toString();
+    const QVariant headId = db.scalar(
+        QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = ? ORDER BY ID LIMIT 1"), {orderNumber});
+    if (!headId.isValid() || headId.isNull())
+        return work;
+    work.openedHeadId = headId.toLongLong();
+    work.orderNumber = orderNumber;
+    work.lastOpenedLineId = lines.value(3).toLongLong();
+    // Every save of a document writes its lines anew: a line the work lines
+    // were opened from that is gone means another save came since.
+    work.savedSince =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM gemvare w WHERE w.pcnr = ? AND w.idid > 0 "
+                                 "AND w.otekstshow IS NOT NULL AND NOT EXISTS "
+                                 "(SELECT 1 FROM ordre o WHERE o.ID = w.idid AND o.ordrenr = w.ordrenr)"),
+                  {textValue(workstationId)})
+            .toInt()
+        > 0;
+    return work;
+}
+
+std::optional<LoadedDocument> loadSavedDocument(Database& db, const AppState& state, qint64 headId,
+                                                std::optional<SavedLinesUse> use)
 {
     std::optional<LoadedDocument> loaded;
     runTransaction(db, [&] {
@@ -273,23 +314,25 @@ std::optional<LoadedDocument> loadSavedDocument(Database& db, const QString& wor
             }
         }
         document.groups = loadItemGroups(db);
-        deleteWorkLines(db, workstationId);
-        // An opened document's lines are read back for the screen at once:
-        // what they tell is taken from there (copiedLinesOf).
-        if (use == SavedLinesUse::Open)
-            writeSavedLinesAsWorkLines(db, workstationId, document.head.orderNumber, use);
-        else
-            document.lines = copySavedLinesToWorkLines(db, workstationId, document.head.orderNumber, use);
+        if (use) {
+            deleteWorkLines(db, state);
+            // An opened document's lines are read back for the screen at
+            // once: what they tell is taken from there (copiedLinesOf).
+            if (*use == SavedLinesUse::Open)
+                writeSavedLinesAsWorkLines(db, state.workstationId, document.head.orderNumber, *use);
+            else
+                document.lines = copySavedLinesToWorkLines(db, state.workstationId, document.head.orderNumber, *use);
+        }
         loaded = std::move(document);
     });
     return loaded;
 }
 
-std::optional<LoadedDocument> OrderEditor::takeSavedDocument(qint64 headId, SavedLinesUse use,
+std::optional<LoadedDocument> OrderEditor::takeSavedDocument(qint64 headId, std::optional<SavedLinesUse> use,
                                                              const QString& goneText)
 {
     std::optional<LoadedDocument> loaded;
-    if (!runAction(prompter_, [&] { loaded = loadSavedDocument(db_, state_.workstationId, headId, use); }))
+    if (!runAction(prompter_, [&] { loaded = loadSavedDocument(db_, state_, headId, use); }))
         return std::nullopt;
     if (!loaded) {
         prompter_.information(QStringLiteral("Ordre"), goneText);
@@ -305,8 +348,13 @@ std::optional<LoadedDocument> OrderEditor::takeSavedDocument(qint64 headId, Save
 
 bool OrderEditor::openSavedDocument(qint64 headId)
 {
+    return openDocument(headId, SavedLinesUse::Open);
+}
+
+bool OrderEditor::openDocument(qint64 headId, std::optional<SavedLinesUse> use)
+{
     const std::optional<LoadedDocument> loaded = takeSavedDocument(
-        headId, SavedLinesUse::Open,
+        headId, use,
         QStringLiteral("Dokumentet findes ikke længere. Det kan være slettet fra en anden arbejdsplads."));
     if (!loaded)
         return false;

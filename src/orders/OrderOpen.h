@@ -110,9 +110,33 @@ struct LoadedDocument {
 // workstation's work lines, in one transaction: a failure leaves the work
 // lines of the document on screen whole, and head, lines and version belong
 // to one save of it. Nothing when the document no
-// longer exists (the work lines are then untouched).
-std::optional<LoadedDocument> loadSavedDocument(Database& db, const QString& workstationId, qint64 headId,
-                                                SavedLinesUse use);
+// longer exists (the work lines are then untouched). The work lines are the
+// ones of the program's workstation id; another program's that has taken
+// the id over are never deleted (see deleteWorkLines). Without `use` the work
+// lines stay as they are: an edit of the document that was not saved,
+// taken up again.
+std::optional<LoadedDocument> loadSavedDocument(Database& db, const AppState& state, qint64 headId,
+                                                std::optional<SavedLinesUse> use);
+
+// What this workstation's work lines hold when the program starts: the
+// lines of a document that was on screen when the program last ended
+// without saving it (killed, crashed, the computer switched off).
+struct UnsavedWork {
+    // Its lines, but for group headings and the driving line.
+    int lineCount = 0;
+    // The saved document the lines were opened from, when they were opened
+    // for editing (not copied) and the document still exists: its head's ID
+    // and number.
+    std::optional<qint64> openedHeadId;
+    QString orderNumber;
+    // The document was saved again since its lines were opened: its lines
+    // are no longer the ones these were read from.
+    bool savedSince = false;
+    // The newest saved line the work lines were opened from.
+    qint64 lastOpenedLineId = 0;
+};
+
+UnsavedWork findUnsavedWork(Database& db, const QString& workstationId);
 
 // "Oprettet af: … - Rettet sidst af: … - Faktureret af: …".
 QString documentHistoryText(const SavedDocumentHead& head);

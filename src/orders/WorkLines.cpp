@@ -89,4 +89,15 @@ void deleteWorkLines(Database& db, const QString& workstationId)
         db.exec(QStringLiteral("DELETE FROM gemvare WHERE ID IN (%1)").arg(placeholders(ids.size())), ids);
 }
 
+void deleteWorkLines(Database& db, const AppState& state)
+{
+    if (state.holdsWorkstationId && !state.holdsWorkstationId(db))
+        throw DbError(DbError::Kind::Statement,
+                      QStringLiteral("Et andet program har overtaget dette programs arbejdsplads-id, og linjerne "
+                                     "under det er nu det andet programs: intet er slettet. Programmet tager et nyt "
+                                     "id og siger til, når det er sket; prøv så igen."),
+                      {}, 0);
+    deleteWorkLines(db, state.workstationId);
+}
+
 } // namespace vardolin

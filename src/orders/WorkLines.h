@@ -58,5 +58,10 @@ void rememberShownWorkLines(AppState& state, const QList<WorkLine>& lines);
 
 // Deletes this workstation's work lines; other workstations' stay.
 void deleteWorkLines(Database& db, const QString& workstationId);
+// The same for the program's workstation id, inside the caller's
+// transaction: when another program has taken the id over (the lines under
+// it are that program's now), nothing is deleted and a DbError says so in
+// Danish.
+void deleteWorkLines(Database& db, const AppState& state);
 
 } // namespace vardolin

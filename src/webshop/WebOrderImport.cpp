@@ -378,7 +378,7 @@ bool WebOrderImport::import(Database& shop, qint64 orderNumber, bool shopDates)
         }
         // The screen starts without work lines: the web order's lines are
         // the shop's until the order is saved.
-        deleteWorkLines(main_, state.workstationId);
+        deleteWorkLines(main_, state);
     });
     if (!read)
         return false;

@@ -109,6 +109,12 @@ void ProgramScreens::connectStartUp(StartUpScreenHooks& hooks, WebShopStartUp& w
     hooks.makeScreens = [this](Database& db) { make(db); };
 }
 
+void ProgramScreens::resumeUnsavedWork()
+{
+    if (subsystems_)
+        subsystems_->orders.editor().resumeUnsavedWork();
+}
+
 std::unique_ptr<Database> ProgramScreens::openWatchedShop(const SetupRow& setup)
 {
     std::unique_ptr<Database> shop = openWebShop(setup);

@@ -51,6 +51,9 @@ public:
     void connectStartUp(StartUpScreenHooks& hooks, WebShopStartUp& webShop);
     // The start-up, once made: its settings file gives the mail account.
     void setStartUp(const StartUp* startUp) { startUp_ = startUp; }
+    // Once the main window shows: the order screen takes up the lines of a
+    // document left unsaved when the program last ended.
+    void resumeUnsavedWork();
 
 private:
     struct Subsystems;

@@ -355,3 +355,112 @@ TEST_F(TwoWorkstations, AnOrdersSaveWritesToItsCustomerOnlyWhatWasChangedOnItsSc
 }
 
 } // namespace
+
+namespace {
+
+// A program that ended with a document on screen unsaved (killed, crashed,
+// switched off), started again on the same workstation id: its screen takes
+// the lines up again and says so, and a save of them reserves and books as
+// one save would have.
+class RestartedProgram : public TwoWorkstations {
+protected:
+    // The same workstation id, a new program.
+    Workstation restarted{testDb_, texts, first.state.workstationId, QStringLiteral("AA")};
+
+    QString message() const
+    {
+        return restarted.prompter.shown().size() == 1 ? restarted.prompter.shown().front().text : QString();
+    }
+};
+
+TEST_F(RestartedProgram, ANewOrderComesBackAsANewOrderWithItsLines)
+{
+    first.editor.startNewDocument(NewDocumentKind::Order);
+    runTransaction(*first.db, [&] {
+        for (const SaveWorkLine& line : twoLines)
+            addSaveWorkLine(*first.db, first.state.workstationId, line);
+    });
+
+    restarted.editor.resumeUnsavedWork();
+    EXPECT_EQ(restarted.state.orderEditMode, OrderEditMode::NewOrder);
+    EXPECT_TRUE(message().contains(QStringLiteral("Dens 2 linjer vises igen som en ny ordre"))) << message().toStdString();
+    EXPECT_EQ(restarted.editor.workLines().size(), 2);
+
+    const QString number = restarted.saveAsNew({});
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_EQ(quantities(number), QStringLiteral("10-100=4,10-200=2"));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
+TEST_F(RestartedProgram, AnOpenedOrderIsOpenedAgainWithTheEditsNotSaved)
+{
+    const QString number = first.saveNewOrder(twoLines);
+    ASSERT_FALSE(number.isEmpty());
+    ASSERT_TRUE(first.open(number));
+    first.changeQuantity(QStringLiteral("10-200"), QStringLiteral("7"));
+
+    restarted.editor.resumeUnsavedWork();
+    EXPECT_EQ(restarted.state.orderEditMode, OrderEditMode::EditOrder);
+    EXPECT_EQ(restarted.state.documentNumberOnScreen, number);
+    EXPECT_TRUE(message().startsWith(
+        QStringLiteral("Programmet sluttede sidst, før rettelserne i ordre %1 var gemt. Ordren er åbnet igen med "
+                       "de 2 linjer, der ikke blev gemt")
+            .arg(number)))
+        << message().toStdString();
+
+    restarted.prompter.clear();
+    ASSERT_EQ(restarted.save.save(), OrderSaveOutcome::Saved);
+    EXPECT_EQ(quantities(number), QStringLiteral("10-100=4,10-200=7"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM mainordre")).toInt(), 1);
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
+TEST_F(RestartedProgram, EditsOfAnOrderSavedElsewhereSinceAreShownButNotSavedOverIt)
+{
+    const QString number = first.saveNewOrder(twoLines);
+    ASSERT_TRUE(first.open(number));
+    first.changeQuantity(QStringLiteral("10-200"), QStringLiteral("7"));
+    // Meanwhile another workstation changes the order.
+    ASSERT_TRUE(second.open(number));
+    second.changeQuantity(QStringLiteral("10-100"), QStringLiteral("9"));
+    ASSERT_EQ(second.save.save(), OrderSaveOutcome::Saved);
+
+    restarted.editor.resumeUnsavedWork();
+    EXPECT_EQ(restarted.state.orderEditMode, OrderEditMode::EditOrder);
+    EXPECT_TRUE(message().contains(QStringLiteral("Ordren er siden gemt fra en anden arbejdsplads")))
+        << message().toStdString();
+
+    restarted.prompter.clear();
+    EXPECT_EQ(restarted.save.save(), OrderSaveOutcome::ChangedElsewhere);
+    EXPECT_EQ(quantities(number), QStringLiteral("10-100=9,10-200=2"));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
+TEST_F(RestartedProgram, ACopyComesBackAsANewOrderAndLeavesItsSourceAlone)
+{
+    const QString source = first.saveNewOrder(twoLines);
+    const qint64 sourceId =
+        db().scalar(QStringLiteral("SELECT ID FROM mainordre WHERE ordrenr = ?"), {source}).toLongLong();
+    ASSERT_TRUE(first.editor.copyOrder(sourceId));
+    first.changeQuantity(QStringLiteral("10-100"), QStringLiteral("6"));
+
+    restarted.editor.resumeUnsavedWork();
+    EXPECT_EQ(restarted.state.orderEditMode, OrderEditMode::NewOrder);
+    const QString copy = restarted.saveAsNew({});
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_NE(copy, source);
+    EXPECT_EQ(quantities(source), QStringLiteral("10-100=4,10-200=2"));
+    EXPECT_EQ(quantities(copy), QStringLiteral("10-100=6,10-200=2"));
+    EXPECT_EQ(forecastDifferences(forecastRows(db()), rebuiltRows(db())), QStringList());
+}
+
+TEST_F(RestartedProgram, NothingLeftShowsNothing)
+{
+    ASSERT_FALSE(first.saveNewOrder(twoLines).isEmpty());
+
+    restarted.editor.resumeUnsavedWork();
+    EXPECT_EQ(restarted.state.orderEditMode, OrderEditMode::None);
+    EXPECT_TRUE(restarted.prompter.shown().isEmpty());
+}
+
+} // namespace

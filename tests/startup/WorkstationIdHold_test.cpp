@@ -285,4 +285,37 @@ TEST_F(TakenOverId, LinesTheOtherProgramDeletedAreMissedAndNeverSavedWithoutBein
     EXPECT_EQ(workLines(workstation), secondsLines);
 }
 
+// Before the first program has noticed its loss, what would empty the id's
+// work lines ("Ny Ordre", opening an order) is refused: the lines under the
+// id are the new holder's.
+TEST_F(TakenOverId, ALostIdEmptiesNoneOfTheNewHoldersLines)
+{
+    Program first(testDb_, texts, QStringLiteral("AA"));
+    first.startOrder(order);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Program second(testDb_, texts, QStringLiteral("BB"));
+    ASSERT_EQ(second.state.workstationId, workstation);
+    second.startOrder({order.front()});
+    const QStringList secondsLines = workLines(workstation);
+    ASSERT_FALSE(secondsLines.isEmpty());
+
+    try {
+        first.editor.startNewDocument(NewDocumentKind::Order);
+        ADD_FAILURE() << "Ny Ordre under a lost id went through";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.userMessage().contains(QStringLiteral("overtaget"))) << error.userMessage().toStdString();
+    }
+    EXPECT_EQ(workLines(workstation), secondsLines);
+
+    ASSERT_EQ(second.saveOrder(), OrderSaveOutcome::Saved) << second.lastMessage().toStdString();
+    const qint64 saved = db().scalar(QStringLiteral("SELECT ID FROM mainordre")).toLongLong();
+    second.startOrder(order);
+    const QStringList secondsNewLines = workLines(workstation);
+    first.prompter.clear();
+    EXPECT_FALSE(first.editor.openSavedDocument(saved));
+    EXPECT_TRUE(first.lastMessage().contains(QStringLiteral("overtaget"))) << first.lastMessage().toStdString();
+    EXPECT_EQ(workLines(workstation), secondsNewLines);
+}
+
 } // namespace
+
