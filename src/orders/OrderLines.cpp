@@ -133,8 +133,7 @@ LineList buildLineList(const QList<WorkLine>& lines, const QList<AppState::Refer
         LineListRow row;
         row.lineId = line.id;
         row.name = line.text;
-        if (isType(line, LineType::GroupHeading) || isType(line, LineType::OrderText)
-            || isType(line, LineType::FollowText)) {
+        if (isTextOnly(storedLineType(line.type))) {
             list.rows.append(row);
             continue;
         }

@@ -285,10 +285,7 @@ WebOrderShortage checkWebOrderShortage(Database& main, const AvailabilityContext
     const QList<WorkLine> work = workLinesOfWebOrder(lines);
     QSet<QString> checked;
     for (const WebOrderLine& line : lines) {
-        // Only what is rented or sold from the stock can run short: a service
-        // or a fee has no stock by nature, a heading or a text line no item.
-        const std::optional<LineType> type = storedLineType(line.type);
-        if (type != LineType::Rental && type != LineType::Sale && type != LineType::PackageMember)
+        if (!canRunShort(storedLineType(line.type)))
             continue;
         if (line.itemNumber.trimmed().isEmpty())
             continue;
