@@ -242,11 +242,6 @@ QString forecastDayColumn(int day)
     return QLatin1Char('a') + QString::number(day);
 }
 
-bool statusOccupiesForecast(int status)
-{
-    return statusOccupiesForecast(QString::number(status));
-}
-
 bool statusOccupiesForecast(const QString& status)
 {
     // What no status stores occupies, as an order does.

@@ -63,7 +63,6 @@ QString forecastDayColumn(int day);
 
 // Whether a document of this status occupies availability: orders and quotes
 // do, credit notes (6 entered, 8 numbered) never do.
-bool statusOccupiesForecast(int status);
 bool statusOccupiesForecast(const QString& status);
 
 // A line's quantity as stored ("2", "2,5", "1.000"); an empty or unreadable
