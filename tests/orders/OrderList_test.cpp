@@ -83,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Read as every statement compares it: "03" is no invoice.
         StatusCase{"InvoicedWithALeadingZero", "03", "0", "", orderList, ""},
         StatusCase{"InvoicedWithATrailingBlank", "3 ", "0", "", orderList, "Faktureret"},
+        StatusCase{"InvoicedWithALeadingBlank", " 3", "0", "", orderList, ""},
         StatusCase{"OtherWebOrderFlag", "1", "2", "", orderList, ""},
         StatusCase{"NoWebOrderFlag", "1", "", "", orderList, ""}),
     [](const auto& info) { return std::string(info.param.name); });
