@@ -106,7 +106,7 @@ WebOrderTidying tidyWebOrderLines(Database& shop, qint64 orderNumber, const WebO
                           {kept, feeItemGroupOfDishWash, id});
             else
                 shop.exec(QStringLiteral("UPDATE bestilt SET linienr = ? WHERE ID = ?"), {kept, id});
-            if (!lines.value(3).isNull() && lines.value(3).toInt() == lineTypeNumber(LineType::Fee))
+            if (!lines.value(3).isNull() && lineTypeOfNumber(lines.value(3).toInt()) == LineType::Fee)
                 hasFeeLine = true;
             lastCustomerId = lines.value(4);
         }
