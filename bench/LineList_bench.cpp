@@ -33,7 +33,7 @@ QList<WorkLine> largeOrder()
         line.quantity = QString::number(1 + i % 40);
         line.prices[0] = QStringLiteral("%1,50").arg(10 + i % 90);
         line.discount = i % 3 == 0 ? QStringLiteral("-10%") : i % 3 == 1 ? QStringLiteral("-25") : QStringLiteral("0");
-        line.status = i % 50 == 0 ? QStringLiteral("1") : QStringLiteral("0");
+        line.quantityEntry = i % 50 == 0 ? QuantityEntry::Typed : QuantityEntry::FollowsTally;
         line.covers = i % 7 == 0 ? QStringLiteral("1") : QStringLiteral("0");
         line.reference = i % 5 == 0 ? QStringLiteral("90-100") : QString();
         switch (i % 30) {

@@ -244,11 +244,7 @@ bool isPricedDocument(DocumentKind kind)
 bool documentListsLine(DocumentKind kind, const QString& lineType)
 {
     const std::optional<LineType> type = storedLineType(lineType);
-    if (type == LineType::PackageMember)
-        return false;
-    if (isPricedDocument(kind))
-        return type != LineType::FollowText;
-    return type != LineType::Hidden && type != LineType::OrderText;
+    return isPricedDocument(kind) ? printsOnPricedDocument(type) : printsOnDeliveryNote(type);
 }
 
 QString copyTitle(const QString& title, int copyNumber, bool titleHasCopyMark)

@@ -122,7 +122,7 @@ RentalStatistics computeRentalStatistics(Database& db, const QDate& from, const 
                                        "AND mainordre.DeliveryDate >= ? AND mainordre.DeliveryDate < ? "
                                        "AND MOD(mainordre.ID, ?) = ?")
                             .arg(condition, statusListSql({OrderStatus::Invoiced}),
-                                 lineTypeListSql({LineType::GroupHeading, LineType::OrderText, LineType::FollowText}));
+                                 lineTypeListSql(lineTypesWhere(isTextOnly)));
     const auto partValues = [&values](int part) {
         return values + QVariantList{readingConnections, part};
     };

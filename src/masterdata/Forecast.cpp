@@ -242,11 +242,6 @@ QString forecastDayColumn(int day)
     return QLatin1Char('a') + QString::number(day);
 }
 
-bool statusOccupiesForecast(int status)
-{
-    return statusOccupiesForecast(QString::number(status));
-}
-
 bool statusOccupiesForecast(const QString& status)
 {
     // What no status stores occupies, as an order does.
@@ -256,27 +251,17 @@ bool statusOccupiesForecast(const QString& status)
 
 bool lineTypeOccupiesForecast(LineType lineType)
 {
-    switch (lineType) {
-    case LineType::Sale:        // it lowers the stock, and the whole row with it
-    case LineType::PackageHead: // its members occupy the items
-    case LineType::Driving:
-    case LineType::GroupHeading:
-    case LineType::OrderText:
-    case LineType::FollowText: return false;
-    default: return true;
-    }
+    return reservesOverRentalPeriod(lineType);
 }
 
 bool lineTypeOccupiesForecast(int lineType)
 {
-    const std::optional<LineType> type = lineTypeOfNumber(lineType);
-    return !type || lineTypeOccupiesForecast(*type);
+    return reservesOverRentalPeriod(lineTypeOfNumber(lineType));
 }
 
 bool lineTypeOccupiesForecast(const QString& lineType)
 {
-    const std::optional<LineType> type = storedLineType(lineType);
-    return !type || lineTypeOccupiesForecast(*type);
+    return reservesOverRentalPeriod(storedLineType(lineType));
 }
 
 std::optional<QDateTime> loadForecastBase(Database& db, ForecastBaseLock lock)

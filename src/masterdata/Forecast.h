@@ -63,7 +63,6 @@ QString forecastDayColumn(int day);
 
 // Whether a document of this status occupies availability: orders and quotes
 // do, credit notes (6 entered, 8 numbered) never do.
-bool statusOccupiesForecast(int status);
 bool statusOccupiesForecast(const QString& status);
 
 // A line's quantity as stored ("2", "2,5", "1.000"); an empty or unreadable
@@ -71,13 +70,12 @@ bool statusOccupiesForecast(const QString& status);
 double forecastLineQuantity(const QString& text);
 
 // Whether an order line of this type occupies its item over the rental
-// period: every type but sale lines (1), package heads (8), driving lines
-// (9), group headings (10) and text lines (30, 31). A sale line takes its
-// quantity from the item's stock (`vare.antal`) instead, and the stock change
-// moves the whole forecast row (shiftForecastStock): counting it over the
-// period as well would count it twice. A package member line (19) occupies
-// its item with the quantity it carries, which is the per-package quantity
-// times the packages ordered.
+// period, as the order model's rule says (reservesOverRentalPeriod): every
+// type but sale lines (1), package heads (8), driving lines (9), group
+// headings (10) and text lines (30, 31). A sale line's stock change moves
+// the whole forecast row (shiftForecastStock). A package member line (19)
+// occupies its item with the quantity it carries, which is the per-package
+// quantity times the packages ordered.
 bool lineTypeOccupiesForecast(LineType lineType);
 bool lineTypeOccupiesForecast(int lineType);
 bool lineTypeOccupiesForecast(const QString& lineType);

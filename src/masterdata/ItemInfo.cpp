@@ -29,7 +29,7 @@ QList<ItemOrderRow> readRows(QSqlQuery& query)
         row.delivery = query.value(4).toDateTime();
         row.returnDate = query.value(5).toDateTime();
         row.quantity = query.value(6).toString();
-        row.status = query.value(7).toString().trimmed().toInt();
+        row.status = orderStatusOf(query.value(7).toString());
         rows.append(std::move(row));
     }
     return rows;
@@ -100,10 +100,9 @@ QList<ItemOrderRow> itemOrdersOnDay(Database& db, const QString& itemNumber, con
     return rows;
 }
 
-QString itemDayInfo(int status, const QDateTime& returnDate, const QDate& day)
+QString itemDayInfo(std::optional<OrderStatus> status, const QDateTime& returnDate, const QDate& day)
 {
-    const std::optional<OrderStatus> stored = orderStatusOf(QString::number(status));
-    if (stored && isQuote(*stored))
+    if (status && isQuote(*status))
         return QStringLiteral("Tilbud");
     if (returnDate.date() == day)
         return QStringLiteral("Returdato");

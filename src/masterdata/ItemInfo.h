@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ordermodel/OrderStatus.h"
 #include "shell/AppState.h"
 
 #include <QDate>
@@ -42,7 +43,7 @@ struct ItemOrderRow {
     QDateTime delivery;     // "Dato" / "Lev. Dato"
     QDateTime returnDate;   // "R-Dato" / "Retur Dato"
     QString quantity;       // "Antal", as the line keeps it
-    int status = 0;
+    std::optional<OrderStatus> status;
     QString info;           // the day list's "Info"
 };
 
@@ -57,7 +58,7 @@ QList<ItemOrderRow> itemOrders(Database& db, const QString& itemNumber, const QD
 QList<ItemOrderRow> itemOrdersOnDay(Database& db, const QString& itemNumber, const QDate& day);
 
 // The "Info" of a day-list row.
-QString itemDayInfo(int status, const QDateTime& returnDate, const QDate& day);
+QString itemDayInfo(std::optional<OrderStatus> status, const QDateTime& returnDate, const QDate& day);
 
 // The strip of 15 days around the use date.
 struct StripDay {

@@ -80,10 +80,71 @@ bool isLineType(QStringView stored, LineType type)
 
 QString lineTypeListSql(std::initializer_list<LineType> types)
 {
+    return lineTypeListSql(QList<LineType>(types));
+}
+
+QString lineTypeListSql(const QList<LineType>& types)
+{
     QStringList texts;
     for (const LineType type : types)
         texts << QLatin1Char('\'') + storedText(type) + QLatin1Char('\'');
     return texts.join(QStringLiteral(", "));
+}
+
+bool isTextOnly(std::optional<LineType> type)
+{
+    return type == LineType::GroupHeading || type == LineType::OrderText || type == LineType::FollowText;
+}
+
+bool countsInTotal(std::optional<LineType> type)
+{
+    return !isTextOnly(type) && type != LineType::PackageMember;
+}
+
+bool takesFromStock(std::optional<LineType> type)
+{
+    return type == LineType::Sale;
+}
+
+bool reservesOverRentalPeriod(std::optional<LineType> type)
+{
+    return !takesFromStock(type) && !isTextOnly(type) && type != LineType::PackageHead
+        && type != LineType::Driving;
+}
+
+bool printsOnPricedDocument(std::optional<LineType> type)
+{
+    return type != LineType::PackageMember && type != LineType::FollowText;
+}
+
+bool printsOnDeliveryNote(std::optional<LineType> type)
+{
+    return type != LineType::PackageMember && type != LineType::Hidden && type != LineType::OrderText;
+}
+
+bool canRunShort(std::optional<LineType> type)
+{
+    return type == LineType::Rental || type == LineType::Sale || type == LineType::PackageMember;
+}
+
+QList<LineType> lineTypesWhere(LineTypeRule rule)
+{
+    QList<LineType> types;
+    for (const StoredType& candidate : storedTypes) {
+        if (rule(candidate.type))
+            types << candidate.type;
+    }
+    return types;
+}
+
+QList<LineType> lineTypesWhereNot(LineTypeRule rule)
+{
+    QList<LineType> types;
+    for (const StoredType& candidate : storedTypes) {
+        if (!rule(candidate.type))
+            types << candidate.type;
+    }
+    return types;
 }
 
 } // namespace vardolin

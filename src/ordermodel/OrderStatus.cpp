@@ -21,6 +21,16 @@ constexpr std::array<std::pair<OrderStatus, const char*>, 8> storedTexts{{
     {OrderStatus::CreditNoteNumbered, "8"},
 }};
 
+// A stored text as the server compares it: a text column's collation pads
+// the shorter text with spaces, so spaces at the end make no difference.
+QStringView comparedText(const QString& stored)
+{
+    qsizetype length = stored.size();
+    while (length > 0 && stored.at(length - 1) == QLatin1Char(' '))
+        --length;
+    return QStringView(stored).first(length);
+}
+
 bool contains(std::initializer_list<OrderStatus> statuses, OrderStatus status)
 {
     return std::find(statuses.begin(), statuses.end(), status) != statuses.end();
@@ -47,7 +57,7 @@ QString storedText(OrderStatus status)
 
 std::optional<OrderStatus> orderStatusOf(const QString& stored)
 {
-    const QString text = stored.trimmed();
+    const QStringView text = comparedText(stored);
     for (const auto& [value, storedAs] : storedTexts) {
         if (text == QLatin1String(storedAs))
             return value;
@@ -57,7 +67,7 @@ std::optional<OrderStatus> orderStatusOf(const QString& stored)
 
 bool isRetiredQuoteSentText(const QString& stored)
 {
-    return stored.trimmed() == QLatin1String("7");
+    return comparedText(stored) == QLatin1String("7");
 }
 
 bool statusIsOneOf(const QString& stored, std::initializer_list<OrderStatus> statuses)

@@ -27,12 +27,15 @@ QList<OrderStatus> allOrderStatuses();
 // The text stored in `status` for the value.
 QString storedText(OrderStatus status);
 
-// The value of a stored text (blanks around it ignored); nothing for a text
-// no value stores.
+// The one reading of a stored status, as every statement compares `status`
+// (`status IN ('3')` on a text column whose collation pads with spaces): its
+// text with the blanks after it dropped. Blanks before it, a leading zero or
+// any other text are no value: nothing.
 std::optional<OrderStatus> orderStatusOf(const QString& stored);
 
 // "7", a text no value stores any more but old credit-note rows may hold:
-// the credit-note list shows it as a mailed quote.
+// the credit-note list shows it as a mailed quote. Read as orderStatusOf
+// reads.
 bool isRetiredQuoteSentText(const QString& stored);
 
 // The stored text is one of these values.

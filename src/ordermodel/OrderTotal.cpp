@@ -11,25 +11,12 @@ namespace vardolin {
 
 namespace {
 
-// Lines that show no amount of their own.
-bool showsNoAmount(const QString& stored)
-{
-    const std::optional<LineType> type = storedLineType(stored);
-    return type == LineType::GroupHeading || type == LineType::PackageMember || type == LineType::OrderText
-        || type == LineType::FollowText;
-}
-
 double vatPart(double amount, double rate)
 {
     return amount / (rate + 100) * rate;
 }
 
 } // namespace
-
-bool lineShowsAmount(const QString& type)
-{
-    return !showsNoAmount(type);
-}
 
 std::optional<Discount> readDiscount(const QString& typed)
 {
@@ -100,7 +87,7 @@ std::optional<double> lineAmount(const QString& quantity, const QString& price, 
 
 std::optional<double> countedLineAmount(const TotalLine& line)
 {
-    if (showsNoAmount(line.type))
+    if (!countsInTotal(storedLineType(line.type)))
         return 0.0;
     return lineAmount(line.quantity, line.price, line.discount);
 }
@@ -123,7 +110,7 @@ std::variant<OrderAmounts, UnreadableAmount> readOrderAmounts(const QList<TotalL
     double exemptWithVat = 0;
     for (qsizetype index = 0; index < lines.size(); ++index) {
         const TotalLine& line = lines[index];
-        if (showsNoAmount(line.type))
+        if (!countsInTotal(storedLineType(line.type)))
             continue;
         const bool driving = isLineType(line.type, LineType::Driving);
         if (driving && which == TotalLines::WithoutDrivingLines)

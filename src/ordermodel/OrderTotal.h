@@ -30,10 +30,6 @@ struct Discount {
     double figure = 0;
 };
 
-// The line shows an amount of its own: every line but group headings (10),
-// package members (19) and text lines (30, 31).
-bool lineShowsAmount(const QString& type);
-
 // The one reading of a typed discount; nothing when it is no such number
 // ("5,", "-10%%", "ti").
 std::optional<Discount> readDiscount(const QString& typed);

@@ -180,15 +180,15 @@ QString lineFilter(LineSelection lines)
     switch (lines) {
     case LineSelection::Document:
         return QStringLiteral(" AND varetype NOT IN (%1)")
-            .arg(lineTypeListSql({LineType::FollowText, LineType::PackageMember}));
+            .arg(lineTypeListSql(lineTypesWhereNot(printsOnPricedDocument)));
     case LineSelection::DeliveryNote:
         return QStringLiteral(" AND varetype NOT IN (%1)")
-            .arg(lineTypeListSql({LineType::PackageMember, LineType::Hidden, LineType::OrderText}));
+            .arg(lineTypeListSql(lineTypesWhereNot(printsOnDeliveryNote)));
     case LineSelection::PackingSlip:
         return QStringLiteral(" AND varetype NOT IN (%1)").arg(lineTypeListSql({LineType::Driving}));
     case LineSelection::Bookkeeping:
         return QStringLiteral(" AND (varetype IS NULL OR TRIM(varetype) NOT IN (%1))")
-            .arg(lineTypeListSql({LineType::GroupHeading, LineType::OrderText, LineType::FollowText}));
+            .arg(lineTypeListSql(lineTypesWhere(isTextOnly)));
     case LineSelection::None:
     case LineSelection::All: break;
     }

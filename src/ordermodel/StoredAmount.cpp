@@ -1,5 +1,7 @@
 #include "ordermodel/StoredAmount.h"
 
+#include "ordermodel/LineType.h"
+
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 
@@ -89,7 +91,7 @@ QStringList StoredOrderAmount::amountBasis() const
     QStringList basis;
     for (const StoredAmountLine& stored : lines) {
         const TotalLine& line = stored.line;
-        if (!lineShowsAmount(line.type))
+        if (!countsInTotal(storedLineType(line.type)))
             continue;
         // A blank price counts as nothing, as 0 does.
         const QString price = line.price.trimmed().isEmpty() ? QStringLiteral("0") : line.price;

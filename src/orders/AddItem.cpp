@@ -1,6 +1,7 @@
 #include "orders/AddItem.h"
 
 #include "ordermodel/OrderColumns.h"
+#include "ordermodel/QuantityEntry.h"
 #include "orders/OrderHolding.h"
 #include "orders/WorkLines.h"
 #include "shell/AppState.h"
@@ -223,7 +224,8 @@ void AddItemService::writeLines(const AddItemForm& form, const PickedItem& item,
         {QStringLiteral("rt"), form.discount.isEmpty() ? QStringLiteral("0") : form.discount},
         {QStringLiteral("chang"),
          state_.orderEditMode == OrderEditMode::EditOrder ? form.quantity : QStringLiteral("0")},
-        {QStringLiteral("status"), form.referenceQuantityTyped ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("status"),
+         QString(storedText(form.referenceQuantityTyped ? QuantityEntry::Typed : QuantityEntry::FollowsTally))},
         {QStringLiteral("price1"), replacement ? item.replacementPrice.trimmed() : form.price},
         {QStringLiteral("refnr1"), item.kind == PickRowKind::Item ? item.reference : QString()},
         {QStringLiteral("varetype"),
@@ -250,7 +252,7 @@ void AddItemService::writeLines(const AddItemForm& form, const PickedItem& item,
                 {QStringLiteral("vnr"), members.value(0).toString()},
                 {QStringLiteral("vnavn"), named(members.value(1).toString())},
                 {QStringLiteral("antal"), formatQuantity(perPackage.value_or(0) * quantity)},
-                {QStringLiteral("status"), QStringLiteral("0")},
+                {QStringLiteral("status"), QString(storedText(QuantityEntry::FollowsTally))},
                 {QStringLiteral("varetype"), QString(storedText(LineType::PackageMember))},
                 {QStringLiteral("moms"), members.value(3).toString()},
             });

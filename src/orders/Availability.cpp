@@ -81,7 +81,7 @@ SavedReservation loadSavedReservation(Database& db, const AvailabilityContext& c
         // lowered lowered the item's whole row, and the order's work lines
         // count the sale again.
         const QString lineType = query.value(5).toString();
-        if (isLineType(lineType, LineType::Sale)) {
+        if (takesFromStock(storedLineType(lineType))) {
             saved.sold[key] += quantity;
             continue;
         }

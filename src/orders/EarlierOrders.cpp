@@ -2,6 +2,7 @@
 
 #include "masterdata/CustomerCard.h"
 #include "ordermodel/OrderColumns.h"
+#include "ordermodel/QuantityEntry.h"
 #include "orders/OrderList.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
@@ -46,7 +47,7 @@ ColumnValues takenOverLine(const QString& workstation, const WorkLine& line)
     row.text("vnavn", line.text);
     row.text("antal", line.quantity);
     row.set("dato", dateTimeOrNull(line.date));
-    row.text("status", line.status);
+    row.text("status", line.quantityEntry ? QString(storedText(*line.quantityEntry)) : QString());
     const char* const prices[] = {"price1", "price2", "price3", "price4", "price5"};
     for (int i = 0; i < 5; ++i)
         row.text(prices[i], line.prices[i]);

@@ -11,6 +11,7 @@
 #include "shell/Numbers.h"
 #include "ordermodel/OrderColumns.h"
 #include "ordermodel/OrderTotal.h"
+#include "ordermodel/QuantityEntry.h"
 #include "shell/Prompter.h"
 #include "shell/Screens.h"
 #include "shell/Texts.h"
@@ -75,8 +76,9 @@ void insertStartLine(Database& db, const QString& workstationId, int lineNo, con
     line.text("moms", item.vat);
     line.text("norabat", item.noDiscount);
     line.set("antal", quantity);
-    for (const char* column : {"rt", "chang", "status"})
+    for (const char* column : {"rt", "chang"})
         line.set(column, QStringLiteral("0"));
+    line.set("status", QString(storedText(QuantityEntry::FollowsTally)));
     line.set("varetype", QString(storedText(LineType::Fee)));
     line.set("kuvert", QStringLiteral("0"));
     db.exec(line.insertInto(QStringLiteral("gemvare")), line.values);

@@ -68,7 +68,7 @@ void takeFromStock(Database& db, const QList<ForecastQuantity>& sold)
 
 bool isSaleLineType(const QString& type)
 {
-    return isLineType(type, LineType::Sale);
+    return takesFromStock(storedLineType(type));
 }
 
 double soldUnits(double quantity)

@@ -8,6 +8,7 @@
 #include "shell/Database.h"
 #include "shell/Numbers.h"
 #include "ordermodel/OrderTotal.h"
+#include "ordermodel/QuantityEntry.h"
 #include "shell/Prompter.h"
 #include "shell/Texts.h"
 
@@ -107,7 +108,7 @@ bool isListed(const WorkLine& line)
 
 QString quantityPrefix(const WorkLine& line)
 {
-    if (line.status.trimmed() == QLatin1String("1"))
+    if (line.quantityEntry == QuantityEntry::Typed)
         return QStringLiteral("M   ");
     if (line.covers.trimmed() == QLatin1String("1"))
         return QStringLiteral("K   ");
@@ -133,15 +134,14 @@ LineList buildLineList(const QList<WorkLine>& lines, const QList<AppState::Refer
         LineListRow row;
         row.lineId = line.id;
         row.name = line.text;
-        if (isType(line, LineType::GroupHeading) || isType(line, LineType::OrderText)
-            || isType(line, LineType::FollowText)) {
+        if (isTextOnly(storedLineType(line.type))) {
             list.rows.append(row);
             continue;
         }
         row.number = line.itemNumber;
 
         QString quantity = line.quantity;
-        if (line.status.trimmed() == QLatin1String("0")) {
+        if (line.quantityEntry == QuantityEntry::FollowsTally) {
             for (const AppState::ReferenceTally& sum : tally) {
                 if (sum.itemNumber != line.itemNumber)
                     continue;
@@ -341,7 +341,8 @@ LineEditResult LineEditSession::save(LineEditKey key)
                             f.price,
                             f.discount.isEmpty() ? QStringLiteral("0") : f.discount,
                             f.covers ? QStringLiteral("1") : QStringLiteral("0"),
-                            referenceTyped_ ? QStringLiteral("1") : QStringLiteral("0")};
+                            QString(storedText(referenceTyped_ ? QuantityEntry::Typed
+                                                               : QuantityEntry::FollowsTally))};
         if (writeChange) {
             sql += QStringLiteral(", chang = ?");
             values << formatQuantity(*quantity - quantityBefore_);

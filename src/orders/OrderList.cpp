@@ -354,18 +354,12 @@ private:
 QString documentStatusText(const LanguageTexts& texts, const QString& status, const QString& weborder,
                            const QString& creditNumber, ListFiller filler)
 {
-    // Read as a whole number, as the list always has.
-    bool ok = false;
-    const int number = status.trimmed().toInt(&ok);
-    if (!ok)
-        return {};
-    const QString stored = QString::number(number);
     const bool web = weborder == QLatin1String("1");
     if (!web && weborder != QLatin1String("0"))
         return {};
-    if (isRetiredQuoteSentText(stored))
+    if (isRetiredQuoteSentText(status))
         return filler == ListFiller::CreditNotes && !web ? texts.textById(quoteSentText) : QString();
-    const std::optional<OrderStatus> value = orderStatusOf(stored);
+    const std::optional<OrderStatus> value = orderStatusOf(status);
     if (!value)
         return {};
 

@@ -38,7 +38,7 @@ enum class ListFiller {
     CreditNotes,
 };
 
-// The status text of a document (status read as an integer, weborder,
+// The status text of a document (status read by orderStatusOf, weborder,
 // kreditnr): nothing for an order, "Bekræftet", "Tilbud", "Faktureret",
 // "Bekræftet pr. e-mail", "Tilbud sendt" (texts 421, 426, 420, 2031, 2032),
 // "Web " before it for a web order ("Web" alone for a web order not yet

@@ -11,6 +11,7 @@
 #include "orders/WorkLines.h"
 #include "ordermodel/OrderStatus.h"
 #include "ordermodel/OrderTotal.h"
+#include "ordermodel/QuantityEntry.h"
 #include "ordermodel/StoredAmount.h"
 #include "shell/AppState.h"
 #include "shell/Database.h"
@@ -773,7 +774,7 @@ QList<HoldingLine> OrderSave::writeWebLines(const Prepared& prepared, const QStr
         row.text("vnavn", line.name);
         row.set("antal", QString::number(line.quantity));
         row.set("dato", prepared.now);
-        row.set("status", QStringLiteral("0"));
+        row.set("status", QString(storedText(QuantityEntry::FollowsTally)));
         row.set("export", 0);
         row.set("Price1", formatTwoDecimals(line.price));
         for (const char* price : {"Price2", "Price3", "Price4", "Price5"})

@@ -34,7 +34,7 @@ QList<WorkLine> readWorkLines(QSqlQuery& query)
         line.quantity = value(quantity).toString();
         line.discount = value(discount).toString();
         line.change = value(change).toString();
-        line.status = value(status).toString();
+        line.quantityEntry = storedQuantityEntry(value(status).toString());
         for (int i = 0; i < 5; ++i)
             line.prices[i] = value(prices[i]).toString();
         line.type = value(type).toString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ordermodel/LineType.h"
+#include "ordermodel/QuantityEntry.h"
 
 #include <QDateTime>
 #include <QList>
@@ -24,7 +25,7 @@ struct WorkLine {
     QString quantity;        // antal
     QString discount;        // rt
     QString change;          // chang: quantity still to reserve or release on save
-    QString status;          // "0": follows the reference tally; "1": typed
+    std::optional<QuantityEntry> quantityEntry; // status
     QString prices[5];       // price1 .. price5; price1 is the line's price
     QString type;            // varetype
     QString group;           // gruppe

@@ -106,7 +106,7 @@ WebOrderTidying tidyWebOrderLines(Database& shop, qint64 orderNumber, const WebO
                           {kept, feeItemGroupOfDishWash, id});
             else
                 shop.exec(QStringLiteral("UPDATE bestilt SET linienr = ? WHERE ID = ?"), {kept, id});
-            if (!lines.value(3).isNull() && lines.value(3).toInt() == lineTypeNumber(LineType::Fee))
+            if (!lines.value(3).isNull() && lineTypeOfNumber(lines.value(3).toInt()) == LineType::Fee)
                 hasFeeLine = true;
             lastCustomerId = lines.value(4);
         }
@@ -285,10 +285,7 @@ WebOrderShortage checkWebOrderShortage(Database& main, const AvailabilityContext
     const QList<WorkLine> work = workLinesOfWebOrder(lines);
     QSet<QString> checked;
     for (const WebOrderLine& line : lines) {
-        // Only what is rented or sold from the stock can run short: a service
-        // or a fee has no stock by nature, a heading or a text line no item.
-        const std::optional<LineType> type = storedLineType(line.type);
-        if (type != LineType::Rental && type != LineType::Sale && type != LineType::PackageMember)
+        if (!canRunShort(storedLineType(line.type)))
             continue;
         if (line.itemNumber.trimmed().isEmpty())
             continue;

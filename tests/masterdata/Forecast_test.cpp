@@ -105,9 +105,11 @@ TEST(ForecastRules, DayColumnsComeFromCheckedDays)
 
 TEST(ForecastRules, WhatOccupiesAvailability)
 {
-    for (const char* status : {"0", "1", "2", "3", "4", "5", "", " 3 "})
+    // A text no status stores occupies, as an order does: " 8" is no credit
+    // note to any statement (status IN ('6', '8')).
+    for (const char* status : {"0", "1", "2", "3", "4", "5", "", " 3 ", " 8"})
         EXPECT_TRUE(statusOccupiesForecast(QString::fromLatin1(status))) << status;
-    for (const char* status : {"6", "8", " 8"})
+    for (const char* status : {"6", "8", "8 "})
         EXPECT_FALSE(statusOccupiesForecast(QString::fromLatin1(status))) << status;
     for (const char* type : {"0", "2", "3", "7", "19", "1234", ""})
         EXPECT_TRUE(lineTypeOccupiesForecast(QString::fromLatin1(type))) << type;

@@ -1,5 +1,5 @@
-// The line types: their stored texts and numbers, and the lists statements
-// compare `varetype` with.
+// The line types: their stored texts and numbers, the rules on each type,
+// and the lists statements compare `varetype` with.
 
 #include "ordermodel/LineType.h"
 
@@ -73,6 +73,52 @@ TEST(LineType, ListsForStatements)
     EXPECT_EQ(lineTypeListSql({LineType::GroupHeading, LineType::OrderText, LineType::FollowText}),
               QStringLiteral("'10', '30', '31'"));
     EXPECT_EQ(lineTypeListSql({LineType::Driving}), QStringLiteral("'9'"));
+    // A rule's list holds exactly the types the rule decides so.
+    EXPECT_EQ(lineTypeListSql(lineTypesWhere(isTextOnly)), QStringLiteral("'10', '30', '31'"));
+    EXPECT_EQ(lineTypeListSql(lineTypesWhereNot(printsOnPricedDocument)), QStringLiteral("'19', '31'"));
+    EXPECT_EQ(lineTypeListSql(lineTypesWhereNot(printsOnDeliveryNote)), QStringLiteral("'7', '19', '30'"));
+}
+
+// What each type does: which are text alone, count in a total, take from
+// the stock, reserve over the rental period, print on a priced document and
+// on a delivery note, and can run short. A text no type stores is an item
+// line.
+TEST(LineType, RulesOfEachType)
+{
+    const struct {
+        std::optional<LineType> type;
+        bool textOnly;
+        bool counts;
+        bool stock;
+        bool reserves;
+        bool priced;
+        bool deliveryNote;
+        bool short_;
+    } cases[] = {
+        {LineType::Rental, false, true, false, true, true, true, true},
+        {LineType::Sale, false, true, true, false, true, true, true},
+        {LineType::Service, false, true, false, true, true, true, false},
+        {LineType::Fee, false, true, false, true, true, true, false},
+        {LineType::Hidden, false, true, false, true, true, false, false},
+        {LineType::PackageHead, false, true, false, false, true, true, false},
+        {LineType::Driving, false, true, false, false, true, true, false},
+        {LineType::GroupHeading, true, false, false, false, true, true, false},
+        {LineType::PackageMember, false, false, false, true, false, false, true},
+        {LineType::OrderText, true, false, false, false, true, false, false},
+        {LineType::FollowText, true, false, false, false, false, true, false},
+        {LineType::ReplacementPrice, false, true, false, true, true, true, false},
+        {std::nullopt, false, true, false, true, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type ? storedText(*c.type).data() : "no type");
+        EXPECT_EQ(isTextOnly(c.type), c.textOnly);
+        EXPECT_EQ(countsInTotal(c.type), c.counts);
+        EXPECT_EQ(takesFromStock(c.type), c.stock);
+        EXPECT_EQ(reservesOverRentalPeriod(c.type), c.reserves);
+        EXPECT_EQ(printsOnPricedDocument(c.type), c.priced);
+        EXPECT_EQ(printsOnDeliveryNote(c.type), c.deliveryNote);
+        EXPECT_EQ(canRunShort(c.type), c.short_);
+    }
 }
 
 } // namespace

@@ -47,7 +47,6 @@ TEST(OrderStatus, StoredTextsAndLists)
         EXPECT_EQ(orderStatusOf(storedText(status)), status);
     }
     EXPECT_EQ(texts, QString("0 1 2 3 4 5 6 8").split(QLatin1Char(' ')));
-    EXPECT_EQ(orderStatusOf(QStringLiteral(" 3 ")), S::Invoiced);
     EXPECT_FALSE(orderStatusOf(QStringLiteral("7")));
     EXPECT_FALSE(orderStatusOf(QString()));
     EXPECT_EQ(statusListSql(openOrderStatuses), QStringLiteral("'0', '1', '4'"));
@@ -113,6 +112,52 @@ protected:
             .toString();
     }
 };
+
+// A stored status reads as the server compares it with the stored texts
+// (`status IN ('3')`): blanks after it make no difference, anything before
+// it makes another text.
+TEST_F(StatusMove, StoredTextReadsAsTheServerComparesIt)
+{
+    const struct {
+        const char* stored;
+        std::optional<S> status;
+        bool retiredQuoteSent;
+    } cases[] = {
+        {"3", S::Invoiced, false},
+        {"3 ", S::Invoiced, false},
+        {"3   ", S::Invoiced, false},
+        {"8 ", S::CreditNoteNumbered, false},
+        {"0", S::Order, false},
+        {" 3", std::nullopt, false},
+        {" 3 ", std::nullopt, false},
+        {"03", std::nullopt, false},
+        {" 03", std::nullopt, false},
+        {"3\t", std::nullopt, false},
+        {"+3", std::nullopt, false},
+        {"", std::nullopt, false},
+        {"7", std::nullopt, true},
+        {"7 ", std::nullopt, true},
+        {" 7", std::nullopt, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString stored = QString::fromLatin1(c.stored);
+        SCOPED_TRACE(("\"" + stored + "\"").toStdString());
+        EXPECT_EQ(orderStatusOf(stored), c.status);
+        EXPECT_EQ(isRetiredQuoteSentText(stored), c.retiredQuoteSent);
+        const qint64 id = addOrderHead(db(), {.ordrenr = QString::number(2000 + ++n), .custnr = "20456789",
+                                              .name = "Åge Ærø", .status = stored});
+        ASSERT_EQ(head(id, "status"), stored);
+        for (const S status : allOrderStatuses()) {
+            const bool matched =
+                db().scalar(QStringLiteral("SELECT status IN (%1) FROM mainordre WHERE ID = ?")
+                                .arg(statusListSql({status})),
+                            {id})
+                    .toBool();
+            EXPECT_EQ(matched, c.status == status) << storedText(status).toStdString();
+        }
+    }
+}
 
 TEST_F(StatusMove, EveryPairOnTheDatabase)
 {

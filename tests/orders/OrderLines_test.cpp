@@ -35,7 +35,7 @@ WorkLine workLine(const LineSpec& spec, qint64 id = 1)
     line.type = spec.type;
     line.prices[0] = spec.price;
     line.discount = spec.rt;
-    line.status = spec.status;
+    line.quantityEntry = storedQuantityEntry(spec.status);
     line.covers = spec.kuvert;
     line.reference = spec.refnr;
     line.change = spec.chang;
@@ -139,14 +139,14 @@ TEST(LineListBuilder, AReferenceItemShowsItsTallyUntilItsQuantityWasTyped)
     EXPECT_EQ(list.referenceSums.first().quantity, "35");
 
     QList<WorkLine> typed = lines;
-    typed[3].status = QStringLiteral("1");
+    typed[3].quantityEntry = QuantityEntry::Typed;
     typed[3].quantity = QStringLiteral("12");
     list = buildLineList(typed, tally);
     EXPECT_EQ(list.rows[3].quantity, "M   12");
     EXPECT_TRUE(list.referenceSums.isEmpty());
 
     // Already showing the sum: nothing to write.
-    typed[3].status = QStringLiteral("0");
+    typed[3].quantityEntry = QuantityEntry::FollowsTally;
     typed[3].quantity = QStringLiteral("35");
     EXPECT_TRUE(buildLineList(typed, tally).referenceSums.isEmpty());
 }

@@ -80,6 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"CreditNote", "6", "0", "", general, ""},
         StatusCase{"NumberedWebCreditNote", "8", "1", "", general, ""},
         StatusCase{"StatusNoNumber", "x", "0", "", orderList, ""},
+        // Read as every statement compares it: "03" is no invoice.
+        StatusCase{"InvoicedWithALeadingZero", "03", "0", "", orderList, ""},
+        StatusCase{"InvoicedWithATrailingBlank", "3 ", "0", "", orderList, "Faktureret"},
+        StatusCase{"InvoicedWithALeadingBlank", " 3", "0", "", orderList, ""},
         StatusCase{"OtherWebOrderFlag", "1", "2", "", orderList, ""},
         StatusCase{"NoWebOrderFlag", "1", "", "", orderList, ""}),
     [](const auto& info) { return std::string(info.param.name); });

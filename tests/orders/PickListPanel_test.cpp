@@ -272,8 +272,8 @@ TEST_F(PickListPanelTest, AReferenceQuantityTypedAfterEnterStays)
     const struct {
         bool byEnter;
         const char* shown;
-        const char* status;
-    } cases[] = {{true, "35", "1"}, {false, "1", "0"}};
+        QuantityEntry entry;
+    } cases[] = {{true, "35", QuantityEntry::Typed}, {false, "1", QuantityEntry::FollowsTally}};
     for (const auto& c : cases) {
         deleteWorkLines(db(), state.workstationId);
         state.referenceTally = {{QStringLiteral("10-1"), 35}};
@@ -290,7 +290,7 @@ TEST_F(PickListPanelTest, AReferenceQuantityTypedAfterEnterStays)
             Q_EMIT items()->cellDoubleClicked(0, 0);
         EXPECT_EQ(shown, QString::fromUtf8(c.shown));
         ASSERT_EQ(editor.workLines().size(), 1);
-        EXPECT_EQ(editor.workLines()[0].status, QString::fromUtf8(c.status));
+        EXPECT_EQ(editor.workLines()[0].quantityEntry, c.entry);
         EXPECT_FALSE(state.referenceItemPicked);
         panel()->backToGroups();
     }
