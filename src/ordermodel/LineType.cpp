@@ -124,7 +124,8 @@ bool printsOnDeliveryNote(std::optional<LineType> type)
 
 bool canRunShort(std::optional<LineType> type)
 {
-    return type == LineType::Rental || type == LineType::Sale || type == LineType::PackageMember;
+    // A line of no type is an item line, rented as a rental line is.
+    return !type || type == LineType::Rental || type == LineType::Sale || type == LineType::PackageMember;
 }
 
 QList<LineType> lineTypesWhere(LineTypeRule rule)

@@ -107,7 +107,7 @@ TEST(LineType, RulesOfEachType)
         {LineType::OrderText, true, false, false, false, true, false, false},
         {LineType::FollowText, true, false, false, false, false, true, false},
         {LineType::ReplacementPrice, false, true, false, true, true, true, false},
-        {std::nullopt, false, true, false, true, true, true, false},
+        {std::nullopt, false, true, false, true, true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type ? storedText(*c.type).data() : "no type");

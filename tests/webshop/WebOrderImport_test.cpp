@@ -305,6 +305,7 @@ TEST_F(WebOrderImportTest, OnlyWhatComesFromTheStockCanFallShort)
     addItem(db(), {.vnr = QStringLiteral("30-1"), .name = QStringLiteral("Bordskåner")});
     addItem(db(), {.vnr = QStringLiteral("90-100"), .name = QStringLiteral("Opvask af porcelæn")});
     addItem(db(), {.vnr = QStringLiteral("95-100"), .name = QStringLiteral("Ekspeditionsgebyr")});
+    addItem(db(), {.vnr = QStringLiteral("40-1"), .name = QStringLiteral("Parasol")});
     AvailabilityContext context;
     context.fromDay = 10;
     context.toDay = 12;
@@ -317,10 +318,13 @@ TEST_F(WebOrderImportTest, OnlyWhatComesFromTheStockCanFallShort)
         {.id = 5, .itemNumber = "90-100", .name = "Opvask af porcelæn", .quantity = 60, .type = "2"},
         {.id = 6, .itemNumber = "95-100", .name = "Ekspeditionsgebyr", .quantity = 1, .type = "3"},
         {.id = 7, .itemNumber = "", .name = "Husk stiger", .quantity = 1, .type = "0"},
+        // No type at all: an item line, rented.
+        {.id = 8, .itemNumber = "40-1", .name = "Parasol", .quantity = 3, .type = ""},
     };
     // A line without a name is named by its item number; a service, a fee, a
     // heading and a line without an item are never short.
-    EXPECT_EQ(checkWebOrderShortage(db(), context, lines).names, (QStringList{"10-1", "Serviet", "Bordskåner"}));
+    EXPECT_EQ(checkWebOrderShortage(db(), context, lines).names,
+              (QStringList{"10-1", "Serviet", "Bordskåner", "Parasol"}));
 }
 
 TEST_F(WebOrderImportTest, TheDeliveryPostCodeIsTakenOnlyWhenTheShopSendsIt)
