@@ -34,17 +34,20 @@ QString lineRow(int recordId, const QString& orderNumber, const SavedOrderLine& 
     row.reserve(64 + orderNumber.size() + line.quantity.size() + line.price.size() + line.vatRate.size()
                 + line.type.size() + line.discount.size() + line.accountNumber.size() + line.name.size()
                 + line.itemNumber.size());
-    appendQuotedCsvField(row, QString::number(recordId));
+    appendQuotedCsvField(row, recordId);
     appendQuotedCsvField(row, orderNumber);
     appendQuotedCsvField(row, line.quantity);
     appendQuotedCsvField(row, line.price);
     appendQuotedCsvField(row, line.vatRate);
-    appendQuotedCsvField(row, line.lineNumber ? QString::number(*line.lineNumber) : QString());
+    if (line.lineNumber)
+        appendQuotedCsvField(row, *line.lineNumber);
+    else
+        appendQuotedCsvField(row, QStringView());
     appendQuotedCsvField(row, line.type);
     appendQuotedCsvField(row, integerText(line.noDiscount));
     appendQuotedCsvField(row, line.discount);
     appendQuotedCsvField(row, line.accountNumber);
-    appendQuotedCsvField(row, QString::number(line.id));
+    appendQuotedCsvField(row, line.id);
     appendQuotedCsvField(row, line.name);
     appendQuotedCsvField(row, line.itemNumber);
     return row;
