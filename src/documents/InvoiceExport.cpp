@@ -63,8 +63,9 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
              .values = {from, to.addDays(1)},
              .orderBy = QStringLiteral("fakdate, ID")});
 
-    QStringList invoiceRows;
-    QStringList lineRows;
+    // Each file's header, then its rows.
+    QStringList invoiceRows{quotedCsvLine(invoiceHeader)};
+    QStringList lineRows{quotedCsvLine(lineHeader)};
     invoiceRows.reserve(documents.size() + 1);
     qsizetype lineTotal = 0;
     for (const SavedOrder& document : documents)
@@ -108,17 +109,17 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
         }));
     }
 
-    // Newest first: each row went in before the one read ahead of it.
-    std::reverse(invoiceRows.begin(), invoiceRows.end());
-    std::reverse(lineRows.begin(), lineRows.end());
     InvoiceExportFiles files;
     if (!unreadable.isEmpty()) {
         // Nothing half: no file holds an invoice without its amount.
         files.unreadable = unreadable;
         return files;
     }
-    files.invoices = QStringList{quotedCsvLine(invoiceHeader)} + invoiceRows;
-    files.lines = QStringList{quotedCsvLine(lineHeader)} + lineRows;
+    // Newest first: each row went in before the one read ahead of it.
+    std::reverse(invoiceRows.begin() + 1, invoiceRows.end());
+    std::reverse(lineRows.begin() + 1, lineRows.end());
+    files.invoices = std::move(invoiceRows);
+    files.lines = std::move(lineRows);
     files.invoiceCount = headNumber;
     files.lineCount = lineNumber;
     return files;
