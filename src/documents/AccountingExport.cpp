@@ -119,20 +119,32 @@ QString vatCodeOf(bool holdsVat)
     return holdsVat ? vatCode : QString();
 }
 
+// Both files' bytes, each with its header, and the count of order lines.
+struct AccountingFiles {
+    QByteArray invoices;
+    QByteArray lines;
+    int lineCount = 0;
+
+    void appendLine(const QString& line)
+    {
+        appendExportLine(lines, line);
+        ++lineCount;
+    }
+};
+
 // The ordre.csv lines of a document: its lines, each with what it counts in
 // the total, and the order discount as a line of its own, so that they sum
 // to the document's amount. A credit note's lines count against it.
-QStringList accountingLines(const Voucher& voucher, const QString& today)
+void appendAccountingLines(const Voucher& voucher, const QString& today, AccountingFiles& files)
 {
     const double sign = voucher.sign();
-    QStringList lines;
     for (const SavedOrderLine& line : voucher.document->lines) {
         const TotalLine total = totalLine(line);
         const std::optional<double> price = parseAmount(line.price);
         const std::optional<double> quantity = parseAmount(line.quantity);
         const double counted = countedLineAmount(total).value_or(0);
         const std::optional<double> rate = parseAmount(line.vatRate);
-        lines.append(plainCsvLine(
+        files.appendLine(plainCsvLine(
             {today, line.customerNumber, line.accountNumber, price ? pointDecimals(*price) : QStringLiteral("0.00"),
              voucher.creditNote() && quantity ? formatQuantity(-*quantity) : line.quantity, line.name,
              line.itemNumber, line.vatRate, pointDecimals(sign * counted), vatCodeOf(rate && *rate > 0),
@@ -140,7 +152,7 @@ QStringList accountingLines(const Voucher& voucher, const QString& today)
     }
     const OrderAmounts& amounts = voucher.amounts;
     if (amounts.discount == 0)
-        return lines;
+        return;
     // The discount in two parts where it takes from lines with VAT and
     // lines without: the part from the lines with VAT under the VAT code,
     // the rest without.
@@ -149,36 +161,32 @@ QStringList accountingLines(const Voucher& voucher, const QString& today)
         : QStringLiteral("Rabat");
     const double withVat = amounts.discountOnVatLines;
     const auto discountLine = [&](double amount, bool holdsVat) {
-        lines.append(plainCsvLine({today, voucher.document->customerNumber, QString(), pointDecimals(amount),
-                                   formatQuantity(sign), name, QString(),
-                                   holdsVat ? QString::number(vatCodeRate) : QStringLiteral("0"),
-                                   pointDecimals(sign * amount), vatCodeOf(holdsVat), voucher.number(),
-                                   voucher.documentType()}));
+        files.appendLine(plainCsvLine({today, voucher.document->customerNumber, QString(), pointDecimals(amount),
+                                       formatQuantity(sign), name, QString(),
+                                       holdsVat ? QString::number(vatCodeRate) : QStringLiteral("0"),
+                                       pointDecimals(sign * amount), vatCodeOf(holdsVat), voucher.number(),
+                                       voucher.documentType()}));
     };
     if (withVat != 0)
         discountLine(withVat, true);
     if (const double withoutVat = roundToOre(amounts.discount - withVat); withoutVat != 0)
         discountLine(withoutVat, false);
-    return lines;
 }
-
-// Both files' lines, each with its header.
-struct AccountingFiles {
-    QStringList invoices{accountingInvoiceHeader()};
-    QStringList lines{accountingLinesHeader()};
-};
 
 AccountingFiles accountingFiles(const QList<Voucher>& vouchers, qint64 firstVoucher, const QString& today)
 {
     AccountingFiles files;
+    // Room for lines of a usual length, so that the files seldom grow.
     qsizetype lines = 1;
     for (const Voucher& voucher : vouchers)
         lines += voucher.document->lines.size() + 2;
-    files.invoices.reserve(vouchers.size() + 1);
-    files.lines.reserve(lines);
+    files.invoices.reserve(256 * (vouchers.size() + 1));
+    files.lines.reserve(128 * lines);
+    appendExportLine(files.invoices, accountingInvoiceHeader());
+    appendExportLine(files.lines, accountingLinesHeader());
     for (qsizetype i = 0; i < vouchers.size(); ++i) {
-        files.invoices.append(voucherLine(vouchers[i], firstVoucher + i, today));
-        files.lines += accountingLines(vouchers[i], today);
+        appendExportLine(files.invoices, voucherLine(vouchers[i], firstVoucher + i, today));
+        appendAccountingLines(vouchers[i], today, files);
     }
     return files;
 }
@@ -239,7 +247,7 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
 
     result.firstVoucher = takeVoucherBlock(db, vouchers.size());
     const AccountingFiles files = accountingFiles(vouchers, result.firstVoucher, today);
-    result.lines = static_cast<int>(files.lines.size() - 1);
+    result.lines = files.lineCount;
 
     // Both files on the disk before anything is marked: a file cut short (a
     // full disk) takes both back, and the transaction gives the numbers back.
@@ -248,7 +256,7 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
     StagedFile linesFile(fileInFolder(request.folder, QString::fromLatin1(accountingLinesFileName)),
                          fileMode(request.overwrite));
     for (StagedFile* file : {&invoiceFile, &linesFile}) {
-        if (!file->write(exportFileBytes(file == &invoiceFile ? files.invoices : files.lines))) {
+        if (!file->write(file == &invoiceFile ? files.invoices : files.lines)) {
             invoiceFile.cancel();
             linesFile.cancel();
             result.errorText = QStringLiteral("Kan ikke skrive %1: %2\nIntet er eksporteret, og ingen faktura er "

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 namespace vardolin {
 
@@ -31,15 +33,39 @@ QString doubledQuotes(QString value)
 
 } // namespace
 
-void appendQuotedCsvField(QString& line, const QString& value)
+void appendQuotedCsvField(QString& line, QStringView value)
 {
+    const char16_t* begin = value.utf16();
+    const char16_t* end = begin + value.size();
+    // Most values hold neither a quote nor a line break: copied as they are,
+    // in one go.
+    if (std::none_of(begin, end, [](char16_t c) { return c == u'"' || c == u'\n' || c == u'\r'; })) {
+        const qsizetype at = line.size();
+        line.resize(at + value.size() + 3);
+        char16_t* out = reinterpret_cast<char16_t*>(line.data()) + at;
+        *out++ = u'"';
+        out = std::copy(begin, end, out);
+        *out++ = u'"';
+        *out = u',';
+        return;
+    }
     line += QLatin1Char('"');
-    // Most values hold neither a quote nor a line break: taken as they are.
-    const bool plain = std::none_of(value.cbegin(), value.cend(), [](QChar c) {
-        return c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
-    });
-    line += plain ? value : withCrLf(doubledQuotes(value));
+    line += withCrLf(doubledQuotes(value.toString()));
     line += QLatin1String("\",");
+}
+
+void appendQuotedCsvField(QString& line, qint64 number)
+{
+    char digits[24];
+    const char* end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    // Digits and a sign: nothing to quote.
+    const qsizetype at = line.size();
+    line.resize(at + (end - digits) + 3);
+    char16_t* out = reinterpret_cast<char16_t*>(line.data()) + at;
+    *out++ = u'"';
+    out = std::copy(static_cast<const char*>(digits), end, out);
+    *out++ = u'"';
+    *out = u',';
 }
 
 QString quotedCsvLine(const QStringList& values)
@@ -54,12 +80,24 @@ QString quotedCsvLine(const QStringList& values)
     return line;
 }
 
+namespace {
+
+// A field of the bookkeeping files that goes in as it is: no separator, no
+// double quote, no line break.
+bool isPlainField(QStringView value, QChar separator)
+{
+    const char16_t mark = separator.unicode();
+    return std::none_of(value.utf16(), value.utf16() + value.size(), [mark](char16_t c) {
+        return c == mark || c == u'"' || c == u'\n' || c == u'\r';
+    });
+}
+
+} // namespace
+
 QString plainCsvField(const QString& value, QChar separator)
 {
     // Most values hold nothing to blank out or quote: taken as they are.
-    if (std::none_of(value.cbegin(), value.cend(), [separator](QChar c) {
-            return c == separator || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
-        }))
+    if (isPlainField(value, separator))
         return value;
     QString field = value;
     field.replace(QLatin1String("\r\n"), QLatin1String(" "));
@@ -72,15 +110,30 @@ QString plainCsvField(const QString& value, QChar separator)
 
 QString plainCsvLine(const QStringList& values, QChar separator)
 {
-    qsizetype size = values.size();
-    for (const QString& value : values)
+    qsizetype size = values.isEmpty() ? 0 : values.size() - 1;
+    bool plain = true;
+    for (const QString& value : values) {
         size += value.size();
-    QString line;
-    line.reserve(size);
+        plain = plain && isPlainField(value, separator);
+    }
+    if (!plain) {
+        QString line;
+        line.reserve(size);
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (i > 0)
+                line += separator;
+            line += plainCsvField(values[i], separator);
+        }
+        return line;
+    }
+    // Most lines hold no field to blank out or quote: made in one go.
+    QString line(size, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(line.data());
     for (qsizetype i = 0; i < values.size(); ++i) {
         if (i > 0)
-            line += separator;
-        line += plainCsvField(values[i], separator);
+            *out++ = separator.unicode();
+        const QStringView value = values[i];
+        out = std::copy(value.utf16(), value.utf16() + value.size(), out);
     }
     return line;
 }

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 
@@ -17,7 +18,9 @@ struct SavedOrder;
 // value kept as CR LF.
 QString quotedCsvLine(const QStringList& values);
 // One value of such a line, put at the end of `line`.
-void appendQuotedCsvField(QString& line, const QString& value);
+void appendQuotedCsvField(QString& line, QStringView value);
+// A whole number as such a value, written as QString::number writes it.
+void appendQuotedCsvField(QString& line, qint64 number);
 
 // A field of the bookkeeping files, whose lines a bookkeeping program reads
 // one line one record: a line break in it (CR LF, CR or LF) becomes a blank;

@@ -34,17 +34,20 @@ QString lineRow(int recordId, const QString& orderNumber, const SavedOrderLine& 
     row.reserve(64 + orderNumber.size() + line.quantity.size() + line.price.size() + line.vatRate.size()
                 + line.type.size() + line.discount.size() + line.accountNumber.size() + line.name.size()
                 + line.itemNumber.size());
-    appendQuotedCsvField(row, QString::number(recordId));
+    appendQuotedCsvField(row, recordId);
     appendQuotedCsvField(row, orderNumber);
     appendQuotedCsvField(row, line.quantity);
     appendQuotedCsvField(row, line.price);
     appendQuotedCsvField(row, line.vatRate);
-    appendQuotedCsvField(row, line.lineNumber ? QString::number(*line.lineNumber) : QString());
+    if (line.lineNumber)
+        appendQuotedCsvField(row, *line.lineNumber);
+    else
+        appendQuotedCsvField(row, QStringView());
     appendQuotedCsvField(row, line.type);
     appendQuotedCsvField(row, integerText(line.noDiscount));
     appendQuotedCsvField(row, line.discount);
     appendQuotedCsvField(row, line.accountNumber);
-    appendQuotedCsvField(row, QString::number(line.id));
+    appendQuotedCsvField(row, line.id);
     appendQuotedCsvField(row, line.name);
     appendQuotedCsvField(row, line.itemNumber);
     return row;
@@ -60,8 +63,9 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
              .values = {from, to.addDays(1)},
              .orderBy = QStringLiteral("fakdate, ID")});
 
-    QStringList invoiceRows;
-    QStringList lineRows;
+    // Each file's header, then its rows.
+    QStringList invoiceRows{quotedCsvLine(invoiceHeader)};
+    QStringList lineRows{quotedCsvLine(lineHeader)};
     invoiceRows.reserve(documents.size() + 1);
     qsizetype lineTotal = 0;
     for (const SavedOrder& document : documents)
@@ -105,17 +109,17 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
         }));
     }
 
-    // Newest first: each row went in before the one read ahead of it.
-    std::reverse(invoiceRows.begin(), invoiceRows.end());
-    std::reverse(lineRows.begin(), lineRows.end());
     InvoiceExportFiles files;
     if (!unreadable.isEmpty()) {
         // Nothing half: no file holds an invoice without its amount.
         files.unreadable = unreadable;
         return files;
     }
-    files.invoices = QStringList{quotedCsvLine(invoiceHeader)} + invoiceRows;
-    files.lines = QStringList{quotedCsvLine(lineHeader)} + lineRows;
+    // Newest first: each row went in before the one read ahead of it.
+    std::reverse(invoiceRows.begin() + 1, invoiceRows.end());
+    std::reverse(lineRows.begin() + 1, lineRows.end());
+    files.invoices = std::move(invoiceRows);
+    files.lines = std::move(lineRows);
     files.invoiceCount = headNumber;
     files.lineCount = lineNumber;
     return files;

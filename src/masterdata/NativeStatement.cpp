@@ -1,6 +1,6 @@
 #include "masterdata/NativeStatement.h"
 
-#include "platform/SharedLibrary.h"
+#include "shell/ClientLibrary.h"
 #include "shell/Database.h"
 
 #include <QByteArray>
@@ -18,62 +18,6 @@
 namespace vardolin::forecastdetail {
 
 namespace {
-
-// The client library's functions, taken from the copy that Qt's MySQL driver
-// loaded for its connection (or loaded here when first needed). The program
-// does not link the library itself, so that a start need not load it, and
-// the TLS libraries it brings, before the first window shows.
-struct ClientLibrary {
-    SharedLibrary library{"libmariadb.so.3"};
-    VARDOLIN_LIBRARY_FUNCTION(, mariadb_get_infov);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_affected_rows);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_errno);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_error);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_fetch_field_direct);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_fetch_row);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_free_result);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_num_fields);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_query);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_real_query);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_set_local_infile_default);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_set_local_infile_handler);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_attr_set);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_bind_param);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_bind_result);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_close);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_errno);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_error);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_execute);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_fetch);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_fetch_column);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_field_count);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_free_result);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_init);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_prepare);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_result_metadata);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_store_result);
-    VARDOLIN_LIBRARY_FUNCTION(, mysql_warning_count);
-};
-
-// The functions, resolved once; only for statements already begun through
-// checkedClientLibrary.
-const ClientLibrary& clientLibrary()
-{
-    static const ClientLibrary functions;
-    return functions;
-}
-
-// The functions, or a DbError naming the library when it or one of its
-// functions is missing.
-const ClientLibrary& checkedClientLibrary(const QString& sql)
-{
-    const ClientLibrary& functions = clientLibrary();
-    if (!functions.library.isComplete()) {
-        const QString text = functions.library.errorText();
-        throw DbError(DbError::Kind::Statement, QStringLiteral("Databasefejl: %1").arg(text), text, 0, sql);
-    }
-    return functions;
-}
 
 // A MariaDB server runs one prepared statement for many rows of values
 // (bulk execution); MySQL servers do not.

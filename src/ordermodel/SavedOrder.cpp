@@ -3,6 +3,7 @@
 #include "ordermodel/LineType.h"
 #include "ordermodel/OrderColumns.h"
 #include "shell/Database.h"
+#include "shell/ResultRows.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -18,7 +19,7 @@ namespace {
 template <typename Row>
 struct ColumnReader {
     QString Row::*text = nullptr;
-    void (*read)(Row&, const QVariant&) = nullptr;
+    void (*read)(Row&, const ResultRows&, int column) = nullptr;
 };
 
 template <typename Row>
@@ -37,50 +38,36 @@ public:
             if (reader != readers.constEnd())
                 steps.append({offset + int(i), *reader});
         }
-        previousTexts.resize(steps.size());
     }
 
-    void read(const QSqlQuery& query, Row& row) const
+    void read(const ResultRows& rows, Row& row) const
     {
-        for (qsizetype i = 0; i < steps.size(); ++i) {
-            const auto& [index, reader] = steps[i];
-            if (!reader.text) {
-                reader.read(row, query.value(index));
-                continue;
-            }
-            // Rows read one after the other mostly repeat a column's text
-            // (a customer number, an account, a VAT rate): the row shares
-            // the text read before rather than keeping a copy of its own.
-            QString value = query.value(index).toString();
-            QString& previous = previousTexts[i];
-            if (value.isNull() == previous.isNull() && value == previous) {
-                row.*reader.text = previous;
-            } else {
-                previous = value;
-                row.*reader.text = std::move(value);
-            }
+        for (const auto& [index, reader] : steps) {
+            if (reader.text)
+                row.*reader.text = rows.text(index);
+            else
+                reader.read(row, rows, index);
         }
     }
 
 private:
     QList<std::pair<int, ColumnReader<Row>>> steps;
-    mutable QList<QString> previousTexts;
 };
 
 const ColumnReaders<SavedOrder>& headReaders()
 {
     using O = SavedOrder;
-    using V = QVariant;
+    using R = ResultRows;
     static const ColumnReaders<SavedOrder> readers{
-        {QStringLiteral("ID"), {.read = [](O& o, const V& v) { o.id = v.toLongLong(); }}},
+        {QStringLiteral("ID"), {.read = [](O& o, const R& r, int c) { o.id = r.integer(c); }}},
         {QStringLiteral("ordrenr"), {&O::orderNumber}},
-        {QStringLiteral("status"), {.read = [](O& o, const V& v) { o.status = orderStatusOf(v.toString()); }}},
+        {QStringLiteral("status"), {.read = [](O& o, const R& r, int c) { o.status = orderStatusOf(r.text(c)); }}},
         {QStringLiteral("custnr"), {&O::customerNumber}},
         {QStringLiteral("unr"),
          {.read =
-              [](O& o, const V& v) {
-                  if (!v.isNull())
-                      o.customerSeriesNumber = v.toLongLong();
+              [](O& o, const R& r, int c) {
+                  if (!r.isNull(c))
+                      o.customerSeriesNumber = r.integer(c);
               }}},
         {QStringLiteral("navn"), {&O::name}},
         {QStringLiteral("Oadresse"), {&O::address}},
@@ -92,7 +79,7 @@ const ColumnReaders<SavedOrder>& headReaders()
         {QStringLiteral("Orek"), {&O::reference}},
         {QStringLiteral("Oean"), {&O::ean}},
         {QStringLiteral("levering"),
-         {.read = [](O& o, const V& v) { o.delivers = v.toString() != QLatin1String("0"); }}},
+         {.read = [](O& o, const R& r, int c) { o.delivers = r.text(c) != QLatin1String("0"); }}},
         {QStringLiteral("navn2"), {&O::deliveryName}},
         {QStringLiteral("adresse"), {&O::deliveryAddress}},
         {QStringLiteral("postnr"), {&O::deliveryPostCode}},
@@ -110,14 +97,14 @@ const ColumnReaders<SavedOrder>& headReaders()
         {QStringLiteral("handel"), {&O::lastEditedBy}},
         {QStringLiteral("rt"), {&O::orderDiscount}},
         {QStringLiteral("betaling"), {&O::paymentTerm}},
-        {QStringLiteral("UsefromDate"), {.read = [](O& o, const V& v) { o.useFrom = v.toDateTime(); }}},
-        {QStringLiteral("DeliveryDate"), {.read = [](O& o, const V& v) { o.delivery = v.toDateTime(); }}},
-        {QStringLiteral("ReturnDate"), {.read = [](O& o, const V& v) { o.returned = v.toDateTime(); }}},
+        {QStringLiteral("UsefromDate"), {.read = [](O& o, const R& r, int c) { o.useFrom = r.dateTime(c); }}},
+        {QStringLiteral("DeliveryDate"), {.read = [](O& o, const R& r, int c) { o.delivery = r.dateTime(c); }}},
+        {QStringLiteral("ReturnDate"), {.read = [](O& o, const R& r, int c) { o.returned = r.dateTime(c); }}},
         {QStringLiteral("folge"), {&O::packingSlipNote}},
         {QStringLiteral("webordertekst"), {&O::webOrderText}},
         {QStringLiteral("printsti"), {&O::templatePath}},
         {QStringLiteral("faknr"), {&O::invoiceNumber}},
-        {QStringLiteral("fakdate"), {.read = [](O& o, const V& v) { o.invoiceDate = v.toDate(); }}},
+        {QStringLiteral("fakdate"), {.read = [](O& o, const R& r, int c) { o.invoiceDate = r.date(c); }}},
         {QStringLiteral("kreditnr"), {&O::creditNoteNumber}},
     };
     return readers;
@@ -140,14 +127,14 @@ const ColumnReaders<SavedOrderCustomer>& customerReaders()
 const ColumnReaders<SavedOrderLine>& lineReaders()
 {
     using L = SavedOrderLine;
-    using V = QVariant;
+    using R = ResultRows;
     static const ColumnReaders<SavedOrderLine> readers{
-        {QStringLiteral("ID"), {.read = [](L& l, const V& v) { l.id = v.toLongLong(); }}},
+        {QStringLiteral("ID"), {.read = [](L& l, const R& r, int c) { l.id = r.integer(c); }}},
         {QStringLiteral("linienr"),
          {.read =
-              [](L& l, const V& v) {
-                  if (!v.isNull())
-                      l.lineNumber = v.toInt();
+              [](L& l, const R& r, int c) {
+                  if (!r.isNull(c))
+                      l.lineNumber = int(r.integer(c));
               }}},
         {QStringLiteral("varetype"), {&L::type}},
         {QStringLiteral("vnr"), {&L::itemNumber}},
@@ -202,10 +189,11 @@ QList<SavedOrderLine> readLines(Database& db, const QString& orderNumber, LineSe
                     + lineFilter(selection) + QStringLiteral(" ORDER BY linienr, ID"),
                 {orderNumber});
     const RowReader<SavedOrderLine> reader(documentLineColumns, lineReaders());
+    ResultRows rows(query);
     QList<SavedOrderLine> lines;
-    while (query.next()) {
+    while (rows.next()) {
         SavedOrderLine line;
-        reader.read(query, line);
+        reader.read(rows, line);
         lines.append(std::move(line));
     }
     return lines;
@@ -216,12 +204,13 @@ std::optional<SavedOrder> readOrder(Database& db, const QString& where, const QV
     std::optional<SavedOrder> order;
     {
         QSqlQuery query = db.exec(headSelect() + where, {key});
-        if (!query.next())
+        ResultRows rows(query);
+        if (!rows.next())
             return std::nullopt;
         order.emplace();
-        RowReader<SavedOrder>(documentHeadColumns, headReaders()).read(query, *order);
+        RowReader<SavedOrder>(documentHeadColumns, headReaders()).read(rows, *order);
         RowReader<SavedOrderCustomer>(customerColumns, customerReaders(), int(documentHeadColumns.size()))
-            .read(query, order->customer);
+            .read(rows, order->customer);
     }
     if (lines != LineSelection::None)
         order->lines = readLines(db, order->orderNumber, lines);
@@ -269,9 +258,10 @@ QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelectio
                                            selection.lock ? QStringLiteral(" FOR UPDATE") : QString()),
                                   selection.values);
         const RowReader<SavedOrder> reader(issuedHeadColumns, headReaders());
-        while (query.next()) {
+        ResultRows rows(query);
+        while (rows.next()) {
             SavedOrder document;
-            reader.read(query, document);
+            reader.read(rows, document);
             documentsOfOrder[document.orderNumber].append(documents.size());
             documents.append(std::move(document));
         }
@@ -286,13 +276,32 @@ QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelectio
                               selection.values);
     const RowReader<SavedOrderLine> reader(issuedLineColumns, lineReaders());
     const int orderNumber = columnIndex(issuedLineColumns, "ordrenr");
-    // The lines come by order number: the owners are looked up once per order.
+    // The lines come by order number: the owners are looked up once per
+    // order, and each order's lines handed to them together, in a list of
+    // about the size the order before needed.
     QString lastOrder;
     auto owners = documentsOfOrder.constEnd();
+    QList<SavedOrderLine> lines;
+    const auto handOver = [&] {
+        if (lines.isEmpty())
+            return;
+        for (const qsizetype owner : *owners) {
+            QList<SavedOrderLine>& own = documents[owner].lines;
+            if (own.isEmpty())
+                own = lines; // shared by the owners until one of them changes it
+            else
+                own += lines;
+        }
+        const qsizetype count = lines.size();
+        lines = QList<SavedOrderLine>();
+        lines.reserve(count);
+    };
     bool first = true;
-    while (query.next()) {
-        const QString order = query.value(orderNumber).toString();
+    ResultRows rows(query);
+    while (rows.next()) {
+        const QString order = rows.text(orderNumber);
         if (first || order != lastOrder) {
+            handOver();
             owners = documentsOfOrder.constFind(order);
             lastOrder = order;
             first = false;
@@ -300,12 +309,10 @@ QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelectio
         if (owners == documentsOfOrder.constEnd())
             continue;
         SavedOrderLine line;
-        reader.read(query, line);
-        // Mostly one owner: the last one takes the line itself.
-        for (qsizetype i = 0; i + 1 < owners->size(); ++i)
-            documents[owners->at(i)].lines.append(line);
-        documents[owners->last()].lines.append(std::move(line));
+        reader.read(rows, line);
+        lines.append(std::move(line));
     }
+    handOver();
     return documents;
 }
 

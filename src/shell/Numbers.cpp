@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -309,7 +310,19 @@ QString formatDate(const QDate& date)
 {
     if (!date.isValid())
         return {};
-    return date.toString(QStringLiteral("dd-MM-yyyy"));
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return date.toString(QStringLiteral("dd-MM-yyyy"));
+    // The exports write a date on every line: the digits are put in place
+    // rather than through the calendar's formatting.
+    const char16_t text[] = {char16_t(u'0' + day / 10),    char16_t(u'0' + day % 10),          u'-',
+                             char16_t(u'0' + month / 10),  char16_t(u'0' + month % 10),        u'-',
+                             char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
+                             char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), std::size(text));
 }
 
 std::optional<QDate> parseDate(const QString& text)

@@ -305,11 +305,15 @@ QByteArray exportFileBytes(const QStringList& lines)
         size += line.size() + 2;
     QByteArray bytes;
     bytes.reserve(size);
-    for (const QString& line : lines) {
-        appendWindows1252(bytes, line);
-        bytes += "\r\n";
-    }
+    for (const QString& line : lines)
+        appendExportLine(bytes, line);
     return bytes;
+}
+
+void appendExportLine(QByteArray& bytes, QStringView line)
+{
+    appendWindows1252(bytes, line);
+    bytes += "\r\n";
 }
 
 QString diskFullText()

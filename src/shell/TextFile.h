@@ -47,6 +47,8 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
 // Files other programs read (the CSV exports) are Windows-1252 with CR LF
 // whatever they hold: encodeWindows1252's nearest letters, never UTF-8.
 QByteArray exportFileBytes(const QStringList& lines);
+// One line of such a file, its CR LF after it, put at the end of `bytes`.
+void appendExportLine(QByteArray& bytes, QStringView line);
 
 // The Danish text of a write that the disk had no room for.
 QString diskFullText();

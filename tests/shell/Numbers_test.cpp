@@ -184,6 +184,10 @@ TEST(Numbers, Dates)
 {
     EXPECT_EQ(formatDate(QDate(2024, 3, 5)), QStringLiteral("05-03-2024"));
     EXPECT_EQ(formatDate(QDate()), QString());
+    // Written as the calendar writes "dd-MM-yyyy", at the ends of its years too.
+    for (const QDate& date : {QDate(1, 1, 1), QDate(999, 12, 31), QDate(1999, 10, 9), QDate(9999, 12, 31),
+                              QDate(10000, 1, 2), QDate(-44, 3, 15)})
+        EXPECT_EQ(formatDate(date), date.toString(QStringLiteral("dd-MM-yyyy"))) << date.year();
 
     struct Case {
         const char* text;

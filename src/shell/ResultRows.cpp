@@ -1,0 +1,173 @@
+#include "shell/ResultRows.h"
+
+#include "shell/ClientLibrary.h"
+
+#include <QByteArrayView>
+#include <QSqlQuery>
+#include <QSqlResult>
+#include <QVariant>
+
+#include <algorithm>
+#include <charconv>
+
+namespace vardolin {
+
+namespace {
+
+// The client library's result a query holds: the result of a statement sent
+// as text, which Qt's MySQL driver keeps whole (mysql_store_result) and
+// hands out as its handle. Null for anything else, among it a statement the
+// server prepared, whose handle is its result's description without rows
+// (and a result without rows, whose rows the query reads as well).
+MYSQL_RES* heldResult(const QSqlQuery& query)
+{
+    const QSqlResult* result = query.result();
+    if (!result || !query.isActive() || !query.isSelect() || query.at() != QSql::BeforeFirstRow)
+        return nullptr;
+    const QVariant handle = result->handle();
+    const char* type = handle.typeName();
+    if (!handle.isValid() || !type || (qstrcmp(type, "MYSQL_RES*") != 0 && qstrcmp(type, "st_mysql_res*") != 0))
+        return nullptr;
+    if (!clientLibrary().library.isComplete())
+        return nullptr;
+    MYSQL_RES* held = *static_cast<MYSQL_RES* const*>(handle.constData());
+    if (!held || clientLibrary().mysql_num_rows(held) == 0)
+        return nullptr;
+    return held;
+}
+
+} // namespace
+
+ResultRows::ResultRows(QSqlQuery& query)
+    : query_(query)
+{
+    MYSQL_RES* result = heldResult(query);
+    result_ = result;
+    if (result)
+        columns_ = clientLibrary().mysql_num_fields(result);
+}
+
+bool ResultRows::next()
+{
+    if (!result_)
+        return query_.next();
+    const ClientLibrary& mariadb = clientLibrary();
+    auto* result = static_cast<MYSQL_RES*>(result_);
+    row_ = mariadb.mysql_fetch_row(result);
+    if (!row_) {
+        lengths_ = nullptr;
+        return false;
+    }
+    lengths_ = mariadb.mysql_fetch_lengths(result);
+    return true;
+}
+
+std::string_view ResultRows::bytes(int column) const
+{
+    Q_ASSERT(row_ && column >= 0 && unsigned(column) < columns_);
+    const char* value = row_[column];
+    return value ? std::string_view(value, lengths_[column]) : std::string_view();
+}
+
+bool ResultRows::isNull(int column) const
+{
+    if (!result_)
+        return query_.isNull(column);
+    return row_[column] == nullptr;
+}
+
+QString ResultRows::text(int column) const
+{
+    if (last_.size() <= size_t(column))
+        last_.resize(size_t(column) + 1);
+    LastText& last = last_[size_t(column)];
+    if (!result_) {
+        QString value = query_.value(column).toString();
+        if (!last.read || value.isNull() != last.text.isNull() || value != last.text) {
+            last.read = true;
+            last.text = std::move(value);
+        }
+        return last.text;
+    }
+    const char* value = row_[column];
+    if (!value) {
+        // NULL: the null text, as the query's value gives it.
+        return QString();
+    }
+    const std::string_view utf8(value, lengths_[column]);
+    if (!last.read || last.bytes != utf8) {
+        last.read = true;
+        last.bytes.assign(utf8);
+        // As Qt's driver reads a text (and a byte column's value as text).
+        last.text = QString::fromUtf8(value, qsizetype(utf8.size()));
+    }
+    return last.text;
+}
+
+qint64 ResultRows::integer(int column) const
+{
+    if (!result_)
+        return query_.value(column).toLongLong();
+    const std::string_view value = bytes(column);
+    // A whole number column's text: digits, a minus before a negative one.
+    const bool plain = !value.empty() && value.size() <= 19 && value.front() != '+'
+        && std::all_of(value.begin() + (value.front() == '-' ? 1 : 0), value.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+    qint64 number = 0;
+    if (plain && std::from_chars(value.data(), value.data() + value.size(), number).ec == std::errc())
+        return number;
+    return QByteArrayView(value.data(), qsizetype(value.size())).toLongLong();
+}
+
+QDate ResultRows::date(int column) const
+{
+    if (!result_)
+        return query_.value(column).toDate();
+    const std::string_view value = bytes(column);
+    if (value.empty())
+        return QDate();
+    // The day of a date-time's text as of a date's: the driver's reading
+    // (ISO 8601) stops at the day.
+    return QDate::fromString(QString::fromLatin1(value.data(), qsizetype(value.size())), Qt::ISODate);
+}
+
+QDateTime ResultRows::dateTime(int column) const
+{
+    if (!result_)
+        return query_.value(column).toDateTime();
+    const std::string_view value = bytes(column);
+    if (value.empty())
+        return QDateTime();
+    // A date column's value as a date-time: the start of its day.
+    if (value.size() == 10)
+        return date(column).startOfDay();
+    // The server's usual text, "yyyy-MM-dd hh:mm:ss", read by hand as the
+    // driver's reading (ISO 8601, wall-clock time) reads it.
+    if (value.size() == 19 && value[4] == '-' && value[7] == '-' && value[10] == ' ' && value[13] == ':'
+        && value[16] == ':') {
+        const auto number = [&](size_t from, size_t length) {
+            int n = 0;
+            for (size_t i = from; i < from + length; ++i) {
+                if (value[i] < '0' || value[i] > '9')
+                    return -1;
+                n = n * 10 + (value[i] - '0');
+            }
+            return n;
+        };
+        const int year = number(0, 4);
+        const int month = number(5, 2);
+        const int day = number(8, 2);
+        const int hour = number(11, 2);
+        const int minute = number(14, 2);
+        const int second = number(17, 2);
+        if (year > 0 && QDate::isValid(year, month, day) && QTime::isValid(hour, minute, second))
+            return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+    }
+    QString text = QString::fromLatin1(value.data(), qsizetype(value.size()));
+    // A TIMESTAMP in its short form, yyyyMMddhhmmss, as the driver reads it.
+    if (text.size() == 14)
+        text.insert(4, u'-').insert(7, u'-').insert(10, u'T').insert(13, u':').insert(16, u':');
+    return QDateTime::fromString(text, Qt::ISODate);
+}
+
+} // namespace vardolin

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QSqlQuery;
+
+namespace vardolin {
+
+// The rows of a SELECT that Database::exec ran, read as the server sent
+// them: from the result the MariaDB client library holds, each value taken
+// straight from its text. Qt's driver makes a QVariant of every value on its
+// way to the caller, which a long read (an export's hundreds of thousands of
+// lines) pays for value by value. Where the query holds no such result (a
+// statement the server prepared, another driver), the rows are read through
+// the query, value by value, with the same results.
+//
+// Every reading gives what the query's value would: a text column's text
+// (the null text for NULL), a whole number, a date or a date-time. Rows
+// read one after the other mostly repeat a column's text (a customer
+// number, an account, a VAT rate): a text equal to the one the column read
+// before shares it rather than being made anew.
+class ResultRows {
+public:
+    // Reads the rows of `query`, which stands before its first row and is
+    // not moved by anyone else while this lives.
+    explicit ResultRows(QSqlQuery& query);
+    ResultRows(const ResultRows&) = delete;
+    ResultRows& operator=(const ResultRows&) = delete;
+
+    // The next row; false when there is none.
+    bool next();
+
+    bool isNull(int column) const;
+    // The value's text: the null text for NULL.
+    QString text(int column) const;
+    // A whole number column's value; 0 for NULL or what is no whole number.
+    qint64 integer(int column) const;
+    // A date column's value (of a date-time column, its day); the invalid
+    // date for NULL and the zero date.
+    QDate date(int column) const;
+    // A date-time column's value; the invalid date-time for NULL and the
+    // zero date.
+    QDateTime dateTime(int column) const;
+
+private:
+    // The value's bytes in the held result (UTF-8); only when it is held.
+    std::string_view bytes(int column) const;
+
+    QSqlQuery& query_;
+    // The client library's result (MYSQL_RES), its current row and the
+    // lengths of its values; null when the rows go through the query.
+    void* result_ = nullptr;
+    char** row_ = nullptr;
+    unsigned long* lengths_ = nullptr;
+    unsigned int columns_ = 0;
+    // Each column's text read last, and its bytes.
+    struct LastText {
+        bool read = false;
+        std::string bytes;
+        QString text;
+    };
+    mutable std::vector<LastText> last_;
+};
+
+} // namespace vardolin

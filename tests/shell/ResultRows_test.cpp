@@ -1,0 +1,84 @@
+#include "shell/ResultRows.h"
+
+#include "support/TestDatabase.h"
+
+#include <QSqlQuery>
+
+using namespace vardolin;
+using namespace vardolin::test;
+
+namespace {
+
+class ResultRowsTest : public DatabaseTest {
+protected:
+    ResultRowsTest()
+        : DatabaseTest(TestDatabase::Schema::Empty)
+    {
+    }
+};
+
+// Every reading gives what the query's own value gives, over the kinds of
+// columns and values the program's tables hold: texts with Danish letters
+// and characters Windows-1252 has none for, empty and NULL texts, a text
+// repeated from the row before and after a NULL, whole numbers, dates and
+// date-times (the zero date an older server let through too). Read from the
+// result the client library holds (a statement sent as text, as every read
+// goes) and through the query (a statement prepared on the server).
+TEST_F(ResultRowsTest, ReadsWhatTheQuerysValuesRead)
+{
+    Database& d = db();
+    d.exec(QStringLiteral("CREATE TABLE t (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, txt VARCHAR(40), body TEXT, "
+                          "n INT, d DATE, dt DATETIME) ENGINE=InnoDB"));
+    const QString insert = QStringLiteral("INSERT INTO t (txt, body, n, d, dt) VALUES (?, ?, ?, ?, ?)");
+    d.exec(insert, {QStringLiteral("Ærø"), QStringLiteral("Linje 1\r\nLinje 2"), 42, QDate(2024, 3, 5),
+                    QDateTime(QDate(2024, 3, 5), QTime(8, 30, 15))});
+    d.exec(insert, {QStringLiteral("Ærø"), QStringLiteral("€ Ő 😀"), -7, QDate(1999, 12, 31),
+                    QDateTime(QDate(2000, 1, 1), QTime(0, 0))});
+    d.exec(insert, {QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+    d.exec(insert, {QStringLiteral("Ærø"), QString(""), 0, QDate(2024, 2, 29),
+                    QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59))});
+    d.exec(insert, {QString(""), QString(""), 2147483647, QDate(2024, 2, 29), QVariant()});
+    const QString mode = d.scalar(QStringLiteral("SELECT @@SESSION.sql_mode")).toString();
+    d.exec(QStringLiteral("SET SESSION sql_mode = ''"));
+    d.exec(QStringLiteral(
+        "INSERT INTO t (txt, n, d, dt) VALUES ('x', -2147483648, '0000-00-00', '0000-00-00 00:00:00')"));
+    d.exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(mode));
+
+    const QString select = QStringLiteral("SELECT txt, body, n, d, dt FROM t ORDER BY id");
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "prepared" : "sent as text");
+        const auto run = [&] {
+            if (!prepared)
+                return d.exec(select);
+            QSqlQuery query(d.handle());
+            query.setForwardOnly(true);
+            EXPECT_TRUE(query.prepare(select) && query.exec());
+            return query;
+        };
+        QSqlQuery expected = run();
+        QSqlQuery query = run();
+        ResultRows rows(query);
+        int count = 0;
+        while (rows.next()) {
+            ASSERT_TRUE(expected.next());
+            SCOPED_TRACE(count);
+            for (int column = 0; column < 5; ++column)
+                EXPECT_EQ(rows.isNull(column), expected.isNull(column)) << column;
+            for (int column : {0, 1}) {
+                const QString text = expected.value(column).toString();
+                EXPECT_EQ(rows.text(column), text) << column;
+                EXPECT_EQ(rows.text(column).isNull(), text.isNull()) << column;
+            }
+            EXPECT_EQ(rows.integer(2), expected.value(2).toLongLong());
+            EXPECT_EQ(rows.date(3), expected.value(3).toDate());
+            EXPECT_EQ(rows.dateTime(3), expected.value(3).toDateTime());
+            EXPECT_EQ(rows.date(4), expected.value(4).toDate());
+            EXPECT_EQ(rows.dateTime(4), expected.value(4).toDateTime());
+            ++count;
+        }
+        EXPECT_FALSE(expected.next());
+        EXPECT_EQ(count, 6);
+    }
+}
+
+} // namespace
