@@ -473,29 +473,50 @@ bool forecastTableEmpty(Database& db)
 }
 
 FirstForecastBuild firstForecastBuild(Database& db, Prompter& prompter,
-                                      const ForecastProgress& progress, const QDate& today)
+                                      const ForecastProgress& progress, const QDate& today,
+                                      std::chrono::milliseconds askAfter)
 {
+    // Other workstations' saves on the cluster's other nodes hold the build
+    // up: after a while the user is told why and chooses to wait on or not.
+    QElapsedTimer waited;
+    const ForecastWaiting waiting = [&](int) {
+        if (!waited.isValid())
+            waited.start();
+        if (waited.elapsed() < askAfter.count())
+            return;
+        if (!prompter.askYesNo(forecastQuestionCaption(),
+                               QStringLiteral("Forcast kan ikke oprettes endnu: andre arbejdspladser gemmer "
+                                              "samtidig på klyngens andre servere.\nVil du blive ved med at "
+                                              "vente? Svarer du Nej, spørges der igen ved næste start.")))
+            throw ForecastBuildCancelled();
+        waited.restart();
+    };
     FirstForecastBuild result = FirstForecastBuild::Failed;
-    const bool ok = runAction(prompter, [&] {
-        if (!forecastTableEmpty(db)) {
-            result = FirstForecastBuild::NotNeeded;
-            return;
-        }
-        if (!prompter.askYesNo(forecastQuestionCaption(), forecastQuestionText())) {
-            result = FirstForecastBuild::Declined;
-            return;
-        }
-        // Waiting for another workstation's build takes longer than an
-        // interactive statement may.
-        Database::LongJob longJob(db);
-        FirstBuildLock lock(db);
-        if (!forecastTableEmpty(db)) {
-            result = FirstForecastBuild::BuiltElsewhere;
-            return;
-        }
-        rebuildForecastTable(db, forecastBaseBefore(today, 10), progress);
-        result = FirstForecastBuild::Built;
-    });
+    bool ok = false;
+    try {
+        ok = runAction(prompter, [&] {
+            if (!forecastTableEmpty(db)) {
+                result = FirstForecastBuild::NotNeeded;
+                return;
+            }
+            if (!prompter.askYesNo(forecastQuestionCaption(), forecastQuestionText())) {
+                result = FirstForecastBuild::Declined;
+                return;
+            }
+            // Waiting for another workstation's build takes longer than an
+            // interactive statement may.
+            Database::LongJob longJob(db);
+            FirstBuildLock lock(db);
+            if (!forecastTableEmpty(db)) {
+                result = FirstForecastBuild::BuiltElsewhere;
+                return;
+            }
+            rebuildForecastTable(db, forecastBaseBefore(today, 10), progress, waiting);
+            result = FirstForecastBuild::Built;
+        });
+    } catch (const ForecastBuildCancelled&) {
+        return FirstForecastBuild::Declined;
+    }
     return ok ? result : FirstForecastBuild::Failed;
 }
 

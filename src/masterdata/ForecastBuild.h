@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 
@@ -86,8 +87,13 @@ enum class FirstForecastBuild {
 // 10 days before `today`, at 00:00. A lease (see Lease) keeps two workstations that
 // start on an empty table at once from building it twice; under it the table
 // is checked again and left alone when another workstation has filled it.
+// On a busy cluster the build waits for other workstations' saves (see
+// ForecastWaiting) and, after `askAfter` of that and again each time as
+// long, asks whether to go on waiting, saying why; No ends it with nothing
+// changed, as a No to the first question does (asked again next start).
 FirstForecastBuild firstForecastBuild(Database& db, Prompter& prompter,
                                       const ForecastProgress& progress = {},
-                                      const QDate& today = QDate::currentDate());
+                                      const QDate& today = QDate::currentDate(),
+                                      std::chrono::milliseconds askAfter = std::chrono::minutes(1));
 
 } // namespace vardolin

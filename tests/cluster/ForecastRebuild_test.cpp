@@ -3,7 +3,8 @@
 // until it is made; and one while workstations on the other nodes save
 // orders all the time, which finishes and counts every save once; and one
 // that other nodes' saves keep meeting, which waits saying why, for as long as
-// it takes, and can be cancelled.
+// it takes, and can be cancelled; and the start-up's first build, which asks
+// whether to wait on.
 
 #include "ClusterWorkstation.h"
 #include "TestCluster.h"
@@ -12,14 +13,18 @@
 #include "masterdata/ForecastBuild.h"
 #include "support/ScriptedPrompter.h"
 #include "shell/Database.h"
+#include "shell/Prompter.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <mutex>
 #include <thread>
@@ -163,6 +168,36 @@ TEST(ClusterForecastRebuild, FinishesWhileAnotherNodeSavesOrdersAndCountsEverySa
                                        << differences.mid(0, 5).join(QLatin1Char('\n')).toStdString();
 }
 
+// Workstations on nodes 2 and 3 take order numbers from the settings row one
+// after the other, as a busy day's saves do, until `busy` is cleared or this
+// ends.
+struct BusyNodes {
+    explicit BusyNodes(const TestCluster& cluster)
+    {
+        const auto takeNumbers = [this, &cluster](int node) {
+            auto db = cluster.connect(node);
+            while (busy) {
+                try {
+                    db->exec(QStringLiteral("UPDATE setup SET ordrenr = ordrenr + 1"));
+                } catch (const DbError&) {
+                    // Met the build's locks: the next number is taken anew.
+                }
+            }
+        };
+        for (int i = 0; i < 12; ++i)
+            workstations.emplace_back(takeNumbers, 2 + i % 2);
+    }
+    ~BusyNodes()
+    {
+        busy = false;
+        for (auto& thread : workstations)
+            thread.join();
+    }
+
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> workstations;
+};
+
 TEST(ClusterForecastRebuild, WaitsThroughOtherNodesSavesSayingWhyAndCanBeCancelled)
 {
     TestCluster cluster;
@@ -172,32 +207,8 @@ TEST(ClusterForecastRebuild, WaitsThroughOtherNodesSavesSayingWhyAndCanBeCancell
     rebuildForecastTable(*node1, QDateTime(QDate(2026, 1, 5), QTime(0, 0)), {});
     const QStringList before = forecastRowTexts(*node1);
 
-    // Workstations on nodes 2 and 3 take order numbers from the settings row
-    // one after the other, as a busy day's saves do.
-    std::atomic<bool> busy{true};
-    const auto takeNumbers = [&](int node) {
-        auto db = cluster.connect(node);
-        while (busy) {
-            try {
-                db->exec(QStringLiteral("UPDATE setup SET ordrenr = ordrenr + 1"));
-            } catch (const DbError&) {
-                // Met the build's locks: the next number is taken anew.
-            }
-        }
-    };
-    std::vector<std::thread> workstations;
-    for (int i = 0; i < 12; ++i)
-        workstations.emplace_back(takeNumbers, 2 + i % 2);
-    struct Stop {
-        std::atomic<bool>& busy;
-        std::vector<std::thread>& threads;
-        ~Stop()
-        {
-            busy = false;
-            for (auto& thread : threads)
-                thread.join();
-        }
-    } stop{busy, workstations};
+    BusyNodes saves(cluster);
+    std::atomic<bool>& busy = saves.busy;
 
     // The user cancels once the window says the build waits: nothing has
     // changed and nothing is shown. (A build that met no save is made.)
@@ -239,6 +250,80 @@ TEST(ClusterForecastRebuild, WaitsThroughOtherNodesSavesSayingWhyAndCanBeCancell
     EXPECT_GT(told, 0);
     EXPECT_EQ(loadForecastBase(*node1), forecastBaseBefore(today, 14));
     EXPECT_EQ(forecastRowTexts(*node1), before);
+}
+
+// Says Yes to the first build's question and answers the question whether
+// to wait on as `waitOn` says, counting it and keeping its text.
+struct StartUpPrompter final : Prompter {
+    bool askYesNo(const QString&, const QString& text) override
+    {
+        if (text == forecastQuestionText())
+            return true;
+        ++waitQuestions;
+        waitText = text;
+        return waitOn();
+    }
+    void information(const QString&, const QString& text) override { shown << text; }
+    void warning(const QString&, const QString& text) override { shown << text; }
+    void error(const QString&, const QString& text) override { shown << text; }
+    bool confirm(const QString&, const QString&, const QString&, bool) override { return false; }
+
+    std::function<bool()> waitOn = [] { return false; };
+    int waitQuestions = 0;
+    QString waitText;
+    QStringList shown;
+};
+
+// The start-up's first build meets the same saves: it keeps trying, asks
+// now and then whether to wait on, saying why; a No leaves the table empty
+// for the next start to ask again, a Yes waits on until the build is made.
+TEST(ClusterForecastRebuild, TheStartUpsFirstBuildAsksWhetherToWaitOn)
+{
+    TestCluster cluster;
+    addPlainItems(cluster);
+    const QDate today(2026, 3, 2);
+    auto node1 = cluster.connect(1);
+    BusyNodes saves(cluster);
+
+    bool asked = false;
+    for (int attempt = 0; attempt < 40 && !asked; ++attempt) {
+        node1->exec(QStringLiteral("DELETE FROM forcast"));
+        StartUpPrompter prompter;
+        const FirstForecastBuild outcome =
+            firstForecastBuild(*node1, prompter, {}, today, std::chrono::milliseconds(0));
+        EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.shown.join(QLatin1Char('\n')).toStdString();
+        if (prompter.waitQuestions > 0) {
+            asked = true;
+            EXPECT_EQ(outcome, FirstForecastBuild::Declined);
+            EXPECT_EQ(prompter.waitQuestions, 1);
+            EXPECT_TRUE(prompter.waitText.contains(QStringLiteral("andre arbejdspladser gemmer samtidig")))
+                << prompter.waitText.toStdString();
+            EXPECT_TRUE(forecastTableEmpty(*node1));
+        } else {
+            // A build that met no save is made.
+            EXPECT_EQ(outcome, FirstForecastBuild::Built);
+        }
+    }
+    ASSERT_TRUE(asked) << "the other nodes' saves never met a build";
+
+    // Waiting on: asked again each time, until the saves stop and let the
+    // build through.
+    int waits = 0;
+    for (int attempt = 0; attempt < 40 && waits == 0; ++attempt) {
+        node1->exec(QStringLiteral("DELETE FROM forcast"));
+        StartUpPrompter prompter;
+        prompter.waitOn = [&] {
+            if (++waits == 3)
+                saves.busy = false;
+            return true;
+        };
+        EXPECT_EQ(firstForecastBuild(*node1, prompter, {}, today, std::chrono::milliseconds(0)),
+                  FirstForecastBuild::Built);
+        EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.shown.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_GT(waits, 0);
+    EXPECT_FALSE(forecastTableEmpty(*node1));
+    EXPECT_EQ(loadForecastBase(*node1), forecastBaseBefore(today, 10));
 }
 
 } // namespace
