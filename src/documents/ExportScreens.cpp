@@ -253,8 +253,8 @@ void RentalsInPeriodScreen::prepare(const QString& folder)
     runAction(prompter_, [this] {
         QSqlQuery query = db_.exec(QStringLiteral("SELECT nr, navn FROM gruppe ORDER BY nr"));
         while (query.next()) {
-            const QString nr = query.value(0).toString();
-            group_->addItem(nr + QStringLiteral("  ") + query.value(1).toString(), nr);
+            const QString nr = query.value(QStringLiteral("nr")).toString();
+            group_->addItem(nr + QStringLiteral("  ") + query.value(QStringLiteral("navn")).toString(), nr);
         }
     });
     group_->setCurrentIndex(-1);
@@ -273,8 +273,8 @@ void RentalsInPeriodScreen::fillItems()
                                        .arg(byShelf ? QStringLiteral("plasnr, vnr") : QStringLiteral("vnr")),
                                    {group});
         while (query.next()) {
-            const QString vnr = query.value(0).toString();
-            item_->addItem(vnr + QStringLiteral("  ") + query.value(1).toString(), vnr);
+            const QString vnr = query.value(QStringLiteral("vnr")).toString();
+            item_->addItem(vnr + QStringLiteral("  ") + query.value(QStringLiteral("vnavn")).toString(), vnr);
         }
     });
     item_->setCurrentIndex(-1);
