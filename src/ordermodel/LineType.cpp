@@ -124,7 +124,6 @@ bool printsOnDeliveryNote(std::optional<LineType> type)
 
 bool canRunShort(std::optional<LineType> type)
 {
-    // A line of no type is an item line, rented as a rental line is.
     return !type || type == LineType::Rental || type == LineType::Sale || type == LineType::PackageMember;
 }
 

@@ -78,9 +78,9 @@ bool printsOnPricedDocument(std::optional<LineType> type);
 // and order texts.
 bool printsOnDeliveryNote(std::optional<LineType> type);
 
-// What an order can run short of: what is rented or sold from the stock and
-// a package's member items. A service or a fee has no stock by nature, a
-// heading or a text line no item.
+// What an order can run short of: what is rented or sold from the stock,
+// a package's member items, and a line of no type (an item line, rented). A
+// service or a fee has no stock by nature, a heading or a text line no item.
 bool canRunShort(std::optional<LineType> type);
 
 // The types a rule holds for, and those it fails, in the order of the enum:
