@@ -1,6 +1,7 @@
 #include "masterdata/ItemEditor.h"
 
 #include "masterdata/Forecast.h"
+#include "ordermodel/LineType.h"
 #include "ordermodel/OrderStatus.h"
 #include "shell/Database.h"
 #include "shell/Numbers.h"
@@ -142,7 +143,10 @@ std::optional<ItemEditorValues> loadItemForEditor(Database& db, qint64 id)
     v.itemNumber = text("vnr");
     v.name = text("vnavn");
     v.group = text("gruppe");
-    const int kind = value("varetype").toInt();
+    // The kind box lists rental, sale, service and fee, the item types
+    // stored as 0 to 3; an item of a type the box does not list shows none.
+    const std::optional<LineType> type = storedLineType(text("varetype"));
+    const int kind = type ? lineTypeNumber(*type) : -1;
     v.kind = kind >= 0 && kind < itemKindTexts().size() ? itemKindTexts().at(kind) : QString();
     v.stock = text("antal");
     v.costPrice = text("indpris");

@@ -157,6 +157,33 @@ TEST_F(ItemEditorTest, EveryFieldIsWrittenToItsColumn)
     EXPECT_EQ(editor()->values().description, QStringLiteral("<p>Hvid</p>"));
 }
 
+// The kind box shows the item's stored type: rental, sale, service or fee;
+// an item of another type shows none.
+TEST_F(ItemEditorTest, TheKindIsTheStoredType)
+{
+    const qint64 id = addItem(db(), {.vnr = QStringLiteral("10-100"), .name = QStringLiteral("Tallerken")});
+    const struct {
+        QVariant stored;
+        const char* kind;
+    } cases[] = {
+        {0, "L - Leje"},
+        {1, "S - Salg"},
+        {2, "Y - Ydelse"},
+        {3, "G - Gebyr"},
+        {7, ""},
+        {9, ""},
+        {11, ""},
+        {-1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        db().exec(QStringLiteral("UPDATE vare SET varetype = ? WHERE ID = ?"), {c.stored, id});
+        const std::optional<ItemEditorValues> loaded = loadItemForEditor(db(), id);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->kind, QString::fromUtf8(c.kind));
+    }
+}
+
 TEST_F(ItemEditorTest, SaveChecks)
 {
     struct Case {
