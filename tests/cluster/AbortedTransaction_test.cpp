@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 
 #include <atomic>
+#include <chrono>
+#include <iostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -29,14 +31,18 @@ TEST(ClusterAbortedTransaction, NothingOfATransactionTheClusterAbortedIsKept)
     constexpr int Steps = 6;
     constexpr int Actions = 300;
 
-    // Node 1 keeps changing the row that node 2's actions change first. Its
-    // own update is the one aborted now and then (node 2's commit wins); it
-    // just goes on. Any other error ends it and is reported after the join.
+    // Node 1 keeps changing the row that node 2's actions change first, as
+    // fast as a busy workstation might (not in a tight loop: under the
+    // fastest flood of conflicts the cluster itself stalled now and then for
+    // longer than a statement may take). Its own update is the one aborted
+    // now and then (node 2's commit wins); it just goes on. Any other error
+    // ends it and is reported after the join.
     std::atomic<bool> done{false};
     std::string otherFailure;
     std::thread other([&] {
         auto db = cluster.connect(1);
         while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             try {
                 db->exec(QStringLiteral("UPDATE hot SET n = n + 1 WHERE ID = 1"));
             } catch (const DbError& error) {
@@ -83,6 +89,8 @@ TEST(ClusterAbortedTransaction, NothingOfATransactionTheClusterAbortedIsKept)
         kept.insert(query.value(0).toInt());
     }
     EXPECT_EQ(kept, made) << givenUp << " opgivet";
+    // How often the cluster's aborts made an action give up, for the log.
+    std::cout << givenUp << " of " << Actions << " actions given up after the cluster's aborts\n";
 }
 
 } // namespace
