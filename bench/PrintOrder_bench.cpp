@@ -90,7 +90,8 @@ void FourPaperDocumentsOf50Lines(benchmark::State& state)
         state.SkipWithError("the program folder could not be made");
         return;
     }
-    SystemDocumentOutput printer(nullptr);
+    bench::BenchPrompter prompter;
+    SystemDocumentOutput printer(nullptr, prompter);
     printer.setPdfFolder(folder.path());
     bench::TextRunRecorder output(&printer);
     bench::OrderListPrintLinks links;
@@ -102,7 +103,6 @@ void FourPaperDocumentsOf50Lines(benchmark::State& state)
                              &links.choice.packingSlip})
         *box = DocumentBox{true, true, 1};
     AppState appState;
-    bench::BenchPrompter prompter;
     PrintOrderAction action(*db, appState, prompter, danishTexts(), program.path() + QLatin1Char('/'),
                             {&links, &links, &links, nullptr, &output});
     bench::FloorRatio figures;

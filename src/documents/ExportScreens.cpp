@@ -4,7 +4,7 @@
 #include "documents/ExportFiles.h"
 #include "documents/InvoiceExport.h"
 #include "documents/InvoicePeriodPrint.h"
-#include "documents/ReportOutput.h"
+#include "documents/PagePreview.h"
 #include "shell/Database.h"
 #include "shell/LabelledField.h"
 #include "shell/Numbers.h"
@@ -393,7 +393,7 @@ InvoicePrintoutScreen::InvoicePrintoutScreen(Database& db, Prompter& prompter, Q
     layout->addWidget(run, 0, Qt::AlignLeft);
     layout->addStretch(1);
     preview_ = [this](const LaidOutDocument& document, const QString& title) {
-        previewDocument(document, title, window());
+        previewDocument(document, title, prompter_, window());
     };
 }
 

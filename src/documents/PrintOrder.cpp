@@ -3,6 +3,7 @@
 #include "documents/DocumentJob.h"
 #include "documents/MailDocument.h"
 #include "documents/OrderNumbering.h"
+#include "documents/PagePreview.h"
 #include "documents/ReportOutput.h"
 #include "platform/Version.h"
 #include "shell/AppState.h"
@@ -47,13 +48,13 @@ QString SystemDocumentOutput::printerProblem()
 bool SystemDocumentOutput::produce(const ProducedDocument& document, QString* errorText)
 {
     if (document.device == OutputDevice::Screen) {
-        previewDocument(document.pages, document.title, parent_);
+        previewDocument(document.pages, document.title, prompter_, parent_);
         return true;
     }
     if (!pdfFolder_.isEmpty())
-        return printDocumentToFile(document.pages,
-                                   pdfFolder_ + QStringLiteral("/%1 %2.pdf").arg(++pdfFiles_).arg(document.documentName),
-                                   document.documentName, errorText);
+        return writePdf(document.pages,
+                        pdfFolder_ + QStringLiteral("/%1 %2.pdf").arg(++pdfFiles_).arg(document.documentName),
+                        document.documentName, errorText);
     return printDocument(document.pages, printerName_, document.documentName, errorText, wait_);
 }
 

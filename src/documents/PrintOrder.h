@@ -57,7 +57,11 @@ public:
 // system's default printer).
 class SystemDocumentOutput final : public DocumentOutput {
 public:
-    explicit SystemDocumentOutput(QWidget* parent) : parent_(parent) { wait_.parent = parent; }
+    // What keeps the preview from printing is told through the prompter.
+    SystemDocumentOutput(QWidget* parent, Prompter& prompter) : parent_(parent), prompter_(prompter)
+    {
+        wait_.parent = parent;
+    }
     void setPrinterName(const QString& name) { printerName_ = name; }
     // Printer jobs go as PDF files into this folder instead ("1 <document
     // name>.pdf", numbered in order); previews still show.
@@ -67,6 +71,7 @@ public:
 
 private:
     QWidget* parent_;
+    Prompter& prompter_;
     PrintSystemWait wait_;
     QString printerName_;
     QString pdfFolder_;

@@ -4,19 +4,15 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QImage>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -216,6 +212,7 @@ struct PrintSystemCall {
     QString answer;
     bool ok = false;
     QStringList names;
+    QString defaultName;
 
     bool isDone()
     {
@@ -444,25 +441,44 @@ QString printQueueProblem(const QString& printerName, const PrintSystemWait& wai
     return {};
 }
 
-QStringList printerNames(const PrintSystemWait& wait)
+PrinterList askPrinters(const PrintSystemWait& wait)
 {
+    const auto none = [](const QString& why) { return PrinterList{{}, {}, why}; };
     LibCups& cups = libcups();
     if (!cups.library.isComplete())
-        return {};
+        return none(QStringLiteral("Der kan ikke udskrives: ") + cups.library.errorText());
     std::shared_ptr<PrintSystemCall> call;
     const CallEnd end = callPrintSystem(
         cups, wait,
         [](LibCups& cups, http_t* http, PrintSystemCall& call) {
             cups_dest_t* dests = nullptr;
             const int count = cups.cupsGetDests2(http, &dests);
-            for (int i = 0; i < count; ++i)
-                call.names << (dests[i].instance ? QStringLiteral("%1/%2").arg(QString::fromUtf8(dests[i].name),
-                                                                               QString::fromUtf8(dests[i].instance))
-                                                 : QString::fromUtf8(dests[i].name));
+            for (int i = 0; i < count; ++i) {
+                const QString name = dests[i].instance
+                                         ? QStringLiteral("%1/%2").arg(QString::fromUtf8(dests[i].name),
+                                                                       QString::fromUtf8(dests[i].instance))
+                                         : QString::fromUtf8(dests[i].name);
+                call.names << name;
+                if (dests[i].is_default)
+                    call.defaultName = name;
+            }
             cups.cupsFreeDests(count, dests);
+            if (count == 0)
+                call.answer = noPrinterText(cups, http, QString());
         },
         &call);
-    return end == CallEnd::Answered ? call->names : QStringList();
+    switch (end) {
+    case CallEnd::Answered: return {call->names, call->defaultName, call->answer};
+    case CallEnd::NoSystem: return none(noPrintSystemText());
+    case CallEnd::NoAnswer: return none(noAnswerText(wait.limitMs, false));
+    case CallEnd::Stopped: return none(noAnswerText(wait.limitMs, true));
+    }
+    return {};
+}
+
+QStringList printerNames(const PrintSystemWait& wait)
+{
+    return askPrinters(wait).names;
 }
 
 bool printDocument(const LaidOutDocument& document, const QString& printerName, const QString& documentName,
@@ -526,97 +542,6 @@ bool printDocument(const LaidOutDocument& document, const QString& printerName, 
     if (errorText)
         *errorText = why;
     return false;
-}
-
-bool printDocumentToFile(const LaidOutDocument& document, const QString& path, const QString& documentName,
-                         QString* errorText)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setDocName(documentName);
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayout(document));
-    printer.setCopyCount(1);
-    if (!paintAll(document, printer)) {
-        if (errorText)
-            *errorText = QStringLiteral("Kan ikke skrive filen %1").arg(path);
-        return false;
-    }
-    return true;
-}
-
-namespace {
-
-// The print system answers within a few seconds, or is not there at all:
-// the print preview, which asks it for its printers on the window's thread,
-// will not hang the window.
-bool printSystemAnswers(QWidget* parent)
-{
-    LibCups& cups = libcups();
-    if (!cups.library.isComplete())
-        return true;
-    std::shared_ptr<PrintSystemCall> call;
-    const CallEnd end = callPrintSystem(
-        cups, PrintSystemWait{5000, 700, parent},
-        [](LibCups& cups, http_t* http, PrintSystemCall&) { cups.cupsGetDefault2(http); }, &call);
-    return end == CallEnd::Answered || end == CallEnd::NoSystem;
-}
-
-// The pages as pictures in a window of their own, without the print system.
-void showPagePictures(const LaidOutDocument& document, const QString& title, QWidget* parent)
-{
-    QDialog dialog(parent);
-    dialog.setWindowTitle(title);
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* area = new QScrollArea(&dialog);
-    auto* pages = new QWidget;
-    auto* column = new QVBoxLayout(pages);
-    constexpr double dpi = 96.0;
-    QSizeF size = document.pageSize;
-    if (document.landscape && size.width() < size.height())
-        size.transpose();
-    for (const LaidOutPage& page : document.pages) {
-        QImage image(QSize(qRound(size.width() / 25.4 * dpi), qRound(size.height() / 25.4 * dpi)),
-                     QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(dpi / 0.0254));
-        image.setDotsPerMeterY(qRound(dpi / 0.0254));
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        paintPageOn(painter, page, image);
-        painter.end();
-        auto* picture = new QLabel(pages);
-        picture->setPixmap(QPixmap::fromImage(image));
-        column->addWidget(picture);
-    }
-    area->setWidget(pages);
-    layout->addWidget(area);
-    auto* close = new QPushButton(QStringLiteral("Luk"), &dialog);
-    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
-    layout->addWidget(close, 0, Qt::AlignRight);
-    dialog.resize(880, 1000);
-    dialog.exec();
-}
-
-} // namespace
-
-void previewDocument(const LaidOutDocument& document, const QString& title, QWidget* parent)
-{
-    // A print system that does not answer would hang the print preview: the
-    // pages are shown without it.
-    if (!printSystemAnswers(parent)) {
-        showPagePictures(document, title, parent);
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayout(document));
-    printer.setDocName(title);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&document](QPrinter* target) { paintAll(document, *target); });
-    dialog.exec();
 }
 
 } // namespace vardolin

@@ -35,6 +35,17 @@ struct PrintSystemWait {
 // printer refuses jobs (its own reason as detail). Empty when it takes them.
 QString printQueueProblem(const QString& printerName, const PrintSystemWait& wait = {});
 
+// The print system's printers, asked within the wait's limit: their names,
+// the default one's, and when there are none, why in Danish (no print
+// system, no answer within the limit or the user stopped waiting, no
+// printer).
+struct PrinterList {
+    QStringList names;
+    QString defaultName;
+    QString problem;
+};
+PrinterList askPrinters(const PrintSystemWait& wait = {});
+
 // The names of the print system's printers, asked within the wait's limit;
 // empty when it has none, is not there or does not answer.
 QStringList printerNames(const PrintSystemWait& wait = {});
@@ -54,14 +65,5 @@ QString printRefusalText(int ippStatus, const QString& systemText);
 // reported as not printed.
 bool printDocument(const LaidOutDocument& document, const QString& printerName, const QString& documentName,
                    QString* errorText = nullptr, const PrintSystemWait& wait = {});
-
-// Prints the pages as printDocument does, on the printer's PDF format into
-// a file instead of a print queue.
-bool printDocumentToFile(const LaidOutDocument& document, const QString& path, const QString& documentName,
-                         QString* errorText = nullptr);
-
-// Shows the pages in the print preview window (modal); while the print
-// system does not answer, in a window of page pictures instead.
-void previewDocument(const LaidOutDocument& document, const QString& title, QWidget* parent);
 
 } // namespace vardolin

@@ -1,6 +1,6 @@
 #include "wiring/CommandActions.h"
 
-#include "documents/ReportOutput.h"
+#include "documents/PagePreview.h"
 #include "masterdata/ForecastStartUp.h"
 #include "masterdata/Items.h"
 #include "masterdata/PhoneLookup.h"
@@ -51,7 +51,7 @@ void previewStockList(Database& db, Prompter& prompter, QWidget* window)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const LaidOutDocument pages = layoutStockList(rows, QDate::currentDate());
     QApplication::restoreOverrideCursor();
-    previewDocument(pages, QStringLiteral("Lager Liste"), window);
+    previewDocument(pages, QStringLiteral("Lager Liste"), prompter, window);
 }
 
 void lookUpCustomerPhone(OrderEditorModule& orders, Prompter& prompter, QWidget* window)

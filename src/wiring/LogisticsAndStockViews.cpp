@@ -2,7 +2,7 @@
 
 #include "documents/ListReport.h"
 #include "documents/LogisticsReports.h"
-#include "documents/ReportOutput.h"
+#include "documents/PagePreview.h"
 #include "documents/SmallPrintoutsModule.h"
 #include "masterdata/ItemInfoDialog.h"
 #include "orders/DrivingListRange.h"
@@ -37,7 +37,7 @@ LogisticsAndStockViews::LogisticsAndStockViews(Database& db, AppState& state, Pr
                          row.department, row.total});
         const DateRange range = drivingList_.range();
         previewDocument(layoutListReport(drivingListReport(rows, range.from, range.to, QDateTime::currentDateTime())),
-                        QStringLiteral("Køre Liste"), &window_);
+                        QStringLiteral("Køre Liste"), prompter_, &window_);
     });
     // "Print ReturListe": the list as it stands on screen, titled by its range.
     returnList_.setPrintHandler([this] {
@@ -45,7 +45,7 @@ LogisticsAndStockViews::LogisticsAndStockViews(Database& db, AppState& state, Pr
         if (!range)
             return;
         const GridPrint grid = gridAsShown(*returnList_.screen()->grid(), returnListTitle(range->first, range->second));
-        previewDocument(layoutGridPrint(grid, QDate::currentDate()), grid.title, &window_);
+        previewDocument(layoutGridPrint(grid, QDate::currentDate()), grid.title, prompter_, &window_);
     });
     calendar_.setPrintHandler([this](const CalendarWeekData& week) {
         CalendarPrintWeek print;
@@ -60,7 +60,7 @@ LogisticsAndStockViews::LogisticsAndStockViews(Database& db, AppState& state, Pr
             }
             print.events.append({column, event.start, event.finish, event.caption, event.location});
         }
-        previewDocument(layoutCalendarWeek(print, QDateTime::currentDateTime()), QStringLiteral("Kalender"),
+        previewDocument(layoutCalendarWeek(print, QDateTime::currentDateTime()), QStringLiteral("Kalender"), prompter_,
                         &window_);
     });
     itemInfo_->setPrintHandler([this](const ItemInfoPrint& info) {
@@ -68,7 +68,7 @@ LogisticsAndStockViews::LogisticsAndStockViews(Database& db, AppState& state, Pr
         for (const ItemInfoPrint::Row& row : info.rows)
             rows.append({row.name, row.delivery, row.quantity});
         previewDocument(layoutListReport(itemInfoReport(info.title, rows, QDateTime::currentDateTime())), info.title,
-                        itemInfo_);
+                        prompter_, itemInfo_);
     });
 }
 

@@ -44,7 +44,7 @@ public:
     ArchiveBatchLinks(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
                       MainWindow& window, OrderListModule& list, PrintDialogs& dialogs, DocumentMailer& mailer)
         : window_(window), list_(list), dialogs_(dialogs)
-        , output_(&window)
+        , output_(&window, prompter)
         , archive_(db, state, prompter, texts, programFolder(), ArchivePrintAction::Links{this, this, &output_, &mailer})
         , batch_(db, state, prompter, texts, programFolder(), BatchPrintAction::Links{this, this, &output_, &mailer})
     {
@@ -99,7 +99,7 @@ public:
     PrintOrderLinks(Database& db, AppState& state, Prompter& prompter, const LanguageTexts& texts,
                     MainWindow& window, OrderListModule& list, PrintDialogs& dialogs, DocumentMailer& mailer)
         : db_(db), state_(state), prompter_(prompter), window_(window), list_(list), dialogs_(dialogs)
-        , output_(&window)
+        , output_(&window, prompter)
         , action_(db, state, prompter, texts, programFolder(),
                   PrintOrderAction::Links{this, this, this, &handOffs_, &output_, &mailer})
         , quote_(db, state, prompter, texts, programFolder(), QuotePrintAction::Links{this, &mailer, &output_})

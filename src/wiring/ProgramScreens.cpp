@@ -161,7 +161,7 @@ void ProgramScreens::makePrintoutsAndPackages(Database& db)
 {
     MainWindow& window = window_;
     packageLinks_ = std::make_unique<PackageMemberLinks>(subsystems_->orders);
-    printoutsOutput_ = std::make_unique<SystemDocumentOutput>(&window);
+    printoutsOutput_ = std::make_unique<SystemDocumentOutput>(&window, prompter_);
     RegistersModule* registers = &subsystems_->registers;
     printouts_ = onFirstUse<SmallPrintoutsModule>(
         window,

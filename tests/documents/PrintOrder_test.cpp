@@ -1,5 +1,6 @@
 #include "documents/DocumentTestSupport.h"
 #include "documents/OrderNumbering.h"
+#include "documents/PagePreview.h"
 #include "documents/PrintOrder.h"
 #include "documents/PrintTestSupport.h"
 #include "documents/ReportOutput.h"
@@ -31,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace vardolin;
@@ -639,7 +641,7 @@ TEST_F(PrintOrder, PrintedInvoiceAndPackingSlipOnThePrintersPdfFormat)
 {
     const qint64 id = addOrder("1000", "0");
     QTemporaryDir folder;
-    SystemDocumentOutput pdf(nullptr);
+    SystemDocumentOutput pdf(nullptr, prompter);
     pdf.setPdfFolder(folder.path());
     run(id, choose(PrintButton::Print, {PrintDocument::Invoice, PrintDocument::PackingSlip}, 2), &pdf);
     const QStringList files = QDir(folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
@@ -716,7 +718,7 @@ std::unique_ptr<LocalPrintServer> RealPrintQueue::server_;
 
 TEST_F(RealPrintQueue, AQueueRefusingJobsIsNamedAndTakesNoNumber)
 {
-    SystemDocumentOutput refusing(nullptr);
+    SystemDocumentOutput refusing(nullptr, prompter);
     refusing.setPrinterName(LocalPrintServer::refusingQueue());
     const qint64 invoice = addOrder("1000", "0");
     run(invoice, choose(PrintButton::Print, {PrintDocument::Invoice}), &refusing);
@@ -740,7 +742,7 @@ TEST_F(RealPrintQueue, AQueueRefusingJobsIsNamedAndTakesNoNumber)
 
     // A printer that is not there is named too.
     prompter.clear();
-    SystemDocumentOutput missing(nullptr);
+    SystemDocumentOutput missing(nullptr, prompter);
     missing.setPrinterName(QStringLiteral("Findes-Ikke"));
     run(invoice, choose(PrintButton::Print, {PrintDocument::Invoice}), &missing);
     EXPECT_EQ(setupValue("faknr"), 5000);
@@ -763,7 +765,7 @@ TEST_F(RealPrintQueue, AJobTheQueueRefusesIsReportedNamingThePrinter)
 
 TEST_F(RealPrintQueue, TheInvoiceAndTheConfirmationReachTheQueue)
 {
-    SystemDocumentOutput accepting(nullptr);
+    SystemDocumentOutput accepting(nullptr, prompter);
     accepting.setPrinterName(LocalPrintServer::acceptingQueue());
     const int before = int(server_->printedJobs(0, 0).size());
     const qint64 invoice = addOrder("1000", "0");
@@ -808,7 +810,7 @@ TEST_F(RealPrintQueue, RefusalsAreToldInDanishWithThePrintSystemsOwnWordsAsDetai
                              "computerens printerindstillinger, eller send dokumentet med e-mail."));
 
     // An invoice the queue refuses over quota keeps its number, and says so.
-    SystemDocumentOutput overQuota(nullptr);
+    SystemDocumentOutput overQuota(nullptr, prompter);
     overQuota.setPrinterName(LocalPrintServer::quotaQueue());
     const qint64 id = addOrder("1000", "1");
     run(id, choose(PrintButton::Print, {PrintDocument::Invoice}), &overQuota);
@@ -823,7 +825,7 @@ TEST_F(RealPrintQueue, RefusalsAreToldInDanishWithThePrintSystemsOwnWordsAsDetai
 
 TEST_F(RealPrintQueue, PrintersButNoneChosenAsTheDefaultAreNamed)
 {
-    SystemDocumentOutput defaultPrinter(nullptr);
+    SystemDocumentOutput defaultPrinter(nullptr, prompter);
     const qint64 id = addOrder("1000", "1");
     run(id, choose(PrintButton::Print, {PrintDocument::Invoice}), &defaultPrinter);
     EXPECT_EQ(setupValue("faknr"), 5000);
@@ -853,7 +855,7 @@ TEST_F(RealPrintQueue, AComputerWithoutPrintersSaysWhatToDo)
     EXPECT_EQ(errorText, expected);
 
     // The invoice takes no number; the confirmation is not marked printed.
-    SystemDocumentOutput defaultPrinter(nullptr);
+    SystemDocumentOutput defaultPrinter(nullptr, prompter);
     const qint64 id = addOrder("1000", "0");
     run(id, choose(PrintButton::Print, {PrintDocument::Invoice}), &defaultPrinter);
     run(id, choose(PrintButton::Print, {PrintDocument::Confirmation}), &defaultPrinter);
@@ -884,7 +886,7 @@ TEST_F(RealPrintQueue, NoPrintSystemRunningIsToldInDanishWithTheWaysOn)
     EXPECT_FALSE(printDocument(pages, QString(), QStringLiteral("Faktura"), &errorText));
     EXPECT_EQ(errorText, noPrintSystem);
 
-    SystemDocumentOutput defaultPrinter(nullptr);
+    SystemDocumentOutput defaultPrinter(nullptr, prompter);
     const qint64 id = addOrder("1000", "1");
     run(id, choose(PrintButton::Print, {PrintDocument::Invoice}), &defaultPrinter);
     EXPECT_EQ(setupValue("faknr"), 5000);
@@ -940,7 +942,7 @@ WindowWatch watchWindow(bool pressAfbryd, const std::function<void()>& action)
 
 TEST_F(RealPrintQueue, AFrozenPrintSystemLeavesTheWindowAliveAndTheUserIsToldWithinAMinute)
 {
-    SystemDocumentOutput accepting(nullptr);
+    SystemDocumentOutput accepting(nullptr, prompter);
     accepting.setPrinterName(LocalPrintServer::acceptingQueue());
     const qint64 invoice = addOrder("1000", "0");
     const qint64 confirmation = addOrder("1001", "0");
@@ -1002,31 +1004,91 @@ TEST_F(RealPrintQueue, AFrozenPrintSystemLeavesTheWindowAliveAndTheUserIsToldWit
         << prompter.shown()[0].text.toStdString();
     EXPECT_EQ(head(confirmation, "status"), QStringLiteral("0"));
 
-    // "Skærm" still shows the document: the print preview would ask the
-    // print system for its printers, so the pages show without it.
+    // "Skærm" shows the document at once: the preview draws the pages
+    // itself and asks the print system nothing. Its "Udskriv…" asks for the
+    // printers with the window alive and says that no answer came.
     prompter.clear();
     clock.restart();
     QStringList previews;
+    qint64 previewAfterMs = -1;
+    WindowWatch printWatch;
     QTimer closer;
     closer.setInterval(100);
     QObject::connect(&closer, &QTimer::timeout, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QDialog*>(widget);
-            if (!dialog || !dialog->isVisible())
+            auto* preview = qobject_cast<PagePreview*>(widget);
+            if (!preview || !preview->isVisible())
                 continue;
+            closer.stop();
+            previewAfterMs = clock.elapsed();
             QStringList buttons;
-            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            for (QPushButton* button : preview->findChildren<QPushButton*>())
                 buttons << button->text();
-            if (buttons.contains(QStringLiteral("Afbryd")))
-                continue;
-            previews << dialog->windowTitle() + QStringLiteral(" / ") + buttons.join(QLatin1Char(','));
-            dialog->reject();
+            previews << preview->windowTitle() + QStringLiteral(" / ") + buttons.join(QLatin1Char(','));
+            printWatch = watchWindow(false, [&] { preview->printButton()->click(); });
+            preview->reject();
         }
     });
     closer.start();
     run(confirmation, choose(PrintButton::Screen, {PrintDocument::Confirmation}), &accepting);
     closer.stop();
     EXPECT_LT(clock.elapsed(), 60000);
-    EXPECT_EQ(previews, QStringList{QStringLiteral("ORDREBEKRÆFTELSE / Luk")});
-    EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.shown().value(0).text.toStdString();
+    EXPECT_EQ(previews, QStringList{QStringLiteral("ORDREBEKRÆFTELSE / Udskriv…,Luk")});
+    EXPECT_GE(previewAfterMs, 0);
+    EXPECT_LT(previewAfterMs, 3000);
+    EXPECT_GE(printWatch.waitingWindowAfterMs, 0) << "no waiting window with \"Afbryd\"";
+    EXPECT_GT(printWatch.ticks, 10);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(
+        QStringLiteral("Computerens udskriftssystem (CUPS) har ikke svaret i 5 sekunder, så der er ikke udskrevet.")))
+        << prompter.shown()[0].text.toStdString();
+    EXPECT_EQ(head(confirmation, "status"), QStringLiteral("0"));
+}
+
+TEST_F(RealPrintQueue, ThePreviewPrintsOnThePrinterChosenAndTellsWhatKeptItFromPrinting)
+{
+    const qint64 id = addOrder("1000", "0");
+    run(id, choose(PrintButton::Screen, {PrintDocument::Confirmation}));
+    ASSERT_EQ(output.produced.size(), 1);
+    const LaidOutDocument pages = output.produced[0].pages;
+    const QString refused = QStringLiteral("Kan ikke udskrive på printeren %1: printeren tager ikke imod udskrifter "
+                                           "lige nu.")
+                                .arg(LocalPrintServer::refusingQueue());
+    struct Case {
+        std::optional<QString> printer; // nothing: the user cancels the choice
+        QString said;                   // what the user is told, from its start
+        bool printed;
+    };
+    const Case cases[] = {
+        {LocalPrintServer::acceptingQueue(), QString(), true},
+        {LocalPrintServer::refusingQueue(), refused, false},
+        {std::nullopt, QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printer.value_or(QStringLiteral("(afbrudt)")).toStdString());
+        prompter.clear();
+        const qsizetype before = server_->printedJobs(0, 0).size();
+        PagePreview preview(pages, QStringLiteral("ORDREBEKRÆFTELSE"), prompter);
+        QStringList offered;
+        preview.setPrinterChoice([&](const QStringList& names, const QString& preselected) {
+            offered = names;
+            EXPECT_TRUE(names.contains(preselected));
+            return c.printer;
+        });
+        preview.print();
+        EXPECT_TRUE(offered.contains(LocalPrintServer::acceptingQueue()));
+        EXPECT_TRUE(offered.contains(LocalPrintServer::refusingQueue()));
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.shown().value(0).text.toStdString();
+        } else {
+            ASSERT_EQ(prompter.shown().size(), 1);
+            EXPECT_TRUE(prompter.shown()[0].text.startsWith(c.said)) << prompter.shown()[0].text.toStdString();
+        }
+        const QList<QByteArray> jobs = server_->printedJobs(before + (c.printed ? 1 : 0));
+        ASSERT_EQ(jobs.size(), before + (c.printed ? 1 : 0));
+        if (c.printed) {
+            EXPECT_TRUE(jobText(jobs.last()).contains(QStringLiteral("ORDREBEKRÆFTELSE")));
+        }
+    }
+    EXPECT_EQ(head(id, "status"), QStringLiteral("0"));
 }

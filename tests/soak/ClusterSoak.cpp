@@ -215,7 +215,7 @@ int workstation(const QString& roleName, int node, int seconds, const QString& o
     Database& db = *ws.db;
 
     SoakLinks links;
-    SystemDocumentOutput output(nullptr);
+    SystemDocumentOutput output(nullptr, prompter);
     output.setPdfFolder(outdir + QLatin1Char('/') + roleName);
     std::unique_ptr<SmtpSink> sink;
     MailAccountSettings account;
