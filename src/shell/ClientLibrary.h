@@ -2,11 +2,11 @@
 
 // The functions of the MariaDB client library that Qt's MySQL driver runs
 // on, for the code that works on the driver's connection or results
-// directly (the forecast's bulk work, the long lists' and the exports'
-// reading). They are taken from the copy the driver loaded for its
-// connection (or loaded here when first needed): the program does not link
-// the library itself, so that a start need not load it, and the TLS
-// libraries it brings, before the first window shows.
+// directly (the forecast's bulk work, the long lists' reading, the rows
+// Database::readRows hands on as they come). They are taken from the copy
+// the driver loaded for its connection (or loaded here when first needed):
+// the program does not link the library itself, so that a start need not
+// load it, and the TLS libraries it brings, before the first window shows.
 
 #include "platform/SharedLibrary.h"
 
@@ -25,6 +25,7 @@ struct ClientLibrary {
     VARDOLIN_LIBRARY_FUNCTION(, mysql_fetch_field_direct);
     VARDOLIN_LIBRARY_FUNCTION(, mysql_fetch_lengths);
     VARDOLIN_LIBRARY_FUNCTION(, mysql_fetch_row);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_field_count);
     VARDOLIN_LIBRARY_FUNCTION(, mysql_free_result);
     VARDOLIN_LIBRARY_FUNCTION(, mysql_num_fields);
     VARDOLIN_LIBRARY_FUNCTION(, mysql_num_rows);
@@ -47,6 +48,7 @@ struct ClientLibrary {
     VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_prepare);
     VARDOLIN_LIBRARY_FUNCTION(, mysql_stmt_result_metadata);
     VARDOLIN_LIBRARY_FUNCTION(, mysql_store_result);
+    VARDOLIN_LIBRARY_FUNCTION(, mysql_use_result);
     VARDOLIN_LIBRARY_FUNCTION(, mysql_warning_count);
 };
 

@@ -1,6 +1,8 @@
 #include "shell/Database.h"
 
+#include "shell/ClientLibrary.h"
 #include "shell/Prompter.h"
+#include "shell/ResultRows.h"
 
 #include <QAtomicInt>
 #include <QRegularExpression>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -71,6 +74,8 @@ const QString lostDuringCommitMessage =
 const QString lostDuringChangeMessage =
     QStringLiteral("Databasefejl: Forbindelsen til serveren blev afbrudt under en ændring. "
                    "Kontrollér om ændringen blev gemt.");
+const QString lostDuringReadMessage =
+    QStringLiteral("Databasefejl: Forbindelsen til serveren blev afbrudt, mens rækkerne blev læst. Prøv igen.");
 const QString captionWord = QStringLiteral("Databasefejl");
 
 // A server that cannot be reached now: refused, dropped during the greeting
@@ -338,6 +343,81 @@ QString withValues(const QSqlDriver* driver, const QString& sql, const QVariantL
         throw DbError(DbError::Kind::Statement, QStringLiteral("Databasefejl: %1").arg(text), text, 0, sql);
     }
     return out;
+}
+
+// The client library's last error on `connection`, as Qt's driver reports
+// it.
+QSqlError clientError(const ClientLibrary& mariadb, MYSQL* connection)
+{
+    return QSqlError(QString(), QString::fromUtf8(mariadb.mysql_error(connection)), QSqlError::StatementError,
+                     QString::number(mariadb.mysql_errno(connection)));
+}
+
+// How one run of a streamed read ended.
+struct StreamEnd {
+    bool ok = true;
+    QSqlError error;
+    // The failed wait for the server lasted the read timeout.
+    bool timedOut = false;
+};
+
+} // namespace
+
+// A result the client library hands on row by row, and its rows; freed on
+// every path, an exception from the code working on the rows included: the
+// client library then reads the rows left and drops them, so that the
+// connection takes the next statement. `reading` is set while it lives.
+struct StreamedResult {
+    StreamedResult(MYSQL_RES* result, bool& reading)
+        : result(result)
+        , reading(reading)
+        , rows(result)
+    {
+        reading = true;
+    }
+    ~StreamedResult()
+    {
+        clientLibrary().mysql_free_result(result);
+        reading = false;
+    }
+    StreamedResult(const StreamedResult&) = delete;
+    StreamedResult& operator=(const StreamedResult&) = delete;
+
+    MYSQL_RES* result;
+    bool& reading;
+    ResultRows rows;
+};
+
+namespace {
+
+// Sends `statement` on `connection` and hands its rows to `row` as they
+// come (`handedOver` once the first was).
+StreamEnd streamRows(MYSQL* connection, const QByteArray& statement, int readTimeoutSeconds,
+                     const std::function<bool(const ResultRows&)>& row, bool& handedOver, bool& reading)
+{
+    const ClientLibrary& mariadb = clientLibrary();
+    const qint64 limit = qint64(readTimeoutSeconds) * 1000 - 100;
+    QElapsedTimer waited;
+    waited.start();
+    const auto failed = [&] {
+        return StreamEnd{false, clientError(mariadb, connection), waited.elapsed() >= limit};
+    };
+    if (mariadb.mysql_real_query(connection, statement.constData(), static_cast<unsigned long>(statement.size())))
+        return failed();
+    MYSQL_RES* result = mariadb.mysql_use_result(connection);
+    if (!result)
+        return mariadb.mysql_field_count(connection) == 0 ? StreamEnd{} : failed();
+    StreamedResult streamed(result, reading);
+    for (;;) {
+        // The wait for each row is the server's: the read timeout counts
+        // from the last row's.
+        waited.restart();
+        if (!streamed.rows.next())
+            return mariadb.mysql_errno(connection) ? failed() : StreamEnd{};
+        handedOver = true;
+        if (!row(streamed.rows))
+            return {};
+    }
 }
 
 } // namespace
@@ -666,12 +746,21 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& values)
     }
 }
 
-QSqlQuery Database::execOnce(const QString& sql, const QVariantList& values)
+void Database::failIfBroken(const QString& sql) const
 {
     if (lostInTransaction_)
         throw DbError(DbError::Kind::Statement, lostInTransactionMessage, {}, 0, sql);
     if (abortedByServer_)
         throw DbError(DbError::Kind::Statement, abortedByServerMessage, {}, 1213, sql);
+    if (reading_) {
+        const QString text = QStringLiteral("en sætning blev sendt, mens rækkerne fra en anden blev læst");
+        throw DbError(DbError::Kind::Statement, QStringLiteral("Databasefejl: %1").arg(text), text, 0, sql);
+    }
+}
+
+QSqlQuery Database::execOnce(const QString& sql, const QVariantList& values)
+{
+    failIfBroken(sql);
 
     QSqlQuery query(db_);
     query.setForwardOnly(true);
@@ -731,35 +820,7 @@ QSqlQuery Database::retryAfterLoss(const QSqlError& error, Stage stage, const QS
     const bool wasInTransaction = inTransaction();
     QSqlError lost = error;
     for (;;) {
-        const bool reopened = reopen(deadline);
-        const bool notRun = stage == Stage::Prepare || isRejectedBeforeRunning(nativeCode(lost));
-        // What became of the action; empty when the statement may simply run
-        // again on the new connection.
-        QString outcome;
-        if (wasInTransaction) {
-            // The server rolled the transaction back with the connection:
-            // the action cannot go on, but the next one finds a working
-            // connection. Only a COMMIT that reached the server may have
-            // been made all the same.
-            lostInTransaction_ = true;
-            rollbackOnly_ = true;
-            outcome = !notRun && isCommit(sql) ? lostDuringCommitMessage : lostInTransactionMessage;
-        } else if (!notRun && !isRepeatable(sql)) {
-            // The change may or may not have been made before the connection
-            // broke: making it again could make it twice.
-            outcome = lostDuringChangeMessage;
-        }
-        if (!reopened) {
-            // The server stays gone: the restart is the way out, and the
-            // user still learns what became of the action.
-            throw DbError(DbError::Kind::ConnectionLost,
-                          outcome.isEmpty() ? lostMessage : lostMessage + QLatin1Char('\n') + outcome,
-                          serverText(lost), nativeCode(lost), sql);
-        }
-        if (!outcome.isEmpty())
-            throw DbError(DbError::Kind::Statement, QStringLiteral("%1\n%2").arg(outcome, serverText(lost)),
-                          serverText(lost), nativeCode(lost), sql);
-
+        reopenAfterLoss(lost, stage, sql, wasInTransaction, false, deadline);
         QSqlQuery retry(db_);
         retry.setForwardOnly(true);
         if (tryExec(retry, sql, values, stage))
@@ -771,12 +832,116 @@ QSqlQuery Database::retryAfterLoss(const QSqlError& error, Stage stage, const QS
     }
 }
 
+void Database::reopenAfterLoss(const QSqlError& lost, Stage stage, const QString& sql, bool wasInTransaction,
+                               bool handedOver, const QDeadlineTimer& deadline)
+{
+    const bool reopened = reopen(deadline);
+    const bool notRun = stage == Stage::Prepare || isRejectedBeforeRunning(nativeCode(lost));
+    // What became of the action; empty when the statement may simply run
+    // again on the new connection.
+    QString outcome;
+    if (wasInTransaction) {
+        // The server rolled the transaction back with the connection:
+        // the action cannot go on, but the next one finds a working
+        // connection. Only a COMMIT that reached the server may have
+        // been made all the same.
+        lostInTransaction_ = true;
+        rollbackOnly_ = true;
+        outcome = !notRun && isCommit(sql) ? lostDuringCommitMessage : lostInTransactionMessage;
+    } else if (handedOver) {
+        // Part of the rows has been worked on: reading them all again would
+        // hand the same rows on twice.
+        outcome = lostDuringReadMessage;
+    } else if (!notRun && !isRepeatable(sql)) {
+        // The change may or may not have been made before the connection
+        // broke: making it again could make it twice.
+        outcome = lostDuringChangeMessage;
+    }
+    if (!reopened) {
+        // The server stays gone: the restart is the way out, and the
+        // user still learns what became of the action.
+        throw DbError(DbError::Kind::ConnectionLost,
+                      outcome.isEmpty() ? lostMessage : lostMessage + QLatin1Char('\n') + outcome,
+                      serverText(lost), nativeCode(lost), sql);
+    }
+    if (!outcome.isEmpty())
+        throw DbError(DbError::Kind::Statement, QStringLiteral("%1\n%2").arg(outcome, serverText(lost)),
+                      serverText(lost), nativeCode(lost), sql);
+}
+
 QSqlQuery Database::execKept(const QString& sql, const QVariantList& values)
 {
     // Inside a transaction no statement is prepared on the server (see
     // tryExec), so none is kept; the name stays for the callers that run one
     // statement again and again.
     return exec(sql, values);
+}
+
+void Database::readRows(const QString& sql, const QVariantList& values,
+                        const std::function<bool(const ResultRows&)>& row)
+{
+    const Waiting waiting(*this);
+    for (int attempt = 1;; ++attempt) {
+        bool handedOver = false;
+        try {
+            readRowsOnce(sql, values, row, handedOver);
+            return;
+        } catch (const DbError& error) {
+            // As exec(): a read the server undid whole runs again, but
+            // only while none of its rows has been handed on.
+            if (handedOver || inTransaction() || !isDeadlockVictim(error.serverCode())
+                || attempt >= deadlockAttempts)
+                throw;
+        }
+        pauseAfterDeadlock(attempt);
+    }
+}
+
+void Database::readRowsOnce(const QString& sql, const QVariantList& values,
+                            const std::function<bool(const ResultRows&)>& row, bool& handedOver)
+{
+    failIfBroken(sql);
+    // Another client library than MariaDB Connector/C under the driver:
+    // the rows come through the query.
+    if (!clientLibrary().library.isComplete() || (db_.isOpen() && !clientConnection(db_))) {
+        QSqlQuery query = execOnce(sql, values);
+        ResultRows rows(query);
+        while (rows.next()) {
+            handedOver = true;
+            if (!row(rows))
+                break;
+        }
+        return;
+    }
+    // As exec() sends a read: with its values written out by the driver.
+    const QByteArray statement = (values.isEmpty() ? sql : withValues(db_.driver(), sql, values)).toUtf8();
+    const bool wasInTransaction = inTransaction();
+    // The whole wait for a lost connection, as in retryAfterLoss.
+    std::optional<QDeadlineTimer> failover;
+    for (;;) {
+        StreamEnd end;
+        Stage stage = Stage::Execute;
+        if (MYSQL* connection = db_.isOpen() ? clientConnection(db_) : nullptr) {
+            end = streamRows(connection, statement, readTimeoutSeconds_, row, handedOver, reading_);
+        } else {
+            // A connection that could not be opened again before sends nothing.
+            end = StreamEnd{false, db_.lastError(), false};
+            stage = Stage::Prepare;
+        }
+        if (end.ok) {
+            // The server ended the transaction without an error (see tryExec).
+            if (inTransaction() && !serverSaidInTransaction(db_))
+                failEndedByServer(sql);
+            return;
+        }
+        if (stage == Stage::Execute && !isConnectionLost(nativeCode(end.error)))
+            fail(end.error, sql);
+        if (end.timedOut)
+            failWithoutAnswer(end.error, sql);
+        if (!failover)
+            failover.emplace(qint64(config_.failoverSeconds) * 1000);
+        reopenAfterLoss(end.error, stage, sql, wasInTransaction, handedOver, *failover);
+    }
 }
 
 bool Database::isClusterNode()

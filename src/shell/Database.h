@@ -17,6 +17,7 @@ class QThread;
 namespace vardolin {
 
 class Prompter;
+class ResultRows;
 
 // Told when a statement of a connection begins to wait for the server and
 // when the wait is over, on the thread that runs it. A statement that runs
@@ -186,6 +187,21 @@ public:
     // through the server's prepare step (see exec), so it runs as exec()
     // runs it.
     QSqlQuery execKept(const QString& sql, const QVariantList& values);
+    // Runs a SELECT and hands its rows to `row` one at a time as the server
+    // sends them, while the server goes on with the next: a long read (an
+    // export's hundreds of thousands of lines) is worked on as it comes,
+    // neither waiting for the whole result nor keeping it. `row` returns
+    // false to stop early. Values go in, and errors, deadlocks and lost
+    // connections are met, as for exec(), except that once a row has been
+    // handed on the read is never run again: a lost connection then ends it
+    // with the lost-connection message (inside a transaction, with the
+    // transaction rolled back). The connection takes the next statement
+    // however the read ends, an exception from `row` included; the rows left
+    // are read and dropped. `row` runs no statement on this connection
+    // (one that does fails) and does not wait for the user: the server
+    // waits while it works.
+    void readRows(const QString& sql, const QVariantList& values,
+                  const std::function<bool(const ResultRows&)>& row);
     // First column of the first row; an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
     // The key given by the last INSERT (or LAST_INSERT_ID(expr)) on this
@@ -227,6 +243,15 @@ private:
     bool tryExec(QSqlQuery& query, const QString& sql, const QVariantList& values, Stage& stage);
     QSqlQuery retryAfterLoss(const QSqlError& error, Stage stage, const QString& sql,
                              const QVariantList& values);
+    // Opens the connection again after `lost` and returns when the statement
+    // may simply run again on it (`handedOver`: rows of it were handed on
+    // already, so it may not); throws what became of the action otherwise.
+    void reopenAfterLoss(const QSqlError& lost, Stage stage, const QString& sql, bool wasInTransaction,
+                         bool handedOver, const QDeadlineTimer& deadline);
+    // A statement of a transaction that already failed fails too.
+    void failIfBroken(const QString& sql) const;
+    void readRowsOnce(const QString& sql, const QVariantList& values,
+                      const std::function<bool(const ResultRows&)>& row, bool& handedOver);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
     QSqlQuery execOnce(const QString& sql, const QVariantList& values);
     // Opens the lost connection again, trying until `deadline`.
@@ -249,6 +274,8 @@ private:
     // likewise every further statement of it fails.
     bool abortedByServer_ = false;
     bool reopening_ = false;
+    // A streamed read is under way: the connection takes no other statement.
+    bool reading_ = false;
     // Counts the times the connection was opened; see lastInsertId().
     quint64 generation_ = 0;
     DatabaseWaitObserver* waitObserver_ = nullptr;

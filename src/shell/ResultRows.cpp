@@ -39,7 +39,7 @@ MYSQL_RES* heldResult(const QSqlQuery& query)
 } // namespace
 
 ResultRows::ResultRows(QSqlQuery& query)
-    : query_(query)
+    : query_(&query)
 {
     MYSQL_RES* result = heldResult(query);
     result_ = result;
@@ -47,10 +47,16 @@ ResultRows::ResultRows(QSqlQuery& query)
         columns_ = clientLibrary().mysql_num_fields(result);
 }
 
+ResultRows::ResultRows(void* streamedResult)
+    : result_(streamedResult)
+    , columns_(clientLibrary().mysql_num_fields(static_cast<MYSQL_RES*>(streamedResult)))
+{
+}
+
 bool ResultRows::next()
 {
     if (!result_)
-        return query_.next();
+        return query_->next();
     const ClientLibrary& mariadb = clientLibrary();
     auto* result = static_cast<MYSQL_RES*>(result_);
     row_ = mariadb.mysql_fetch_row(result);
@@ -72,7 +78,7 @@ std::string_view ResultRows::bytes(int column) const
 bool ResultRows::isNull(int column) const
 {
     if (!result_)
-        return query_.isNull(column);
+        return query_->isNull(column);
     return row_[column] == nullptr;
 }
 
@@ -82,7 +88,7 @@ QString ResultRows::text(int column) const
         last_.resize(size_t(column) + 1);
     LastText& last = last_[size_t(column)];
     if (!result_) {
-        QString value = query_.value(column).toString();
+        QString value = query_->value(column).toString();
         if (!last.read || value.isNull() != last.text.isNull() || value != last.text) {
             last.read = true;
             last.text = std::move(value);
@@ -107,7 +113,7 @@ QString ResultRows::text(int column) const
 qint64 ResultRows::integer(int column) const
 {
     if (!result_)
-        return query_.value(column).toLongLong();
+        return query_->value(column).toLongLong();
     const std::string_view value = bytes(column);
     // A whole number column's text: digits, a minus before a negative one.
     const bool plain = !value.empty() && value.size() <= 19 && value.front() != '+'
@@ -122,7 +128,7 @@ qint64 ResultRows::integer(int column) const
 QDate ResultRows::date(int column) const
 {
     if (!result_)
-        return query_.value(column).toDate();
+        return query_->value(column).toDate();
     const std::string_view value = bytes(column);
     if (value.empty())
         return QDate();
@@ -134,7 +140,7 @@ QDate ResultRows::date(int column) const
 QDateTime ResultRows::dateTime(int column) const
 {
     if (!result_)
-        return query_.value(column).toDateTime();
+        return query_->value(column).toDateTime();
     const std::string_view value = bytes(column);
     if (value.empty())
         return QDateTime();

@@ -14,7 +14,8 @@ class QSqlQuery;
 namespace vardolin {
 
 // The rows of a SELECT that Database::exec ran, read as the server sent
-// them: from the result the MariaDB client library holds, each value taken
+// them: from the result the MariaDB client library holds (or, for
+// Database::readRows, the row it has just received), each value taken
 // straight from its text. Qt's driver makes a QVariant of every value on its
 // way to the caller, which a long read (an export's hundreds of thousands of
 // lines) pays for value by value. Where the query holds no such result (a
@@ -50,10 +51,16 @@ public:
     QDateTime dateTime(int column) const;
 
 private:
+    friend struct StreamedResult;
+    // The rows of a result the client library hands on as they come
+    // (a MYSQL_RES of mysql_use_result), for Database::readRows.
+    explicit ResultRows(void* streamedResult);
+
     // The value's bytes in the held result (UTF-8); only when it is held.
     std::string_view bytes(int column) const;
 
-    QSqlQuery& query_;
+    // Null for a streamed result.
+    QSqlQuery* query_ = nullptr;
     // The client library's result (MYSQL_RES), its current row and the
     // lengths of its values; null when the rows go through the query.
     void* result_ = nullptr;

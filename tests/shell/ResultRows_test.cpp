@@ -23,7 +23,8 @@ protected:
 // repeated from the row before and after a NULL, whole numbers, dates and
 // date-times (the zero date an older server let through too). Read from the
 // result the client library holds (a statement sent as text, as every read
-// goes) and through the query (a statement prepared on the server).
+// goes), through the query (a statement prepared on the server) and as
+// Database::readRows hands the rows on.
 TEST_F(ResultRowsTest, ReadsWhatTheQuerysValuesRead)
 {
     Database& d = db();
@@ -45,6 +46,21 @@ TEST_F(ResultRowsTest, ReadsWhatTheQuerysValuesRead)
     d.exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(mode));
 
     const QString select = QStringLiteral("SELECT txt, body, n, d, dt FROM t ORDER BY id");
+    // Each row's readings against the query's values of the same row.
+    const auto compare = [](const ResultRows& rows, QSqlQuery& expected) {
+        for (int column = 0; column < 5; ++column)
+            EXPECT_EQ(rows.isNull(column), expected.isNull(column)) << column;
+        for (int column : {0, 1}) {
+            const QString text = expected.value(column).toString();
+            EXPECT_EQ(rows.text(column), text) << column;
+            EXPECT_EQ(rows.text(column).isNull(), text.isNull()) << column;
+        }
+        EXPECT_EQ(rows.integer(2), expected.value(2).toLongLong());
+        EXPECT_EQ(rows.date(3), expected.value(3).toDate());
+        EXPECT_EQ(rows.dateTime(3), expected.value(3).toDateTime());
+        EXPECT_EQ(rows.date(4), expected.value(4).toDate());
+        EXPECT_EQ(rows.dateTime(4), expected.value(4).toDateTime());
+    };
     for (const bool prepared : {false, true}) {
         SCOPED_TRACE(prepared ? "prepared" : "sent as text");
         const auto run = [&] {
@@ -62,23 +78,26 @@ TEST_F(ResultRowsTest, ReadsWhatTheQuerysValuesRead)
         while (rows.next()) {
             ASSERT_TRUE(expected.next());
             SCOPED_TRACE(count);
-            for (int column = 0; column < 5; ++column)
-                EXPECT_EQ(rows.isNull(column), expected.isNull(column)) << column;
-            for (int column : {0, 1}) {
-                const QString text = expected.value(column).toString();
-                EXPECT_EQ(rows.text(column), text) << column;
-                EXPECT_EQ(rows.text(column).isNull(), text.isNull()) << column;
-            }
-            EXPECT_EQ(rows.integer(2), expected.value(2).toLongLong());
-            EXPECT_EQ(rows.date(3), expected.value(3).toDate());
-            EXPECT_EQ(rows.dateTime(3), expected.value(3).toDateTime());
-            EXPECT_EQ(rows.date(4), expected.value(4).toDate());
-            EXPECT_EQ(rows.dateTime(4), expected.value(4).toDateTime());
+            compare(rows, expected);
             ++count;
         }
         EXPECT_FALSE(expected.next());
         EXPECT_EQ(count, 6);
     }
+
+    // Handed on by Database::readRows as the server sends them.
+    SCOPED_TRACE("streamed");
+    QSqlQuery expected = d.exec(select);
+    int count = 0;
+    d.readRows(select, {}, [&](const ResultRows& rows) {
+        EXPECT_TRUE(expected.next());
+        SCOPED_TRACE(count);
+        compare(rows, expected);
+        ++count;
+        return true;
+    });
+    EXPECT_FALSE(expected.next());
+    EXPECT_EQ(count, 6);
 }
 
 } // namespace
