@@ -250,30 +250,26 @@ std::optional<SavedOrder> readSavedOrderByNumber(Database& db, const QString& or
 
 QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelection& selection)
 {
+    // Both reads work on each row as the server sends it, while it sends
+    // the next.
     QList<SavedOrder> documents;
     QHash<QString, QList<qsizetype>> documentsOfOrder;
     {
-        QSqlQuery query = db.exec(QStringLiteral("SELECT %1 FROM mainordre WHERE (%2) ORDER BY %3%4")
-                                      .arg(columnList(issuedHeadColumns), selection.where, selection.orderBy,
-                                           selection.lock ? QStringLiteral(" FOR UPDATE") : QString()),
-                                  selection.values);
         const RowReader<SavedOrder> reader(issuedHeadColumns, headReaders());
-        ResultRows rows(query);
-        while (rows.next()) {
-            SavedOrder document;
-            reader.read(rows, document);
-            documentsOfOrder[document.orderNumber].append(documents.size());
-            documents.append(std::move(document));
-        }
+        db.readRows(QStringLiteral("SELECT %1 FROM mainordre WHERE (%2) ORDER BY %3%4")
+                        .arg(columnList(issuedHeadColumns), selection.where, selection.orderBy,
+                             selection.lock ? QStringLiteral(" FOR UPDATE") : QString()),
+                    selection.values, [&](const ResultRows& rows) {
+                        SavedOrder document;
+                        reader.read(rows, document);
+                        documentsOfOrder[document.orderNumber].append(documents.size());
+                        documents.append(std::move(document));
+                        return true;
+                    });
     }
     if (selection.lines == LineSelection::None || documents.isEmpty())
         return documents;
 
-    QSqlQuery query = db.exec(QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr IN "
-                                             "(SELECT ordrenr FROM mainordre WHERE (%2))%3 "
-                                             "ORDER BY ordrenr, linienr, ID")
-                                  .arg(columnList(issuedLineColumns), selection.where, lineFilter(selection.lines)),
-                              selection.values);
     const RowReader<SavedOrderLine> reader(issuedLineColumns, lineReaders());
     const int orderNumber = columnIndex(issuedLineColumns, "ordrenr");
     // The lines come by order number: the owners are looked up once per
@@ -297,21 +293,25 @@ QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelectio
         lines.reserve(count);
     };
     bool first = true;
-    ResultRows rows(query);
-    while (rows.next()) {
-        const QString order = rows.text(orderNumber);
-        if (first || order != lastOrder) {
-            handOver();
-            owners = documentsOfOrder.constFind(order);
-            lastOrder = order;
-            first = false;
-        }
-        if (owners == documentsOfOrder.constEnd())
-            continue;
-        SavedOrderLine line;
-        reader.read(rows, line);
-        lines.append(std::move(line));
-    }
+    db.readRows(QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr IN "
+                               "(SELECT ordrenr FROM mainordre WHERE (%2))%3 "
+                               "ORDER BY ordrenr, linienr, ID")
+                    .arg(columnList(issuedLineColumns), selection.where, lineFilter(selection.lines)),
+                selection.values, [&](const ResultRows& rows) {
+                    const QString order = rows.text(orderNumber);
+                    if (first || order != lastOrder) {
+                        handOver();
+                        owners = documentsOfOrder.constFind(order);
+                        lastOrder = order;
+                        first = false;
+                    }
+                    if (owners == documentsOfOrder.constEnd())
+                        return true;
+                    SavedOrderLine line;
+                    reader.read(rows, line);
+                    lines.append(std::move(line));
+                    return true;
+                });
     handOver();
     return documents;
 }
