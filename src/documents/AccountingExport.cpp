@@ -69,22 +69,6 @@ QList<SavedOrder> documentsToExport(Database& db, const AccountingExportRequest&
              .lines = LineSelection::Bookkeeping});
 }
 
-// Each document's amount as the document shows it, into *vouchers; the names
-// of those whose amount cannot be read.
-QStringList readAmounts(const QList<SavedOrder>& documents, QList<Voucher>* vouchers)
-{
-    QStringList unreadable;
-    for (const SavedOrder& document : documents) {
-        const std::optional<OrderAmounts> amounts =
-            orderAmounts(totalLines(document), document.orderDiscount, QString(), TotalLines::All);
-        if (amounts)
-            vouchers->append(Voucher{&document, *amounts});
-        else
-            unreadable.append(invoiceName(document));
-    }
-    return unreadable;
-}
-
 // One block of voucher numbers, the first of it returned (0 for none): the
 // first take locks the settings row until the commit, the rest of the block
 // follows it.
@@ -98,61 +82,100 @@ qint64 takeVoucherBlock(Database& db, qsizetype count)
     return first;
 }
 
-// The faktura.csv line of a document.
-QString voucherLine(const Voucher& voucher, qint64 voucherNumber, const QString& today)
-{
-    const SavedOrder& d = *voucher.document;
-    const QString amount = pointDecimals(voucher.sign() * voucher.amounts.total);
-    const std::optional<QDate> due = dueDateOfTerm(d.paymentTerm, d.invoiceDate);
-    return plainCsvLine({QStringLiteral("Finansbilag"), today, d.customerNumber, QString::number(voucherNumber),
-                         storedPlainText(d.webOrderText), d.name, d.deliveryPhone, d.address, QString(),
-                         d.postCode, d.town, QString(), d.ean, d.reference, QString(), d.deliveryAddress,
-                         d.deliveryPostCode, QString(), d.deliveryTown, QString(), formatDate(d.delivery.date()),
-                         formatDate(d.returned.date()), amount, QStringLiteral("DKK"), amount, vatCode,
-                         voucher.number(), formatDate(d.invoiceDate), due ? formatDate(*due) : QString(),
-                         voucher.documentType()});
-}
-
 // The VAT code of an amount that holds VAT; none where it holds none.
 QString vatCodeOf(bool holdsVat)
 {
     return holdsVat ? vatCode : QString();
 }
 
+// A line of a bookkeeping file, made field by field in one buffer that
+// serves every line, and put at the end of the file's bytes.
+class BookkeepingLine {
+public:
+    BookkeepingLine& operator<<(QStringView field)
+    {
+        separate();
+        appendPlainCsvField(text_, field);
+        return *this;
+    }
+    // An amount as pointDecimals writes it.
+    BookkeepingLine& amount(double value)
+    {
+        separate();
+        appendTwoDecimals(text_, value, QLatin1Char('.'));
+        return *this;
+    }
+    void endInto(QByteArray& file)
+    {
+        appendExportLine(file, text_);
+        text_.resize(0);
+        fields_ = 0;
+    }
+
+private:
+    void separate()
+    {
+        if (fields_++ > 0)
+            text_ += QLatin1Char(',');
+    }
+
+    QString text_;
+    int fields_ = 0;
+};
+
 // Both files' bytes, each with its header, and the count of order lines.
 struct AccountingFiles {
     QByteArray invoices;
     QByteArray lines;
     int lineCount = 0;
+    BookkeepingLine line;
 
-    void appendLine(const QString& line)
+    void endLine()
     {
-        appendExportLine(lines, line);
+        line.endInto(lines);
         ++lineCount;
     }
 };
 
-// The ordre.csv lines of a document: its lines, each with what it counts in
-// the total, and the order discount as a line of its own, so that they sum
-// to the document's amount. A credit note's lines count against it.
-void appendAccountingLines(const Voucher& voucher, const QString& today, AccountingFiles& files)
+// The ordre.csv lines of a document's lines, each with what it counts in
+// the total; the figures of each line read once, for both its line and
+// `sum`. False when the total cannot read a number of one of them.
+bool appendLines(const Voucher& voucher, const QString& today, OrderAmountsSum& sum, AccountingFiles& files)
 {
     const double sign = voucher.sign();
+    const QString& number = voucher.number();
+    const QString type = voucher.documentType();
     for (const SavedOrderLine& line : voucher.document->lines) {
-        const TotalLine total = totalLine(line);
-        const std::optional<double> price = parseAmount(line.price);
-        const std::optional<double> quantity = parseAmount(line.quantity);
-        const double counted = countedLineAmount(total).value_or(0);
-        const std::optional<double> rate = parseAmount(line.vatRate);
-        files.appendLine(plainCsvLine(
-            {today, line.customerNumber, line.accountNumber, price ? pointDecimals(*price) : QStringLiteral("0.00"),
-             voucher.creditNote() && quantity ? formatQuantity(-*quantity) : line.quantity, line.name,
-             line.itemNumber, line.vatRate, pointDecimals(sign * counted), vatCodeOf(rate && *rate > 0),
-             voucher.number(), voucher.documentType()}));
+        const LineFigures figures =
+            lineFigures(line.type, line.quantity, line.price, line.discount, line.noDiscount, line.vatRate);
+        if (sum.add(figures))
+            return false;
+        BookkeepingLine& out = files.line;
+        out << today << line.customerNumber << line.accountNumber;
+        if (figures.price)
+            out.amount(*figures.price);
+        else
+            out << u"0.00";
+        if (voucher.creditNote() && figures.quantity)
+            out << formatQuantity(-*figures.quantity);
+        else
+            out << line.quantity;
+        out << line.name << line.itemNumber << line.vatRate;
+        out.amount(sign * (figures.counts ? figures.amount.value_or(0) : 0));
+        out << vatCodeOf(figures.vatRate && *figures.vatRate > 0) << number << type;
+        files.endLine();
     }
+    return true;
+}
+
+// The order discount as a line of its own, so that the document's lines sum
+// to its amount.
+void appendDiscountLines(const Voucher& voucher, const QString& today, AccountingFiles& files)
+{
     const OrderAmounts& amounts = voucher.amounts;
     if (amounts.discount == 0)
         return;
+    const double sign = voucher.sign();
     // The discount in two parts where it takes from lines with VAT and
     // lines without: the part from the lines with VAT under the VAT code,
     // the rest without.
@@ -161,11 +184,14 @@ void appendAccountingLines(const Voucher& voucher, const QString& today, Account
         : QStringLiteral("Rabat");
     const double withVat = amounts.discountOnVatLines;
     const auto discountLine = [&](double amount, bool holdsVat) {
-        files.appendLine(plainCsvLine({today, voucher.document->customerNumber, QString(), pointDecimals(amount),
-                                       formatQuantity(sign), name, QString(),
-                                       holdsVat ? QString::number(vatCodeRate) : QStringLiteral("0"),
-                                       pointDecimals(sign * amount), vatCodeOf(holdsVat), voucher.number(),
-                                       voucher.documentType()}));
+        BookkeepingLine& out = files.line;
+        out << today << voucher.document->customerNumber << QString();
+        out.amount(amount);
+        out << formatQuantity(sign) << name << QString()
+            << (holdsVat ? QString::number(vatCodeRate) : QStringLiteral("0"));
+        out.amount(sign * amount);
+        out << vatCodeOf(holdsVat) << voucher.number() << voucher.documentType();
+        files.endLine();
     };
     if (withVat != 0)
         discountLine(withVat, true);
@@ -173,22 +199,52 @@ void appendAccountingLines(const Voucher& voucher, const QString& today, Account
         discountLine(withoutVat, false);
 }
 
-AccountingFiles accountingFiles(const QList<Voucher>& vouchers, qint64 firstVoucher, const QString& today)
+// Each document's amount as the document shows it, into *vouchers, and its
+// ordre.csv lines: its lines, and the order discount as a line of its own,
+// so that they sum to the document's amount (a credit note's lines count
+// against it). The names of those whose amount cannot be read.
+QStringList readVouchers(const QList<SavedOrder>& documents, const QString& today, QList<Voucher>* vouchers,
+                         AccountingFiles& files)
 {
-    AccountingFiles files;
-    // Room for lines of a usual length, so that the files seldom grow.
-    qsizetype lines = 1;
-    for (const Voucher& voucher : vouchers)
-        lines += voucher.document->lines.size() + 2;
-    files.invoices.reserve(256 * (vouchers.size() + 1));
-    files.lines.reserve(128 * lines);
-    appendExportLine(files.invoices, accountingInvoiceHeader());
-    appendExportLine(files.lines, accountingLinesHeader());
-    for (qsizetype i = 0; i < vouchers.size(); ++i) {
-        appendExportLine(files.invoices, voucherLine(vouchers[i], firstVoucher + i, today));
-        appendAccountingLines(vouchers[i], today, files);
+    QStringList unreadable;
+    for (const SavedOrder& document : documents) {
+        Voucher voucher{&document, {}};
+        const qsizetype linesBefore = files.lines.size();
+        const int countBefore = files.lineCount;
+        OrderAmountsSum sum(TotalLines::All);
+        const bool readable = appendLines(voucher, today, sum, files);
+        const auto amounts = sum.amounts(document.orderDiscount, QString());
+        if (!readable || !std::holds_alternative<OrderAmounts>(amounts)) {
+            files.lines.truncate(linesBefore);
+            files.lineCount = countBefore;
+            unreadable.append(invoiceName(document));
+            continue;
+        }
+        voucher.amounts = std::get<OrderAmounts>(amounts);
+        appendDiscountLines(voucher, today, files);
+        vouchers->append(voucher);
     }
-    return files;
+    return unreadable;
+}
+
+// The faktura.csv line of a document.
+void appendVoucherLine(const Voucher& voucher, qint64 voucherNumber, const QString& today, AccountingFiles& files)
+{
+    const SavedOrder& d = *voucher.document;
+    const double amount = voucher.sign() * voucher.amounts.total;
+    const std::optional<QDate> due = dueDateOfTerm(d.paymentTerm, d.invoiceDate);
+    BookkeepingLine& out = files.line;
+    out << u"Finansbilag" << today << d.customerNumber << QString::number(voucherNumber)
+        << storedPlainText(d.webOrderText) << d.name << d.deliveryPhone << d.address << QString() << d.postCode
+        << d.town << QString() << d.ean << d.reference << QString() << d.deliveryAddress << d.deliveryPostCode
+        << QString() << d.deliveryTown << QString() << formatDate(d.delivery.date())
+        << formatDate(d.returned.date());
+    out.amount(amount);
+    out << u"DKK";
+    out.amount(amount);
+    out << vatCode << voucher.number() << formatDate(d.invoiceDate) << (due ? formatDate(*due) : QString())
+        << voucher.documentType();
+    out.endInto(files.invoices);
 }
 
 // Marks the documents exported: one statement, split only for a very large
@@ -237,16 +293,27 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
     Transaction transaction(db);
     const QList<SavedOrder> documents = documentsToExport(db, request);
 
-    // A document whose amount cannot be read stops the export before
-    // anything is written or numbered.
+    // The files' bytes are made in memory. A document whose amount cannot be
+    // read stops the export before anything is written or numbered.
+    AccountingFiles files;
+    // Room for lines of a usual length, so that the files seldom grow.
+    qsizetype lines = 1;
+    for (const SavedOrder& document : documents)
+        lines += document.lines.size() + 2;
+    files.invoices.reserve(256 * (documents.size() + 1));
+    files.lines.reserve(128 * lines);
+    appendExportLine(files.invoices, accountingInvoiceHeader());
+    appendExportLine(files.lines, accountingLinesHeader());
     QList<Voucher> vouchers;
-    if (const QStringList unreadable = readAmounts(documents, &vouchers); !unreadable.isEmpty()) {
+    vouchers.reserve(documents.size());
+    if (const QStringList unreadable = readVouchers(documents, today, &vouchers, files); !unreadable.isEmpty()) {
         result.errorText = unreadableInvoicesText(unreadable);
         return result;
     }
 
     result.firstVoucher = takeVoucherBlock(db, vouchers.size());
-    const AccountingFiles files = accountingFiles(vouchers, result.firstVoucher, today);
+    for (qsizetype i = 0; i < vouchers.size(); ++i)
+        appendVoucherLine(vouchers[i], result.firstVoucher + i, today, files);
     result.lines = files.lineCount;
 
     // Both files on the disk before anything is marked: a file cut short (a

@@ -108,6 +108,14 @@ QString plainCsvField(const QString& value, QChar separator)
     return QLatin1Char('"') + doubledQuotes(field) + QLatin1Char('"');
 }
 
+void appendPlainCsvField(QString& line, QStringView value, QChar separator)
+{
+    if (isPlainField(value, separator))
+        line += value;
+    else
+        line += plainCsvField(value.toString(), separator);
+}
+
 QString plainCsvLine(const QStringList& values, QChar separator)
 {
     qsizetype size = values.isEmpty() ? 0 : values.size() - 1;

@@ -28,6 +28,8 @@ void appendQuotedCsvField(QString& line, qint64 number);
 // its quotes doubled.
 QString plainCsvField(const QString& value, QChar separator = QLatin1Char(','));
 QString plainCsvLine(const QStringList& values, QChar separator = QLatin1Char(','));
+// plainCsvField of the value, put at the end of `line`.
+void appendPlainCsvField(QString& line, QStringView value, QChar separator = QLatin1Char(','));
 
 // A whole number kept as text, as a number column writes it ("0042" -> "42");
 // empty when the text is no whole number.

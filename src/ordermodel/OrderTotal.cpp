@@ -16,12 +16,10 @@ double vatPart(double amount, double rate)
     return amount / (rate + 100) * rate;
 }
 
-} // namespace
-
-std::optional<Discount> readDiscount(const QString& typed)
+std::optional<Discount> readDiscount(QStringView typed)
 {
-    const QString text = typed.trimmed();
-    if (text.isEmpty() || text == QLatin1String("0"))
+    const QStringView text = typed.trimmed();
+    if (text.isEmpty() || text == QLatin1StringView("0"))
         return Discount{};
     Discount discount;
     discount.none = false;
@@ -31,6 +29,13 @@ std::optional<Discount> readDiscount(const QString& typed)
         return std::nullopt;
     discount.figure = *figure;
     return discount;
+}
+
+} // namespace
+
+std::optional<Discount> readDiscount(const QString& typed)
+{
+    return readDiscount(QStringView(typed));
 }
 
 std::optional<QString> discountFieldProblem(const QString& label, const QString& typed,
@@ -92,57 +97,88 @@ std::optional<double> countedLineAmount(const TotalLine& line)
     return lineAmount(line.quantity, line.price, line.discount);
 }
 
-std::variant<OrderAmounts, UnreadableAmount> readOrderAmounts(const QList<TotalLine>& lines,
-                                                              const QString& orderDiscount,
-                                                              const QString& drivingCharge, TotalLines which)
+LineFigures lineFigures(QStringView type, QStringView quantity, QStringView price, QStringView discount,
+                        QStringView noDiscount, QStringView vatRate)
+{
+    LineFigures figures;
+    const std::optional<LineType> lineType = storedLineType(type);
+    figures.counts = countsInTotal(lineType);
+    figures.driving = lineType == LineType::Driving;
+    figures.priceBlank = price.trimmed().isEmpty();
+    figures.quantity = parseAmount(quantity);
+    figures.price = parseAmount(price);
+    figures.discount = readDiscount(discount);
+    figures.noDiscount = noDiscount.trimmed() == QLatin1StringView("1");
+    figures.vatRateBlank = vatRate.trimmed().isEmpty();
+    if (!figures.vatRateBlank)
+        figures.vatRate = parseAmount(vatRate);
+    // As lineAmount reads the line.
+    if (figures.priceBlank) {
+        figures.amount = 0.0;
+    } else if (figures.quantity && figures.price && figures.discount) {
+        const double gross = *figures.quantity * *figures.price;
+        double amount = gross;
+        if (!figures.discount->none)
+            amount += figures.discount->percent ? gross * figures.discount->figure / 100 : figures.discount->figure;
+        figures.amount = roundToOre(amount);
+    }
+    return figures;
+}
+
+LineFigures lineFigures(const TotalLine& line)
+{
+    return lineFigures(line.type, line.quantity, line.price, line.discount, line.noDiscount, line.vatRate);
+}
+
+std::optional<UnreadableAmount::Value> OrderAmountsSum::add(const LineFigures& line)
 {
     using Value = UnreadableAmount::Value;
-    OrderAmounts amounts;
-    // The order's percentage is of the lines' amounts less the quantity ×
-    // price of the lines it leaves alone (norabat and driving lines); the
-    // VAT it takes is of the VAT less theirs.
-    double exempt = 0;
-    double vat = 0;
-    double exemptVat = 0;
-    // The amounts of the lines that hold VAT, and the quantity × price of
-    // those of them the order's percentage leaves alone.
-    double withVat = 0;
-    double exemptWithVat = 0;
-    for (qsizetype index = 0; index < lines.size(); ++index) {
-        const TotalLine& line = lines[index];
-        if (!countsInTotal(storedLineType(line.type)))
-            continue;
-        const bool driving = isLineType(line.type, LineType::Driving);
-        if (driving && which == TotalLines::WithoutDrivingLines)
-            continue;
-        if (line.price.trimmed().isEmpty())
-            continue;
-        const std::optional<double> amount = lineAmount(line.quantity, line.price, line.discount);
-        if (!amount) {
-            if (!parseAmount(line.quantity))
-                return UnreadableAmount{Value::Quantity, index, line.quantity};
-            if (!parseAmount(line.price))
-                return UnreadableAmount{Value::Price, index, line.price};
-            return UnreadableAmount{Value::Discount, index, line.discount};
-        }
-        amounts.subtotal += *amount;
-        const bool exempted = driving || line.noDiscount.trimmed() == QLatin1String("1");
-        const double gross = exempted ? *parseAmount(line.quantity) * *parseAmount(line.price) : 0;
-        exempt += gross;
-        const QString rateText = line.vatRate.trimmed();
-        if (rateText.isEmpty())
-            continue;
-        const std::optional<double> rate = parseAmount(rateText);
-        if (!rate)
-            return UnreadableAmount{Value::VatRate, index, line.vatRate};
-        if (*rate <= 0)
-            continue;
-        vat += vatPart(*amount, *rate);
-        exemptVat += vatPart(gross, *rate);
-        withVat += *amount;
-        exemptWithVat += gross;
+    const qsizetype index = lines_++;
+    if (unreadable_)
+        return unreadable_->value;
+    const auto unreadable = [&](Value value) {
+        unreadable_ = UnreadableAmount{value, index, {}};
+        return value;
+    };
+    if (!line.counts)
+        return std::nullopt;
+    if (line.driving && which_ == TotalLines::WithoutDrivingLines)
+        return std::nullopt;
+    if (line.priceBlank)
+        return std::nullopt;
+    if (!line.amount) {
+        if (!line.quantity)
+            return unreadable(Value::Quantity);
+        if (!line.price)
+            return unreadable(Value::Price);
+        return unreadable(Value::Discount);
     }
+    amounts_.subtotal += *line.amount;
+    const bool exempted = line.driving || line.noDiscount;
+    const double gross = exempted ? *line.quantity * *line.price : 0;
+    exempt_ += gross;
+    if (line.vatRateBlank)
+        return std::nullopt;
+    if (!line.vatRate)
+        return unreadable(Value::VatRate);
+    const double rate = *line.vatRate;
+    if (rate <= 0)
+        return std::nullopt;
+    vat_ += vatPart(*line.amount, rate);
+    exemptVat_ += vatPart(gross, rate);
+    withVat_ += *line.amount;
+    exemptWithVat_ += gross;
+    return std::nullopt;
+}
 
+std::variant<OrderAmounts, UnreadableAmount> OrderAmountsSum::amounts(const QString& orderDiscount,
+                                                                      const QString& drivingCharge) const
+{
+    using Value = UnreadableAmount::Value;
+    if (unreadable_)
+        return *unreadable_;
+    OrderAmounts amounts = amounts_;
+    double vat = vat_;
     const std::optional<Discount> discount = readDiscount(orderDiscount);
     if (!discount)
         return UnreadableAmount{Value::OrderDiscount, -1, orderDiscount};
@@ -151,14 +187,14 @@ std::variant<OrderAmounts, UnreadableAmount> readOrderAmounts(const QList<TotalL
         amounts.discountFigure = discount->figure;
         amounts.discounted = discount->figure != 0;
         if (discount->percent) {
-            amounts.discount = roundToOre(discount->figure / 100 * (amounts.subtotal - exempt));
-            vat += discount->figure / 100 * (vat - exemptVat);
-            amounts.discountOnVatLines = roundToOre(discount->figure / 100 * (withVat - exemptWithVat));
+            amounts.discount = roundToOre(discount->figure / 100 * (amounts.subtotal - exempt_));
+            vat += discount->figure / 100 * (vat - exemptVat_);
+            amounts.discountOnVatLines = roundToOre(discount->figure / 100 * (withVat_ - exemptWithVat_));
         } else {
             amounts.discount = roundToOre(discount->figure);
             if (amounts.subtotal != 0) {
                 vat += amounts.discount * vat / amounts.subtotal;
-                amounts.discountOnVatLines = roundToOre(amounts.discount * withVat / amounts.subtotal);
+                amounts.discountOnVatLines = roundToOre(amounts.discount * withVat_ / amounts.subtotal);
             }
         }
     }
@@ -174,6 +210,25 @@ std::variant<OrderAmounts, UnreadableAmount> readOrderAmounts(const QList<TotalL
     amounts.total = roundToOre(amounts.subtotal + amounts.discount + amounts.drivingCharge);
     amounts.vat = roundToOre(vat);
     return amounts;
+}
+
+std::variant<OrderAmounts, UnreadableAmount> readOrderAmounts(const QList<TotalLine>& lines,
+                                                              const QString& orderDiscount,
+                                                              const QString& drivingCharge, TotalLines which)
+{
+    using Value = UnreadableAmount::Value;
+    OrderAmountsSum sum(which);
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const TotalLine& line = lines[index];
+        if (const std::optional<Value> value = sum.add(lineFigures(line))) {
+            const QString& text = *value == Value::Quantity ? line.quantity
+                : *value == Value::Price                    ? line.price
+                : *value == Value::Discount                 ? line.discount
+                                                            : line.vatRate;
+            return UnreadableAmount{*value, index, text};
+        }
+    }
+    return sum.amounts(orderDiscount, drivingCharge);
 }
 
 std::optional<OrderAmounts> orderAmounts(const QList<TotalLine>& lines, const QString& orderDiscount,

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 #include <variant>
@@ -115,6 +116,62 @@ struct UnreadableAmount {
     qsizetype line = -1;
     // The text that could not be read.
     QString text;
+};
+
+// A line's numbers, each read once, as the total reads them: for a caller
+// that shows them beside the total it computes (the bookkeeping export),
+// and so reads nothing twice.
+struct LineFigures {
+    // countsInTotal of its type; a driving line (9).
+    bool counts = false;
+    bool driving = false;
+    // A blank price: the line has no amount.
+    bool priceBlank = true;
+    std::optional<double> quantity;
+    std::optional<double> price;
+    std::optional<Discount> discount;
+    // norabat "1": left out of the order discount's percentage base.
+    bool noDiscount = false;
+    // A blank VAT rate: none; else the rate, nothing when it cannot be read.
+    bool vatRateBlank = true;
+    std::optional<double> vatRate;
+    // lineAmount of the line.
+    std::optional<double> amount;
+};
+
+LineFigures lineFigures(QStringView type, QStringView quantity, QStringView price, QStringView discount,
+                        QStringView noDiscount, QStringView vatRate);
+LineFigures lineFigures(const TotalLine& line);
+
+// orderAmounts, line by line: add() each line's figures in order, then
+// amounts() once.
+class OrderAmountsSum {
+public:
+    explicit OrderAmountsSum(TotalLines which = TotalLines::WithoutDrivingLines) : which_(which) {}
+
+    // Which of the line's numbers the total could not read; nothing when it
+    // could. A sum that met one gives that one (its line counted from 0 in
+    // the order added, without its text) instead of amounts.
+    std::optional<UnreadableAmount::Value> add(const LineFigures& line);
+    std::variant<OrderAmounts, UnreadableAmount> amounts(const QString& orderDiscount,
+                                                         const QString& drivingCharge) const;
+
+private:
+    TotalLines which_;
+    // Lines added, and the first number that could not be read.
+    qsizetype lines_ = 0;
+    std::optional<UnreadableAmount> unreadable_;
+    OrderAmounts amounts_;
+    // The order's percentage is of the lines' amounts less the quantity ×
+    // price of the lines it leaves alone (norabat and driving lines); the
+    // VAT it takes is of the VAT less theirs.
+    double exempt_ = 0;
+    double vat_ = 0;
+    double exemptVat_ = 0;
+    // The amounts of the lines that hold VAT, and the quantity × price of
+    // those of them the order's percentage leaves alone.
+    double withVat_ = 0;
+    double exemptWithVat_ = 0;
 };
 
 // orderAmounts, or the first number it could not read.

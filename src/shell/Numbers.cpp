@@ -26,14 +26,22 @@ QString insertThousandSeparators(const QString& text, QChar separator)
 
 namespace {
 
-// The amount with two decimals and a decimal comma; with `groupThousands`
-// a "." before each group of three whole digits.
-QString twoDecimals(double value, bool groupThousands)
+// The amount with two decimals and `mark` before them; with
+// `groupThousands` a "." before each group of three whole digits. Written
+// into `out` when it has room for it (`room` characters), and its length
+// returned; else (nan, inf and the very largest amounts) put in *text, and
+// -1 returned.
+qsizetype writeTwoDecimals(char16_t* out, qsizetype room, double value, bool groupThousands, char16_t mark,
+                           QString* text)
 {
-    if (std::isnan(value))
-        return QStringLiteral("nan");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    if (std::isnan(value)) {
+        *text = QStringLiteral("nan");
+        return -1;
+    }
+    if (std::isinf(value)) {
+        *text = value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+        return -1;
+    }
 
     // The amount as it reads in decimals: fifteen significant digits, which a
     // double always holds, so that 2.675 (stored as 2.67499999...) is 2.675.
@@ -93,19 +101,40 @@ QString twoDecimals(double value, bool groupThousands)
     const size_t wholeDigits = hundredths.size() - 2;
     const size_t separators = groupThousands ? (wholeDigits - 1) / 3 : 0;
     const bool minus = value < 0 && !zero;
-    QString text(qsizetype(hundredths.size() + 1 + separators + (minus ? 1 : 0)), Qt::Uninitialized);
-    QChar* out = text.data();
+    const qsizetype length = qsizetype(hundredths.size() + 1 + separators + (minus ? 1 : 0));
+    QString large;
+    if (length > room) {
+        large.resize(length);
+        out = reinterpret_cast<char16_t*>(large.data());
+    }
+    char16_t* next = out;
     if (minus)
-        *out++ = QLatin1Char('-');
+        *next++ = u'-';
     for (size_t i = 0; i < wholeDigits; ++i) {
         if (separators > 0 && i > 0 && (wholeDigits - i) % 3 == 0)
-            *out++ = QLatin1Char('.');
-        *out++ = QLatin1Char(hundredths[i]);
+            *next++ = u'.';
+        *next++ = char16_t(hundredths[i]);
     }
-    *out++ = QLatin1Char(',');
-    *out++ = QLatin1Char(hundredths[wholeDigits]);
-    *out = QLatin1Char(hundredths[wholeDigits + 1]);
-    return text;
+    *next++ = mark;
+    *next++ = char16_t(hundredths[wholeDigits]);
+    *next = char16_t(hundredths[wholeDigits + 1]);
+    if (length > room) {
+        *text = std::move(large);
+        return -1;
+    }
+    return length;
+}
+
+// The amount with two decimals and a decimal comma; with `groupThousands`
+// a "." before each group of three whole digits.
+QString twoDecimals(double value, bool groupThousands)
+{
+    char16_t out[48];
+    QString text;
+    const qsizetype length = writeTwoDecimals(out, qsizetype(std::size(out)), value, groupThousands, u',', &text);
+    if (length < 0)
+        return text;
+    return QString(reinterpret_cast<const QChar*>(out), length);
 }
 
 } // namespace
@@ -118,6 +147,18 @@ QString formatTwoDecimals(double value)
 QString formatAmount(double value)
 {
     return twoDecimals(value, value > 999.99);
+}
+
+void appendTwoDecimals(QString& text, double value, QChar decimalMark)
+{
+    char16_t out[48];
+    QString large;
+    const qsizetype length =
+        writeTwoDecimals(out, qsizetype(std::size(out)), value, false, decimalMark.unicode(), &large);
+    if (length < 0)
+        text += large;
+    else
+        text.append(reinterpret_cast<const QChar*>(out), length);
 }
 
 QString formatQuantity(double value)
@@ -211,6 +252,11 @@ std::optional<QString> textLengthProblem(const QString& label, const QString& te
 
 std::optional<double> parseAmount(const QString& text)
 {
+    return parseAmount(QStringView(text));
+}
+
+std::optional<double> parseAmount(QStringView text)
+{
     static const QRegularExpression commaDecimal(
         QStringLiteral("^([+-]?)(\\d{0,3}(?:\\.\\d{3})+|\\d*),(\\d+)$"));
     static const QRegularExpression grouped(
@@ -219,7 +265,7 @@ std::optional<double> parseAmount(const QString& text)
         QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d+))?$"));
 
     // A view: the plain amounts below are read without a copy.
-    const QStringView input = QStringView(text).trimmed();
+    const QStringView input = text.trimmed();
     QString sign;
     QString whole;
     QString decimals;

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QDate>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -20,6 +21,10 @@ QString insertThousandSeparators(const QString& text, QChar separator);
 // away from zero as the amount reads in decimals (2.675 -> "2,68").
 QString formatTwoDecimals(double value);
 
+// formatTwoDecimals with `decimalMark` for the comma, put at the end of
+// `text`: "1234.50" with ".", as the bookkeeping files write amounts.
+void appendTwoDecimals(QString& text, double value, QChar decimalMark);
+
 // formatTwoDecimals, with "." before each group of three digits when the
 // amount is above 999.99: "1.234,50". Amounts below that, negative ones
 // included, have no separators.
@@ -36,6 +41,7 @@ QString formatQuantity(double value);
 // digits ("1.234") is a thousands separator, as a Danish reader means it.
 // Anything else gives nothing - never a silent 0.
 std::optional<double> parseAmount(const QString& text);
+std::optional<double> parseAmount(QStringView text);
 
 // A whole number typed into a field: digits only, blanks around them
 // allowed, from `minimum` to `maximum`. "1e9", "12,5", "12,345,6" or a

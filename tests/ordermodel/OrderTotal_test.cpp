@@ -81,6 +81,10 @@ TEST(OrderTotal, AnUnreadableNumberGivesNoTotal)
         {"quantity", {line("to", "10")}, "", "", Value::Quantity, 0, "to"},
         {"price", {line("1", "10"), line("1", "ti")}, "", "", Value::Price, 1, "ti"},
         {"line discount", {line("1", "10", "-x%")}, "", "", Value::Discount, 0, "-x%"},
+        {"VAT rate", {line("1", "10"), line("1", "10", "0", "0", "0", "25 %")}, "", "", Value::VatRate, 1, "25 %"},
+        // A line that counts nothing is not read; the next one is.
+        {"after a heading", {line("x", "y", "z", "0", "10", "w"), line("en", "10")}, "", "", Value::Quantity, 1,
+         "en"},
         {"order discount", {line("1", "10")}, "-10 procent", "", Value::OrderDiscount, -1, "-10 procent"},
         {"driving charge", {line("1", "10")}, "", "gratis", Value::DrivingCharge, -1, "gratis"},
     };

@@ -3,7 +3,9 @@
 #include <QLocale>
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,22 @@ TEST(Numbers, FormatAmountRoundsHalvesAwayFromZeroWithADecimalComma)
     for (const Case& c : cases) {
         EXPECT_EQ(formatTwoDecimals(c.value), QString::fromLatin1(c.plain)) << c.value;
         EXPECT_EQ(formatAmount(c.value), QString::fromLatin1(c.amount)) << c.value;
+        // As the bookkeeping files write it: after what the line holds, with a point.
+        QString line = QStringLiteral("a,");
+        appendTwoDecimals(line, c.value, QLatin1Char('.'));
+        EXPECT_EQ(line, QStringLiteral("a,") + QString::fromLatin1(c.plain).replace(QLatin1Char(','), QLatin1Char('.')))
+            << c.value;
+    }
+    // Longer than any amount a field takes, and what is no amount.
+    const QString large = QLatin1Char('1') + QString(50, QLatin1Char('0'));
+    for (const auto& [value, text] : {std::pair{1e50, large + QStringLiteral(",00")},
+                                      std::pair{-1e50, QLatin1Char('-') + large + QStringLiteral(",00")},
+                                      std::pair{std::nan(""), QStringLiteral("nan")},
+                                      std::pair{-HUGE_VAL, QStringLiteral("-inf")}}) {
+        EXPECT_EQ(formatTwoDecimals(value), text) << value;
+        QString line = QStringLiteral("a,");
+        appendTwoDecimals(line, value, QLatin1Char('.'));
+        EXPECT_EQ(line, QStringLiteral("a,") + QString(text).replace(QLatin1Char(','), QLatin1Char('.'))) << value;
     }
 }
 
