@@ -86,7 +86,7 @@ QString ResultRows::text(int column) const
 {
     if (last_.size() <= size_t(column))
         last_.resize(size_t(column) + 1);
-    LastText& last = last_[size_t(column)];
+    ColumnTexts& last = last_[size_t(column)];
     if (!result_) {
         QString value = query_->value(column).toString();
         if (!last.read || value.isNull() != last.text.isNull() || value != last.text) {
@@ -101,12 +101,32 @@ QString ResultRows::text(int column) const
         return QString();
     }
     const std::string_view utf8(value, lengths_[column]);
-    if (!last.read || last.bytes != utf8) {
-        last.read = true;
-        last.bytes.assign(utf8);
-        // As Qt's driver reads a text (and a byte column's value as text).
-        last.text = QString::fromUtf8(value, qsizetype(utf8.size()));
+    if (last.read && last.bytes == utf8)
+        return last.text;
+    last.read = true;
+    last.bytes.assign(utf8);
+    // Texts looked up: short ones, in a column where at least one in four
+    // of the first lookups found its text.
+    constexpr int trial = 512;
+    constexpr size_t mostKnown = 4096;
+    constexpr size_t longest = 64;
+    const bool lookUp = last.lookUp && utf8.size() <= longest;
+    if (lookUp) {
+        if (const auto known = last.known.find(utf8); known != last.known.end()) {
+            ++last.found;
+            ++last.lookups;
+            last.text = known->second;
+            return last.text;
+        }
+        if (++last.lookups == trial && last.found < trial / 4) {
+            last.lookUp = false;
+            last.known = {};
+        }
     }
+    // As Qt's driver reads a text (and a byte column's value as text).
+    last.text = QString::fromUtf8(value, qsizetype(utf8.size()));
+    if (lookUp && last.lookUp && last.known.size() < mostKnown)
+        last.known.emplace(std::string(utf8), last.text);
     return last.text;
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QSqlQuery;
@@ -25,8 +26,9 @@ namespace vardolin {
 // Every reading gives what the query's value would: a text column's text
 // (the null text for NULL), a whole number, a date or a date-time. Rows
 // read one after the other mostly repeat a column's text (a customer
-// number, an account, a VAT rate): a text equal to the one the column read
-// before shares it rather than being made anew.
+// number, an account, a VAT rate) or a few texts over and over (an item's
+// name, a quantity): a text equal to one the column read before shares it
+// rather than being made anew.
 class ResultRows {
 public:
     // Reads the rows of `query`, which stands before its first row and is
@@ -67,13 +69,23 @@ private:
     char** row_ = nullptr;
     unsigned long* lengths_ = nullptr;
     unsigned int columns_ = 0;
-    // Each column's text read last, and its bytes.
-    struct LastText {
+    // Each column's texts: the one read last, and those read before, by
+    // their bytes, while the column repeats itself often enough that
+    // looking them up costs less than making them anew.
+    struct BytesHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
+    };
+    struct ColumnTexts {
         bool read = false;
         std::string bytes;
         QString text;
+        std::unordered_map<std::string, QString, BytesHash, std::equal_to<>> known;
+        int lookups = 0;
+        int found = 0;
+        bool lookUp = true;
     };
-    mutable std::vector<LastText> last_;
+    mutable std::vector<ColumnTexts> last_;
 };
 
 } // namespace vardolin

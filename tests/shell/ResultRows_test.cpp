@@ -100,4 +100,44 @@ TEST_F(ResultRowsTest, ReadsWhatTheQuerysValuesRead)
     EXPECT_EQ(count, 6);
 }
 
+// Texts a column reads over and over, texts it never repeats and long ones,
+// past the first few hundred rows: each row reads its own, held or streamed.
+TEST_F(ResultRowsTest, TextsThatRecurOrNeverDoReadAsTheirOwnRow)
+{
+    Database& d = db();
+    d.exec(QStringLiteral("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, often VARCHAR(20), once VARCHAR(20), "
+                          "longer VARCHAR(200)) ENGINE=InnoDB"));
+    d.exec(QStringLiteral("INSERT INTO t SELECT seq, ELT(1 + seq % 5, 'Ærø', 'Øst', 'ærø', '', 'x'), "
+                          "IF(seq % 9 = 0, NULL, CONCAT('nr ', seq)), CONCAT(REPEAT('å', 70), seq % 3) "
+                          "FROM seq_1_to_2000"));
+    const QString select = QStringLiteral("SELECT often, once, longer FROM t ORDER BY id");
+    const auto compare = [](const ResultRows& rows, QSqlQuery& expected) {
+        for (int column = 0; column < 3; ++column) {
+            const QString text = expected.value(column).toString();
+            ASSERT_EQ(rows.text(column), text) << column;
+            ASSERT_EQ(rows.text(column).isNull(), text.isNull()) << column;
+        }
+    };
+    QSqlQuery expected = d.exec(select);
+    QSqlQuery held = d.exec(select);
+    ResultRows rows(held);
+    int count = 0;
+    while (rows.next()) {
+        ASSERT_TRUE(expected.next());
+        compare(rows, expected);
+        ++count;
+    }
+    EXPECT_EQ(count, 2000);
+
+    expected = d.exec(select);
+    count = 0;
+    d.readRows(select, {}, [&](const ResultRows& streamed) {
+        EXPECT_TRUE(expected.next());
+        compare(streamed, expected);
+        ++count;
+        return true;
+    });
+    EXPECT_EQ(count, 2000);
+}
+
 } // namespace
