@@ -158,6 +158,8 @@ QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelectio
 
 } // namespace vardolin
 
-// Its texts and numbers move as plain bytes: a document's list of lines
-// grows without moving each line field by field.
+// Their texts, numbers and dates move as plain bytes: a list of documents,
+// and a document's list of lines, grows without moving each field by field.
 Q_DECLARE_TYPEINFO(vardolin::SavedOrderLine, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vardolin::SavedOrderCustomer, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vardolin::SavedOrder, Q_RELOCATABLE_TYPE);
