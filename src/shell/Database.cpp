@@ -26,6 +26,8 @@
 #include <random>
 #include <thread>
 
+#include <time.h>
+
 namespace vardolin {
 
 namespace {
@@ -397,10 +399,16 @@ StreamEnd streamRows(MYSQL* connection, const QByteArray& statement, int readTim
 {
     const ClientLibrary& mariadb = clientLibrary();
     const qint64 limit = qint64(readTimeoutSeconds) * 1000 - 100;
-    QElapsedTimer waited;
-    waited.start();
+    // The wait is timed on the coarse clock, which costs next to nothing
+    // per row and is exact to a few milliseconds.
+    const auto now = [] {
+        timespec time{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &time);
+        return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1'000'000;
+    };
+    qint64 waitBegan = now();
     const auto failed = [&] {
-        return StreamEnd{false, clientError(mariadb, connection), waited.elapsed() >= limit};
+        return StreamEnd{false, clientError(mariadb, connection), now() - waitBegan >= limit};
     };
     if (mariadb.mysql_real_query(connection, statement.constData(), static_cast<unsigned long>(statement.size())))
         return failed();
@@ -411,7 +419,7 @@ StreamEnd streamRows(MYSQL* connection, const QByteArray& statement, int readTim
     for (;;) {
         // The wait for each row is the server's: the read timeout counts
         // from the last row's.
-        waited.restart();
+        waitBegan = now();
         if (!streamed.rows.next())
             return mariadb.mysql_errno(connection) ? failed() : StreamEnd{};
         handedOver = true;
