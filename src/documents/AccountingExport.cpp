@@ -27,28 +27,6 @@ StagedFile::Mode fileMode(bool overwrite)
     return overwrite ? StagedFile::Mode::Replace : StagedFile::Mode::Append;
 }
 
-// An issued document on its way to the books, with its amount as it shows
-// it.
-struct Voucher {
-    const SavedOrder* document = nullptr;
-    OrderAmounts amounts;
-
-    bool creditNote() const { return document->status == OrderStatus::CreditNoteNumbered; }
-    // A credit note goes to the books under its own number.
-    const QString& number() const
-    {
-        return creditNote() ? document->creditNoteNumber : document->invoiceNumber;
-    }
-    // A credit note counts against the books.
-    double sign() const { return creditNote() ? -1 : 1; }
-    // The last field of each of its lines in both files: an invoice and a
-    // credit note may have the same number, both series starting at 1.
-    QString documentType() const
-    {
-        return creditNote() ? QStringLiteral("Kreditnota") : QStringLiteral("Faktura");
-    }
-};
-
 // The invoices and credit notes of the request's days not exported yet, by
 // the day they were issued (an edit of the order moves `dato`, never
 // `fakdate`); an old one without that day (NULL, or the zero date an older
@@ -56,7 +34,8 @@ struct Voucher {
 // priced lines, every text line and group heading left out. Locked until
 // their flags are written, so that two workstations never export the same
 // invoice.
-QList<SavedOrder> documentsToExport(Database& db, const AccountingExportRequest& request)
+QList<SavedOrder> documentsToExport(Database& db, const AccountingExportRequest& request,
+                                    const IssuedDocumentRows& rows)
 {
     return readIssuedDocuments(
         db, {.where = QStringLiteral("status IN (%1) AND (export IS NULL OR export <> '1') AND (fakdate >= ? AND "
@@ -66,7 +45,8 @@ QList<SavedOrder> documentsToExport(Database& db, const AccountingExportRequest&
              .values = {request.from, request.to.addDays(1), QDateTime(request.from, QTime(0, 0)),
                         QDateTime(request.to.addDays(1), QTime(0, 0))},
              .lock = true,
-             .lines = LineSelection::Bookkeeping});
+             .lines = LineSelection::Bookkeeping},
+        rows);
 }
 
 // One block of voucher numbers, the first of it returned (0 for none): the
@@ -105,9 +85,20 @@ public:
         appendTwoDecimals(text_, value, QLatin1Char('.'));
         return *this;
     }
+    // A field filled in later: where it goes in text().
+    qsizetype gap()
+    {
+        separate();
+        return text_.size();
+    }
+    const QString& text() const { return text_; }
     void endInto(QByteArray& file)
     {
         appendExportLine(file, text_);
+        clear();
+    }
+    void clear()
+    {
         text_.resize(0);
         fields_ = 0;
     }
@@ -123,49 +114,96 @@ private:
     int fields_ = 0;
 };
 
+// An issued document on its way to the books, as the export makes it of
+// its head and lines while they are read: its ordre.csv lines, its
+// faktura.csv line but for the voucher number and the amount, and its
+// amount as it shows it.
+struct Voucher {
+    bool creditNote = false;
+    // A credit note goes to the books under its own number.
+    QString number;
+    QString customerNumber;
+    QString orderDiscount;
+    // The faktura.csv line, the voucher number to go at numberAt and the
+    // amount fields at amountAt.
+    QString voucherLine;
+    qsizetype numberAt = 0;
+    qsizetype amountAt = 0;
+    // Its lines' ordre.csv lines.
+    QByteArray lines;
+    int lineCount = 0;
+    OrderAmountsSum sum{TotalLines::All};
+    OrderAmounts amounts;
+
+    // A credit note counts against the books.
+    double sign() const { return creditNote ? -1 : 1; }
+    // The last field of each of its lines in both files: an invoice and a
+    // credit note may have the same number, both series starting at 1.
+    const QString& documentType() const
+    {
+        static const QString invoice = QStringLiteral("Faktura");
+        static const QString credit = QStringLiteral("Kreditnota");
+        return creditNote ? credit : invoice;
+    }
+};
+
 // Both files' bytes, each with its header, and the count of order lines.
 struct AccountingFiles {
     QByteArray invoices;
     QByteArray lines;
     int lineCount = 0;
     BookkeepingLine line;
-
-    void endLine()
-    {
-        line.endInto(lines);
-        ++lineCount;
-    }
 };
 
-// The ordre.csv lines of a document's lines, each with what it counts in
-// the total; the figures of each line read once, for both its line and
-// `sum`. False when the total cannot read a number of one of them.
-bool appendLines(const Voucher& voucher, const QString& today, OrderAmountsSum& sum, AccountingFiles& files)
+// A document's head as the voucher of its faktura.csv line.
+Voucher voucherOf(const SavedOrder& d, const QString& today, BookkeepingLine& out)
 {
-    const double sign = voucher.sign();
-    const QString& number = voucher.number();
-    const QString type = voucher.documentType();
-    for (const SavedOrderLine& line : voucher.document->lines) {
-        const LineFigures figures =
-            lineFigures(line.type, line.quantity, line.price, line.discount, line.noDiscount, line.vatRate);
-        if (sum.add(figures))
-            return false;
-        BookkeepingLine& out = files.line;
-        out << today << line.customerNumber << line.accountNumber;
-        if (figures.price)
-            out.amount(*figures.price);
-        else
-            out << u"0.00";
-        if (voucher.creditNote() && figures.quantity)
-            out << formatQuantity(-*figures.quantity);
-        else
-            out << line.quantity;
-        out << line.name << line.itemNumber << line.vatRate;
-        out.amount(sign * (figures.counts ? figures.amount.value_or(0) : 0));
-        out << vatCodeOf(figures.vatRate && *figures.vatRate > 0) << number << type;
-        files.endLine();
-    }
-    return true;
+    Voucher voucher;
+    voucher.creditNote = d.status == OrderStatus::CreditNoteNumbered;
+    voucher.number = voucher.creditNote ? d.creditNoteNumber : d.invoiceNumber;
+    voucher.customerNumber = d.customerNumber;
+    voucher.orderDiscount = d.orderDiscount;
+    const std::optional<QDate> due = dueDateOfTerm(d.paymentTerm, d.invoiceDate);
+    out << u"Finansbilag" << today << d.customerNumber;
+    voucher.numberAt = out.gap();
+    out << storedPlainText(d.webOrderText) << d.name << d.deliveryPhone << d.address << QString() << d.postCode
+        << d.town << QString() << d.ean << d.reference << QString() << d.deliveryAddress << d.deliveryPostCode
+        << QString() << d.deliveryTown << QString() << formatDate(d.delivery.date())
+        << formatDate(d.returned.date());
+    // The amount, "DKK" and the amount again.
+    voucher.amountAt = out.gap();
+    out << vatCode << voucher.number << formatDate(d.invoiceDate) << (due ? formatDate(*due) : QString())
+        << voucher.documentType();
+    voucher.voucherLine = QStringView(out.text()).toString();
+    out.clear();
+    return voucher;
+}
+
+// A line's ordre.csv line, with what it counts in the total; its figures
+// read once, for both its line and the voucher's sum. Nothing once the sum
+// met a number it cannot read.
+void appendLine(Voucher& voucher, const SavedOrderLine& line, const QString& today, BookkeepingLine& out)
+{
+    const LineFigures figures =
+        lineFigures(line.type, line.quantity, line.price, line.discount, line.noDiscount, line.vatRate);
+    if (voucher.sum.add(figures))
+        return;
+    out << today << line.customerNumber << line.accountNumber;
+    if (figures.price)
+        out.amount(*figures.price);
+    else
+        out << u"0.00";
+    if (voucher.creditNote && figures.quantity)
+        out << formatQuantity(-*figures.quantity);
+    else
+        out << line.quantity;
+    out << line.name << line.itemNumber << line.vatRate;
+    out.amount(voucher.sign() * (figures.counts ? figures.amount.value_or(0) : 0));
+    out << vatCodeOf(figures.vatRate && *figures.vatRate > 0) << voucher.number << voucher.documentType();
+    if (voucher.lines.isEmpty())
+        voucher.lines.reserve(1024);
+    out.endInto(voucher.lines);
+    ++voucher.lineCount;
 }
 
 // The order discount as a line of its own, so that the document's lines sum
@@ -185,13 +223,14 @@ void appendDiscountLines(const Voucher& voucher, const QString& today, Accountin
     const double withVat = amounts.discountOnVatLines;
     const auto discountLine = [&](double amount, bool holdsVat) {
         BookkeepingLine& out = files.line;
-        out << today << voucher.document->customerNumber << QString();
+        out << today << voucher.customerNumber << QString();
         out.amount(amount);
         out << formatQuantity(sign) << name << QString()
             << (holdsVat ? QString::number(vatCodeRate) : QStringLiteral("0"));
         out.amount(sign * amount);
-        out << vatCodeOf(holdsVat) << voucher.number() << voucher.documentType();
-        files.endLine();
+        out << vatCodeOf(holdsVat) << voucher.number << voucher.documentType();
+        out.endInto(files.lines);
+        ++files.lineCount;
     };
     if (withVat != 0)
         discountLine(withVat, true);
@@ -199,52 +238,21 @@ void appendDiscountLines(const Voucher& voucher, const QString& today, Accountin
         discountLine(withoutVat, false);
 }
 
-// Each document's amount as the document shows it, into *vouchers, and its
-// ordre.csv lines: its lines, and the order discount as a line of its own,
-// so that they sum to the document's amount (a credit note's lines count
-// against it). The names of those whose amount cannot be read.
-QStringList readVouchers(const QList<SavedOrder>& documents, const QString& today, QList<Voucher>* vouchers,
-                         AccountingFiles& files)
+// The faktura.csv line of a voucher.
+void appendVoucherLine(const Voucher& voucher, qint64 voucherNumber, AccountingFiles& files)
 {
-    QStringList unreadable;
-    for (const SavedOrder& document : documents) {
-        Voucher voucher{&document, {}};
-        const qsizetype linesBefore = files.lines.size();
-        const int countBefore = files.lineCount;
-        OrderAmountsSum sum(TotalLines::All);
-        const bool readable = appendLines(voucher, today, sum, files);
-        const auto amounts = sum.amounts(document.orderDiscount, QString());
-        if (!readable || !std::holds_alternative<OrderAmounts>(amounts)) {
-            files.lines.truncate(linesBefore);
-            files.lineCount = countBefore;
-            unreadable.append(invoiceName(document));
-            continue;
-        }
-        voucher.amounts = std::get<OrderAmounts>(amounts);
-        appendDiscountLines(voucher, today, files);
-        vouchers->append(voucher);
-    }
-    return unreadable;
-}
-
-// The faktura.csv line of a document.
-void appendVoucherLine(const Voucher& voucher, qint64 voucherNumber, const QString& today, AccountingFiles& files)
-{
-    const SavedOrder& d = *voucher.document;
     const double amount = voucher.sign() * voucher.amounts.total;
-    const std::optional<QDate> due = dueDateOfTerm(d.paymentTerm, d.invoiceDate);
-    BookkeepingLine& out = files.line;
-    out << u"Finansbilag" << today << d.customerNumber << QString::number(voucherNumber)
-        << storedPlainText(d.webOrderText) << d.name << d.deliveryPhone << d.address << QString() << d.postCode
-        << d.town << QString() << d.ean << d.reference << QString() << d.deliveryAddress << d.deliveryPostCode
-        << QString() << d.deliveryTown << QString() << formatDate(d.delivery.date())
-        << formatDate(d.returned.date());
-    out.amount(amount);
-    out << u"DKK";
-    out.amount(amount);
-    out << vatCode << voucher.number() << formatDate(d.invoiceDate) << (due ? formatDate(*due) : QString())
-        << voucher.documentType();
-    out.endInto(files.invoices);
+    const QStringView line(voucher.voucherLine);
+    QString text;
+    text.reserve(line.size() + 48);
+    text += line.first(voucher.numberAt);
+    text += QString::number(voucherNumber);
+    text += line.sliced(voucher.numberAt, voucher.amountAt - voucher.numberAt);
+    appendTwoDecimals(text, amount, QLatin1Char('.'));
+    text += QLatin1StringView(",DKK,");
+    appendTwoDecimals(text, amount, QLatin1Char('.'));
+    text += line.sliced(voucher.amountAt);
+    appendExportLine(files.invoices, text);
 }
 
 // Marks the documents exported: one statement, split only for a very large
@@ -291,29 +299,49 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
     // written inside the transaction, and an appended file's lines are in
     // its place for the accounting program before the commit.
     Transaction transaction(db);
-    const QList<SavedOrder> documents = documentsToExport(db, request);
-
-    // The files' bytes are made in memory. A document whose amount cannot be
-    // read stops the export before anything is written or numbered.
+    // Each document and each line is made into what the files say of it
+    // as the server sends it.
     AccountingFiles files;
-    // Room for lines of a usual length, so that the files seldom grow.
-    qsizetype lines = 1;
-    for (const SavedOrder& document : documents)
-        lines += document.lines.size() + 2;
-    files.invoices.reserve(256 * (documents.size() + 1));
-    files.lines.reserve(128 * lines);
-    appendExportLine(files.invoices, accountingInvoiceHeader());
-    appendExportLine(files.lines, accountingLinesHeader());
-    QList<Voucher> vouchers;
-    vouchers.reserve(documents.size());
-    if (const QStringList unreadable = readVouchers(documents, today, &vouchers, files); !unreadable.isEmpty()) {
+    std::vector<Voucher> vouchers;
+    const QList<SavedOrder> documents = documentsToExport(
+        db, request,
+        {.head = [&](qsizetype, const SavedOrder& head) { vouchers.push_back(voucherOf(head, today, files.line)); },
+         .line = [&](const SavedOrderLine& line, const QList<qsizetype>& owners) {
+             for (const qsizetype owner : owners)
+                 appendLine(vouchers[size_t(owner)], line, today, files.line);
+         }});
+
+    // A document whose amount cannot be read stops the export before
+    // anything is written or numbered.
+    QStringList unreadable;
+    qsizetype lineBytes = 0;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        Voucher& voucher = vouchers[size_t(i)];
+        const auto amounts = voucher.sum.amounts(voucher.orderDiscount, QString());
+        if (const OrderAmounts* read = std::get_if<OrderAmounts>(&amounts))
+            voucher.amounts = *read;
+        else
+            unreadable.append(invoiceName(documents[i]));
+        lineBytes += voucher.lines.size();
+    }
+    if (!unreadable.isEmpty()) {
         result.errorText = unreadableInvoicesText(unreadable);
         return result;
     }
 
-    result.firstVoucher = takeVoucherBlock(db, vouchers.size());
-    for (qsizetype i = 0; i < vouchers.size(); ++i)
-        appendVoucherLine(vouchers[i], result.firstVoucher + i, today, files);
+    // Each document's lines, then its order discount.
+    files.lines.reserve(lineBytes + 256 * (documents.size() + 1));
+    appendExportLine(files.lines, accountingLinesHeader());
+    for (const Voucher& voucher : vouchers) {
+        files.lines += voucher.lines;
+        files.lineCount += voucher.lineCount;
+        appendDiscountLines(voucher, today, files);
+    }
+    result.firstVoucher = takeVoucherBlock(db, qsizetype(vouchers.size()));
+    files.invoices.reserve(256 * (documents.size() + 1));
+    appendExportLine(files.invoices, accountingInvoiceHeader());
+    for (size_t i = 0; i < vouchers.size(); ++i)
+        appendVoucherLine(vouchers[i], result.firstVoucher + qint64(i), files);
     result.lines = files.lineCount;
 
     // Both files on the disk before anything is marked: a file cut short (a

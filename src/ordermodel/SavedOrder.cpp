@@ -250,39 +250,18 @@ std::optional<SavedOrder> readSavedOrderByNumber(Database& db, const QString& or
 
 QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelection& selection)
 {
-    // Both reads work on each row as the server sends it, while it sends
-    // the next.
-    QList<SavedOrder> documents;
-    QHash<QString, QList<qsizetype>> documentsOfOrder;
-    {
-        const RowReader<SavedOrder> reader(issuedHeadColumns, headReaders());
-        db.readRows(QStringLiteral("SELECT %1 FROM mainordre WHERE (%2) ORDER BY %3%4")
-                        .arg(columnList(issuedHeadColumns), selection.where, selection.orderBy,
-                             selection.lock ? QStringLiteral(" FOR UPDATE") : QString()),
-                    selection.values, [&](const ResultRows& rows) {
-                        SavedOrder document;
-                        reader.read(rows, document);
-                        documentsOfOrder[document.orderNumber].append(documents.size());
-                        documents.append(std::move(document));
-                        return true;
-                    });
-    }
-    if (selection.lines == LineSelection::None || documents.isEmpty())
-        return documents;
-
-    const RowReader<SavedOrderLine> reader(issuedLineColumns, lineReaders());
-    const int orderNumber = columnIndex(issuedLineColumns, "ordrenr");
-    // The lines come by order number: the owners are looked up once per
-    // order, and each order's lines handed to them together, in a list of
-    // about the size the order before needed.
-    QString lastOrder;
-    auto owners = documentsOfOrder.constEnd();
+    // Each document's lines, by its place among the heads.
+    QList<QList<SavedOrderLine>> linesOf;
+    // The lines come by order number: each order's lines are handed to its
+    // documents together, in a list of about the size the order before
+    // needed.
     QList<SavedOrderLine> lines;
+    const QList<qsizetype>* owners = nullptr;
     const auto handOver = [&] {
         if (lines.isEmpty())
             return;
         for (const qsizetype owner : *owners) {
-            QList<SavedOrderLine>& own = documents[owner].lines;
+            QList<SavedOrderLine>& own = linesOf[owner];
             if (own.isEmpty())
                 own = lines; // shared by the owners until one of them changes it
             else
@@ -292,15 +271,61 @@ QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelectio
         lines = QList<SavedOrderLine>();
         lines.reserve(count);
     };
+    QList<SavedOrder> documents = readIssuedDocuments(
+        db, selection,
+        {.head = [&](qsizetype, const SavedOrder&) { linesOf.emplace_back(); },
+         .line = [&](const SavedOrderLine& line, const QList<qsizetype>& documents) {
+             if (owners != &documents) {
+                 handOver();
+                 owners = &documents;
+             }
+             lines.append(line);
+         }});
+    handOver();
+    for (qsizetype i = 0; i < documents.size(); ++i)
+        documents[i].lines = std::move(linesOf[i]);
+    return documents;
+}
+
+QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelection& selection,
+                                      const IssuedDocumentRows& rows)
+{
+    // Both reads work on each row as the server sends it, while it sends
+    // the next.
+    QList<SavedOrder> documents;
+    QHash<QString, QList<qsizetype>> documentsOfOrder;
+    {
+        const RowReader<SavedOrder> reader(issuedHeadColumns, headReaders());
+        db.readRows(QStringLiteral("SELECT %1 FROM mainordre WHERE (%2) ORDER BY %3%4")
+                        .arg(columnList(issuedHeadColumns), selection.where, selection.orderBy,
+                             selection.lock ? QStringLiteral(" FOR UPDATE") : QString()),
+                    selection.values, [&](const ResultRows& read) {
+                        SavedOrder document;
+                        reader.read(read, document);
+                        documentsOfOrder[document.orderNumber].append(documents.size());
+                        documents.append(std::move(document));
+                        if (rows.head)
+                            rows.head(documents.size() - 1, documents.back());
+                        return true;
+                    });
+    }
+    if (selection.lines == LineSelection::None || documents.isEmpty())
+        return documents;
+
+    const RowReader<SavedOrderLine> reader(issuedLineColumns, lineReaders());
+    const int orderNumber = columnIndex(issuedLineColumns, "ordrenr");
+    // The lines come by order number: the owners are looked up once per
+    // order.
+    QString lastOrder;
+    auto owners = documentsOfOrder.constEnd();
     bool first = true;
     db.readRows(QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr IN "
                                "(SELECT ordrenr FROM mainordre WHERE (%2))%3 "
                                "ORDER BY ordrenr, linienr, ID")
                     .arg(columnList(issuedLineColumns), selection.where, lineFilter(selection.lines)),
-                selection.values, [&](const ResultRows& rows) {
-                    const QString order = rows.text(orderNumber);
+                selection.values, [&](const ResultRows& read) {
+                    const QString order = read.text(orderNumber);
                     if (first || order != lastOrder) {
-                        handOver();
                         owners = documentsOfOrder.constFind(order);
                         lastOrder = order;
                         first = false;
@@ -308,11 +333,11 @@ QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelectio
                     if (owners == documentsOfOrder.constEnd())
                         return true;
                     SavedOrderLine line;
-                    reader.read(rows, line);
-                    lines.append(std::move(line));
+                    reader.read(read, line);
+                    if (rows.line)
+                        rows.line(line, *owners);
                     return true;
                 });
-    handOver();
     return documents;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -155,6 +156,20 @@ struct IssuedDocumentSelection {
 // columns of `issuedLineColumns`; a line goes to every head of its order
 // number. One statement for the heads, one for the lines. Throws DbError.
 QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelection& selection);
+
+// What a long read of issued documents (an export's) works on as the
+// server sends it, so that nothing need be kept and gone through again:
+// each head as it is read, and each line with the documents of its order
+// number, by their places in the list of heads.
+struct IssuedDocumentRows {
+    std::function<void(qsizetype document, const SavedOrder& head)> head;
+    std::function<void(const SavedOrderLine& line, const QList<qsizetype>& documents)> line;
+};
+
+// As readIssuedDocuments, with the documents' lines handed to `rows` (in
+// the same order) instead of being kept: the heads come back without them.
+QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelection& selection,
+                                      const IssuedDocumentRows& rows);
 
 } // namespace vardolin
 
