@@ -216,12 +216,12 @@ TEST_F(SavedOrderTest, IssuedDocumentsBySelectionEachWithItsLines)
     addOrderHead(db(), {.ordrenr = "1003", .status = "0"});
     addOrderLine(db(), {.ordrenr = "1003", .linienr = 1, .name = "Ordre", .varetype = "0"});
 
-    const QList<SavedOrder> documents =
-        readIssuedDocuments(db(), {.where = QStringLiteral("status IN (%1) AND fakdate >= ?")
-                                                .arg(statusListSql(issuedStatuses)),
-                                   .values = {QDate(2026, 1, 1)},
-                                   .orderBy = QStringLiteral("fakdate, ID"),
-                                   .lines = LineSelection::Bookkeeping});
+    const IssuedDocumentSelection selection{
+        .where = QStringLiteral("status IN (%1) AND fakdate >= ?").arg(statusListSql(issuedStatuses)),
+        .values = {QDate(2026, 1, 1)},
+        .orderBy = QStringLiteral("fakdate, ID"),
+        .lines = LineSelection::Bookkeeping};
+    const QList<SavedOrder> documents = readIssuedDocuments(db(), selection);
     ASSERT_EQ(documents.size(), 2);
     const SavedOrder& credit = documents.at(0);
     EXPECT_EQ(credit.orderNumber, QStringLiteral("1002"));
@@ -266,6 +266,41 @@ TEST_F(SavedOrderTest, IssuedDocumentsBySelectionEachWithItsLines)
     EXPECT_EQ(first.customerNumber, QStringLiteral("20456789"));
     EXPECT_EQ(first.accountNumber, QStringLiteral("1010"));
     expectPricedFirstLine(first);
+
+    // Handed on as they are read: the same heads in the same order, and each
+    // line to its document, in the same order; the heads come back without
+    // their lines.
+    QList<qsizetype> heads;
+    QList<QList<qint64>> linesOf(documents.size());
+    QList<QStringList> namesOf(documents.size());
+    const QList<SavedOrder> handedOn = readIssuedDocuments(
+        db(), selection,
+        {.head = [&](qsizetype index, const SavedOrder& document) {
+             heads.append(index);
+             EXPECT_EQ(document.id, documents.at(index).id);
+             EXPECT_TRUE(document.lines.isEmpty());
+         },
+         .line = [&](const SavedOrderLine& line, const QList<qsizetype>& owners) {
+             for (const qsizetype owner : owners) {
+                 linesOf[owner].append(line.id);
+                 namesOf[owner].append(line.name);
+             }
+         }});
+    EXPECT_EQ(heads, (QList<qsizetype>{0, 1}));
+    ASSERT_EQ(handedOn.size(), documents.size());
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        EXPECT_EQ(handedOn.at(i).id, documents.at(i).id);
+        EXPECT_EQ(handedOn.at(i).orderNumber, documents.at(i).orderNumber);
+        EXPECT_TRUE(handedOn.at(i).lines.isEmpty());
+        QList<qint64> ids;
+        QStringList names;
+        for (const SavedOrderLine& line : documents.at(i).lines) {
+            ids.append(line.id);
+            names.append(line.name);
+        }
+        EXPECT_EQ(linesOf.at(i), ids);
+        EXPECT_EQ(namesOf.at(i), names);
+    }
 
     // Nothing chosen: no documents.
     EXPECT_TRUE(readIssuedDocuments(db(), {.where = QStringLiteral("ordrenr = ?"), .values = {QStringLiteral("9")}})
