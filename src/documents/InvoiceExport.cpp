@@ -8,7 +8,9 @@
 #include "shell/Numbers.h"
 #include "shell/TextFile.h"
 
-#include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <vector>
 
 namespace vardolin {
 
@@ -27,15 +29,59 @@ const QStringList lineHeader{QStringLiteral("RecId"),   QStringLiteral("ordrenr"
                              QStringLiteral("finansnr"), QStringLiteral("id"),      QStringLiteral("vnavn"),
                              QStringLiteral("vnr")};
 
-// A line's FAKvare.csv line, its RecId first.
-QString lineRow(int recordId, const QString& orderNumber, const SavedOrderLine& line)
+// An invoice or credit note on its way to the files, as the export makes
+// it of its head and lines while they are read.
+struct ExportedDocument {
+    QString orderNumber;
+    QString orderDiscount;
+    // Its FAKexport.csv line up to its amounts, and the status that ends it.
+    QString head;
+    QString status;
+    // Its lines' FAKvare.csv lines, each without the RecId that starts it
+    // (the lines are numbered in the order of the documents), and where
+    // each ends.
+    QByteArray lines;
+    std::vector<qsizetype> lineEnds;
+    OrderAmountsSum sum{TotalLines::All};
+};
+
+// A document's head as its FAKexport.csv line, up to its amounts; `recordId`
+// its RecId.
+ExportedDocument exportedDocument(const SavedOrder& document, qint64 recordId)
 {
-    QString row;
-    row.reserve(64 + orderNumber.size() + line.quantity.size() + line.price.size() + line.vatRate.size()
-                + line.type.size() + line.discount.size() + line.accountNumber.size() + line.name.size()
-                + line.itemNumber.size());
+    ExportedDocument exported;
+    exported.orderNumber = document.orderNumber;
+    exported.orderDiscount = document.orderDiscount;
+    exported.status = document.status ? storedText(*document.status) : QString();
+    QString& row = exported.head;
+    row.reserve(256);
     appendQuotedCsvField(row, recordId);
-    appendQuotedCsvField(row, orderNumber);
+    appendQuotedCsvField(row, document.id);
+    appendQuotedCsvField(row, document.orderNumber);
+    appendQuotedCsvField(row, integerText(document.invoiceNumber));
+    appendQuotedCsvField(row, integerText(document.creditNoteNumber));
+    appendQuotedCsvField(row, document.customerNumber);
+    appendQuotedCsvField(row, formatDate(document.invoiceDate));
+    appendQuotedCsvField(row, document.name);
+    appendQuotedCsvField(row, document.deliveryAddress);
+    appendQuotedCsvField(row, integerText(document.deliveryPostCode));
+    appendQuotedCsvField(row, document.deliveryTown);
+    appendQuotedCsvField(row, document.deliveryPhone);
+    appendQuotedCsvField(row, document.paymentTerm);
+    appendQuotedCsvField(row, formatDate(dueDate(document.paymentTerm, document.invoiceDate)));
+    row.squeeze();
+    return exported;
+}
+
+// A line's FAKvare.csv line without its RecId, into its document; its
+// numbers added to the document's total. `row` is the buffer the line is
+// made in.
+void addLine(ExportedDocument& document, const SavedOrderLine& line, QString& row)
+{
+    document.sum.add(
+        lineFigures(line.type, line.quantity, line.price, line.discount, line.noDiscount, line.vatRate));
+    row.resize(0);
+    appendQuotedCsvField(row, document.orderNumber);
     appendQuotedCsvField(row, line.quantity);
     appendQuotedCsvField(row, line.price);
     appendQuotedCsvField(row, line.vatRate);
@@ -50,7 +96,20 @@ QString lineRow(int recordId, const QString& orderNumber, const SavedOrderLine& 
     appendQuotedCsvField(row, line.id);
     appendQuotedCsvField(row, line.name);
     appendQuotedCsvField(row, line.itemNumber);
-    return row;
+    if (document.lines.isEmpty())
+        document.lines.reserve(2048);
+    appendExportLine(document.lines, row);
+    document.lineEnds.push_back(document.lines.size());
+}
+
+// `"number",`, as appendQuotedCsvField writes a whole number.
+void appendRecordId(QByteArray& bytes, qint64 number)
+{
+    char digits[24];
+    const char* end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    bytes += '"';
+    bytes.append(digits, end - digits);
+    bytes += "\",";
 }
 
 } // namespace
@@ -58,70 +117,63 @@ QString lineRow(int recordId, const QString& orderNumber, const SavedOrderLine& 
 InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDate& to)
 {
     Database::LongJob longJob(db);
+    // Each head and line is made into its line of the files as the server
+    // sends it; the heads are numbered in the order read, the lines in
+    // the order of their documents.
+    std::vector<ExportedDocument> exported;
+    QString row;
     const QList<SavedOrder> documents = readIssuedDocuments(
-        db, {.where = QStringLiteral("status IN (%1) AND fakdate >= ? AND fakdate < ?").arg(statusListSql(issuedStatuses)),
-             .values = {from, to.addDays(1)},
-             .orderBy = QStringLiteral("fakdate, ID")});
-
-    // Each file's header, then its rows.
-    QStringList invoiceRows{quotedCsvLine(invoiceHeader)};
-    QStringList lineRows{quotedCsvLine(lineHeader)};
-    invoiceRows.reserve(documents.size() + 1);
-    qsizetype lineTotal = 0;
-    for (const SavedOrder& document : documents)
-        lineTotal += document.lines.size();
-    lineRows.reserve(lineTotal + 1);
-    QStringList unreadable;
-    int lineNumber = 0;
-    int headNumber = 0;
-    for (const SavedOrder& document : documents) {
-        ++headNumber;
-        for (const SavedOrderLine& line : document.lines) {
-            ++lineNumber;
-            lineRows.append(lineRow(lineNumber, document.orderNumber, line));
-        }
-        const QString status = document.status ? storedText(*document.status) : QString();
-        const std::optional<OrderAmounts> amounts =
-            orderAmounts(totalLines(document), document.orderDiscount, QString(), TotalLines::All);
-        if (!amounts) {
-            unreadable.append(invoiceName(document));
-            continue;
-        }
-
-        invoiceRows.append(quotedCsvLine({
-            QString::number(headNumber),
-            QString::number(document.id),
-            document.orderNumber,
-            integerText(document.invoiceNumber),
-            integerText(document.creditNoteNumber),
-            document.customerNumber,
-            formatDate(document.invoiceDate),
-            document.name,
-            document.deliveryAddress,
-            integerText(document.deliveryPostCode),
-            document.deliveryTown,
-            document.deliveryPhone,
-            document.paymentTerm,
-            formatDate(dueDate(document.paymentTerm, document.invoiceDate)),
-            formatTwoDecimals(amounts->total),
-            floatFieldText(amounts->vat),
-            status,
-        }));
-    }
+        db,
+        {.where = QStringLiteral("status IN (%1) AND fakdate >= ? AND fakdate < ?").arg(statusListSql(issuedStatuses)),
+         .values = {from, to.addDays(1)},
+         .orderBy = QStringLiteral("fakdate, ID")},
+        {.head = [&](qsizetype index, const SavedOrder& head) { exported.push_back(exportedDocument(head, index + 1)); },
+         .line = [&](const SavedOrderLine& line, const QList<qsizetype>& owners) {
+             for (const qsizetype owner : owners)
+                 addLine(exported[size_t(owner)], line, row);
+         }});
 
     InvoiceExportFiles files;
-    if (!unreadable.isEmpty()) {
-        // Nothing half: no file holds an invoice without its amount.
-        files.unreadable = unreadable;
-        return files;
+    // Each document's amounts, and where its lines' numbers start.
+    std::vector<OrderAmounts> amounts(exported.size());
+    std::vector<qint64> firstLine(exported.size());
+    qint64 lineCount = 0;
+    qsizetype lineBytes = 0;
+    for (size_t i = 0; i < exported.size(); ++i) {
+        const auto read = exported[i].sum.amounts(exported[i].orderDiscount, QString());
+        if (const OrderAmounts* readable = std::get_if<OrderAmounts>(&read))
+            amounts[i] = *readable;
+        else
+            files.unreadable.append(invoiceName(documents[qsizetype(i)]));
+        firstLine[i] = lineCount + 1;
+        lineCount += qint64(exported[i].lineEnds.size());
+        lineBytes += exported[i].lines.size();
     }
-    // Newest first: each row went in before the one read ahead of it.
-    std::reverse(invoiceRows.begin() + 1, invoiceRows.end());
-    std::reverse(lineRows.begin() + 1, lineRows.end());
-    files.invoices = std::move(invoiceRows);
-    files.lines = std::move(lineRows);
-    files.invoiceCount = headNumber;
-    files.lineCount = lineNumber;
+    // Nothing half: no file holds an invoice without its amount.
+    if (!files.unreadable.isEmpty())
+        return files;
+
+    // Each file's header, then its lines newest first: the last document's
+    // last line first.
+    files.invoices.reserve(qsizetype(exported.size() + 1) * 256);
+    appendExportLine(files.invoices, quotedCsvLine(invoiceHeader));
+    files.lines.reserve(lineBytes + lineCount * 12 + 256);
+    appendExportLine(files.lines, quotedCsvLine(lineHeader));
+    for (size_t i = exported.size(); i-- > 0;) {
+        const ExportedDocument& document = exported[i];
+        row = document.head;
+        appendQuotedCsvField(row, formatTwoDecimals(amounts[i].total));
+        appendQuotedCsvField(row, floatFieldText(amounts[i].vat));
+        appendQuotedCsvField(row, document.status);
+        appendExportLine(files.invoices, row);
+        for (size_t line = document.lineEnds.size(); line-- > 0;) {
+            const qsizetype start = line == 0 ? 0 : document.lineEnds[line - 1];
+            appendRecordId(files.lines, firstLine[i] + qint64(line));
+            files.lines.append(document.lines.constData() + start, document.lineEnds[line] - start);
+        }
+    }
+    files.invoiceCount = int(exported.size());
+    files.lineCount = int(lineCount);
     return files;
 }
 
@@ -146,9 +198,9 @@ bool writeInvoiceExport(const QString& folder, const InvoiceExportFiles& files, 
             *errorText = QStringLiteral("Kan ikke skrive %1: %2\nIntet er eksporteret.").arg(file.path(), file.errorText());
         return false;
     };
-    if (!invoices.write(exportFileBytes(files.invoices)))
+    if (!invoices.write(files.invoices))
         return failed(invoices);
-    if (!lines.write(exportFileBytes(files.lines)))
+    if (!lines.write(files.lines))
         return failed(lines);
     if (!invoices.commit())
         return failed(invoices);

@@ -2,6 +2,7 @@
 
 #include "ordermodel/OrderTotal.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -20,10 +21,10 @@ class Database;
 inline constexpr const char* invoiceExportFileName = "FAKexport.csv";
 inline constexpr const char* invoiceLinesFileName = "FAKvare.csv";
 
-// Both files' lines, the header first.
+// Both files' bytes as they are written, the header first.
 struct InvoiceExportFiles {
-    QStringList invoices; // FAKexport.csv
-    QStringList lines;    // FAKvare.csv
+    QByteArray invoices; // FAKexport.csv
+    QByteArray lines;    // FAKvare.csv
     int invoiceCount = 0;
     int lineCount = 0;
     // The invoices and credit notes whose amount could not be read ("faktura

@@ -107,6 +107,14 @@ protected:
     QTemporaryDir folder;
 };
 
+// The lines of an export file's bytes (Windows-1252, CR LF).
+QStringList linesOf(const QByteArray& bytes)
+{
+    QStringList lines = decodeWindows1252(bytes).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.takeLast(), QString());
+    return lines;
+}
+
 TEST_F(InvoiceExportTest, FilesByteForByteNewestFirst)
 {
     Database& d = db();
@@ -203,9 +211,10 @@ TEST_F(InvoiceExportTest, TotalsFromTheSavedLinesLeaveTheWorkLinesAlone)
                      .varetype = "10"});
 
     const InvoiceExportFiles files = readInvoiceExport(d, QDate(2024, 5, 2), QDate(2024, 5, 2));
-    ASSERT_EQ(files.invoices.size(), 2);
+    const QStringList invoices = linesOf(files.invoices);
+    ASSERT_EQ(invoices.size(), 2);
     // 90 + 180 + 60 + 200 less the order's 50: 480; its VAT a fifth of that.
-    EXPECT_TRUE(files.invoices[1].contains(QStringLiteral("\"480,00\",\"96\",\"3\","))) << files.invoices[1].toStdString();
+    EXPECT_TRUE(invoices[1].contains(QStringLiteral("\"480,00\",\"96\",\"3\","))) << invoices[1].toStdString();
     EXPECT_EQ(d.scalar(QStringLiteral("SELECT COUNT(*) FROM gemvare WHERE pcnr = 'PC1' AND antal = '7'")).toInt(), 1);
     EXPECT_EQ(d.scalar(QStringLiteral("SELECT COUNT(*) FROM gemvare")).toInt(), 1);
 }
@@ -219,8 +228,9 @@ TEST_F(InvoiceExportTest, VatIsEachLinesOwnWrittenAsANumberField)
     addOrderLine(d, {.ordrenr = "3001", .linienr = 2, .vnr = "90-1", .antal = "1", .price1 = "50,00", .moms = "0"});
     addOrderLine(d, {.ordrenr = "3001", .linienr = 3, .vnr = "10-200", .antal = "1", .price1 = "1,55"});
     const InvoiceExportFiles files = readInvoiceExport(d, QDate(2024, 6, 3), QDate(2024, 6, 3));
-    ASSERT_EQ(files.invoices.size(), 2);
-    EXPECT_TRUE(files.invoices[1].endsWith(QStringLiteral("\"151,55\",\"20,31\",\"3\","))) << files.invoices[1].toStdString();
+    const QStringList invoices = linesOf(files.invoices);
+    ASSERT_EQ(invoices.size(), 2);
+    EXPECT_TRUE(invoices[1].endsWith(QStringLiteral("\"151,55\",\"20,31\",\"3\","))) << invoices[1].toStdString();
 }
 
 TEST_F(InvoiceExportTest, AnUnreadableAmountNamesTheInvoicesAndWritesNothing)
@@ -263,8 +273,8 @@ TEST_F(InvoiceExportTest, AFullDiskWritesNeitherFileAndSaysSo)
     writeBytes(folder.filePath(QStringLiteral("FAKvare.csv")), "forrige\r\n");
     const InvoiceExportFiles files = readInvoiceExport(d, QDate(2024, 6, 3), QDate(2024, 6, 3));
     ASSERT_TRUE(files.unreadable.isEmpty());
-    const qsizetype invoicesSize = exportFileBytes(files.invoices).size();
-    ASSERT_LT(invoicesSize, exportFileBytes(files.lines).size());
+    const qsizetype invoicesSize = files.invoices.size();
+    ASSERT_LT(invoicesSize, files.lines.size());
 
     QString error;
     bool written = true;
@@ -285,7 +295,7 @@ TEST_F(InvoiceExportTest, AFullDiskWritesNeitherFileAndSaysSo)
 TEST_F(InvoiceExportTest, FolderRefusedWhenEmptyOrMissing)
 {
     const InvoiceExportFiles files = readInvoiceExport(db(), QDate(2024, 1, 1), QDate(2024, 1, 31));
-    EXPECT_EQ(files.invoices.size(), 1);
+    EXPECT_EQ(linesOf(files.invoices).size(), 1);
     QString error;
     EXPECT_FALSE(writeInvoiceExport(QStringLiteral("  "), files, &error));
     EXPECT_FALSE(error.isEmpty());
@@ -632,7 +642,7 @@ TEST_F(AccountingExportTest, AMonthsExportNetsWhatTheInvoiceExportNets)
     // The invoice export of the same days nets the same: invoices less credit notes.
     const InvoiceExportFiles fak = readInvoiceExport(db(), QDate(2024, 4, 1), QDate(2024, 4, 30));
     double fakNetted = 0;
-    for (const QString& line : fak.invoices.mid(1)) {
+    for (const QString& line : linesOf(fak.invoices).mid(1)) {
         QStringList fields = line.split(QStringLiteral("\",\""));
         const double total = parseAmount(fields[14]).value_or(0);
         fakNetted += fields[16].startsWith(QLatin1Char('8')) ? -total : total;
