@@ -68,49 +68,43 @@ QString vatCodeOf(bool holdsVat)
     return holdsVat ? vatCode : QString();
 }
 
-// A line of a bookkeeping file, made field by field in one buffer that
-// serves every line, and put at the end of the file's bytes.
+// A line of a bookkeeping file, written field by field straight into the
+// file's bytes (Windows-1252) at their end.
 class BookkeepingLine {
 public:
+    explicit BookkeepingLine(QByteArray& bytes)
+        : bytes_(bytes)
+    {
+    }
     BookkeepingLine& operator<<(QStringView field)
     {
         separate();
-        appendPlainCsvField(text_, field);
+        appendPlainCsvField(bytes_, field);
         return *this;
     }
     // An amount as pointDecimals writes it.
     BookkeepingLine& amount(double value)
     {
         separate();
-        appendTwoDecimals(text_, value, QLatin1Char('.'));
+        appendTwoDecimals(bytes_, value, '.');
         return *this;
     }
-    // A field filled in later: where it goes in text().
+    // A field filled in later: where it goes in the bytes.
     qsizetype gap()
     {
         separate();
-        return text_.size();
+        return bytes_.size();
     }
-    const QString& text() const { return text_; }
-    void endInto(QByteArray& file)
-    {
-        appendExportLine(file, text_);
-        clear();
-    }
-    void clear()
-    {
-        text_.resize(0);
-        fields_ = 0;
-    }
+    void end() { bytes_ += "\r\n"; }
 
 private:
     void separate()
     {
         if (fields_++ > 0)
-            text_ += QLatin1Char(',');
+            bytes_ += ',';
     }
 
-    QString text_;
+    QByteArray& bytes_;
     int fields_ = 0;
 };
 
@@ -124,9 +118,9 @@ struct Voucher {
     QString number;
     QString customerNumber;
     QString orderDiscount;
-    // The faktura.csv line, the voucher number to go at numberAt and the
-    // amount fields at amountAt.
-    QString voucherLine;
+    // The faktura.csv line without its line end, the voucher number to go
+    // at numberAt and the amount fields at amountAt.
+    QByteArray voucherLine;
     qsizetype numberAt = 0;
     qsizetype amountAt = 0;
     // Its lines' ordre.csv lines.
@@ -152,11 +146,10 @@ struct AccountingFiles {
     QByteArray invoices;
     QByteArray lines;
     int lineCount = 0;
-    BookkeepingLine line;
 };
 
 // A document's head as the voucher of its faktura.csv line.
-Voucher voucherOf(const SavedOrder& d, const QString& today, BookkeepingLine& out)
+Voucher voucherOf(const SavedOrder& d, const QString& today)
 {
     Voucher voucher;
     voucher.creditNote = d.status == OrderStatus::CreditNoteNumbered;
@@ -164,6 +157,8 @@ Voucher voucherOf(const SavedOrder& d, const QString& today, BookkeepingLine& ou
     voucher.customerNumber = d.customerNumber;
     voucher.orderDiscount = d.orderDiscount;
     const std::optional<QDate> due = dueDateOfTerm(d.paymentTerm, d.invoiceDate);
+    voucher.voucherLine.reserve(256);
+    BookkeepingLine out(voucher.voucherLine);
     out << u"Finansbilag" << today << d.customerNumber;
     voucher.numberAt = out.gap();
     out << storedPlainText(d.webOrderText) << d.name << d.deliveryPhone << d.address << QString() << d.postCode
@@ -174,20 +169,22 @@ Voucher voucherOf(const SavedOrder& d, const QString& today, BookkeepingLine& ou
     voucher.amountAt = out.gap();
     out << vatCode << voucher.number << formatDate(d.invoiceDate) << (due ? formatDate(*due) : QString())
         << voucher.documentType();
-    voucher.voucherLine = QStringView(out.text()).toString();
-    out.clear();
+    voucher.voucherLine.squeeze();
     return voucher;
 }
 
 // A line's ordre.csv line, with what it counts in the total; its figures
 // read once, for both its line and the voucher's sum. Nothing once the sum
 // met a number it cannot read.
-void appendLine(Voucher& voucher, const SavedOrderLine& line, const QString& today, BookkeepingLine& out)
+void appendLine(Voucher& voucher, const SavedOrderLine& line, const QString& today)
 {
     const LineFigures figures =
         lineFigures(line.type, line.quantity, line.price, line.discount, line.noDiscount, line.vatRate);
     if (voucher.sum.add(figures))
         return;
+    if (voucher.lines.isEmpty())
+        voucher.lines.reserve(1024);
+    BookkeepingLine out(voucher.lines);
     out << today << line.customerNumber << line.accountNumber;
     if (figures.price)
         out.amount(*figures.price);
@@ -200,9 +197,7 @@ void appendLine(Voucher& voucher, const SavedOrderLine& line, const QString& tod
     out << line.name << line.itemNumber << line.vatRate;
     out.amount(voucher.sign() * (figures.counts ? figures.amount.value_or(0) : 0));
     out << vatCodeOf(figures.vatRate && *figures.vatRate > 0) << voucher.number << voucher.documentType();
-    if (voucher.lines.isEmpty())
-        voucher.lines.reserve(1024);
-    out.endInto(voucher.lines);
+    out.end();
     ++voucher.lineCount;
 }
 
@@ -222,14 +217,14 @@ void appendDiscountLines(const Voucher& voucher, const QString& today, Accountin
         : QStringLiteral("Rabat");
     const double withVat = amounts.discountOnVatLines;
     const auto discountLine = [&](double amount, bool holdsVat) {
-        BookkeepingLine& out = files.line;
+        BookkeepingLine out(files.lines);
         out << today << voucher.customerNumber << QString();
         out.amount(amount);
         out << formatQuantity(sign) << name << QString()
             << (holdsVat ? QString::number(vatCodeRate) : QStringLiteral("0"));
         out.amount(sign * amount);
         out << vatCodeOf(holdsVat) << voucher.number << voucher.documentType();
-        out.endInto(files.lines);
+        out.end();
         ++files.lineCount;
     };
     if (withVat != 0)
@@ -242,17 +237,16 @@ void appendDiscountLines(const Voucher& voucher, const QString& today, Accountin
 void appendVoucherLine(const Voucher& voucher, qint64 voucherNumber, AccountingFiles& files)
 {
     const double amount = voucher.sign() * voucher.amounts.total;
-    const QStringView line(voucher.voucherLine);
-    QString text;
-    text.reserve(line.size() + 48);
-    text += line.first(voucher.numberAt);
-    text += QString::number(voucherNumber);
-    text += line.sliced(voucher.numberAt, voucher.amountAt - voucher.numberAt);
-    appendTwoDecimals(text, amount, QLatin1Char('.'));
-    text += QLatin1StringView(",DKK,");
-    appendTwoDecimals(text, amount, QLatin1Char('.'));
-    text += line.sliced(voucher.amountAt);
-    appendExportLine(files.invoices, text);
+    const QByteArrayView line(voucher.voucherLine);
+    QByteArray& bytes = files.invoices;
+    bytes += line.first(voucher.numberAt);
+    bytes += QByteArray::number(voucherNumber);
+    bytes += line.sliced(voucher.numberAt, voucher.amountAt - voucher.numberAt);
+    appendTwoDecimals(bytes, amount, '.');
+    bytes += ",DKK,";
+    appendTwoDecimals(bytes, amount, '.');
+    bytes += line.sliced(voucher.amountAt);
+    bytes += "\r\n";
 }
 
 // Marks the documents exported: one statement, split only for a very large
@@ -305,10 +299,10 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
     std::vector<Voucher> vouchers;
     const QList<SavedOrder> documents = documentsToExport(
         db, request,
-        {.head = [&](qsizetype, const SavedOrder& head) { vouchers.push_back(voucherOf(head, today, files.line)); },
+        {.head = [&](qsizetype, const SavedOrder& head) { vouchers.push_back(voucherOf(head, today)); },
          .line = [&](const SavedOrderLine& line, const QList<qsizetype>& owners) {
              for (const qsizetype owner : owners)
-                 appendLine(vouchers[size_t(owner)], line, today, files.line);
+                 appendLine(vouchers[size_t(owner)], line, today);
          }});
 
     // A document whose amount cannot be read stops the export before

@@ -1,6 +1,7 @@
 #include "documents/ExportFiles.h"
 
 #include "shell/Numbers.h"
+#include "shell/TextFile.h"
 #include "ordermodel/OrderStatus.h"
 #include "ordermodel/OrderTotal.h"
 #include "ordermodel/SavedOrder.h"
@@ -68,6 +69,31 @@ void appendQuotedCsvField(QString& line, qint64 number)
     *out = u',';
 }
 
+void appendQuotedCsvField(QByteArray& bytes, QStringView value)
+{
+    bytes += '"';
+    const char16_t* begin = value.utf16();
+    const char16_t* end = begin + value.size();
+    if (std::none_of(begin, end, [](char16_t c) { return c == u'"' || c == u'\n' || c == u'\r'; }))
+        appendExportText(bytes, value);
+    else
+        appendExportText(bytes, withCrLf(doubledQuotes(value.toString())));
+    bytes += "\",";
+}
+
+void appendQuotedCsvField(QByteArray& bytes, qint64 number)
+{
+    char digits[24];
+    const char* end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    const qsizetype at = bytes.size();
+    bytes.resize(at + (end - digits) + 3);
+    char* out = bytes.data() + at;
+    *out++ = '"';
+    out = std::copy(static_cast<const char*>(digits), end, out);
+    *out++ = '"';
+    *out = ',';
+}
+
 QString quotedCsvLine(const QStringList& values)
 {
     qsizetype size = 0;
@@ -108,12 +134,12 @@ QString plainCsvField(const QString& value, QChar separator)
     return QLatin1Char('"') + doubledQuotes(field) + QLatin1Char('"');
 }
 
-void appendPlainCsvField(QString& line, QStringView value, QChar separator)
+void appendPlainCsvField(QByteArray& bytes, QStringView value, QChar separator)
 {
     if (isPlainField(value, separator))
-        line += value;
+        appendExportText(bytes, value);
     else
-        line += plainCsvField(value.toString(), separator);
+        appendExportText(bytes, plainCsvField(value.toString(), separator));
 }
 
 QString plainCsvLine(const QStringList& values, QChar separator)

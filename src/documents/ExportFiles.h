@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,9 @@ QString quotedCsvLine(const QStringList& values);
 void appendQuotedCsvField(QString& line, QStringView value);
 // A whole number as such a value, written as QString::number writes it.
 void appendQuotedCsvField(QString& line, qint64 number);
+// Both as the file's bytes (Windows-1252), put at the end of `bytes`.
+void appendQuotedCsvField(QByteArray& bytes, QStringView value);
+void appendQuotedCsvField(QByteArray& bytes, qint64 number);
 
 // A field of the bookkeeping files, whose lines a bookkeeping program reads
 // one line one record: a line break in it (CR LF, CR or LF) becomes a blank;
@@ -28,8 +32,9 @@ void appendQuotedCsvField(QString& line, qint64 number);
 // its quotes doubled.
 QString plainCsvField(const QString& value, QChar separator = QLatin1Char(','));
 QString plainCsvLine(const QStringList& values, QChar separator = QLatin1Char(','));
-// plainCsvField of the value, put at the end of `line`.
-void appendPlainCsvField(QString& line, QStringView value, QChar separator = QLatin1Char(','));
+// plainCsvField of the value, as the file's bytes (Windows-1252) put at the
+// end of `bytes`.
+void appendPlainCsvField(QByteArray& bytes, QStringView value, QChar separator = QLatin1Char(','));
 
 // A whole number kept as text, as a number column writes it ("0042" -> "42");
 // empty when the text is no whole number.

@@ -8,8 +8,6 @@
 #include "shell/Numbers.h"
 #include "shell/TextFile.h"
 
-#include <charconv>
-#include <iterator>
 #include <vector>
 
 namespace vardolin {
@@ -35,7 +33,7 @@ struct ExportedDocument {
     QString orderNumber;
     QString orderDiscount;
     // Its FAKexport.csv line up to its amounts, and the status that ends it.
-    QString head;
+    QByteArray head;
     QString status;
     // Its lines' FAKvare.csv lines, each without the RecId that starts it
     // (the lines are numbered in the order of the documents), and where
@@ -53,7 +51,7 @@ ExportedDocument exportedDocument(const SavedOrder& document, qint64 recordId)
     exported.orderNumber = document.orderNumber;
     exported.orderDiscount = document.orderDiscount;
     exported.status = document.status ? storedText(*document.status) : QString();
-    QString& row = exported.head;
+    QByteArray& row = exported.head;
     row.reserve(256);
     appendQuotedCsvField(row, recordId);
     appendQuotedCsvField(row, document.id);
@@ -74,13 +72,14 @@ ExportedDocument exportedDocument(const SavedOrder& document, qint64 recordId)
 }
 
 // A line's FAKvare.csv line without its RecId, into its document; its
-// numbers added to the document's total. `row` is the buffer the line is
-// made in.
-void addLine(ExportedDocument& document, const SavedOrderLine& line, QString& row)
+// numbers added to the document's total.
+void addLine(ExportedDocument& document, const SavedOrderLine& line)
 {
     document.sum.add(
         lineFigures(line.type, line.quantity, line.price, line.discount, line.noDiscount, line.vatRate));
-    row.resize(0);
+    QByteArray& row = document.lines;
+    if (row.isEmpty())
+        row.reserve(2048);
     appendQuotedCsvField(row, document.orderNumber);
     appendQuotedCsvField(row, line.quantity);
     appendQuotedCsvField(row, line.price);
@@ -96,20 +95,8 @@ void addLine(ExportedDocument& document, const SavedOrderLine& line, QString& ro
     appendQuotedCsvField(row, line.id);
     appendQuotedCsvField(row, line.name);
     appendQuotedCsvField(row, line.itemNumber);
-    if (document.lines.isEmpty())
-        document.lines.reserve(2048);
-    appendExportLine(document.lines, row);
-    document.lineEnds.push_back(document.lines.size());
-}
-
-// `"number",`, as appendQuotedCsvField writes a whole number.
-void appendRecordId(QByteArray& bytes, qint64 number)
-{
-    char digits[24];
-    const char* end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
-    bytes += '"';
-    bytes.append(digits, end - digits);
-    bytes += "\",";
+    row += "\r\n";
+    document.lineEnds.push_back(row.size());
 }
 
 } // namespace
@@ -121,7 +108,6 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
     // sends it; the heads are numbered in the order read, the lines in
     // the order of their documents.
     std::vector<ExportedDocument> exported;
-    QString row;
     const QList<SavedOrder> documents = readIssuedDocuments(
         db,
         {.where = QStringLiteral("status IN (%1) AND fakdate >= ? AND fakdate < ?").arg(statusListSql(issuedStatuses)),
@@ -130,7 +116,7 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
         {.head = [&](qsizetype index, const SavedOrder& head) { exported.push_back(exportedDocument(head, index + 1)); },
          .line = [&](const SavedOrderLine& line, const QList<qsizetype>& owners) {
              for (const qsizetype owner : owners)
-                 addLine(exported[size_t(owner)], line, row);
+                 addLine(exported[size_t(owner)], line);
          }});
 
     InvoiceExportFiles files;
@@ -161,14 +147,14 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
     appendExportLine(files.lines, quotedCsvLine(lineHeader));
     for (size_t i = exported.size(); i-- > 0;) {
         const ExportedDocument& document = exported[i];
-        row = document.head;
-        appendQuotedCsvField(row, formatTwoDecimals(amounts[i].total));
-        appendQuotedCsvField(row, floatFieldText(amounts[i].vat));
-        appendQuotedCsvField(row, document.status);
-        appendExportLine(files.invoices, row);
+        files.invoices += document.head;
+        appendQuotedCsvField(files.invoices, formatTwoDecimals(amounts[i].total));
+        appendQuotedCsvField(files.invoices, floatFieldText(amounts[i].vat));
+        appendQuotedCsvField(files.invoices, document.status);
+        files.invoices += "\r\n";
         for (size_t line = document.lineEnds.size(); line-- > 0;) {
             const qsizetype start = line == 0 ? 0 : document.lineEnds[line - 1];
-            appendRecordId(files.lines, firstLine[i] + qint64(line));
+            appendQuotedCsvField(files.lines, firstLine[i] + qint64(line));
             files.lines.append(document.lines.constData() + start, document.lineEnds[line] - start);
         }
     }

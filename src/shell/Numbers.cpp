@@ -149,16 +149,19 @@ QString formatAmount(double value)
     return twoDecimals(value, value > 999.99);
 }
 
-void appendTwoDecimals(QString& text, double value, QChar decimalMark)
+void appendTwoDecimals(QByteArray& bytes, double value, char decimalMark)
 {
     char16_t out[48];
     QString large;
-    const qsizetype length =
-        writeTwoDecimals(out, qsizetype(std::size(out)), value, false, decimalMark.unicode(), &large);
-    if (length < 0)
-        text += large;
-    else
-        text.append(reinterpret_cast<const QChar*>(out), length);
+    qsizetype length = writeTwoDecimals(out, qsizetype(std::size(out)), value, false, char16_t(decimalMark), &large);
+    const char16_t* text = out;
+    if (length < 0) {
+        text = reinterpret_cast<const char16_t*>(large.constData());
+        length = large.size();
+    }
+    const qsizetype at = bytes.size();
+    bytes.resize(at + length);
+    std::copy(text, text + length, bytes.data() + at);
 }
 
 QString formatQuantity(double value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QChar>
 #include <QDate>
 #include <QString>
@@ -21,9 +22,10 @@ QString insertThousandSeparators(const QString& text, QChar separator);
 // away from zero as the amount reads in decimals (2.675 -> "2,68").
 QString formatTwoDecimals(double value);
 
-// formatTwoDecimals with `decimalMark` for the comma, put at the end of
-// `text`: "1234.50" with ".", as the bookkeeping files write amounts.
-void appendTwoDecimals(QString& text, double value, QChar decimalMark);
+// formatTwoDecimals with `decimalMark` for the comma, as ASCII bytes put at
+// the end of `bytes`: "1234.50" with ".", as the bookkeeping files write
+// amounts.
+void appendTwoDecimals(QByteArray& bytes, double value, char decimalMark);
 
 // formatTwoDecimals, with "." before each group of three digits when the
 // amount is above 999.99: "1.234,50". Amounts below that, negative ones

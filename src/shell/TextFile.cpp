@@ -316,6 +316,11 @@ void appendExportLine(QByteArray& bytes, QStringView line)
     bytes += "\r\n";
 }
 
+void appendExportText(QByteArray& bytes, QStringView text)
+{
+    appendWindows1252(bytes, text);
+}
+
 QString diskFullText()
 {
     return QStringLiteral("Disken er fuld.");

@@ -49,6 +49,8 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
 QByteArray exportFileBytes(const QStringList& lines);
 // One line of such a file, its CR LF after it, put at the end of `bytes`.
 void appendExportLine(QByteArray& bytes, QStringView line);
+// Part of a line of such a file, put at the end of `bytes`.
+void appendExportText(QByteArray& bytes, QStringView text);
 
 // The Danish text of a write that the disk had no room for.
 QString diskFullText();

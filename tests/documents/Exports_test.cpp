@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace vardolin;
 using namespace vardolin::test;
 
@@ -97,6 +99,25 @@ TEST(ExportFiles, QuotingOfBothKinds)
     EXPECT_EQ(pointDecimals(1234.5), QStringLiteral("1234.50"));
     EXPECT_EQ(integerText(QStringLiteral(" 0042 ")), QStringLiteral("42"));
     EXPECT_EQ(integerText(QStringLiteral("8000 C")), QString());
+
+    // Written straight into a file's bytes, each field is the Windows-1252 of
+    // its text in a line; a character without a byte its nearest letter.
+    for (const QString& value : {QStringLiteral("a"), QString(), QStringLiteral("Søren \"Sol\""),
+                                 QStringLiteral("a\r\nb\rc\""), QStringLiteral("x,\ny"), QStringLiteral("Ærø €"),
+                                 QStringLiteral("Łódź 😀")}) {
+        SCOPED_TRACE(value.toStdString());
+        QByteArray quoted("x");
+        appendQuotedCsvField(quoted, value);
+        EXPECT_EQ(quoted, "x" + encodeWindows1252(quotedCsvLine({value})));
+        QByteArray plain("x");
+        appendPlainCsvField(plain, value);
+        EXPECT_EQ(plain, "x" + encodeWindows1252(plainCsvField(value)));
+    }
+    for (const qint64 number : {qint64(0), qint64(-17), std::numeric_limits<qint64>::max()}) {
+        QByteArray quoted;
+        appendQuotedCsvField(quoted, number);
+        EXPECT_EQ(quoted, encodeWindows1252(quotedCsvLine({QString::number(number)})));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -70,10 +70,9 @@ TEST(Numbers, FormatAmountRoundsHalvesAwayFromZeroWithADecimalComma)
         EXPECT_EQ(formatTwoDecimals(c.value), QString::fromLatin1(c.plain)) << c.value;
         EXPECT_EQ(formatAmount(c.value), QString::fromLatin1(c.amount)) << c.value;
         // As the bookkeeping files write it: after what the line holds, with a point.
-        QString line = QStringLiteral("a,");
-        appendTwoDecimals(line, c.value, QLatin1Char('.'));
-        EXPECT_EQ(line, QStringLiteral("a,") + QString::fromLatin1(c.plain).replace(QLatin1Char(','), QLatin1Char('.')))
-            << c.value;
+        QByteArray line("a,");
+        appendTwoDecimals(line, c.value, '.');
+        EXPECT_EQ(line, "a," + QByteArray(c.plain).replace(',', '.')) << c.value;
     }
     // Longer than any amount a field takes, and what is no amount.
     const QString large = QLatin1Char('1') + QString(50, QLatin1Char('0'));
@@ -82,9 +81,9 @@ TEST(Numbers, FormatAmountRoundsHalvesAwayFromZeroWithADecimalComma)
                                       std::pair{std::nan(""), QStringLiteral("nan")},
                                       std::pair{-HUGE_VAL, QStringLiteral("-inf")}}) {
         EXPECT_EQ(formatTwoDecimals(value), text) << value;
-        QString line = QStringLiteral("a,");
-        appendTwoDecimals(line, value, QLatin1Char('.'));
-        EXPECT_EQ(line, QStringLiteral("a,") + QString(text).replace(QLatin1Char(','), QLatin1Char('.'))) << value;
+        QByteArray line("a,");
+        appendTwoDecimals(line, value, '.');
+        EXPECT_EQ(line, "a," + QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toLatin1()) << value;
     }
 }
 
