@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <string_view>
 
 namespace vardolin {
 
@@ -30,6 +31,25 @@ QString withCrLf(QString value)
 QString doubledQuotes(QString value)
 {
     return value.replace(QLatin1Char('"'), QLatin1String("\"\""));
+}
+
+// The value put at the end of `bytes` as it is, when each of its
+// characters is ASCII (its own byte in Windows-1252) and none is `special`,
+// a double quote or a line break: most fields. False, with nothing put
+// there, otherwise.
+bool appendAsciiField(QByteArray& bytes, QStringView value, char16_t special)
+{
+    const qsizetype at = bytes.size();
+    bytes.resize(at + value.size());
+    char* out = bytes.data() + at;
+    for (const char16_t c : std::u16string_view(value.utf16(), size_t(value.size()))) {
+        if (c >= 0x80 || c == special || c == u'"' || c == u'\n' || c == u'\r') {
+            bytes.truncate(at);
+            return false;
+        }
+        *out++ = char(c);
+    }
+    return true;
 }
 
 } // namespace
@@ -72,12 +92,14 @@ void appendQuotedCsvField(QString& line, qint64 number)
 void appendQuotedCsvField(QByteArray& bytes, QStringView value)
 {
     bytes += '"';
-    const char16_t* begin = value.utf16();
-    const char16_t* end = begin + value.size();
-    if (std::none_of(begin, end, [](char16_t c) { return c == u'"' || c == u'\n' || c == u'\r'; }))
-        appendExportText(bytes, value);
-    else
-        appendExportText(bytes, withCrLf(doubledQuotes(value.toString())));
+    if (!appendAsciiField(bytes, value, u'"')) {
+        const char16_t* begin = value.utf16();
+        const char16_t* end = begin + value.size();
+        if (std::none_of(begin, end, [](char16_t c) { return c == u'"' || c == u'\n' || c == u'\r'; }))
+            appendExportText(bytes, value);
+        else
+            appendExportText(bytes, withCrLf(doubledQuotes(value.toString())));
+    }
     bytes += "\",";
 }
 
@@ -136,6 +158,8 @@ QString plainCsvField(const QString& value, QChar separator)
 
 void appendPlainCsvField(QByteArray& bytes, QStringView value, QChar separator)
 {
+    if (appendAsciiField(bytes, value, separator.unicode()))
+        return;
     if (isPlainField(value, separator))
         appendExportText(bytes, value);
     else
