@@ -95,13 +95,13 @@ public:
         separate();
         return bytes_.size();
     }
-    void end() { bytes_ += "\r\n"; }
+    void end() { appendBytes(bytes_, "\r\n"); }
 
 private:
     void separate()
     {
         if (fields_++ > 0)
-            bytes_ += ',';
+            appendBytes(bytes_, ",");
     }
 
     QByteArray& bytes_;
@@ -239,14 +239,14 @@ void appendVoucherLine(const Voucher& voucher, qint64 voucherNumber, AccountingF
     const double amount = voucher.sign() * voucher.amounts.total;
     const QByteArrayView line(voucher.voucherLine);
     QByteArray& bytes = files.invoices;
-    bytes += line.first(voucher.numberAt);
-    bytes += QByteArray::number(voucherNumber);
-    bytes += line.sliced(voucher.numberAt, voucher.amountAt - voucher.numberAt);
+    appendBytes(bytes, line.first(voucher.numberAt));
+    appendBytes(bytes, QByteArray::number(voucherNumber));
+    appendBytes(bytes, line.sliced(voucher.numberAt, voucher.amountAt - voucher.numberAt));
     appendTwoDecimals(bytes, amount, '.');
-    bytes += ",DKK,";
+    appendBytes(bytes, ",DKK,");
     appendTwoDecimals(bytes, amount, '.');
-    bytes += line.sliced(voucher.amountAt);
-    bytes += "\r\n";
+    appendBytes(bytes, line.sliced(voucher.amountAt));
+    appendBytes(bytes, "\r\n");
 }
 
 // Marks the documents exported: one statement, split only for a very large
@@ -327,7 +327,7 @@ AccountingExportResult runAccountingExport(Database& db, const AccountingExportR
     files.lines.reserve(lineBytes + 256 * (documents.size() + 1));
     appendExportLine(files.lines, accountingLinesHeader());
     for (const Voucher& voucher : vouchers) {
-        files.lines += voucher.lines;
+        appendBytes(files.lines, voucher.lines);
         files.lineCount += voucher.lineCount;
         appendDiscountLines(voucher, today, files);
     }

@@ -91,7 +91,7 @@ void appendQuotedCsvField(QString& line, qint64 number)
 
 void appendQuotedCsvField(QByteArray& bytes, QStringView value)
 {
-    bytes += '"';
+    appendBytes(bytes, "\"");
     if (!appendAsciiField(bytes, value, u'"')) {
         const char16_t* begin = value.utf16();
         const char16_t* end = begin + value.size();
@@ -100,7 +100,7 @@ void appendQuotedCsvField(QByteArray& bytes, QStringView value)
         else
             appendExportText(bytes, withCrLf(doubledQuotes(value.toString())));
     }
-    bytes += "\",";
+    appendBytes(bytes, "\",");
 }
 
 void appendQuotedCsvField(QByteArray& bytes, qint64 number)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <optional>
 
 namespace vardolin {
@@ -13,6 +15,15 @@ namespace vardolin {
 struct SavedOrder;
 
 // The pieces the accounting's CSV files are made of.
+
+// `part` put at the end of an export file's bytes, `part` lying elsewhere:
+// QByteArray's own append goes the general way of an insert.
+inline void appendBytes(QByteArray& bytes, QByteArrayView part)
+{
+    const qsizetype at = bytes.size();
+    bytes.resize(at + part.size());
+    std::copy(part.data(), part.data() + part.size(), bytes.data() + at);
+}
 
 // A line of the invoice export's files: every value in double quotes and
 // followed by a comma, a quote inside a value doubled, a line break inside a

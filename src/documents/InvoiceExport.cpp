@@ -95,7 +95,7 @@ void addLine(ExportedDocument& document, const SavedOrderLine& line)
     appendQuotedCsvField(row, line.id);
     appendQuotedCsvField(row, line.name);
     appendQuotedCsvField(row, line.itemNumber);
-    row += "\r\n";
+    appendBytes(row, "\r\n");
     document.lineEnds.push_back(row.size());
 }
 
@@ -147,15 +147,15 @@ InvoiceExportFiles readInvoiceExport(Database& db, const QDate& from, const QDat
     appendExportLine(files.lines, quotedCsvLine(lineHeader));
     for (size_t i = exported.size(); i-- > 0;) {
         const ExportedDocument& document = exported[i];
-        files.invoices += document.head;
+        appendBytes(files.invoices, document.head);
         appendQuotedCsvField(files.invoices, formatTwoDecimals(amounts[i].total));
         appendQuotedCsvField(files.invoices, floatFieldText(amounts[i].vat));
         appendQuotedCsvField(files.invoices, document.status);
-        files.invoices += "\r\n";
+        appendBytes(files.invoices, "\r\n");
         for (size_t line = document.lineEnds.size(); line-- > 0;) {
             const qsizetype start = line == 0 ? 0 : document.lineEnds[line - 1];
             appendQuotedCsvField(files.lines, firstLine[i] + qint64(line));
-            files.lines.append(document.lines.constData() + start, document.lineEnds[line] - start);
+            appendBytes(files.lines, QByteArrayView(document.lines).sliced(start, document.lineEnds[line] - start));
         }
     }
     files.invoiceCount = int(exported.size());

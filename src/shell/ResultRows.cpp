@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSqlResult>
 #include <QVariant>
 
@@ -43,13 +44,15 @@ ResultRows::ResultRows(QSqlQuery& query)
 {
     MYSQL_RES* result = heldResult(query);
     result_ = result;
-    if (result)
-        columns_ = clientLibrary().mysql_num_fields(result);
+    columns_ = result ? clientLibrary().mysql_num_fields(result) : unsigned(query.record().count());
+    // Each column's texts stay where they are: a column points at its own.
+    last_.resize(columns_);
 }
 
 ResultRows::ResultRows(void* streamedResult)
     : result_(streamedResult)
     , columns_(clientLibrary().mysql_num_fields(static_cast<MYSQL_RES*>(streamedResult)))
+    , last_(columns_)
 {
 }
 
@@ -84,16 +87,15 @@ bool ResultRows::isNull(int column) const
 
 QString ResultRows::text(int column) const
 {
-    if (last_.size() <= size_t(column))
-        last_.resize(size_t(column) + 1);
+    Q_ASSERT(column >= 0 && size_t(column) < last_.size());
     ColumnTexts& last = last_[size_t(column)];
     if (!result_) {
         QString value = query_->value(column).toString();
-        if (!last.read || value.isNull() != last.text.isNull() || value != last.text) {
-            last.read = true;
-            last.text = std::move(value);
+        if (!last.text || value.isNull() != last.text->isNull() || value != *last.text) {
+            last.ownText = std::move(value);
+            last.text = &last.ownText;
         }
-        return last.text;
+        return *last.text;
     }
     const char* value = row_[column];
     if (!value) {
@@ -101,10 +103,8 @@ QString ResultRows::text(int column) const
         return QString();
     }
     const std::string_view utf8(value, lengths_[column]);
-    if (last.read && last.bytes == utf8)
-        return last.text;
-    last.read = true;
-    last.bytes.assign(utf8);
+    if (last.text && last.bytes == utf8)
+        return *last.text;
     // Texts looked up: short ones, in a column where at least one in four
     // of the first lookups found its text.
     constexpr int trial = 512;
@@ -112,22 +112,32 @@ QString ResultRows::text(int column) const
     constexpr size_t longest = 64;
     const bool lookUp = last.lookUp && utf8.size() <= longest;
     if (lookUp) {
+        ++last.lookups;
         if (const auto known = last.known.find(utf8); known != last.known.end()) {
             ++last.found;
-            ++last.lookups;
-            last.text = known->second;
-            return last.text;
+            last.bytes = known->first;
+            last.text = &known->second;
+            return known->second;
         }
-        if (++last.lookups == trial && last.found < trial / 4) {
+        if (last.lookups == trial && last.found < trial / 4) {
             last.lookUp = false;
             last.known = {};
+            last.text = nullptr;
         }
     }
     // As Qt's driver reads a text (and a byte column's value as text).
-    last.text = QString::fromUtf8(value, qsizetype(utf8.size()));
-    if (lookUp && last.lookUp && last.known.size() < mostKnown)
-        last.known.emplace(std::string(utf8), last.text);
-    return last.text;
+    QString text = QString::fromUtf8(value, qsizetype(utf8.size()));
+    if (lookUp && last.lookUp && last.known.size() < mostKnown) {
+        const auto known = last.known.emplace(std::string(utf8), std::move(text)).first;
+        last.bytes = known->first;
+        last.text = &known->second;
+        return known->second;
+    }
+    last.ownBytes.assign(utf8);
+    last.ownText = std::move(text);
+    last.bytes = last.ownBytes;
+    last.text = &last.ownText;
+    return last.ownText;
 }
 
 qint64 ResultRows::integer(int column) const

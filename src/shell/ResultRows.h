@@ -77,9 +77,12 @@ private:
         size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
     };
     struct ColumnTexts {
-        bool read = false;
-        std::string bytes;
-        QString text;
+        // The text read last, and its bytes: a known one, or its own (which
+        // is why the columns' entries never move).
+        const QString* text = nullptr;
+        std::string_view bytes;
+        QString ownText;
+        std::string ownBytes;
         std::unordered_map<std::string, QString, BytesHash, std::equal_to<>> known;
         int lookups = 0;
         int found = 0;
