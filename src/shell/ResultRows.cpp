@@ -105,30 +105,16 @@ QString ResultRows::text(int column) const
     const std::string_view utf8(value, lengths_[column]);
     if (last.text && last.bytes == utf8)
         return *last.text;
-    // Texts looked up: short ones, in a column where at least one in four
-    // of the first lookups found its text.
-    constexpr int trial = 512;
-    constexpr size_t mostKnown = 4096;
-    constexpr size_t longest = 64;
-    const bool lookUp = last.lookUp && utf8.size() <= longest;
-    if (lookUp) {
-        ++last.lookups;
-        if (const auto known = last.known.find(utf8); known != last.known.end()) {
-            ++last.found;
-            last.bytes = known->first;
-            last.text = &known->second;
-            return known->second;
-        }
-        if (last.lookups == trial && last.found < trial / 4) {
-            last.lookUp = false;
-            last.known = {};
-            last.text = nullptr;
-        }
+    // A known text and its bytes stay where they are while the column is
+    // read; a column that stops looking up has its texts of its own.
+    if (const auto* known = last.known.find(utf8)) {
+        last.bytes = known->first;
+        last.text = &known->second;
+        return known->second;
     }
     // As Qt's driver reads a text (and a byte column's value as text).
     QString text = QString::fromUtf8(value, qsizetype(utf8.size()));
-    if (lookUp && last.lookUp && last.known.size() < mostKnown) {
-        const auto known = last.known.emplace(std::string(utf8), std::move(text)).first;
+    if (const auto* known = last.known.add(utf8, text)) {
         last.bytes = known->first;
         last.text = &known->second;
         return known->second;
@@ -155,6 +141,22 @@ qint64 ResultRows::integer(int column) const
     return QByteArrayView(value.data(), qsizetype(value.size())).toLongLong();
 }
 
+namespace {
+
+// The number the digits at `from` give; -1 when one is no digit.
+int digits(std::string_view text, size_t from, size_t length)
+{
+    int n = 0;
+    for (size_t i = from; i < from + length; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        n = n * 10 + (text[i] - '0');
+    }
+    return n;
+}
+
+} // namespace
+
 QDate ResultRows::date(int column) const
 {
     if (!result_)
@@ -162,6 +164,15 @@ QDate ResultRows::date(int column) const
     const std::string_view value = bytes(column);
     if (value.empty())
         return QDate();
+    // The server's usual texts, "yyyy-MM-dd" and "yyyy-MM-dd hh:mm:ss", by
+    // hand; anything else (the zero date among them) as the driver reads it.
+    if ((value.size() == 10 || (value.size() == 19 && value[10] == ' ')) && value[4] == '-' && value[7] == '-') {
+        const int year = digits(value, 0, 4);
+        const int month = digits(value, 5, 2);
+        const int day = digits(value, 8, 2);
+        if (year > 0 && QDate::isValid(year, month, day))
+            return QDate(year, month, day);
+    }
     // The day of a date-time's text as of a date's: the driver's reading
     // (ISO 8601) stops at the day.
     return QDate::fromString(QString::fromLatin1(value.data(), qsizetype(value.size())), Qt::ISODate);
@@ -178,26 +189,25 @@ QDateTime ResultRows::dateTime(int column) const
     if (value.size() == 10)
         return date(column).startOfDay();
     // The server's usual text, "yyyy-MM-dd hh:mm:ss", read by hand as the
-    // driver's reading (ISO 8601, wall-clock time) reads it.
+    // driver's reading (ISO 8601, wall-clock time) reads it. Making a
+    // wall-clock time asks the system for its offset, which costs more
+    // than looking up the same text read before.
     if (value.size() == 19 && value[4] == '-' && value[7] == '-' && value[10] == ' ' && value[13] == ':'
         && value[16] == ':') {
-        const auto number = [&](size_t from, size_t length) {
-            int n = 0;
-            for (size_t i = from; i < from + length; ++i) {
-                if (value[i] < '0' || value[i] > '9')
-                    return -1;
-                n = n * 10 + (value[i] - '0');
-            }
-            return n;
-        };
-        const int year = number(0, 4);
-        const int month = number(5, 2);
-        const int day = number(8, 2);
-        const int hour = number(11, 2);
-        const int minute = number(14, 2);
-        const int second = number(17, 2);
-        if (year > 0 && QDate::isValid(year, month, day) && QTime::isValid(hour, minute, second))
-            return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+        Known<QDateTime>& known = last_[size_t(column)].knownTimes;
+        if (const auto* read = known.find(value))
+            return read->second;
+        const int year = digits(value, 0, 4);
+        const int month = digits(value, 5, 2);
+        const int day = digits(value, 8, 2);
+        const int hour = digits(value, 11, 2);
+        const int minute = digits(value, 14, 2);
+        const int second = digits(value, 17, 2);
+        if (year > 0 && QDate::isValid(year, month, day) && QTime::isValid(hour, minute, second)) {
+            QDateTime read(QDate(year, month, day), QTime(hour, minute, second));
+            known.add(value, read);
+            return read;
+        }
     }
     QString text = QString::fromLatin1(value.data(), qsizetype(value.size()));
     // A TIMESTAMP in its short form, yyyyMMddhhmmss, as the driver reads it.

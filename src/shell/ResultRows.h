@@ -69,12 +69,47 @@ private:
     char** row_ = nullptr;
     unsigned long* lengths_ = nullptr;
     unsigned int columns_ = 0;
-    // Each column's texts: the one read last, and those read before, by
-    // their bytes, while the column repeats itself often enough that
-    // looking them up costs less than making them anew.
+    // Values a column read before, by their bytes, while the column repeats
+    // itself often enough that looking them up costs less than making
+    // them anew: at least one in four of its first lookups found its value.
     struct BytesHash {
         using is_transparent = void;
         size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
+    };
+    template <typename Value>
+    struct Known {
+        std::unordered_map<std::string, Value, BytesHash, std::equal_to<>> values;
+        int lookups = 0;
+        int found = 0;
+        bool lookUp = true;
+
+        // These bytes and their value read before; null when there is none.
+        const std::pair<const std::string, Value>* find(std::string_view bytes)
+        {
+            if (!lookUp || bytes.size() > longest)
+                return nullptr;
+            ++lookups;
+            if (const auto known = values.find(bytes); known != values.end()) {
+                ++found;
+                return &*known;
+            }
+            if (lookups == trial && found < trial / 4) {
+                lookUp = false;
+                values = {};
+            }
+            return nullptr;
+        }
+        // The value kept for later lookups; null when it is not.
+        const std::pair<const std::string, Value>* add(std::string_view bytes, Value value)
+        {
+            if (!lookUp || bytes.size() > longest || values.size() >= most)
+                return nullptr;
+            return &*values.emplace(std::string(bytes), std::move(value)).first;
+        }
+
+        static constexpr int trial = 512;
+        static constexpr size_t most = 4096;
+        static constexpr size_t longest = 64;
     };
     struct ColumnTexts {
         // The text read last, and its bytes: a known one, or its own (which
@@ -83,10 +118,9 @@ private:
         std::string_view bytes;
         QString ownText;
         std::string ownBytes;
-        std::unordered_map<std::string, QString, BytesHash, std::equal_to<>> known;
-        int lookups = 0;
-        int found = 0;
-        bool lookUp = true;
+        Known<QString> known;
+        // A date-time column's values.
+        Known<QDateTime> knownTimes;
     };
     mutable std::vector<ColumnTexts> last_;
 };

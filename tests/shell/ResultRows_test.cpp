@@ -100,22 +100,31 @@ TEST_F(ResultRowsTest, ReadsWhatTheQuerysValuesRead)
     EXPECT_EQ(count, 6);
 }
 
-// Texts a column reads over and over, texts it never repeats and long ones,
-// past the first few hundred rows: each row reads its own, held or streamed.
-TEST_F(ResultRowsTest, TextsThatRecurOrNeverDoReadAsTheirOwnRow)
+// Texts and date-times a column reads over and over, ones it never repeats
+// and long texts, past the first few hundred rows: each row reads its own,
+// held or streamed.
+TEST_F(ResultRowsTest, ValuesThatRecurOrNeverDoReadAsTheirOwnRow)
 {
     Database& d = db();
     d.exec(QStringLiteral("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, often VARCHAR(20), once VARCHAR(20), "
-                          "longer VARCHAR(200)) ENGINE=InnoDB"));
+                          "longer VARCHAR(200), at DATETIME, day DATE) ENGINE=InnoDB"));
+    // Date-times that recur and ones that do not, a day in turn.
     d.exec(QStringLiteral("INSERT INTO t SELECT seq, ELT(1 + seq % 5, 'Ærø', 'Øst', 'ærø', '', 'x'), "
-                          "IF(seq % 9 = 0, NULL, CONCAT('nr ', seq)), CONCAT(REPEAT('å', 70), seq % 3) "
+                          "IF(seq % 9 = 0, NULL, CONCAT('nr ', seq)), CONCAT(REPEAT('å', 70), seq % 3), "
+                          "IF(seq < 1000, TIMESTAMP('2024-03-31 01:30:00') + INTERVAL (seq % 4) HOUR, "
+                          "TIMESTAMP('2024-01-01 08:00:00') + INTERVAL seq MINUTE), "
+                          "IF(seq % 11 = 0, NULL, DATE('2024-02-27') + INTERVAL (seq % 4) DAY) "
                           "FROM seq_1_to_2000"));
-    const QString select = QStringLiteral("SELECT often, once, longer FROM t ORDER BY id");
+    const QString select = QStringLiteral("SELECT often, once, longer, at, day FROM t ORDER BY id");
     const auto compare = [](const ResultRows& rows, QSqlQuery& expected) {
         for (int column = 0; column < 3; ++column) {
             const QString text = expected.value(column).toString();
             ASSERT_EQ(rows.text(column), text) << column;
             ASSERT_EQ(rows.text(column).isNull(), text.isNull()) << column;
+        }
+        for (int column : {3, 4}) {
+            ASSERT_EQ(rows.dateTime(column), expected.value(column).toDateTime()) << column;
+            ASSERT_EQ(rows.date(column), expected.value(column).toDate()) << column;
         }
     };
     QSqlQuery expected = d.exec(select);
