@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace vardolin {
@@ -41,6 +42,56 @@ qsizetype writeTwoDecimals(char16_t* out, qsizetype room, double value, bool gro
     if (std::isinf(value)) {
         *text = value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
         return -1;
+    }
+
+    // The whole number of hundredths, at least three digits, as the text
+    // (a minus before it where it is not 0).
+    const auto write = [&](std::string_view hundredths, bool negative) -> qsizetype {
+        const bool zero = hundredths.find_first_not_of('0') == std::string_view::npos;
+        // The thousands, "." before each group of three whole digits.
+        const size_t wholeDigits = hundredths.size() - 2;
+        const size_t separators = groupThousands ? (wholeDigits - 1) / 3 : 0;
+        const bool minus = negative && !zero;
+        const qsizetype length = qsizetype(hundredths.size() + 1 + separators + (minus ? 1 : 0));
+        QString large;
+        char16_t* next = out;
+        if (length > room) {
+            large.resize(length);
+            next = reinterpret_cast<char16_t*>(large.data());
+        }
+        if (minus)
+            *next++ = u'-';
+        for (size_t i = 0; i < wholeDigits; ++i) {
+            if (separators > 0 && i > 0 && (wholeDigits - i) % 3 == 0)
+                *next++ = u'.';
+            *next++ = char16_t(hundredths[i]);
+        }
+        *next++ = mark;
+        *next++ = char16_t(hundredths[wholeDigits]);
+        *next = char16_t(hundredths[wholeDigits + 1]);
+        if (length > room) {
+            *text = std::move(large);
+            return -1;
+        }
+        return length;
+    };
+
+    // Most amounts are whole hundredths already (prices as typed, amounts
+    // rounded to øre): the double nearest to a number of hundredths below
+    // 10^15 reads in fifteen digits as exactly that number, so its text is
+    // its hundredths.
+    if (std::fabs(value) < 1e13) {
+        const long long hundredths = std::llround(value * 100);
+        if (double(hundredths) / 100 == value) {
+            char digits[24] = {'0', '0'};
+            const unsigned long long whole = hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths)
+                                                            : static_cast<unsigned long long>(hundredths);
+            char* end = std::to_chars(digits + 2, std::end(digits), whole).ptr;
+            // At least three digits: "0,05" is 005 hundredths.
+            const size_t length = size_t(end - (digits + 2));
+            const char* begin = length >= 3 ? digits + 2 : end - 3;
+            return write(std::string_view(begin, size_t(end - begin)), value < 0);
+        }
     }
 
     // The amount as it reads in decimals: fifteen significant digits, which a
@@ -95,34 +146,7 @@ qsizetype writeTwoDecimals(char16_t* out, qsizetype room, double value, bool gro
         hundredths.erase(0, std::min(firstKept, hundredths.size() - 3));
     while (hundredths.size() < 3)
         hundredths.insert(hundredths.begin(), '0');
-
-    const bool zero = hundredths.find_first_not_of('0') == std::string::npos;
-    // The thousands, "." before each group of three whole digits.
-    const size_t wholeDigits = hundredths.size() - 2;
-    const size_t separators = groupThousands ? (wholeDigits - 1) / 3 : 0;
-    const bool minus = value < 0 && !zero;
-    const qsizetype length = qsizetype(hundredths.size() + 1 + separators + (minus ? 1 : 0));
-    QString large;
-    if (length > room) {
-        large.resize(length);
-        out = reinterpret_cast<char16_t*>(large.data());
-    }
-    char16_t* next = out;
-    if (minus)
-        *next++ = u'-';
-    for (size_t i = 0; i < wholeDigits; ++i) {
-        if (separators > 0 && i > 0 && (wholeDigits - i) % 3 == 0)
-            *next++ = u'.';
-        *next++ = char16_t(hundredths[i]);
-    }
-    *next++ = mark;
-    *next++ = char16_t(hundredths[wholeDigits]);
-    *next = char16_t(hundredths[wholeDigits + 1]);
-    if (length > room) {
-        *text = std::move(large);
-        return -1;
-    }
-    return length;
+    return write(hundredths, value < 0);
 }
 
 // The amount with two decimals and a decimal comma; with `groupThousands`

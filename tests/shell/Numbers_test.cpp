@@ -87,6 +87,30 @@ TEST(Numbers, FormatAmountRoundsHalvesAwayFromZeroWithADecimalComma)
     }
 }
 
+// An amount of whole hundredths, below 10^13, reads as its hundredths,
+// however far its double lies from them: every one up to ±3.000,00, and
+// large ones with fifteen digits.
+TEST(Numbers, WholeHundredthsReadAsThemselves)
+{
+    const auto text = [](qint64 hundredths) {
+        const qint64 whole = std::abs(hundredths);
+        return QStringLiteral("%1%2,%3")
+            .arg(hundredths < 0 ? QStringLiteral("-") : QString())
+            .arg(whole / 100)
+            .arg(whole % 100, 2, 10, QLatin1Char('0'));
+    };
+    QList<qint64> cases;
+    for (qint64 hundredths = -300'000; hundredths <= 300'000; ++hundredths)
+        cases.append(hundredths);
+    cases << 999'999'999'999'999 << -999'999'999'999'999 << 123'456'789'012'345 << 100'000'000'000'001
+          << 900'719'925'474'099;
+    for (const qint64 hundredths : cases) {
+        const double amount = double(hundredths) / 100;
+        ASSERT_EQ(formatTwoDecimals(amount), text(hundredths)) << hundredths;
+        ASSERT_EQ(formatTwoDecimals(hundredths * 0.01), text(hundredths)) << hundredths;
+    }
+}
+
 TEST(Numbers, FormatAmountIgnoresTheMachineLocale)
 {
     const QLocale before;
