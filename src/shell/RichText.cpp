@@ -31,6 +31,9 @@ bool isStoredHtml(const QString& text)
                        "[\\s\\S]*>$"),
         QRegularExpression::CaseInsensitiveOption);
     const QString trimmed = text.trimmed();
+    // Both begin with a tag: most stored texts are plain, and need no match.
+    if (!trimmed.startsWith(QLatin1Char('<')))
+        return false;
     return document.match(trimmed).hasMatch() || fragment.match(trimmed).hasMatch();
 }
 
