@@ -256,11 +256,11 @@ QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelectio
     // documents together, in a list of about the size the order before
     // needed.
     QList<SavedOrderLine> lines;
-    const QList<qsizetype>* owners = nullptr;
+    QList<qsizetype> owners;
     const auto handOver = [&] {
         if (lines.isEmpty())
             return;
-        for (const qsizetype owner : *owners) {
+        for (const qsizetype owner : owners) {
             QList<SavedOrderLine>& own = linesOf[owner];
             if (own.isEmpty())
                 own = lines; // shared by the owners until one of them changes it
@@ -275,9 +275,10 @@ QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelectio
         db, selection,
         {.head = [&](qsizetype, const SavedOrder&) { linesOf.emplace_back(); },
          .line = [&](const SavedOrderLine& line, const QList<qsizetype>& documents) {
-             if (owners != &documents) {
+             // An order's documents are no other order's.
+             if (owners.isEmpty() || owners.front() != documents.front()) {
                  handOver();
-                 owners = &documents;
+                 owners = documents;
              }
              lines.append(line);
          }});
@@ -293,7 +294,10 @@ QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelectio
     // Both reads work on each row as the server sends it, while it sends
     // the next.
     QList<SavedOrder> documents;
-    QHash<QString, QList<qsizetype>> documentsOfOrder;
+    // Each order number's first document (its place + 1), and the others
+    // of the order numbers that have more than one.
+    QHash<QString, qsizetype> firstOfOrder;
+    QHash<qsizetype, QList<qsizetype>> othersOfFirst;
     {
         const RowReader<SavedOrder> reader(issuedHeadColumns, headReaders());
         db.readRows(QStringLiteral("SELECT %1 FROM mainordre WHERE (%2) ORDER BY %3%4")
@@ -302,7 +306,11 @@ QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelectio
                     selection.values, [&](const ResultRows& read) {
                         SavedOrder document;
                         reader.read(read, document);
-                        documentsOfOrder[document.orderNumber].append(documents.size());
+                        qsizetype& first = firstOfOrder[document.orderNumber];
+                        if (first == 0)
+                            first = documents.size() + 1;
+                        else
+                            othersOfFirst[first - 1].append(documents.size());
                         documents.append(std::move(document));
                         if (rows.head)
                             rows.head(documents.size() - 1, documents.back());
@@ -317,7 +325,7 @@ QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelectio
     // The lines come by order number: the owners are looked up once per
     // order.
     QString lastOrder;
-    auto owners = documentsOfOrder.constEnd();
+    QList<qsizetype> owners;
     bool first = true;
     db.readRows(QStringLiteral("SELECT %1 FROM ordre WHERE ordrenr IN "
                                "(SELECT ordrenr FROM mainordre WHERE (%2))%3 "
@@ -326,16 +334,20 @@ QList<SavedOrder> readIssuedDocuments(Database& db, const IssuedDocumentSelectio
                 selection.values, [&](const ResultRows& read) {
                     const QString order = read.text(orderNumber);
                     if (first || order != lastOrder) {
-                        owners = documentsOfOrder.constFind(order);
+                        owners.clear();
+                        if (const qsizetype firstOwner = firstOfOrder.value(order); firstOwner > 0) {
+                            owners.append(firstOwner - 1);
+                            owners += othersOfFirst.value(firstOwner - 1);
+                        }
                         lastOrder = order;
                         first = false;
                     }
-                    if (owners == documentsOfOrder.constEnd())
+                    if (owners.isEmpty())
                         return true;
                     SavedOrderLine line;
                     reader.read(read, line);
                     if (rows.line)
-                        rows.line(line, *owners);
+                        rows.line(line, owners);
                     return true;
                 });
     return documents;
