@@ -74,6 +74,20 @@ double roundToOre(double amount)
     return std::round(amount * 100 * (1 + 8 * DBL_EPSILON)) / 100;
 }
 
+namespace {
+
+// Quantity × price with the line's discount, rounded to øre.
+double discountedAmount(double quantity, double price, const Discount& discount)
+{
+    const double gross = quantity * price;
+    double amount = gross;
+    if (!discount.none)
+        amount += discount.percent ? gross * discount.figure / 100 : discount.figure;
+    return roundToOre(amount);
+}
+
+} // namespace
+
 std::optional<double> lineAmount(const QString& quantity, const QString& price, const QString& discount)
 {
     if (price.trimmed().isEmpty())
@@ -83,11 +97,7 @@ std::optional<double> lineAmount(const QString& quantity, const QString& price, 
     const std::optional<Discount> d = readDiscount(discount);
     if (!q || !p || !d)
         return std::nullopt;
-    const double gross = *q * *p;
-    double amount = gross;
-    if (!d->none)
-        amount += d->percent ? gross * d->figure / 100 : d->figure;
-    return roundToOre(amount);
+    return discountedAmount(*q, *p, *d);
 }
 
 std::optional<double> countedLineAmount(const TotalLine& line)
@@ -116,11 +126,7 @@ LineFigures lineFigures(QStringView type, QStringView quantity, QStringView pric
     if (figures.priceBlank) {
         figures.amount = 0.0;
     } else if (figures.quantity && figures.price && figures.discount) {
-        const double gross = *figures.quantity * *figures.price;
-        double amount = gross;
-        if (!figures.discount->none)
-            amount += figures.discount->percent ? gross * figures.discount->figure / 100 : figures.discount->figure;
-        figures.amount = roundToOre(amount);
+        figures.amount = discountedAmount(*figures.quantity, *figures.price, *figures.discount);
     }
     return figures;
 }
