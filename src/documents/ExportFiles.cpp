@@ -33,6 +33,14 @@ QString doubledQuotes(QString value)
     return value.replace(QLatin1Char('"'), QLatin1String("\"\""));
 }
 
+// A value that the invoice export's quoting changes: one with a double
+// quote or a line break.
+bool holdsQuoteOrLineBreak(QStringView value)
+{
+    return std::any_of(value.utf16(), value.utf16() + value.size(),
+                       [](char16_t c) { return c == u'"' || c == u'\n' || c == u'\r'; });
+}
+
 // The value put at the end of `bytes` as it is, when each of its
 // characters is ASCII (its own byte in Windows-1252) and none is `special`,
 // a double quote or a line break: most fields. False, with nothing put
@@ -56,11 +64,11 @@ bool appendAsciiField(QByteArray& bytes, QStringView value, char16_t special)
 
 void appendQuotedCsvField(QString& line, QStringView value)
 {
-    const char16_t* begin = value.utf16();
-    const char16_t* end = begin + value.size();
     // Most values hold neither a quote nor a line break: copied as they are,
     // in one go.
-    if (std::none_of(begin, end, [](char16_t c) { return c == u'"' || c == u'\n' || c == u'\r'; })) {
+    if (!holdsQuoteOrLineBreak(value)) {
+        const char16_t* begin = value.utf16();
+        const char16_t* end = begin + value.size();
         const qsizetype at = line.size();
         line.resize(at + value.size() + 3);
         char16_t* out = reinterpret_cast<char16_t*>(line.data()) + at;
@@ -93,9 +101,7 @@ void appendQuotedCsvField(QByteArray& bytes, QStringView value)
 {
     appendBytes(bytes, "\"");
     if (!appendAsciiField(bytes, value, u'"')) {
-        const char16_t* begin = value.utf16();
-        const char16_t* end = begin + value.size();
-        if (std::none_of(begin, end, [](char16_t c) { return c == u'"' || c == u'\n' || c == u'\r'; }))
+        if (!holdsQuoteOrLineBreak(value))
             appendExportText(bytes, value);
         else
             appendExportText(bytes, withCrLf(doubledQuotes(value.toString())));
